@@ -1,0 +1,106 @@
+#pragma once
+// Content: object templates and scenes as data. Files under content/ are JSON object trees;
+// the loader expands template instances, checks every component, field and reference, and
+// refuses the whole set when any file is broken.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+
+struct ComponentSpec {
+    std::string type;
+    bool enabled = true;
+    // Field values, each set with the scope its references resolve in: -1 means paths from the
+    // scene's roots, N >= 0 means paths from the ancestor N levels up (the template's root).
+    struct FieldSet {
+        nlohmann::json fields;
+        int scopeDepth = -1;
+    };
+    std::vector<FieldSet> fieldSets;
+};
+
+struct ObjectSpec {
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    Vector3 position{};
+    Vector3 rotation{};  // Euler angles in degrees
+    Vector3 scale{1, 1, 1};
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+    std::string file;        // where it was written, for error messages
+    std::string sourcePath;  // JSON path inside that file
+};
+
+struct SceneSpec {
+    std::string name;
+    int buildIndex = -1;
+    std::string file;
+    std::vector<ObjectSpec> objects;
+};
+
+// A reference to an object template, as a component field holds it.
+class Prefab {
+public:
+    Prefab() = default;
+    Prefab(const ObjectSpec* spec) : spec_(spec) {}
+    const ObjectSpec* spec() const { return spec_; }
+    const std::string& name() const;
+    explicit operator bool() const { return spec_ != nullptr; }
+    bool operator==(const Prefab& o) const { return spec_ == o.spec_; }
+
+private:
+    const ObjectSpec* spec_ = nullptr;
+};
+
+class ContentError : public std::runtime_error {
+public:
+    explicit ContentError(std::vector<std::string> errors);
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    std::vector<std::string> errors_;
+};
+
+class Content {
+public:
+    // Loads every template (content/templates/*.json) and scene (content/scenes/*.json) under
+    // dir and validates them; throws ContentError listing every problem found.
+    static std::shared_ptr<const Content> LoadDirectory(const std::string& dir);
+
+    // For tests: content from in-memory JSON documents, keyed by a file name for messages.
+    struct Builder {
+        std::vector<std::pair<std::string, nlohmann::json>> templates;
+        std::vector<std::pair<std::string, nlohmann::json>> scenes;
+        Builder& Template(const std::string& file, nlohmann::json j) {
+            templates.emplace_back(file, std::move(j));
+            return *this;
+        }
+        Builder& Scene(const std::string& file, nlohmann::json j) {
+            scenes.emplace_back(file, std::move(j));
+            return *this;
+        }
+        std::shared_ptr<const Content> Build(bool validate = true) const;
+    };
+
+    const ObjectSpec* FindTemplate(const std::string& name) const;
+    const SceneSpec* FindScene(int buildIndex) const;
+    const SceneSpec* FindScene(const std::string& name) const;
+    std::vector<int> BuildIndices() const;
+    std::vector<std::string> TemplateNames() const;
+    const std::string& directory() const { return dir_; }
+
+    // Builds every scene and template in a scratch world without running any hook; returns the
+    // problems found (empty when everything resolves).
+    std::vector<std::string> Validate() const;
+
+private:
+    friend struct ContentAccess;
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
+    std::map<int, std::unique_ptr<SceneSpec>> scenes_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// Generational handles. The world owns every object and component; everything else holds a
+// Ref, which tests empty once its target has been destroyed (or its scene unloaded).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <type_traits>
+
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    uint32_t handleWorld() const { return world_; }
+    uint32_t handleIndex() const { return index_; }
+    uint32_t handleGeneration() const { return generation_; }
+
+private:
+    friend class World;
+    uint32_t world_ = 0;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+namespace detail {
+Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation);
+}
+
+class EmptyRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) {
+            world_ = p->handleWorld();
+            index_ = p->handleIndex();
+            generation_ = p->handleGeneration();
+        }
+    }
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {
+        if (!other.get()) {
+            world_ = other.rawWorld();
+            index_ = other.rawIndex();
+            generation_ = other.rawGeneration();
+        }
+    }
+
+    T* get() const {
+        if (generation_ == 0) return nullptr;
+        Object* o = detail::ResolveHandle(world_, index_, generation_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const {
+        T* p = get();
+        if (!p) throw EmptyRefError("use of an empty reference");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    void reset() { *this = Ref(); }
+
+    // Two refs are equal when they name the same object (dead targets compare by handle).
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return world_ == o.rawWorld() && index_ == o.rawIndex() && generation_ == o.rawGeneration();
+    }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    uint32_t rawWorld() const { return world_; }
+    uint32_t rawIndex() const { return index_; }
+    uint32_t rawGeneration() const { return generation_; }
+
+private:
+    uint32_t world_ = 0;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+// A Ref of a base type narrowed to a derived one; empty when the target is not a T.
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}

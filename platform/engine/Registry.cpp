@@ -1,0 +1,52 @@
+#include "platform/engine/Registry.hpp"
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry r;
+    return r;
+}
+
+ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t,
+                                      std::function<std::unique_ptr<Component>()> create) {
+    auto& type = byName_[name];
+    type.name = name;
+    type.type = t;
+    type.create = std::move(create);
+    byType_[t] = name;
+    return type;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index t) const {
+    auto it = byType_.find(t);
+    return it == byType_.end() ? nullptr : Find(it->second);
+}
+
+namespace fields {
+const std::string& ComponentNameOf(std::type_index t) {
+    static const std::string unknown = "the component";
+    const ComponentType* ct = ComponentRegistry::Instance().Find(t);
+    return ct ? ct->name : unknown;
+}
+}  // namespace fields
+
+void InvokePersistentCall(const PersistentCall& call) {
+    GameObject* target = call.target.get();
+    if (!target) return;  // its object is gone: the handler does nothing, as in the editor
+    if (call.component == "GameObject") {
+        if (call.method == "SetActive") target->SetActive(call.argument.is_boolean() && call.argument.get<bool>());
+        return;
+    }
+    const ComponentType* t = ComponentRegistry::Instance().Find(call.component);
+    if (!t) return;
+    auto m = t->methods.find(call.method);
+    if (m == t->methods.end()) return;
+    for (auto& c : target->components())
+        if (c->typeName() == call.component && !c->destroyPending()) {
+            m->second(*c, call.argument);
+            return;
+        }
+}

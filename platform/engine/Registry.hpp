@@ -1,0 +1,206 @@
+#pragma once
+// Component registry. Each component class declares its editor fields (and the methods that
+// editor event handlers and remote calls may name) in one table; the content loader, the
+// validator and the event dispatch all read that table.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Content.hpp"
+#include "platform/engine/GameObject.hpp"
+
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a field reader needs from the build that is applying it.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual const ObjectSpec* FindTemplate(const std::string& name) = 0;
+    // Runs after every object of the build exists; a reference field resolves there.
+    virtual void Defer(std::function<void()> step) = 0;
+    // The object a path names, in the scope of the field being applied; throws FieldError.
+    virtual GameObject* ResolvePath(const std::string& path) = 0;
+};
+
+// A handler bound in the editor: a method of a component on a scene object, with an argument.
+struct PersistentCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string method;
+    nlohmann::json argument;
+};
+void InvokePersistentCall(const PersistentCall& call);
+
+namespace fields {
+inline void Read(const nlohmann::json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    out = j.get<bool>();
+}
+template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+void Read(const nlohmann::json& j, I& out, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer");
+    out = j.get<I>();
+}
+inline void Read(const nlohmann::json& j, float& out, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    out = j.get<float>();
+}
+inline void Read(const nlohmann::json& j, double& out, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    out = j.get<double>();
+}
+inline void Read(const nlohmann::json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a text");
+    out = j.get<std::string>();
+}
+template <class E>
+    requires std::is_enum_v<E>
+void Read(const nlohmann::json& j, E& out, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer enum value");
+    out = static_cast<E>(j.get<int>());
+}
+void Read(const nlohmann::json& j, Vector2& out, LoadContext&);
+void Read(const nlohmann::json& j, Vector3& out, LoadContext&);
+void Read(const nlohmann::json& j, Color& out, LoadContext&);
+void Read(const nlohmann::json& j, Prefab& out, LoadContext& ctx);
+void Read(const nlohmann::json& j, PersistentCall& out, LoadContext& ctx);
+void Read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
+
+const std::string& ComponentNameOf(std::type_index t);
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+void Read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected an object path or null");
+    GameObject* target = ctx.ResolvePath(j.get<std::string>());
+    Ref<T>* slot = &out;
+    std::string path = j.get<std::string>();
+    ctx.Defer([slot, target, path] {
+        T* c = target->GetComponent<T>();
+        if (!c) throw FieldError("object '" + path + "' has no " + ComponentNameOf(typeid(T)));
+        *slot = c;
+    });
+}
+template <class V>
+void Read(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        try {
+            Read(j[i], out[i], ctx);
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
+}
+}  // namespace fields
+
+struct ComponentType {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    using FieldApply = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
+    std::map<std::string, FieldApply> fields;
+    std::vector<std::string> fieldOrder;
+    using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
+    std::map<std::string, MethodCall> methods;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+    ComponentType& Add(const std::string& name, std::type_index t, std::function<std::unique_ptr<Component>()> create);
+    const ComponentType* Find(const std::string& name) const;
+    const ComponentType* Find(std::type_index t) const;
+
+private:
+    std::map<std::string, ComponentType> byName_;
+    std::map<std::type_index, std::string> byType_;
+};
+
+namespace detail {
+template <class A>
+A ArgumentAs(const nlohmann::json& j) {
+    if constexpr (std::is_same_v<A, bool>) {
+        if (!j.is_boolean()) throw FieldError("expected a true/false argument");
+    } else if constexpr (std::is_integral_v<A>) {
+        if (!j.is_number_integer()) throw FieldError("expected an integer argument");
+    } else if constexpr (std::is_floating_point_v<A>) {
+        if (!j.is_number()) throw FieldError("expected a number argument");
+    } else if constexpr (std::is_same_v<A, std::string>) {
+        if (!j.is_string()) throw FieldError("expected a text argument");
+    }
+    return j.get<A>();
+}
+}  // namespace detail
+
+template <class T>
+class ComponentTable {
+public:
+    explicit ComponentTable(ComponentType& t) : type_(t) {}
+
+    template <class V, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    ComponentTable& Field(const std::string& name, V Owner::*member) {
+        type_.fieldOrder.push_back(name);
+        type_.fields[name] = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            fields::Read(j, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A method editor handlers may bind, with no argument or with one.
+    template <class R, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    ComponentTable& Method(const std::string& name, R (Owner::*fn)()) {
+        type_.methods[name] = [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    template <class R, class A, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    ComponentTable& Method(const std::string& name, R (Owner::*fn)(A)) {
+        using Plain = std::remove_cvref_t<A>;
+        type_.methods[name] = [fn](Component& c, const nlohmann::json& j) {
+            (static_cast<T&>(c).*fn)(detail::ArgumentAs<Plain>(j));
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+template <class T>
+bool RegisterComponentType(const std::string& name, void (*describe)(ComponentTable<T>&)) {
+    auto& type = ComponentRegistry::Instance().Add(name, typeid(T), [] { return std::make_unique<T>(); });
+    ComponentTable<T> table(type);
+    describe(table);
+    return true;
+}
+
+// Registers a component class by name and opens its field table:
+//   REGISTER_COMPONENT(Text) { t.Field("text", &Text::text); }
+#define REGISTER_COMPONENT(T)                                                                       \
+    static void PB_CONCAT(pb_describe_, T)(ComponentTable<T> & t);                                 \
+    [[maybe_unused]] static const bool PB_CONCAT(pb_registered_, T) =                              \
+        RegisterComponentType<T>(#T, &PB_CONCAT(pb_describe_, T));                                 \
+    static void PB_CONCAT(pb_describe_, T)([[maybe_unused]] ComponentTable<T> & t)
+
+#ifndef PB_CONCAT
+#define PB_CONCAT_INNER(a, b) a##b
+#define PB_CONCAT(a, b) PB_CONCAT_INNER(a, b)
+#endif

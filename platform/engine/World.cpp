@@ -1,0 +1,638 @@
+#include "platform/engine/World.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/StaticReset.hpp"
+#include "platform/services/Services.hpp"
+
+// ---- class-wide resets and live worlds
+
+namespace detail {
+namespace {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+struct LiveWorld {
+    uint32_t id;
+    World* world;
+};
+std::vector<LiveWorld>& LiveWorlds() {
+    static std::vector<LiveWorld> w;
+    return w;
+}
+uint32_t g_nextWorldId = 1;
+}  // namespace
+
+bool RegisterStaticReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+    return true;
+}
+void RunStaticResets() {
+    for (auto& r : Resets()) r();
+}
+
+Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
+    for (auto& w : LiveWorlds())
+        if (w.id == world) return w.world->Resolve(index, generation);
+    return nullptr;
+}
+}  // namespace detail
+
+struct World::RoutineEntry {
+    uint64_t id = 0;
+    Routine::Handle handle{};
+    Ref<Component> host;
+    bool running = false;
+    bool dead = false;
+    WaitRequest::Kind kind = WaitRequest::Kind::NextFrame;
+    double until = 0;
+    uint64_t frame = 0;
+    std::function<bool()> predicate;
+};
+
+World::World(WorldOptions options)
+    : id_(detail::g_nextWorldId++),
+      content_(std::move(options.content)),
+      dataDir_(std::move(options.dataDir)),
+      runHooks_(options.runHooks),
+      random_(options.seed) {
+    if (runHooks_) detail::RunStaticResets();
+    detail::LiveWorlds().push_back({id_, this});
+}
+
+World::~World() {
+    // Tear down without running game hooks: the world is going away as a whole.
+    for (auto& e : routines_) ReleaseEntry(*e);
+    routines_.clear();
+    auto& live = detail::LiveWorlds();
+    live.erase(std::remove_if(live.begin(), live.end(), [this](const detail::LiveWorld& w) { return w.id == id_; }),
+               live.end());
+    components_.clear();
+    objects_.clear();
+}
+
+World& World::Current() {
+    World* w = CurrentOrNull();
+    if (!w) throw std::logic_error("no world exists");
+    return *w;
+}
+
+World* World::CurrentOrNull() {
+    auto& live = detail::LiveWorlds();
+    return live.empty() ? nullptr : live.back().world;
+}
+
+const Content& World::content() const {
+    if (!content_) throw std::logic_error("this world has no content");
+    return *content_;
+}
+
+Services& World::services() {
+    if (!services_) services_ = std::make_unique<Services>(dataDir_);
+    return *services_;
+}
+
+void World::SetServices(std::unique_ptr<Services> s) { services_ = std::move(s); }
+
+// ---- handles
+
+void World::Register(Object* o) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = o;
+    o->world_ = id_;
+    o->index_ = index;
+    o->generation_ = slots_[index].generation;
+}
+
+void World::Unregister(Object* o) {
+    if (o->world_ != id_ || o->index_ >= slots_.size()) return;
+    Slot& s = slots_[o->index_];
+    if (s.object != o) return;
+    s.object = nullptr;
+    ++s.generation;
+    freeSlots_.push_back(o->index_);
+}
+
+Object* World::Resolve(uint32_t index, uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[index];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+// ---- objects
+
+GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = obj.get();
+    Register(raw);
+    raw->creationSeq_ = nextSeq_++;
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+        raw->persistent_ = parent->persistent_;
+    }
+    return raw;
+}
+
+void World::ComponentAttached(Component* c) {
+    Register(c);
+    c->creationSeq_ = nextSeq_++;
+    components_.push_back(c);
+    if (!runHooks_ || buildDepth_ > 0) return;
+    if (c->owner_->activeInHierarchy()) {
+        c->awoken_ = true;
+        c->Awake();
+        RefreshLive(c);
+    }
+}
+
+void World::RunCreationHooks(const std::vector<GameObject*>& created) {
+    if (!runHooks_) return;
+    for (GameObject* g : created) {
+        if (g->destroyPending_ || !g->activeInHierarchy()) continue;
+        // Index loop: an Awake may add components to its own object.
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) continue;
+            c->awoken_ = true;
+            c->Awake();
+            RefreshLive(c);
+        }
+    }
+}
+
+void World::RefreshLive(Component* c) {
+    if (!runHooks_ || buildDepth_ > 0) return;
+    bool should = c->awoken_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeInHierarchy();
+    if (should && !c->live_) {
+        c->live_ = true;
+        c->OnEnable();
+    } else if (!should && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+}
+
+namespace {
+void Subtree(GameObject* root, std::vector<GameObject*>& out) {
+    out.push_back(root);
+    for (GameObject* c : root->children()) Subtree(c, out);
+}
+}  // namespace
+
+void World::ActivationChanged(GameObject* root) {
+    std::vector<GameObject*> tree;
+    Subtree(root, tree);
+    if (!root->activeInHierarchy()) StopRoutinesOfObjectTree(root);
+    if (!runHooks_ || buildDepth_ > 0) return;
+    for (GameObject* g : tree) {
+        bool active = g->activeInHierarchy();
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (active && !c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            RefreshLive(c);
+        }
+    }
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+    if (!prefab) throw std::invalid_argument("Instantiate: empty template");
+    return Build(*prefab.spec(), parent, true);
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
+    if (!prefab) throw std::invalid_argument("Instantiate: empty template");
+    // Placed before its hooks run, as the engine does.
+    ++buildDepth_;
+    std::vector<GameObject*> created;
+    GameObject* g;
+    try {
+        g = BuildTree(*prefab.spec(), parent, true, created);
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    g->transform.SetPosition(position);
+    g->transform.SetRotation(rotation);
+    --buildDepth_;
+    if (buildDepth_ == 0) RunCreationHooks(created);
+    return g;
+}
+
+GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
+    const ObjectSpec* spec = content().FindTemplate(templateName);
+    if (!spec) throw std::invalid_argument("no template named '" + templateName + "'");
+    return Build(*spec, parent, true);
+}
+
+GameObject* World::Build(const ObjectSpec& spec, GameObject* parent, bool asClone) {
+    ++buildDepth_;
+    std::vector<GameObject*> created;
+    GameObject* g;
+    try {
+        g = BuildTree(spec, parent, asClone, created);
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) RunCreationHooks(created);
+    return g;
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyPending_) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), delaySeconds});
+        return;
+    }
+    std::vector<GameObject*> tree;
+    Subtree(object, tree);
+    for (GameObject* g : tree) g->destroyPending_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->root();
+    std::vector<GameObject*> tree;
+    Subtree(root, tree);
+    for (GameObject* g : tree) g->persistent_ = true;
+}
+
+void World::StopRoutinesOfObjectTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    Subtree(root, tree);
+    std::unordered_set<const Component*> hosts;
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) hosts.insert(c.get());
+    for (auto& e : routines_) {
+        if (e->dead) continue;
+        Component* h = e->host.get();
+        if (!h || hosts.count(h)) {
+            if (e->running)
+                e->dead = true;
+            else
+                ReleaseEntry(*e);
+        }
+    }
+}
+
+void World::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> tree;
+    Subtree(object, tree);
+    for (GameObject* g : tree) g->destroyPending_ = true;
+    StopRoutinesOfObjectTree(object);
+    if (runHooks_) {
+        for (GameObject* g : tree)
+            for (auto& c : g->components_)
+                if (c->live_) {
+                    c->live_ = false;
+                    c->OnDisable();
+                }
+        for (GameObject* g : tree)
+            for (auto& c : g->components_)
+                if (c->awoken_) c->OnDestroy();
+    }
+    if (object->parent_) {
+        auto& sib = object->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
+        object->parent_ = nullptr;
+    }
+    std::unordered_set<const GameObject*> doomed(tree.begin(), tree.end());
+    std::unordered_set<const Component*> doomedComponents;
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) {
+            doomedComponents.insert(c.get());
+            Unregister(c.get());
+        }
+        Unregister(g);
+    }
+    for (auto& c : components_)
+        if (c && doomedComponents.count(c)) c = nullptr;
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* owner = c->owner_;
+    StopAllRoutines(c);
+    if (runHooks_) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+    }
+    Unregister(c);
+    for (auto& p : components_)
+        if (p == c) p = nullptr;
+    std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::ProcessDestroys() {
+    for (auto& d : delayedDestroys_) {
+        d.remaining -= deltaTime_;
+        if (d.remaining <= 1e-7)
+            if (GameObject* g = d.object.get()) Destroy(g);
+    }
+    std::erase_if(delayedDestroys_, [](const Delayed& d) { return d.remaining <= 1e-7 || !d.object; });
+    // OnDestroy hooks may destroy more; keep going until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            // Its object may already be gone with an earlier destroy in this loop.
+            bool alive = false;
+            for (Component* live : components_)
+                if (live == c) alive = true;
+            if (alive) DestroyComponentNow(c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
+        for (auto& r : refs)
+            if (GameObject* g = r.get()) DestroyNow(g);
+    }
+    std::erase(components_, nullptr);
+}
+
+// ---- lookups
+
+GameObject* World::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        size_t slash = nameOrPath.find('/');
+        std::string first = nameOrPath.substr(0, slash);
+        for (auto& o : objects_)
+            if (!o->parent_ && o->name == first && !o->destroyPending_)
+                if (GameObject* g = o->Find(nameOrPath.substr(slash + 1))) return g;
+        return nullptr;
+    }
+    for (auto& o : objects_)
+        if (o->name == nameOrPath && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+// ---- scenes
+
+void World::LoadScene(int buildIndex) {
+    if (!content().FindScene(buildIndex))
+        throw SceneLoadError("no scene with build index " + std::to_string(buildIndex));
+    pendingScene_ = buildIndex;
+}
+
+void World::LoadScene(const std::string& name) {
+    const SceneSpec* s = content().FindScene(name);
+    if (!s) throw SceneLoadError("no scene named '" + name + "'");
+    pendingScene_ = s->buildIndex;
+}
+
+void World::LoadSceneNow(int buildIndex) { DoLoadScene(buildIndex); }
+
+void World::LoadSceneNow(const std::string& name) {
+    const SceneSpec* s = content().FindScene(name);
+    if (!s) throw SceneLoadError("no scene named '" + name + "'");
+    DoLoadScene(s->buildIndex);
+}
+
+void World::DoLoadScene(int buildIndex) {
+    const SceneSpec* scene = content().FindScene(buildIndex);
+    // A missing scene is refused before anything of the current one is torn down.
+    if (!scene) throw SceneLoadError("no scene with build index " + std::to_string(buildIndex));
+    pendingScene_ = -1;
+    for (GameObject* root : RootObjects())
+        if (!root->persistent_) DestroyNow(root);
+    // Destroys queued for unloaded objects are void now.
+    std::erase_if(destroyQueue_, [this](GameObject* g) {
+        for (auto& o : objects_)
+            if (o.get() == g) return false;
+        return true;
+    });
+    std::erase(components_, nullptr);
+    sceneIndex_ = scene->buildIndex;
+    sceneName_ = scene->name;
+    BuildScene(*scene);
+    if (runHooks_) {
+        std::vector<Ref<Component>> all(components_.begin(), components_.end());
+        for (auto& r : all)
+            if (Component* c = r.get())
+                if (c->live_) c->OnSceneLoaded(sceneIndex_);
+    }
+}
+
+// ---- frame
+
+void World::QueueInput(std::function<void()> event) { inputQueue_.push_back(std::move(event)); }
+
+void World::Step(float dt) {
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale;
+    time_ += deltaTime_;
+    unscaledTime_ += dt;
+    ++frameCount_;
+
+    auto input = std::move(inputQueue_);
+    inputQueue_.clear();
+    for (auto& e : input) e();
+
+    if (runHooks_) {
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && !c->started_ && c->live_ && !c->destroyPending_) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+        n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->live_ && !c->destroyPending_) c->Update();
+        }
+    }
+    RunRoutines();
+    if (runHooks_) {
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->live_ && !c->destroyPending_) c->LateUpdate();
+        }
+    }
+    ProcessDestroys();
+    if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
+}
+
+void World::Run(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+// ---- routines
+
+RoutineHandle World::StartRoutine(Component* host, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!host || !host->owner_ || !host->owner_->activeInHierarchy() || host->destroyPending_) {
+        // A routine cannot start on an inactive or dying host.
+        h.destroy();
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->handle = h;
+    entry->host = host;
+    RoutineEntry& e = *entry;
+    routines_.push_back(std::move(entry));
+    RoutineHandle result{e.id};
+    ResumeEntry(e);
+    return result;
+}
+
+void World::ResumeEntry(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    auto& promise = e.handle.promise();
+    if (promise.exception) {
+        auto ex = promise.exception;
+        ReleaseEntry(e);
+        std::rethrow_exception(ex);
+    }
+    if (e.handle.done() || e.dead) {
+        ReleaseEntry(e);
+        return;
+    }
+    WaitRequest req = std::move(promise.request);
+    promise.request = {};
+    e.kind = req.kind;
+    switch (req.kind) {
+        case WaitRequest::Kind::Scaled:
+            e.until = time_ + req.seconds;
+            break;
+        case WaitRequest::Kind::Unscaled:
+            e.until = unscaledTime_ + req.seconds;
+            break;
+        case WaitRequest::Kind::Until:
+            e.predicate = std::move(req.predicate);
+            break;
+        case WaitRequest::Kind::None:
+        case WaitRequest::Kind::NextFrame:
+            e.kind = WaitRequest::Kind::NextFrame;
+            e.frame = frameCount_;
+            break;
+    }
+}
+
+void World::ReleaseEntry(RoutineEntry& e) {
+    e.dead = true;
+    if (e.handle) {
+        Routine::Handle h = e.handle;
+        e.handle = {};
+        h.destroy();
+    }
+    e.predicate = nullptr;
+}
+
+void World::RunRoutines() {
+    constexpr double kEpsilon = 1e-6;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.dead || e.running) continue;
+        Component* host = e.host.get();
+        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy()) {
+            ReleaseEntry(e);
+            continue;
+        }
+        bool ready = false;
+        switch (e.kind) {
+            case WaitRequest::Kind::Scaled:
+                ready = time_ + kEpsilon >= e.until;
+                break;
+            case WaitRequest::Kind::Unscaled:
+                ready = unscaledTime_ + kEpsilon >= e.until;
+                break;
+            case WaitRequest::Kind::Until:
+                ready = e.predicate && e.predicate();
+                break;
+            default:
+                ready = frameCount_ > e.frame;
+                break;
+        }
+        if (ready) ResumeEntry(e);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; });
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    for (auto& e : routines_)
+        if (e->id == handle.id && !e->dead) {
+            if (e->running)
+                e->dead = true;
+            else
+                ReleaseEntry(*e);
+        }
+}
+
+void World::StopAllRoutines(Component* host) {
+    for (auto& e : routines_) {
+        if (e->dead) continue;
+        if (e->host.get() == host) {
+            if (e->running)
+                e->dead = true;
+            else
+                ReleaseEntry(*e);
+        }
+    }
+}
+
+bool World::IsRunning(RoutineHandle handle) const {
+    for (auto& e : routines_)
+        if (e->id == handle.id) return !e->dead;
+    return false;
+}
+
+size_t World::routineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (!e->dead) ++n;
+    return n;
+}

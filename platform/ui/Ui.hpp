@@ -1,0 +1,101 @@
+#pragma once
+// The interface model: canvases, rect transforms and widgets. Layout is computed here, in the
+// engine layer, so tests can click a widget by path and ask where it is.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Registry.hpp"
+
+class World;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // canvas units, origin bottom-left, y up
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+};
+
+enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1920.0f;
+    static constexpr float kReferenceHeight = 1080.0f;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+};
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{};
+    Vector2 sizeDelta{100, 100};
+};
+
+// The rectangle of an object on its canvas. An object without a rect transform fills its parent.
+Rect ComputeRect(const GameObject* object);
+// The canvas an object is drawn on (nearest in its parents), or nullptr.
+Canvas* CanvasOf(const GameObject* object);
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+};
+
+enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    float lineSpacing = 1.0f;
+};
+
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+class Image : public Graphic {
+public:
+    std::string sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+};
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+};
+
+class Button : public Selectable {
+public:
+    // Handlers bound in the editor run first, then those added at run time.
+    std::vector<PersistentCall> onClick;
+    void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    // What a tap does: nothing when the button cannot be used.
+    bool Press();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+namespace ui {
+// Clicks the button of the object at a path from the scene roots; false when there is no
+// usable button there.
+bool ClickPath(World& world, const std::string& path);
+// Hit-tests the screen canvases at a point (reference units) and clicks the topmost target's
+// button, if it has one. Returns the object hit, or nullptr.
+GameObject* ClickAt(World& world, Vector2 point);
+// The topmost raycast target under a point.
+GameObject* HitTest(World& world, Vector2 point);
+}  // namespace ui
