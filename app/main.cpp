@@ -7,9 +7,13 @@
 #include <iostream>
 #include <thread>
 
+#include "core/GameController.hpp"
 #include "platform/engine/Content.hpp"
+#include "platform/engine/Renderer.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
     int frames = -1, scene = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir, contentDir = PB_CONTENT_DIR;
+    std::string dataDir, contentDir = PB_CONTENT_DIR, screenshot;
     app.add_flag("--headless", headless, "Run without a window (null renderer)");
     app.add_option("--frames", frames, "Run this many fixed frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; }, "Random seed");
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Start at this build index (developer shortcut)")->check(CLI::NonNegativeNumber);
     app.add_flag("--print-state", printState, "On exit, print a JSON snapshot of the world");
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
+    app.add_option("--screenshot", screenshot, "After the run, write the last frame to this PNG file");
     CLI11_PARSE(app, argc, argv);
 
     std::shared_ptr<const Content> content;
@@ -58,11 +63,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!headless) std::cerr << "The window is not built yet; running headless.\n";
+    options.content = content;
 
+    constexpr float kStep = 1.0f / 60.0f;
     World world(options);
+    world.services().launchBrowser = true;
     try {
-        world.LoadSceneNow(scene >= 0 ? scene : 0);
+        world.LoadSceneNow("TitleScreen");
+        if (scene >= 0 && scene != world.activeSceneIndex()) {
+            // The developer shortcut: the title screen's persistent managers first, without
+            // the start-up check, then straight to the scene asked for.
+            if (!content->FindScene(scene)) throw SceneLoadError("no scene with build index " + std::to_string(scene));
+            world.Step(kStep);
+            if (GameController* gc = GameController::gameController.get()) gc->StopAllRoutines();
+            world.LoadSceneNow(scene);
+        }
     } catch (const SceneLoadError& e) {
         std::cerr << e.what() << "\n";
         return 2;
@@ -70,17 +85,43 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    constexpr float kStep = 1.0f / 60.0f;
-    if (frames >= 0) {
-        for (int i = 0; i < frames && !g_stop; ++i) world.Step(kStep);
-    } else {
-        // Real time: logic at a fixed 60 Hz.
-        auto next = std::chrono::steady_clock::now();
-        while (!g_stop) {
-            world.Step(kStep);
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+    // The window, or an off-screen one for a headless screenshot; without a display the game
+    // still runs, headless.
+    std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
+    if (!headless || !screenshot.empty()) {
+        auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
+        if (sdl->ok()) {
+            renderer = std::move(sdl);
+        } else {
+            std::cerr << "No window (" << sdl->error() << "); running headless.\n";
         }
+    }
+    if (frames >= 0) {
+        for (int i = 0; i < frames && !g_stop; ++i) {
+            if (!renderer->PumpEvents(world)) break;
+            world.Step(kStep);
+        }
+        renderer->Render(world);
+    } else {
+        // Logic at a fixed 60 Hz with a capped catch-up; drawing in between.
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        double lag = 0;
+        while (!g_stop && renderer->PumpEvents(world)) {
+            auto now = Clock::now();
+            lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 0.25);
+            last = now;
+            while (lag >= kStep) {
+                world.Step(kStep);
+                lag -= kStep;
+            }
+            renderer->Render(world);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    if (!screenshot.empty() && !renderer->Screenshot(screenshot)) {
+        std::cerr << "Could not write the screenshot " << screenshot << "\n";
+        return 3;
     }
     if (printState) std::cout << WorldSnapshot(world).dump(2) << std::endl;
     return 0;

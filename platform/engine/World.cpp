@@ -163,6 +163,8 @@ void World::RunCreationHooks(const std::vector<GameObject*>& created) {
         if (g->destroyPending_ || !g->activeInHierarchy()) continue;
         // Index loop: an Awake may add components to its own object.
         for (size_t i = 0; i < g->components_.size(); ++i) {
+            // An Awake that destroys its own object (a duplicate singleton) stops the rest.
+            if (g->destroyPending_) break;
             Component* c = g->components_[i].get();
             if (c->awoken_) continue;
             c->awoken_ = true;
@@ -233,6 +235,26 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
     return g;
 }
 
+GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent,
+                               const std::function<void(GameObject&)>& prepare) {
+    if (!prefab) throw std::invalid_argument("Instantiate: empty template");
+    ++buildDepth_;
+    std::vector<GameObject*> created;
+    GameObject* g;
+    try {
+        g = BuildTree(*prefab.spec(), parent, true, created);
+        g->transform.SetPosition(position);
+        g->transform.SetRotation(rotation);
+        if (prepare) prepare(*g);
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) RunCreationHooks(created);
+    return g;
+}
+
 GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
     const ObjectSpec* spec = content().FindTemplate(templateName);
     if (!spec) throw std::invalid_argument("no template named '" + templateName + "'");
@@ -257,7 +279,7 @@ GameObject* World::Build(const ObjectSpec& spec, GameObject* parent, bool asClon
 void World::Destroy(GameObject* object, float delaySeconds) {
     if (!object || object->destroyPending_) return;
     if (delaySeconds > 0) {
-        delayedDestroys_.push_back({Ref<GameObject>(object), delaySeconds});
+        delayedDestroys_.push_back({Ref<GameObject>(object), time_ + delaySeconds});
         return;
     }
     std::vector<GameObject*> tree;
@@ -350,12 +372,14 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::ProcessDestroys() {
-    for (auto& d : delayedDestroys_) {
-        d.remaining -= deltaTime_;
-        if (d.remaining <= 1e-7)
+    // Due once the scaled clock reaches the time asked for, counted like a routine's Wait from
+    // the frame the destroy was asked in.
+    constexpr double kEpsilon = 1e-6;
+    auto due = [this](const Delayed& d) { return time_ + kEpsilon >= d.dueAt; };
+    for (auto& d : delayedDestroys_)
+        if (due(d))
             if (GameObject* g = d.object.get()) Destroy(g);
-    }
-    std::erase_if(delayedDestroys_, [](const Delayed& d) { return d.remaining <= 1e-7 || !d.object; });
+    std::erase_if(delayedDestroys_, [&](const Delayed& d) { return due(d) || !d.object; });
     // OnDestroy hooks may destroy more; keep going until the queues are empty.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
@@ -470,6 +494,7 @@ void World::Step(float dt) {
     unscaledTime_ += dt;
     ++frameCount_;
 
+    input_.BeginFrame();
     auto input = std::move(inputQueue_);
     inputQueue_.clear();
     for (auto& e : input) e();
@@ -552,6 +577,7 @@ void World::ResumeEntry(RoutineEntry& e) {
             break;
         case WaitRequest::Kind::Until:
             e.predicate = std::move(req.predicate);
+            e.frame = frameCount_;
             break;
         case WaitRequest::Kind::None:
         case WaitRequest::Kind::NextFrame:
@@ -591,7 +617,8 @@ void World::RunRoutines() {
                 ready = unscaledTime_ + kEpsilon >= e.until;
                 break;
             case WaitRequest::Kind::Until:
-                ready = e.predicate && e.predicate();
+                // Not in the frame it started waiting in, even when the predicate already holds.
+                ready = frameCount_ > e.frame && e.predicate && e.predicate();
                 break;
             default:
                 ready = frameCount_ > e.frame;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Input.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Routine.hpp"
 
@@ -48,6 +49,10 @@ public:
     GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
     GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+    // Like the placed Instantiate; prepare runs on the copy once it is built and placed, before
+    // any of its hooks (the room service gives a networked copy its view ids there).
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent,
+                            const std::function<void(GameObject&)>& prepare);
     // Destroys at the end of this frame, or after delay seconds of scaled time.
     void Destroy(GameObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
@@ -104,6 +109,7 @@ public:
     void QueueInput(std::function<void()> event);
 
     Random& random() { return random_; }
+    Input& input() { return input_; }
     const Content& content() const;
     bool hasContent() const { return content_ != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -158,6 +164,7 @@ private:
     std::filesystem::path dataDir_;
     bool runHooks_;
     Random random_;
+    Input input_;
     std::unique_ptr<Services> services_;
 
     std::vector<Slot> slots_;
@@ -172,7 +179,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     struct Delayed {
         Ref<GameObject> object;
-        double remaining;
+        double dueAt;  // scaled time
     };
     std::vector<Delayed> delayedDestroys_;
 

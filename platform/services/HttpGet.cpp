@@ -50,6 +50,12 @@ HttpGet::~HttpGet() {
     }
 }
 
+namespace {
+std::mutex g_flightMutex;
+std::condition_variable g_flightCv;
+int g_inFlight = 0;
+}  // namespace
+
 void HttpGet::Start(const std::string& url, HttpTimeouts t) {
     if (started_) {
         throw std::logic_error("HttpGet::Start called twice; use a new HttpGet per request");
@@ -58,6 +64,10 @@ void HttpGet::Start(const std::string& url, HttpTimeouts t) {
         throw std::invalid_argument("HttpGet time-outs must be positive");
     }
     ensureCurlInitialised();
+    {
+        std::lock_guard lock(g_flightMutex);
+        ++g_inFlight;
+    }
     worker_ = std::thread(&HttpGet::run, this, url, t);
     started_ = true;
 }
@@ -87,6 +97,17 @@ bool HttpGet::waitUntilDone(std::chrono::milliseconds limit) const {
     return doneCv_.wait_for(lock, limit, [this] { return isDone(); });
 }
 
+
+bool HttpGet::WaitForAllDone(std::chrono::milliseconds limit) {
+    std::unique_lock lock(g_flightMutex);
+    return g_flightCv.wait_for(lock, limit, [] { return g_inFlight == 0; });
+}
+
+int HttpGet::inFlight() {
+    std::lock_guard lock(g_flightMutex);
+    return g_inFlight;
+}
+
 void HttpGet::finish(Result r) {
     {
         std::lock_guard lock(mutex_);
@@ -95,6 +116,11 @@ void HttpGet::finish(Result r) {
         done_.store(true, std::memory_order_release);
     }
     doneCv_.notify_all();
+    {
+        std::lock_guard lock(g_flightMutex);
+        --g_inFlight;
+    }
+    g_flightCv.notify_all();
 }
 
 std::size_t HttpGet::onWrite(char* data, std::size_t size, std::size_t count, void* self) {

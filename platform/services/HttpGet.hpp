@@ -64,6 +64,11 @@ public:
     long status() const;  // last HTTP status seen, 0 when no response arrived
     std::string error() const;  // empty unless failed()
 
+    // Blocks until every request of the process has finished, or `limit` has
+    // passed. Tests use it to let the network catch up between fixed frames.
+    static bool WaitForAllDone(std::chrono::milliseconds limit);
+    static int inFlight();
+
     // Blocks until the transfer is done or `limit` has passed; returns isDone().
     // For code off the frame loop (tools, tests); the game itself polls.
     bool waitUntilDone(std::chrono::milliseconds limit) const;

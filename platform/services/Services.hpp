@@ -1,18 +1,116 @@
 #pragma once
-// The platform services a world offers the game: the data folder and the stores kept in it.
+// The platform services a world offers the game: the data folder and the stores kept in it,
+// the network's reachability, the URL opener, analytics, and the debug log.
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/Room.hpp"
+
+// Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
+// folder can replace any of them.
+struct ServiceSettings {
+    std::string probeUrl;
+    std::string versionUrl;
+    std::string storeUrl;
+    std::string changelogUrl;
+    long httpConnectTimeoutSeconds = 5;
+    long httpTotalTimeoutSeconds = 10;
+    static ServiceSettings Defaults();
+};
+
+enum class NetworkReachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+
+// Key-value preferences in one JSON file, written atomically at every change. A file that
+// cannot be read is moved aside (never overwritten) and the store starts empty.
+class PreferenceStore {
+public:
+    explicit PreferenceStore(std::filesystem::path file);
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    bool HasKey(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    const std::string& loadProblem() const { return loadProblem_; }
+
+private:
+    void Write();
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    std::string loadProblem_;
+};
+
+// Secrets (the remembered password) in a file only the user can read.
+class CredentialStore {
+public:
+    explicit CredentialStore(std::filesystem::path file);
+    std::optional<std::string> Get(const std::string& key) const;
+    void Set(const std::string& key, const std::string& value);
+    void Remove(const std::string& key);
+
+private:
+    void Write();
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+};
 
 class Services {
 public:
-    explicit Services(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
-    virtual ~Services() = default;
+    explicit Services(std::filesystem::path dataDir);
+    virtual ~Services();
     const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    ServiceSettings settings;
+
+    PreferenceStore& preferences() { return *preferences_; }
+    CredentialStore& credentials() { return *credentials_; }
+
+    // Reachability as the platform reports it; tests can set it.
+    NetworkReachability networkReachability() const;
+    std::optional<NetworkReachability> reachabilityOverride;
+
+    // Opens a web page in the user's browser (or only records it when opening is off).
+    void OpenURL(const std::string& url);
+    std::vector<std::string> openedUrls;
+    bool launchBrowser = false;
+
+    // Analytics: named events with values, appended as JSON lines to analytics.log.
+    void AnalyticsEvent(const std::string& name, const nlohmann::json& values);
+    std::vector<nlohmann::json> analyticsEvents;
+
+    // Development log lines; kept in memory and appended to debug.log.
+    void Log(const std::string& line);
+    std::vector<std::string> logLines;
 
     // Games-services platform: activated once at start-up; we only record that it was.
     void ActivateGamesServices() { gamesServicesActive_ = true; }
     bool gamesServicesActive() const { return gamesServicesActive_; }
 
+    // The multiplayer room client.
+    RoomClient& room() { return *room_; }
+    void SetRoom(std::unique_ptr<RoomClient> r) { room_ = std::move(r); }
+
+    // What the game asked of the device.
+    bool touchActsAsMouse = false;
+    bool screenNeverSleeps = false;
+
 private:
+    void AppendLine(const std::string& file, const std::string& line);
     std::filesystem::path dataDir_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
     bool gamesServicesActive_ = false;
 };
+
+// Writes a file through a temporary file, flushed and renamed over the old one.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string* error = nullptr,
+                         bool ownerOnly = false);

@@ -1,0 +1,276 @@
+#include "core/GameController.hpp"
+
+#include <memory>
+
+#include "core/PartyManager.hpp"
+#include "frontend/TitleScreenController.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/StaticReset.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/HttpGet.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/Ui.hpp"
+
+Ref<GameController> GameController::gameController;
+std::string GameController::username;
+bool GameController::frozen = false;
+float GameController::battleSpeed = 0.5f;
+float GameController::gameSpeed = 1.0f;
+
+PB_STATIC_RESET([] {
+    GameController::gameController = {};
+    GameController::username = "";
+    GameController::frozen = false;
+    GameController::battleSpeed = 0.5f;
+    GameController::gameSpeed = 1.0f;
+});
+
+REGISTER_COMPONENT(GameController) {
+    using G = GameController;
+    t.Field("useMageSkin1", &G::useMageSkin1)
+        .Field("slotPositions5Man", &G::slotPositions5Man)
+        .Field("slotPositions10Man", &G::slotPositions10Man)
+        .Field("menuSlotPositions", &G::menuSlotPositions)
+        .Field("formation5Man", &G::formation5Man)
+        .Field("formation10Man", &G::formation10Man)
+        .Field("ghostKnight", &G::ghostKnight)
+        .Field("ghostMonk", &G::ghostMonk)
+        .Field("ghostBerserker", &G::ghostBerserker)
+        .Field("ghostMage", &G::ghostMage)
+        .Field("ghostArcher", &G::ghostArcher)
+        .Field("ghostSupport", &G::ghostSupport)
+        .Field("ghostFrostMage", &G::ghostFrostMage)
+        .Field("ghostPaladin", &G::ghostPaladin)
+        .Field("fpsDisplay", &G::fpsDisplay)
+        .Field("simpleMessagePrefab", &G::simpleMessagePrefab)
+        .Field("confirmBoxPrefab", &G::confirmBoxPrefab)
+        .Field("rewardMessagePrefab", &G::rewardMessagePrefab)
+        .Field("postBattleCanvas", &G::postBattleCanvas)
+        .Field("gameOverScreen", &G::gameOverScreen)
+        .Field("versionText", &G::versionText)
+        .Field("autoSpells", &G::autoSpells)
+        .Field("useRandomizedDamage", &G::useRandomizedDamage)
+        .Field("rezAfterWave", &G::rezAfterWave)
+        .Field("healAfterWavePercent", &G::healAfterWavePercent)
+        .Field("shopRefillTimeMinutes", &G::shopRefillTimeMinutes)
+        .Field("globalCooldownLengthSeconds", &G::globalCooldownLengthSeconds)
+        .Field("multiplyPlayerHealthBy", &G::multiplyPlayerHealthBy)
+        .Field("enemyBaseXP", &G::enemyBaseXP)
+        .Field("bossBaseXP", &G::bossBaseXP)
+        .Field("enemyExpExponent", &G::enemyExpExponent)
+        .Field("bossExpExponent", &G::bossExpExponent)
+        .Field("enableAdvancedSpells", &G::enableAdvancedSpells)
+        .Field("enableSpellQueueing", &G::enableSpellQueueing)
+        .Field("enableDescriptions", &G::enableDescriptions)
+        .Field("allowAutoBattle", &G::allowAutoBattle)
+        .Field("allow10xSpeed", &G::allow10xSpeed)
+        .Field("passiveLearnLevel", &G::passiveLearnLevel)
+        .Field("thirdSpellLearnLevel", &G::thirdSpellLearnLevel)
+        .Field("useAlternateMenuTheme", &G::useAlternateMenuTheme)
+        .Field("enableRubies", &G::enableRubies)
+        .Field("firstGameOver", &G::firstGameOver)
+        .Method("CheckAgain", &G::CheckAgain)
+        .Method("PlayOffline", &G::PlayOffline)
+        .Method("PlayOfflinePrompt", &G::PlayOfflinePrompt)
+        .Method("ShowLoginScreen", &G::ShowLoginScreen)
+        .Method("OnClickGoToAppStore", &G::OnClickGoToAppStore);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameController::Awake() {
+    // The title screen can be entered again; the first controller stays, a copy removes itself
+    // (with its whole object, before the rest of it wakes).
+    if (GameController* first = gameController.get(); first && first != this) {
+        duplicate_ = true;
+        world().Destroy(gameObject());
+        return;
+    }
+    dropBoxLatestVersionTXT = world().services().settings.versionUrl;
+    world().DontDestroyOnLoad(gameObject());
+    gameController = this;
+    partyManager = PartyManager::pm;
+    battleSpeed = 0.5f;
+    gameSpeed = 1.0f;
+    world().services().touchActsAsMouse = true;
+    world().services().screenNeverSleeps = true;
+    gameVersion = PB_GAME_VERSION;
+    if (Text* t = versionText.get()) t->text = gameVersion;
+}
+
+void GameController::Start() {
+    if (duplicate_) return;
+    loginPanel = world().FindWithTag("Login");
+    if (GameObject* panel = loginPanel.get()) panel->SetActive(false);
+    world().services().ActivateGamesServices();
+    StartRoutine(VersionCheckWithDropBox(true));
+}
+
+void GameController::OnPlayerEnteredRoom(int actorNumber) { RoomCallbacks::OnPlayerEnteredRoom(actorNumber); }
+
+Ref<GameObject>& GameController::partySlot(int n) {
+    Ref<GameObject>* slots[] = {&party1, &party2, &party3, &party4, &party5,
+                                &party6, &party7, &party8, &party9, &party10};
+    if (n < 1 || n > 10) throw std::out_of_range("roster entry " + std::to_string(n));
+    return *slots[n - 1];
+}
+
+Ref<Character1Stats>& GameController::statsSlot(int n) {
+    Ref<Character1Stats>* slots[] = {&stats1, &stats2, &stats3, &stats4, &stats5,
+                                     &stats6, &stats7, &stats8, &stats9, &stats10};
+    if (n < 1 || n > 10) throw std::out_of_range("roster entry " + std::to_string(n));
+    return *slots[n - 1];
+}
+
+Ref<Text>& GameController::levelTextSlot(int n) {
+    Ref<Text>* slots[] = {&levelText1, &levelText2, &levelText3, &levelText4, &levelText5,
+                          &levelText6, &levelText7, &levelText8, &levelText9, &levelText10};
+    if (n < 1 || n > 10) throw std::out_of_range("roster entry " + std::to_string(n));
+    return *slots[n - 1];
+}
+
+// ---------------------------------------------------------------- version check
+
+Routine GameController::VersionCheckWithDropBox(bool waitOnStart) {
+    Services& services = world().services();
+    if (waitOnStart) co_await Wait(1.0);
+    const HttpTimeouts timeouts{services.settings.httpConnectTimeoutSeconds, services.settings.httpTotalTimeoutSeconds};
+    bool networkReachable = services.networkReachability() != NetworkReachability::NotReachable;
+    bool probeReached = false;
+    bool versionFileReached = false;
+
+    // The requests live in this routine's frame; ending the routine aborts them.
+    auto probe = std::make_unique<HttpGet>();
+    probe->Start(services.settings.probeUrl, timeouts);
+    float waitCounter = 0;
+    // Counts frames, not seconds: at most about 120 frames, whatever their length.
+    while (!probe->isDone() && waitCounter < 12.0f) {
+        waitCounter += 0.1f;
+        co_await NextFrame();
+    }
+    probeReached = probe->bytesDownloaded() > 0;
+    if (probeReached) services.Log("Probe page arrived after wait counter " + std::to_string(waitCounter));
+
+    thisVersionString = gameVersion;
+    auto version = std::make_unique<HttpGet>();
+    version->Start(dropBoxLatestVersionTXT, timeouts);
+    HttpGet* v = version.get();
+    co_await WaitUntil([v] { return v->isDone(); });
+    // An error page is not a version file: only a successful, non-empty body counts.
+    if (version->failed() || version->bytesDownloaded() == 0) {
+        wrongGameVersion = true;
+    } else {
+        versionFileReached = true;
+        latestVersionString = version->text();
+        wrongGameVersion = latestVersionString != thisVersionString;
+        services.Log("Latest version read: " + latestVersionString);
+    }
+
+    if (!networkReachable) {
+        PlayOfflinePrompt();
+    } else if (versionFileReached && wrongGameVersion) {
+        CreateConfirmBox(
+            "An Update is available. Please download the newest version.", "Go", [this] { OnClickGoToAppStore(); },
+            "Later", [this, probeReached] {
+                if (probeReached)
+                    ShowLoginScreen();
+                else
+                    PlayOfflinePrompt();
+            });
+    } else if (versionFileReached || probeReached) {
+        ShowLoginScreen();
+    } else {
+        PlayOfflinePrompt();
+    }
+    hasCheckedForUpdates = true;
+}
+
+GameObject* GameController::CreateConfirmBox(const std::string& message, const std::string& first,
+                                             std::function<void()> onFirst, const std::string& second,
+                                             std::function<void()> onSecond) {
+    GameObject* menu = world().FindWithTag("Menu");
+    if (!confirmBoxPrefab || !menu) {
+        world().services().Log("No menu canvas or confirm-box template for: " + message);
+        return nullptr;
+    }
+    GameObject* box = world().Instantiate(confirmBoxPrefab, menu);
+    box->transform.localPosition.z = -44.0f;
+    confBox = box;
+    GameObject* label = box->GetChild(1);
+    GameObject* buttons = box->GetChild(2);
+    GameObject* b1 = buttons ? buttons->GetChild(0) : nullptr;
+    GameObject* b2 = buttons ? buttons->GetChild(1) : nullptr;
+    if (!label || !b1 || !b2 || !label->GetComponent<Text>() || !b1->GetComponent<Button>() ||
+        !b2->GetComponent<Button>()) {
+        world().services().Log("The confirm-box template lacks its label or buttons");
+        return box;
+    }
+    label->GetComponent<Text>()->text = message;
+    auto setUp = [](GameObject* b, const std::string& text, std::function<void()> handler) {
+        if (GameObject* l = b->GetChild(0))
+            if (Text* t = l->GetComponent<Text>()) t->text = text;
+        b->GetComponent<Button>()->AddListener(std::move(handler));
+    };
+    setUp(b1, first, std::move(onFirst));
+    setUp(b2, second, std::move(onSecond));
+    return box;
+}
+
+void GameController::PlayOfflinePrompt() {
+    if (GameObject* panel = loginPanel.get()) panel->SetActive(false);
+    CreateConfirmBox(
+        "No internet was found. Save offline for now?", "Check again", [this] { CheckAgain(); }, "Play offline",
+        [this] { PlayOffline(); });
+}
+
+void GameController::CheckAgain() {
+    if (GameObject* box = confBox.get()) world().Destroy(box);
+    StartRoutine(VersionCheckWithDropBox(true));
+}
+
+void GameController::PlayOffline() {
+    if (GameObject* box = confBox.get()) world().Destroy(box);
+    offlineMode = true;
+    if (TitleScreenController* title = TitleScreenController::titleScreen.get()) title->EnableContinue();
+    if (GameObject* panel = loginPanel.get()) panel->SetActive(false);
+}
+
+void GameController::ShowLoginScreen() {
+    if (GameObject* panel = loginPanel.get()) panel->SetActive(true);
+    if (TogglePasswordHide* toggle = TogglePasswordHide::toggleHide.get())
+        if (InputField* field = toggle->passField.get())
+            if (!field->text.empty()) field->ActivateInputField();
+}
+
+void GameController::OnClickGoToAppStore() { world().services().OpenURL(world().services().settings.storeUrl); }
+
+// ---------------------------------------------------------------- message boxes
+
+GameObject* FindMessageParent(World& world) {
+    GameObject* menu = world.FindWithTag("Menu");
+    if (menu) {
+        Canvas* canvas = menu->GetComponent<Canvas>();
+        if (canvas && canvas->enabled()) return menu;
+    }
+    if (GameObject* tutorial = world.FindWithTag("TutorialManager"))
+        if (GameObject* layer = tutorial->GetChild(0)) return layer;
+    if (menu) return menu;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) return c->gameObject();
+    return nullptr;
+}
+
+GameObject* GameController::CreateSimpleMessage(const std::string& message) {
+    GameObject* parent = FindMessageParent(world());
+    if (!simpleMessagePrefab || !parent) {
+        // Nowhere to show it: keep the notice in the log rather than fail the caller.
+        world().services().Log("Message not shown (no canvas): " + message);
+        return nullptr;
+    }
+    GameObject* box = world().Instantiate(simpleMessagePrefab, parent);
+    GameObject* menu = world().FindWithTag("Menu");
+    if (parent == menu) box->transform.localPosition.z = -44.0f;
+    if (Text* t = box->GetComponentInChildren<Text>(true)) t->text = message;
+    return box;
+}

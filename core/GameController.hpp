@@ -1,0 +1,141 @@
+#pragma once
+// The persistent game controller: created with the title screen, it survives every scene load
+// and is the meeting point of the subsystems (battle flags, formations, live heroes, tuning).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Content.hpp"
+#include "platform/engine/Ref.hpp"
+#include "platform/services/Room.hpp"
+
+class PartyManager;
+class BattleManager;
+class SpellBarManager;
+class Character1Stats;
+class PostGameStats;
+class Text;
+class HttpGet;
+
+class GameController : public RoomCallbacks {
+public:
+    // ---- class-wide
+    static Ref<GameController> gameController;
+    static std::string username;
+    static bool frozen;
+    static float battleSpeed;
+    static float gameSpeed;
+
+    // ---- fields
+    bool offlineMode = false;
+    std::string gameVersion;
+    bool wrongGameVersion = false;
+    bool tenManBossFight = false;
+    bool hardMode = false;
+    bool useMageSkin1 = false;
+    std::vector<Ref<GameObject>> enemies;
+    std::vector<Ref<GameObject>> slotPositions5Man;
+    std::vector<Ref<GameObject>> slotPositions10Man;
+    std::vector<Ref<GameObject>> menuSlotPositions;
+    std::vector<int32_t> formation5Man;
+    std::vector<int32_t> formation10Man;
+    Prefab ghostKnight, ghostMonk, ghostBerserker, ghostMage, ghostArcher, ghostSupport, ghostFrostMage, ghostPaladin;
+    Ref<GameObject> fpsDisplay;
+    Ref<Text> levelText1, levelText2, levelText3, levelText4, levelText5, levelText6, levelText7, levelText8,
+        levelText9, levelText10;
+    Prefab simpleMessagePrefab;
+    Prefab confirmBoxPrefab;
+    Prefab rewardMessagePrefab;
+    Ref<GameObject> mainLight;
+    Prefab postBattleCanvas;
+    Ref<GameObject> pbCanvas;
+    Prefab gameOverScreen;
+    Ref<Text> versionText;
+    Ref<Text> goldText, expText, enemyText;
+    Ref<GameObject> party1, party2, party3, party4, party5, party6, party7, party8, party9, party10;
+    std::vector<Ref<GameObject>> startingPartyOrder;
+    int32_t pvpLevel = 0;
+    bool ulting = false;
+    bool inCombat = false;
+    bool autoSpells = false;
+    bool useRandomizedDamage = true;
+    bool rezAfterWave = false;
+    int32_t healAfterWavePercent = 0;
+    int32_t shopRefillTimeMinutes = 60;
+    float globalCooldownLengthSeconds = 1.0f;
+    int32_t goldThisBattle = 0;
+    float multiplyPlayerHealthBy = 1.0f;
+    int32_t enemyBaseXP = 0, bossBaseXP = 0;
+    float enemyExpExponent = 1.0f, bossExpExponent = 1.0f;
+    bool enableAdvancedSpells = true;
+    bool enableSpellQueueing = true;
+    bool enableDescriptions = true;
+    bool useExploreMode = false;
+    bool allowAutoBattle = false;
+    bool allow10xSpeed = false;
+    int32_t passiveLearnLevel = 10;
+    int32_t thirdSpellLearnLevel = 20;
+    bool useAlternateMenuTheme = false;
+    bool enableRubies = true;
+    bool firstGameOver = false;
+    Ref<Character1Stats> stats1, stats2, stats3, stats4, stats5, stats6, stats7, stats8, stats9, stats10;
+    int32_t expThisBattle = 0;
+    std::vector<Ref<PostGameStats>> statsFrames;
+    Ref<PartyManager> partyManager;
+    Ref<SpellBarManager> spellMngr;
+    Ref<BattleManager> bm;
+    Ref<GameObject> loginPanel;
+    bool hasCheckedForUpdates = false;
+    Ref<GameObject> terrain;
+    std::string latestVersionString = "randomText";
+    std::string thisVersionString;
+    std::string dropBoxLatestVersionTXT;
+    Ref<GameObject> confBox;
+
+    // ---- hooks
+    void Awake() override;
+    void Start() override;
+    void OnPlayerEnteredRoom(int actorNumber) override;
+
+    // ---- start-up version check and offline prompt
+    Routine VersionCheckWithDropBox(bool waitOnStart);
+    void CheckAgain();
+    void PlayOffline();
+    void PlayOfflinePrompt();
+    void ShowLoginScreen();
+    void OnClickGoToAppStore();
+
+    // ---- party (formations and hero objects)
+    void SetDefaultFormation();
+    void SpawnMenuCharacters();
+    void SpawnGhosts();
+
+    // ---- spells of the live heroes (class defaults, roster choices, learned extras)
+    void AssignSpells();
+    int32_t DefaultSpell1(const GameObject* partyMember) const;
+    int32_t DefaultSpell2(const GameObject* partyMember) const;
+
+    // ---- reward banners (a newly learned spell, an achievement reward)
+    void DisplayReward(const std::string& message, int32_t rewardID, bool newSpell);
+
+    // ---- message boxes
+    // The one-button message box for refusals and notices; returns the box.
+    GameObject* CreateSimpleMessage(const std::string& message);
+
+    // The live hero object of roster entry n (1..10).
+    Ref<GameObject>& partySlot(int n);
+    Ref<Character1Stats>& statsSlot(int n);
+    Ref<Text>& levelTextSlot(int n);
+
+    bool isDuplicate() const { return duplicate_; }
+
+private:
+    // A confirm box under the menu canvas at depth -44 (the version check's boxes).
+    GameObject* CreateConfirmBox(const std::string& message, const std::string& first, std::function<void()> onFirst,
+                                 const std::string& second, std::function<void()> onSecond);
+    bool duplicate_ = false;
+};
+
+// Where a box is created: under the menu canvas, else the tutorial layer, else the first
+// screen canvas of the scene. Returns nullptr only when the scene has no canvas at all.
+GameObject* FindMessageParent(World& world);

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/engine/GameObject.hpp"
+
+class Button;
+class Text;
+
+// The title screen's continue control: once sign-in is finished (or offline play chosen) it
+// waits its own time, then offers "Tap to Continue".
+class TitleScreenController : public Component {
+public:
+    static Ref<TitleScreenController> titleScreen;
+    float waitTime = 1.0f;
+    Ref<Button> continueButton;
+    Ref<Text> continueText;
+
+    void Awake() override;
+    void Update() override;
+    void EnableContinue();
+    bool continueShown() const { return shown_; }
+
+private:
+    bool signInFinished_ = false;
+    bool shown_ = false;
+    float waited_ = 0;
+};
+
+// The sign-in panel's password-hide toggle; its field is the panel's password entry.
+class InputField;
+class TogglePasswordHide : public Component {
+public:
+    static Ref<TogglePasswordHide> toggleHide;
+    Ref<InputField> passField;
+    void Awake() override;
+};
+
+// Closes the box it sits in (the OK and "Later" buttons of message boxes).
+class CloseBox : public Component {
+public:
+    Ref<GameObject> box;
+    void Close();
+};

@@ -1,0 +1,166 @@
+#include "platform/engine/Looks.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/Input.hpp"
+#include "platform/engine/World.hpp"
+
+REGISTER_COMPONENT(Model) {
+    t.Field("shape", &Model::shape)
+        .Field("color", &Model::color)
+        .Field("size", &Model::size)
+        .Field("label", &Model::label)
+        .Field("visible", &Model::visible);
+}
+REGISTER_COMPONENT(Animator) { t.Field("speed", &Animator::speed); }
+REGISTER_COMPONENT(ParticleSystem) {
+    t.Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("simulateInWorldSpace", &ParticleSystem::simulateInWorldSpace)
+        .Field("maxParticles", &ParticleSystem::maxParticles);
+}
+REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+REGISTER_COMPONENT(AudioSource) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop);
+}
+REGISTER_COMPONENT(Camera) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("backgroundColor", &Camera::backgroundColor);
+}
+REGISTER_COMPONENT(Collider) { t.Field("center", &Collider::center).Field("radius", &Collider::radius); }
+
+// ---- Animator
+
+void Animator::SetTrigger(const std::string& name) { triggers_.push_back(name); }
+void Animator::ResetTrigger(const std::string&) {}
+int Animator::TriggerCount(const std::string& name) const {
+    return static_cast<int>(std::count(triggers_.begin(), triggers_.end(), name));
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    for (auto& b : bools_)
+        if (b.first == name) {
+            b.second = value;
+            return;
+        }
+    bools_.emplace_back(name, value);
+}
+bool Animator::GetBool(const std::string& name) const {
+    for (auto& b : bools_)
+        if (b.first == name) return b.second;
+    return false;
+}
+
+// ---- ParticleSystem
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) playing_ = true;
+}
+
+void ParticleSystem::Emit(int count) {
+    Vector3 origin = gameObject()->transform.position();
+    Vector3 dir = gameObject()->transform.forward();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * startSpeed;
+        p.remainingLifetime = startLifetime;
+        p.startLifetime = startLifetime;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+    particles_ = particles;
+    if (static_cast<int>(particles_.size()) > maxParticles) particles_.resize(static_cast<size_t>(maxParticles));
+}
+
+void ParticleSystem::Update() {
+    float dt = world().deltaTime();
+    for (auto& p : particles_) {
+        p.position += p.velocity * dt;
+        p.remainingLifetime -= dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+}
+
+// ---- AudioSource
+
+void AudioSource::Play() {
+    playing_ = true;
+    played_.push_back(clip);
+}
+void AudioSource::PlayOneShot(const std::string& oneShotClip) { played_.push_back(oneShotClip); }
+
+// ---- Camera and colliders
+
+Camera* Camera::Main(World& world) {
+    if (GameObject* g = world.FindWithTag("MainCamera"))
+        if (Camera* c = g->GetComponent<Camera>()) return c;
+    return world.FindObjectOfType<Camera>();
+}
+
+float Collider::Raycast(Vector3 origin, Vector3 direction) const {
+    Vector3 c = gameObject()->transform.TransformPoint(center);
+    Vector3 d = direction.normalized();
+    Vector3 oc = origin - c;
+    float b = Vector3::Dot(oc, d);
+    float cc = Vector3::Dot(oc, oc) - radius * radius;
+    float disc = b * b - cc;
+    if (disc < 0) return -1.0f;
+    float s = std::sqrt(disc);
+    float t = -b - s;
+    if (t < 0) t = -b + s;
+    return t >= 0 ? t : -1.0f;
+}
+
+GameObject* RaycastColliders(World& world, Vector3 origin, Vector3 direction, float* distance) {
+    GameObject* best = nullptr;
+    float bestT = 0;
+    for (Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (!c->enabled()) continue;
+        float t = c->Raycast(origin, direction);
+        if (t >= 0 && (!best || t < bestT)) {
+            best = c->gameObject();
+            bestT = t;
+        }
+    }
+    if (distance) *distance = bestT;
+    return best;
+}
+
+void Camera::ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
+    const Transform& t = gameObject()->transform;
+    float aspect = Input::kScreenWidth / Input::kScreenHeight;
+    float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
+    float nx = (screen.x / Input::kScreenWidth) * 2.0f - 1.0f;
+    float ny = (screen.y / Input::kScreenHeight) * 2.0f - 1.0f;
+    Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1.0f};
+    origin = t.position();
+    direction = (t.rotation() * local).normalized();
+}
+
+bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth) const {
+    const Transform& t = gameObject()->transform;
+    Quaternion r = t.rotation();
+    Quaternion inv{-r.x, -r.y, -r.z, r.w};
+    Vector3 local = inv * (world - t.position());
+    if (depth) *depth = local.z;
+    if (local.z <= nearClip) return false;
+    float aspect = Input::kScreenWidth / Input::kScreenHeight;
+    float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
+    float nx = local.x / (local.z * tanHalf * aspect);
+    float ny = local.y / (local.z * tanHalf);
+    screen = {(nx + 1.0f) * 0.5f * Input::kScreenWidth, (ny + 1.0f) * 0.5f * Input::kScreenHeight};
+    return true;
+}

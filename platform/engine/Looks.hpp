@@ -1,0 +1,126 @@
+#pragma once
+// What a unit looks and sounds like. In the engine layer these are state; the renderer shows
+// them and tests read them.
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Math.hpp"
+
+enum class ModelShape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4 };
+
+// A model drawn as a simple shape in its colour, with a readable label (class or enemy name).
+class Model : public Component {
+public:
+    ModelShape shape = ModelShape::Capsule;
+    Color color = Color::white();
+    Vector3 size{1, 2, 1};
+    std::string label;
+    bool visible = true;
+};
+
+// Named triggers and booleans of an animation controller, recorded so tests and the renderer
+// can see what was played.
+class Animator : public Component {
+public:
+    void SetTrigger(const std::string& name);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void ResetTrigger(const std::string& name);
+    // Every trigger fired, in order, and how often one was.
+    const std::vector<std::string>& triggers() const { return triggers_; }
+    int TriggerCount(const std::string& name) const;
+    float speed = 1.0f;
+
+private:
+    std::vector<std::string> triggers_;
+    std::vector<std::pair<std::string, bool>> bools_;
+};
+
+struct Particle {
+    Vector3 position{};
+    Vector3 velocity{};
+    float remainingLifetime = 0;
+    float startLifetime = 0;
+    Color color = Color::white();
+};
+
+// A particle system whose live particles can be read and written (homing arrows and icicles
+// steer them).
+class ParticleSystem : public Component {
+public:
+    float startLifetime = 1.0f;
+    float startSpeed = 0.0f;
+    Color startColor = Color::white();
+    bool playOnAwake = false;
+    bool loop = false;
+    bool simulateInWorldSpace = true;
+    int maxParticles = 1000;
+
+    void Awake() override;
+    void Update() override;
+    void Play() { playing_ = true; }
+    void Stop() { playing_ = false; }
+    void Clear() { particles_.clear(); }
+    bool isPlaying() const { return playing_; }
+    void Emit(int count);
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    // Read and write access to the live particles.
+    std::vector<Particle> GetParticles() const { return particles_; }
+    void SetParticles(const std::vector<Particle>& particles);
+    std::vector<Particle>& particles() { return particles_; }
+
+private:
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+};
+
+class Light : public Component {
+public:
+    Color color = Color::white();
+    float intensity = 1.0f;
+};
+
+// An audio source with a clip and a volume; playing only records the clip.
+class AudioSource : public Component {
+public:
+    std::string clip;
+    float volume = 1.0f;
+    bool playOnAwake = false;
+    bool loop = false;
+    void Play();
+    void PlayOneShot(const std::string& oneShotClip);
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    const std::vector<std::string>& played() const { return played_; }
+
+private:
+    bool playing_ = false;
+    std::vector<std::string> played_;
+};
+
+// The scene's camera: the renderer projects the world through it.
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color backgroundColor{0.12f, 0.14f, 0.18f, 1};
+    static Camera* Main(World& world);
+    // A ray from the camera through a screen point (reference units, origin bottom-left).
+    void ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
+    // The screen point of a world point; false when it lies behind the camera.
+    bool WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth = nullptr) const;
+};
+
+// A shape that world taps can hit (a sphere around the object's position).
+class Collider : public Component {
+public:
+    Vector3 center{0, 1, 0};
+    float radius = 0.8f;
+    // Distance along the ray to the first hit, or a negative number for a miss.
+    float Raycast(Vector3 origin, Vector3 direction) const;
+};
+
+// The first collider along a ray, in the world: the object hit, or nullptr.
+GameObject* RaycastColliders(World& world, Vector3 origin, Vector3 direction, float* distance = nullptr);

@@ -1,0 +1,365 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Input.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/sdl/Png.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace {
+const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                            "/usr/share/fonts/TTF/DejaVuSans.ttf", "DejaVuSans.ttf"};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Drops the rich-text tags we do not draw; takes the first colour tag as the text's colour.
+std::string PlainText(const std::string& s, Color& color) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<') {
+            size_t end = s.find('>', i);
+            if (end != std::string::npos) {
+                std::string tag = s.substr(i + 1, end - i - 1);
+                if (tag.rfind("color=#", 0) == 0 && tag.size() >= 13) {
+                    auto hex = [&](size_t at) {
+                        return static_cast<float>(std::strtol(tag.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+                    };
+                    color = {hex(7), hex(9), hex(11), 1};
+                }
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), height_(height) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    if (TTF_Init() != 0) {
+        error_ = TTF_GetError();
+        return;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow("Party Battle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, c] : textCache_) SDL_DestroyTexture(c.texture);
+    for (auto& [s, f] : fonts_) TTF_CloseFont(f);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void SdlRenderer::ToPixels(float rx, float ry, float& px, float& py) const {
+    px = offsetX_ + rx * scale_;
+    py = offsetY_ + (Input::kScreenHeight - ry) * scale_;
+}
+
+Vector2 SdlRenderer::ToReference(int px, int py) const {
+    return {(static_cast<float>(px) - offsetX_) / scale_, Input::kScreenHeight - (static_cast<float>(py) - offsetY_) / scale_};
+}
+
+bool SdlRenderer::PumpEvents(World& world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Vector2 p = ToReference(e.button.x, e.button.y);
+                    world.QueueInput([&world, p, this] {
+                        world.input().PointerDown(p);
+                        pressed_ = ui::HitTest(world, p);
+                    });
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) {
+                    Vector2 p = ToReference(e.motion.x, e.motion.y);
+                    world.QueueInput([&world, p] { world.input().PointerMove(p); });
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Vector2 p = ToReference(e.button.x, e.button.y);
+                    world.QueueInput([&world, p, this] {
+                        world.input().PointerUp(p);
+                        // A click is a press and release on the same widget.
+                        GameObject* hit = ui::HitTest(world, p);
+                        if (hit && hit == pressed_) ui::ClickAt(world, p);
+                        pressed_ = nullptr;
+                    });
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                float v = e.type == SDL_KEYDOWN ? 1.0f : 0.0f;
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_LEFT || k == SDLK_a) world.input().SetAxis("Horizontal", -v);
+                if (k == SDLK_RIGHT || k == SDLK_d) world.input().SetAxis("Horizontal", v);
+                if (k == SDLK_UP || k == SDLK_w) world.input().SetAxis("Vertical", v);
+                if (k == SDLK_DOWN || k == SDLK_s) world.input().SetAxis("Vertical", -v);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::Render(World& world) {
+    Draw(world);
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::Draw(World& world) {
+    if (!renderer_) return;
+    lastWorld_ = &world;
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    width_ = w;
+    height_ = h;
+    scale_ = std::min(static_cast<float>(w) / Input::kScreenWidth, static_cast<float>(h) / Input::kScreenHeight);
+    offsetX_ = (static_cast<float>(w) - Input::kScreenWidth * scale_) / 2;
+    offsetY_ = (static_cast<float>(h) - Input::kScreenHeight * scale_) / 2;
+    Color bg{0.06f, 0.07f, 0.09f, 1};
+    if (Camera* cam = Camera::Main(world)) bg = cam->backgroundColor;
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    DrawWorld(world);
+    DrawScreenCanvases(world);
+}
+
+void SdlRenderer::FillRect(float x, float y, float w, float h, Color c) {
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) {
+    const int segments = 48;
+    int n = std::max(1, static_cast<int>(segments * Clamp01(fraction)));
+    std::vector<SDL_Vertex> v;
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    for (int i = 0; i < n; ++i) {
+        // Clockwise from the top, as radial fills run.
+        float a0 = -1.5707963f + 6.2831853f * Clamp01(fraction) * static_cast<float>(i) / static_cast<float>(n);
+        float a1 = -1.5707963f + 6.2831853f * Clamp01(fraction) * static_cast<float>(i + 1) / static_cast<float>(n);
+        v.push_back({{cx, cy}, col, {0, 0}});
+        v.push_back({{cx + r * std::cos(a0), cy + r * std::sin(a0)}, col, {0, 0}});
+        v.push_back({{cx + r * std::cos(a1), cy + r * std::sin(a1)}, col, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlRenderer::FillCircle(float cx, float cy, float r, Color c) { FillPie(cx, cy, r, 1.0f, c); }
+
+TTF_Font* SdlRenderer::Font(int size) {
+    size = std::clamp(size, 6, 200);
+    if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    for (const char* path : kFontPaths)
+        if ((f = TTF_OpenFont(path, size))) break;
+    fonts_[size] = f;
+    return f;
+}
+
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int size, Color c, int wrapWidth) {
+    std::string key = std::to_string(size) + "|" + std::to_string(Byte(c.r)) + "," + std::to_string(Byte(c.g)) + "," +
+                      std::to_string(Byte(c.b)) + "|" + std::to_string(wrapWidth) + "|" + text;
+    if (auto it = textCache_.find(key); it != textCache_.end()) return &it->second;
+    TTF_Font* font = Font(size);
+    if (!font || text.empty()) return nullptr;
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), 255};
+    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrapWidth))
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Cached cached{t, s->w, s->h};
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    // Labels change every frame in battle (timers, damage numbers): keep the cache bounded.
+    if (textOrder_.size() > 600) {
+        auto old = textCache_.find(textOrder_.front());
+        if (old != textCache_.end()) {
+            SDL_DestroyTexture(old->second.texture);
+            textCache_.erase(old);
+        }
+        textOrder_.pop_front();
+    }
+    textOrder_.push_back(key);
+    return &(textCache_[key] = cached);
+}
+
+void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, float y, float w, float h,
+                           int alignment) {
+    Color color = c;
+    std::string text = PlainText(raw, color);
+    int px = std::max(6, static_cast<int>(static_cast<float>(size) * scale_));
+    Cached* t = TextTexture(text, px, color, std::max(1, static_cast<int>(w)));
+    if (!t) return;
+    float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
+    int col = alignment % 3, row = alignment / 3;  // upper/middle/lower x left/center/right
+    float tx = col == 0 ? x : (col == 1 ? x + (w - tw) / 2 : x + w - tw);
+    float ty = row == 0 ? y : (row == 1 ? y + (h - th) / 2 : y + h - th);
+    SDL_FRect dst{tx, ty, tw, th};
+    SDL_SetTextureAlphaMod(t->texture, Byte(color.a));
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void SdlRenderer::DrawWorld(World& world) {
+    Camera* cam = Camera::Main(world);
+    if (!cam) return;
+    struct Item {
+        float depth;
+        Model* model;
+        Vector2 screen;
+    };
+    std::vector<Item> items;
+    for (Model* m : world.FindObjectsOfType<Model>()) {
+        if (!m->visible || !m->enabled()) continue;
+        Vector3 center = m->gameObject()->transform.position() + Vector3{0, m->size.y / 2, 0};
+        Vector2 sp;
+        float depth;
+        if (cam->WorldToScreenPoint(center, sp, &depth)) items.push_back({depth, m, sp});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    float tanHalf = std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
+    auto unitsToRef = [&](float units, float depth) { return units / (depth * tanHalf) * (Input::kScreenHeight / 2); };
+    for (auto& it : items) {
+        Model* m = it.model;
+        float w = unitsToRef(m->size.x, it.depth) * scale_;
+        float h = unitsToRef(m->size.y, it.depth) * scale_;
+        float px, py;
+        ToPixels(it.screen.x, it.screen.y, px, py);
+        switch (m->shape) {
+            case ModelShape::Sphere:
+                FillCircle(px, py, w / 2, m->color);
+                break;
+            case ModelShape::Capsule:
+                FillRect(px - w / 2, py - h / 2 + w / 2, w, std::max(0.0f, h - w), m->color);
+                FillCircle(px, py - h / 2 + w / 2, w / 2, m->color);
+                FillCircle(px, py + h / 2 - w / 2, w / 2, m->color);
+                break;
+            default:
+                FillRect(px - w / 2, py - h / 2, w, h, m->color);
+                break;
+        }
+        if (!m->label.empty())
+            DrawText(m->label, 26, Color::white(), px / scale_ * scale_ - 150 * scale_, py + h / 2, 300 * scale_,
+                     40 * scale_, 1);
+    }
+    // Particles as dots.
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
+        for (const Particle& p : ps->GetParticles()) {
+            Vector2 sp;
+            if (!cam->WorldToScreenPoint(p.position, sp)) continue;
+            float px, py;
+            ToPixels(sp.x, sp.y, px, py);
+            FillCircle(px, py, 4 * scale_, p.color);
+        }
+    // World canvases (health bars, floating texts) at their projected places.
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+        if (c->renderMode != RenderMode::WorldSpace || !c->enabled()) continue;
+        GameObject* g = c->gameObject();
+        Vector2 sp;
+        float depth;
+        if (!cam->WorldToScreenPoint(g->transform.position(), sp, &depth)) continue;
+        float canvasToWorld = g->transform.localScale.x;
+        for (GameObject* p = g->parent(); p; p = p->parent()) canvasToWorld *= p->transform.localScale.x;
+        float k = unitsToRef(canvasToWorld, depth);  // reference units per canvas unit
+        for (Graphic* gr : g->GetComponentsInChildren<Graphic>()) {
+            if (!gr->enabled()) continue;
+            Rect r = ComputeRect(gr->gameObject());
+            float rx = sp.x + r.x * k, ry = sp.y + r.y * k, rw = r.width * k, rh = r.height * k;
+            float px, py;
+            ToPixels(rx, ry + rh, px, py);
+            if (auto* img = dynamic_cast<Image*>(gr)) {
+                float fill = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
+                FillRect(px, py, rw * scale_ * fill, rh * scale_, img->color);
+            } else if (auto* text = dynamic_cast<Text*>(gr)) {
+                DrawText(text->text, static_cast<int>(static_cast<float>(text->fontSize) * k), text->color, px, py,
+                         rw * scale_, rh * scale_, static_cast<int>(text->alignment));
+            }
+        }
+    }
+}
+
+void SdlRenderer::DrawCanvasTree(GameObject* g, float) {
+    if (!g->activeInHierarchy()) return;
+    Rect r = ComputeRect(g);
+    float px, py;
+    ToPixels(r.x, r.y + r.height, px, py);
+    float pw = r.width * scale_, ph = r.height * scale_;
+    for (auto& comp : g->components()) {
+        if (!comp->enabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(comp.get())) {
+            if (img->type == ImageType::Filled && img->fillMethod >= FillMethod::Radial90) {
+                FillPie(px + pw / 2, py + ph / 2, std::min(pw, ph) / 2, img->fillAmount, img->color);
+            } else if (img->type == ImageType::Filled && img->fillMethod == FillMethod::Vertical) {
+                float f = Clamp01(img->fillAmount);
+                FillRect(px, py + ph * (1 - f), pw, ph * f, img->color);
+            } else {
+                float f = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
+                FillRect(px, py, pw * f, ph, img->color);
+            }
+        } else if (auto* text = dynamic_cast<Text*>(comp.get())) {
+            DrawText(text->text, text->fontSize, text->color, px, py, pw, ph, static_cast<int>(text->alignment));
+        } else if (auto* field = dynamic_cast<InputField*>(comp.get())) {
+            std::string shown = field->displayText() + (field->isFocused() ? "|" : "");
+            DrawText(shown, 32, Color{0.1f, 0.1f, 0.1f, 1}, px + 10 * scale_, py, pw - 20 * scale_, ph, 3);
+        }
+    }
+    for (GameObject* c : g->children())
+        if (!c->GetComponent<Canvas>()) DrawCanvasTree(c, 1.0f);
+}
+
+void SdlRenderer::DrawScreenCanvases(World& world) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay && c->enabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) DrawCanvasTree(c->gameObject(), 1.0f);
+}
+
+bool SdlRenderer::Screenshot(const std::string& path) {
+    if (!renderer_ || !lastWorld_) return false;
+    // Drawn again and read before presenting: the presented buffer is not ours to read.
+    Draw(*lastWorld_);
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) != 0) return false;
+    SDL_RenderPresent(renderer_);
+    return WritePng(path, w, h, pixels);
+}

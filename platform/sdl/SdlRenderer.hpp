@@ -1,0 +1,61 @@
+#pragma once
+// The window backend: SDL2 with SDL2_ttf. The world is drawn through the scene's camera, each
+// model as a simple shape in its colour with its label; screen canvases go on top at the
+// 1920x1080 reference resolution, scaled to the window. The mouse acts as touch.
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Renderer.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+class GameObject;
+class Canvas;
+
+class SdlRenderer : public Renderer {
+public:
+    // hidden: an off-screen window (for screenshots under a virtual display).
+    SdlRenderer(int width, int height, bool hidden = false);
+    ~SdlRenderer() override;
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    bool PumpEvents(World& world) override;
+    void Render(World& world) override;
+    bool Screenshot(const std::string& path) override;
+
+private:
+    struct Cached {
+        SDL_Texture* texture;
+        int w, h;
+    };
+    // Reference units (origin bottom-left) to window pixels and back.
+    void ToPixels(float rx, float ry, float& px, float& py) const;
+    Vector2 ToReference(int px, int py) const;
+    void Draw(World& world);
+    void DrawWorld(World& world);
+    void DrawScreenCanvases(World& world);
+    void DrawCanvasTree(GameObject* g, float scale);
+    void FillRect(float x, float y, float w, float h, Color c);
+    void FillCircle(float cx, float cy, float r, Color c);
+    void FillPie(float cx, float cy, float r, float fraction, Color c);
+    void DrawText(const std::string& text, int size, Color c, float x, float y, float w, float h, int alignment);
+    Cached* TextTexture(const std::string& text, int size, Color c, int wrapWidth);
+    TTF_Font* Font(int size);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Cached> textCache_;
+    std::list<std::string> textOrder_;
+    std::string error_;
+    int width_, height_;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    GameObject* pressed_ = nullptr;
+    World* lastWorld_ = nullptr;
+};

@@ -1,0 +1,90 @@
+// The game program itself, run as a player's command line would run it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult RunGame(const std::string& args) {
+    const char* bin = std::getenv("PB_GAME_BIN");
+    if (!bin) return {};
+    std::string cmd = std::string(bin) + " " + args + " 2>/dev/null";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(GameApp, HeadlessRunPrintsTheTitleScreen) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    auto dir = FreshTestDir();
+    RunResult r = RunGame("--headless --frames 120 --seed 7 --print-state --data-dir " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["scene"]["name"], "TitleScreen");
+    EXPECT_EQ(state["frame"], 120);
+    std::vector<std::string> paths;
+    for (auto& o : state["objects"]) paths.push_back(o["path"]);
+    for (const char* expected : {"GameController", "Canvas/Title", "Canvas/VersionText", "Canvas/LoginPanel"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
+    for (auto& o : state["objects"]) {
+        if (o["path"] == "Canvas/VersionText") {
+            EXPECT_EQ(o["text"], PB_GAME_VERSION);
+        }
+    }
+}
+
+TEST(GameApp, SceneShortcutAndBadArguments) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    auto dir = FreshTestDir();
+    RunResult stage = RunGame("--headless --frames 3 --scene 5 --print-state --data-dir " + dir.string());
+    ASSERT_EQ(stage.status, 0);
+    auto state = nlohmann::json::parse(stage.out);
+    EXPECT_EQ(state["scene"]["buildIndex"], 5);
+    // The shortcut still brings the persistent controller from the title screen.
+    bool hasController = false;
+    for (auto& o : state["objects"]) hasController |= o["path"] == "GameController";
+    EXPECT_TRUE(hasController);
+    EXPECT_NE(RunGame("--headless --frames 3 --scene 3000 --data-dir " + dir.string()).status, 0);
+    EXPECT_NE(RunGame("--headless --frames -4").status, 0);
+}
+
+TEST(GameApp, ScreenshotUnderAVirtualDisplay) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    auto dir = FreshTestDir();
+    auto png = dir / "title.png";
+    // The display libraries keep a few allocations for the process's life; that is not ours.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(std::getenv("PB_GAME_BIN")) + " --frames 30 --seed 3 --data-dir " + dir.string() +
+                      " --screenshot " + png.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(png, std::ios::binary);
+    ASSERT_TRUE(f) << "no screenshot written";
+    std::string head(24, '\0');
+    f.read(head.data(), 24);
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+               (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 720u);
+}

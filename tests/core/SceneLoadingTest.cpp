@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "core/GameController.hpp"
+#include "core/SceneLoading.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "items/Inventory.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+// The world map: stage buttons under a confirm-box holder, a bag, and a box anchor.
+struct WorldMap : ::testing::Test {
+    GameWorld w;
+    GameController* gc = nullptr;
+    void SetUp() override {
+        w->LoadSceneNow("TitleScreen");
+        gc = GameController::gameController.get();
+        gc->StopAllRoutines();  // no start-up check in these tests
+        TutorialManager::tm->tutorialStage = 42;
+        w->LoadSceneNow(46);
+    }
+    LoadBattleScene* Stage1() {
+        return w->Find("Canvas/Panel/Stages/Stage1Button")->GetComponent<LoadBattleScene>();
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (GameObject* g : w->FindGameObjectsWithTag("Untagged"))
+            if (g->name == "SimpleMessage(Clone)") out.push_back(g->GetComponentInChildren<Text>()->text);
+        return out;
+    }
+    void FillBag() {
+        auto* bag = w->FindWithTag("Inventory")->GetComponent<Inventory>();
+        for (int i = 0; i < 18; ++i) bag->items.push_back(w->CreateObject("Item" + std::to_string(i)));
+    }
+};
+}  // namespace
+
+TEST_F(WorldMap, EmptyFormationIsRefused) {
+    struct Row {
+        std::vector<int32_t> formation;
+        bool refused;
+    } rows[] = {{{}, true}, {{0, 0, 0, 0, 0}, true}, {{0, 0, 7, 0, 0}, false}};
+    for (auto& r : rows) {
+        w->LoadSceneNow(46);
+        gc->formation5Man = r.formation;
+        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Panel/Stages/Stage1Button"));
+        w.Frames(1);
+        if (r.refused) {
+            EXPECT_EQ(w->activeSceneIndex(), 46);
+            EXPECT_EQ(Messages(), std::vector<std::string>{"No party formation set. Please set it in the menu."});
+        } else {
+            EXPECT_EQ(w->activeSceneIndex(), 5);
+        }
+    }
+}
+
+TEST_F(WorldMap, TenHeroCheckWinsEvenWithAFiveHeroFormation) {
+    gc->formation5Man = {1, 2, 3, 4, 5};
+    gc->formation10Man = {};
+    LoadBattleScene* loader = Stage1();
+    loader->checkFormation10 = true;
+    loader->LoadScene(5);
+    w.Frames(1);
+    EXPECT_EQ(w->activeSceneIndex(), 46);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No 10 man formation set. Please set it in the menu."});
+}
+
+TEST_F(WorldMap, EarlyTutorialSkipsTheFiveHeroCheck) {
+    gc->formation5Man = {};
+    TutorialManager::tm->tutorialStage = 15;
+    Stage1()->LoadScene(5);
+    w.Frames(1);
+    EXPECT_EQ(w->activeSceneIndex(), 5);
+}
+
+TEST_F(WorldMap, FullBagAsksAndConfirmingLoads) {
+    gc->formation5Man = {1, 0, 0, 0, 0};
+    FillBag();
+    LoadBattleScene* loader = Stage1();
+    w->timeScale = 3;
+    loader->LoadScene(7);
+    w.Frames(1);
+    EXPECT_EQ(w->activeSceneIndex(), 46);
+    EXPECT_EQ(loader->selectedLevel, 7);
+    GameObject* box = loader->box.get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parent(), w->FindWithTag("BattleManager")->GetChild(0));
+    EXPECT_EQ(box->GetComponentInChildren<Text>(true)->text, "Inventory is full. Continue?");
+    EXPECT_FLOAT_EQ(box->transform.localPosition.z, -0.1f);
+    ASSERT_TRUE(loader->confirmButton->Press());
+    w.Frames(1);
+    EXPECT_EQ(w->activeSceneIndex(), 7);
+    EXPECT_FLOAT_EQ(w->timeScale, 1.0f);
+}
+
+TEST_F(WorldMap, DecliningTheFullBagStaysAndClosesTheBox) {
+    gc->formation5Man = {1, 0, 0, 0, 0};
+    FillBag();
+    LoadBattleScene* loader = Stage1();
+    loader->LoadScene(5);
+    Ref<GameObject> box = loader->box;
+    ASSERT_TRUE(box);
+    box->GetChild(2)->GetChild(1)->GetComponent<Button>()->Press();
+    w.Frames(2);
+    EXPECT_FALSE(box);
+    EXPECT_EQ(w->activeSceneIndex(), 46);
+}
+
+TEST_F(WorldMap, EveryLoadResetsTheTimeScale) {
+    gc->formation5Man = {1, 0, 0, 0, 0};
+    w->timeScale = 0;
+    ASSERT_TRUE(ui::ClickPath(*w, "Canvas/BackButton"));
+    w.Frames(1);
+    EXPECT_EQ(w->activeSceneIndex(), 1);
+    EXPECT_FLOAT_EQ(w->timeScale, 1.0f);
+}
+
+TEST_F(WorldMap, LeavingAnOnlineBattleDisconnectsFirst) {
+    for (bool online : {false, true}) {
+        w->LoadSceneNow(5);
+        GameObject* bmObject = w->CreateObject("BattleManager");
+        bmObject->tag = "BattleManager";
+        bmObject->AddComponent<BattleManager>()->pvpBattle = online;
+        int before = w->services().room().disconnects;
+        w->Find("Canvas")->GetComponent<LoadSceneOnClick>()->LoadScene(46);
+        EXPECT_EQ(w->services().room().disconnects - before, online ? 1 : 0);
+        w.Frames(1);
+        EXPECT_EQ(w->activeSceneIndex(), 46);
+    }
+}
+
+TEST_F(WorldMap, ResetBoolsClearsTheTenHeroFlagOnEntry) {
+    gc->tenManBossFight = true;
+    w->LoadSceneNow(1);
+    w.Frames(1);
+    EXPECT_FALSE(gc->tenManBossFight);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A world on the real content, with its own data folder and no way out to the internet:
+// every address points at a closed loopback port unless a test serves something there.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Content.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/HttpGet.hpp"
+#include "platform/services/Services.hpp"
+
+inline std::shared_ptr<const Content> RealContent() {
+    static std::shared_ptr<const Content> content = Content::LoadDirectory(PB_CONTENT_DIR);
+    return content;
+}
+
+inline std::filesystem::path FreshTestDir() {
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("pb-" + name + "-" + std::to_string(::getpid()) + "-" +
+                                                              std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct GameWorld {
+    std::filesystem::path dataDir = FreshTestDir();
+    std::unique_ptr<World> world;
+
+    explicit GameWorld(uint64_t seed = 1, std::shared_ptr<const Content> content = RealContent()) {
+        WorldOptions o;
+        o.content = std::move(content);
+        o.seed = seed;
+        o.dataDir = dataDir;
+        world = std::make_unique<World>(o);
+        Services& s = world->services();
+        s.settings.probeUrl = "http://127.0.0.1:9/probe";
+        s.settings.versionUrl = "http://127.0.0.1:9/version.txt";
+        s.settings.storeUrl = "http://127.0.0.1:9/store";
+        s.settings.changelogUrl = "http://127.0.0.1:9/changelog.txt";
+        s.settings.httpConnectTimeoutSeconds = 2;
+        s.settings.httpTotalTimeoutSeconds = 2;
+        s.reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
+    }
+    ~GameWorld() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    World& operator*() { return *world; }
+    World* operator->() { return world.get(); }
+
+    // Fixed frames; with settle, each frame first lets the network's requests finish.
+    void Frames(int n, bool settle = true) {
+        for (int i = 0; i < n; ++i) {
+            if (settle) HttpGet::WaitForAllDone(std::chrono::seconds(5));
+            world->Step(1.0f / 60.0f);
+        }
+    }
+    // Steps until the condition holds; false after maxFrames.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600, bool settle = true) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1, settle);
+        }
+        return done();
+    }
+};
