@@ -1,16 +1,685 @@
 #include "battle/BattleManager.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/LootManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Room.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 
-Ref<BattleManager> BattleManager::bm;
-PB_STATIC_RESET([] { BattleManager::bm = {}; });
+WorldLocal<Ref<BattleManager>> BattleManager::bm;
+PB_STATIC_RESET([] { BattleManager::bm.reset(); });
 
 REGISTER_COMPONENT(BattleManager) {
-    t.Field("pvpBattle", &BattleManager::pvpBattle)
-        .Field("coopBattle", &BattleManager::coopBattle)
-        .Field("tenManBoss", &BattleManager::tenManBoss)
-        .Field("simulatorMode", &BattleManager::simulatorMode);
+    using B = BattleManager;
+    t.Field("party", &B::party)
+        .Field("enemies", &B::enemies)
+        .Field("finalWave", &B::finalWave)
+        .Field("creeperPrefab", &B::creeperPrefab)
+        .Field("positions", &B::positions)
+        .Field("evilSpawn", &B::evilSpawn)
+        .Field("waves", &B::waves)
+        .Field("enemiesPerWave", &B::enemiesPerWave)
+        .Field("creepersPerWave", &B::creepersPerWave)
+        .Field("enemyLevel", &B::enemyLevel)
+        .Field("staticEnemies", &B::staticEnemies)
+        .Field("creepers", &B::creepers)
+        .Field("tenManBoss", &B::tenManBoss)
+        .Field("pvpBattle", &B::pvpBattle)
+        .Field("coopBattle", &B::coopBattle)
+        .Field("progressiveEnemies", &B::progressiveEnemies)
+        .Field("simulatorMode", &B::simulatorMode)
+        .Field("mainLight", &B::mainLight)
+        .Field("targetCursorPrefab", &B::targetCursorPrefab)
+        .Field("flyInTextLeft", &B::flyInTextLeft)
+        .Field("flyInTextRight", &B::flyInTextRight)
+        .Field("fanfareMusicObject", &B::fanfareMusicObject)
+        .Field("moneyText", &B::moneyText)
+        .Field("goldText", &B::goldText)
+        .Field("expText", &B::expText)
+        .Field("enemyText", &B::enemyText)
+        .Field("enemyTextLeft", &B::enemyTextLeft)
+        .Field("hpText", &B::hpText)
+        .Field("stuffToHideAtTheEnd", &B::stuffToHideAtTheEnd)
+        .Field("newBestTimeIndicator", &B::newBestTimeIndicator)
+        .Field("messageBox", &B::messageBox)
+        .Field("cannotTargetIndicator", &B::cannotTargetIndicator)
+        .Method("SwapTargetButton", &B::SwapTargetButton)
+        .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone)
+        .Rpc("PlayerIsReadyRPC", &B::PlayerIsReadyRPC, RpcFrom::Anyone);
 }
 
-void BattleManager::Awake() { bm = this; }
+namespace {
+constexpr int kTenHeroArenaScene = 56;
+
+GameController* Controller() { return GameController::gameController.get(); }
+
+bool Exists(const Ref<GameObject>& r) { return r.get() != nullptr; }
+
+void SetActive(const Ref<GameObject>& r, bool on) {
+    if (GameObject* g = r.get()) g->SetActive(on);
+}
+
+void SetChildActive(GameObject* parent, size_t index, bool on) {
+    if (!parent) return;
+    if (GameObject* c = parent->GetChild(index)) c->SetActive(on);
+}
+
+Text* TextOf(GameObject* g) { return g ? g->GetComponentInChildren<Text>(true) : nullptr; }
+
+// The banners' fly-in: the animation controller plays while "Playing" is on.
+void PlayBanner(const Ref<GameObject>& banner) {
+    if (GameObject* g = banner.get())
+        if (auto* anim = g->GetComponent<Animator>()) {
+            anim->SetBool("Playing", true);
+            anim->SetTrigger("FlyIn");
+        }
+}
+void StopBanner(const Ref<GameObject>& banner) {
+    if (GameObject* g = banner.get())
+        if (auto* anim = g->GetComponent<Animator>()) anim->SetBool("Playing", false);
+}
+
+void SetCameraMode(World& world, CameraModes mode) {
+    if (MainCamera* cam = MainCamera::Find(world)) cam->cameraMode = mode;
+}
+
+bool StoryHoldsTheBattle() {
+    StoryManager* sm = StoryManager::sm.get();
+    return sm && sm->peopleAreTalkingDammit;
+}
+
+std::string TwoDigits(int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", value);
+    return buf;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- creation and start
+
+void BattleManager::Awake() {
+    bm = this;
+    lootManager = LootManager::Find(world());
+    GameController* gc = Controller();
+    if (gc) {
+        gc->mainLight = mainLight;
+        gc->goldText = goldText;
+        gc->expText = expText;
+        gc->enemyText = enemyText;
+    }
+    if (MoneyManager* wallet = MoneyManager::mm.get()) wallet->moneyText = moneyText;
+    if (tenManBoss && gc) {
+        gc->tenManBossFight = true;
+        gc->globalCooldownLengthSeconds = 0.5f;
+    }
+    constexpr int kFiveHeroArenaScene = 47;
+    if (gc && gc->pvpLevel == 10 && world().activeSceneIndex() == kFiveHeroArenaScene) enemiesPerWave = 4;
+    if (GameObject* bar = world().FindWithTag("SpellBarManager")) spellMngr = bar->GetComponent<SpellBarManager>();
+}
+
+void BattleManager::OnSceneLoaded(int /*buildIndex*/) { BeginBattle(); }
+
+void BattleManager::BeginBattle() {
+    GameController* gc = Controller();
+    if (gc) gc->inCombat = true;
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
+    if (online()) {
+        ReportReady();
+    } else {
+        if (gc) gc->BattleStart();
+        enemyCount = 0;
+        // The first step of the spawn runs inside this call: the first wave appears while the
+        // wave counter still reads 0, without the pause and banner of later waves.
+        StartRoutine(SpawnEnemy());
+        waitToSpawn = false;
+        waveNumber = 1;
+    }
+    SetCameraMode(world(), CameraModes::Incomming);
+}
+
+// ---------------------------------------------------------------- online start
+
+void BattleManager::ReportReady() {
+    // The report travels on the battle manager's own view to every peer, this one included.
+    if (auto* view = GetComponent<NetworkView>())
+        view->Rpc("PlayerIsReadyRPC", static_cast<int32_t>(world().services().room().localActorNumber()));
+    else
+        world().services().Log("PlayerIsReadyRPC: the battle manager has no network view");
+}
+
+void BattleManager::PlayerIsReadyRPC(int32_t actorNumber) {
+    if (actorNumber == 1) player1Ready = true;
+    if (actorNumber == 2) player2Ready = true;
+    // A peer whose battle scene was built later missed this peer's report: once the other
+    // player's report arrives (its scene exists now), this peer reports once more.
+    if (actorNumber != world().services().room().localActorNumber() && !answeredReady_) {
+        answeredReady_ = true;
+        ReportReady();
+    }
+}
+
+Routine BattleManager::DelayedStartBattle() {
+    RoomClient& room = world().services().room();
+    if (room.localActorNumber() == 1)
+        if (GameObject* box = messageBox.get()) world().Destroy(box);
+    co_await Wait(2.0);
+    PlayBanner(flyInTextLeft);
+    PlayBanner(flyInTextRight);
+    GameController* gc = Controller();
+    if (gc) gc->BattleStart();
+    enemyCount = 0;
+    if (!pvpBattle) StartRoutine(SpawnEnemy());
+    waveNumber = 1;
+    waitToSpawn = false;
+    if (pvpBattle) StartRoutine(FindEnemyPlayers());
+    GameController::frozen = false;
+}
+
+Routine BattleManager::FindEnemyPlayers() {
+    co_await Wait(2.0);
+    Services& services = world().services();
+    std::vector<GameObject*> players = world().FindGameObjectsWithTag("Player");
+    if (!players.empty()) services.Log("Found all players... ");
+    std::vector<Ref<GameObject>> found;
+    for (GameObject* p : players) {
+        auto* view = p->GetComponent<NetworkView>();
+        if (view && view->IsMine()) continue;
+        auto* unit = p->GetComponent<BaseCharacterClass>();
+        auto* health = p->GetComponent<PlayerCharHealth>();
+        if (!unit || !unit->enabled() || !health || health->dead) continue;
+        services.Log(p->name + " Is Mine");
+        found.push_back(p);
+    }
+    targets = found;
+    if (!targets.empty()) services.Log("Finished finding targets.");
+}
+
+// ---------------------------------------------------------------- waves
+
+GameObject* BattleManager::SpawnAt(const Prefab& prefab, size_t positionIndex) {
+    if (!prefab) return nullptr;
+    GameObject* point = positionIndex < positions.size() ? positions[positionIndex].get() : nullptr;
+    if (!point) {
+        world().services().Log("SpawnEnemy: no spawn point " + std::to_string(positionIndex));
+        return nullptr;
+    }
+    Quaternion rotation = Quaternion::Euler(prefab.spec()->rotation);
+    return world().Instantiate(prefab, point->transform.position(), rotation);
+}
+
+void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex, int32_t slot) {
+    GameController* gc = Controller();
+    if (auto* unit = enemy->GetComponent<EnemyController>()) {
+        unit->level = enemyLevel + (gc && gc->hardMode ? 10 : 0);
+        unit->targetingSlot = slot;
+    }
+    if (evilSpawn && positionIndex < positions.size())
+        if (GameObject* point = positions[positionIndex].get()) {
+            Vector3 at = point->transform.position() + gameObject()->transform.up() * 0.1f;
+            GameObject* effect = world().Instantiate(evilSpawn, at, Quaternion::Euler(-90, 0, 55));
+            world().Destroy(effect, 5.0f);
+        }
+}
+
+Routine BattleManager::SpawnEnemy() {
+    waveSpawning_ = true;
+    GameController* gc = Controller();
+    if (waitToSpawn) {
+        // Every wave after a kill: a pause, then the wave banner.
+        GameController::frozen = true;
+        co_await Wait(4.0);
+        waitToSpawn = false;
+        for (const Ref<GameObject>* banner : {&flyInTextLeft, &flyInTextRight}) {
+            SetChildActive(banner->get(), 0, false);
+            SetChildActive(banner->get(), 1, true);
+        }
+        if (GameObject* right = flyInTextRight.get())
+            if (Text* t = TextOf(right->GetChild(1))) t->text = std::to_string(waveNumber) + "/" + std::to_string(waves);
+        PlayBanner(flyInTextLeft);
+        PlayBanner(flyInTextRight);
+    }
+    if (progressiveEnemies) enemyLevel += 1;
+
+    const bool swarmWave = creepers || (creeperPrefab && waveNumber == 0);
+    if (staticEnemies) {
+        const bool last = !finalWave.empty() && waveNumber == waves;
+        const std::vector<Prefab>& list = last ? finalWave : enemies;
+        int32_t spawned = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            GameObject* enemy = SpawnAt(list[i], i);
+            if (!enemy) continue;
+            ++spawned;
+            PrepareSpawnedEnemy(enemy, i, static_cast<int32_t>(i));
+        }
+        if (last) enemiesPerWave = spawned;
+    } else if (swarmWave) {
+        // The swarm spawner releases the wave's creepers itself, in batches; it is placed and
+        // given the battle's level here.
+        if (GameObject* spawner = SpawnAt(creeperPrefab, 0))
+            if (auto* unit = spawner->GetComponent<EnemyController>())
+                unit->level = enemyLevel + (gc && gc->hardMode ? 10 : 0);
+    } else if (!enemies.empty()) {
+        for (int32_t b = 1; b <= enemiesPerWave; ++b) {
+            int32_t pick = world().random().Range(0, static_cast<int32_t>(enemies.size()));
+            GameObject* enemy = SpawnAt(enemies[static_cast<size_t>(pick)], static_cast<size_t>(b - 1));
+            if (enemy) PrepareSpawnedEnemy(enemy, static_cast<size_t>(b - 1), b);
+        }
+    }
+
+    enemyCount = enemiesPerWave;
+    if (creeperPrefab && waveNumber == 0) enemyCount = creepersPerWave;
+    if (creepers) enemyCount = creepersPerWave;
+    waveSpawning_ = false;
+
+    targets.clear();
+    for (GameObject* e : world().FindGameObjectsWithTag("Enemy")) targets.push_back(e);
+    current = 0;
+
+    if (gc) {
+        gc->updated = false;
+        gc->StartOfBattle();
+    }
+    for (SpellBarManager* bar : gameObject()->GetComponentsInChildren<SpellBarManager>(true)) bar->SpawnButtons();
+    RestoreExploreHealth();
+
+    // The new enemies show their bars only after a moment; the battle holds for 5 s in all.
+    for (const Ref<GameObject>& t : targets)
+        if (GameObject* g = t.get())
+            for (GameObject* c : g->children()) c->SetActive(false);
+    GameController::frozen = true;
+    co_await Wait(2.0);
+    if (!falkerSceneIsPlaying)
+        for (const Ref<GameObject>& t : targets)
+            if (GameObject* g = t.get())
+                for (GameObject* c : g->children()) c->SetActive(true);
+    GameController::frozen = true;
+    CheckForTargetable();
+    co_await Wait(3.0);
+    if (!StoryHoldsTheBattle()) GameController::frozen = false;
+}
+
+void BattleManager::RestoreExploreHealth() {
+    // Health carried over from the explore mode is put back on the first wave only: later
+    // waves keep what the fight and the wave heal made of it.
+    GameController* gc = Controller();
+    PartyManager* pm = PartyManager::pm.get();
+    if (!gc || !pm || !gc->useExploreMode || pm->partyHealth.empty() || waveNumber != 0) return;
+    // The list is in roster order: each formation hero takes the entry of its own roster place.
+    for (int n = 1; n <= 10 && static_cast<size_t>(n) <= pm->partyHealth.size(); ++n) {
+        GameObject* hero = gc->partySlot(n).get();
+        if (!hero) continue;
+        if (auto* health = hero->GetComponent<PlayerCharHealth>()) health->currentHealth = pm->partyHealth[n - 1];
+    }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void BattleManager::Update() {
+    if (player1Ready && player2Ready && !startNetworkBattle) {
+        startNetworkBattle = true;
+        StartRoutine(DelayedStartBattle());
+    }
+    if (StoryHoldsTheBattle())
+        for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
+    if (online())
+        UpdateOnlineNames();
+    else
+        UpdateFightClock();
+    HandleTouch();
+    FallbackTarget();
+    GameObject* t = target.get();
+    enemyHealth = t ? t->GetComponent<EnemyHealth>() : nullptr;
+    UpdateTargetCursor();
+    UpdateHealthLabel();
+    GameController* gc = Controller();
+    if (!target.get() || !gc || !gc->inCombat)
+        if (GameObject* cursor = targetCursor.get()) {
+            world().Destroy(cursor);
+            targetCursor = {};
+        }
+}
+
+std::string BattleManager::FightClockText(float seconds) {
+    // One floored count of whole seconds gives both parts, so the clock never reads ":60".
+    int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+    return "Time: " + TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
+}
+
+void BattleManager::UpdateFightClock() {
+    GameController* gc = Controller();
+    if (gc && gc->inCombat) fightTimer += world().deltaTime();
+    if (Text* t = enemyText.get()) t->text = FightClockText(fightTimer);
+}
+
+void BattleManager::UpdateOnlineNames() {
+    for (const RoomPlayer& p : world().services().room().players()) {
+        Text* label = p.actorNumber == 1 ? enemyTextLeft.get() : enemyText.get();
+        if (label) label->text = p.nickname;
+    }
+}
+
+void BattleManager::HandleTouch() {
+    Input& input = world().input();
+    if (input.touchCount() == 0 || input.GetTouch(0).phase != TouchPhase::Began) return;
+    Camera* cam = Camera::Main(world());
+    if (!cam) return;
+    Vector3 origin, direction;
+    cam->ScreenPointToRay(input.GetTouch(0).position, origin, direction);
+    if (GameObject* hit = RaycastColliders(world(), origin, direction)) TargetTapped(hit);
+}
+
+void BattleManager::TargetTapped(GameObject* hit) {
+    if (!hit) return;
+    if (hit->tag == "Player") {
+        // Online, an opponent's hero may be tapped; one's own heroes never.
+        auto* view = hit->GetComponent<NetworkView>();
+        if (!online() || !view || view->IsMine()) return;
+        if (auto* unit = hit->GetComponent<BaseCharacterClass>(); unit && unit->targetable) target = hit;
+        return;
+    }
+    if (hit->tag != "Enemy") return;
+    if (auto* unit = hit->GetComponent<EnemyController>(); unit && unit->targetable) {
+        target = hit;
+        return;
+    }
+    // The arena's enemy heroes.
+    if (auto* unit = hit->GetComponent<BaseCharacterClass>(); unit && unit->targetable) target = hit;
+}
+
+void BattleManager::FallbackTarget() {
+    if (targets.empty()) return;
+    const int32_t count = static_cast<int32_t>(targets.size());
+    if (!target.get() && current >= 0 && current < count) target = targets[static_cast<size_t>(current)];
+    if (!target.get() && current < count) ++current;
+    if (pvpBattle && current >= 0 && current < count)
+        if (GameObject* t = target.get())
+            if (auto* unit = t->GetComponent<BaseCharacterClass>(); unit && !unit->enabled()) {
+                // The opponent's hero is down: try the next one.
+                target = targets[static_cast<size_t>(current)];
+                if (current < count - 1) ++current;
+            }
+}
+
+void BattleManager::UpdateTargetCursor() {
+    GameObject* t = target.get();
+    TutorialManager* tm = TutorialManager::tm.get();
+    if (!targetCursor.get() && t && !(tm && tm->tutorialMode) && targetCursorPrefab) {
+        Vector3 at = t->transform.position() + Vector3::up() * 2.68f - Vector3::forward() * 0.1f;
+        targetCursor = world().Instantiate(targetCursorPrefab, at, Quaternion::Euler(targetCursorPrefab.spec()->rotation));
+    }
+    if (GameObject* cursor = targetCursor.get(); cursor && t) {
+        auto* health = t->GetComponent<EnemyHealth>();
+        float height = health && health->tallEnemy ? 3.68f : 2.08f;
+        cursor->transform.SetPosition(t->transform.position() + Vector3::up() * height - Vector3::forward() * 0.1f);
+    }
+}
+
+void BattleManager::UpdateHealthLabel() {
+    Text* label = hpText.get();
+    if (!label) return;
+    GameObject* t = target.get();
+    Camera* cam = Camera::Main(world());
+    if (!targetCursor.get() || !t || !cam) {
+        label->text.clear();
+        return;
+    }
+    Vector2 screen;
+    float depth = 0;
+    bool inFront = cam->WorldToScreenPoint(t->transform.position(), screen, &depth);
+    float vx = screen.x / Input::kScreenWidth, vy = screen.y / Input::kScreenHeight;
+    if (inFront && vx > 0 && vx < 1 && vy > 0 && vy < 1) {
+        int32_t cur = 0, max = 0;
+        if (auto* eh = t->GetComponent<EnemyHealth>()) {
+            cur = eh->currentHealth;
+            max = eh->startingHealth;
+        } else if (auto* ph = t->GetComponent<PlayerCharHealth>()) {
+            cur = ph->currentHealth;
+            max = ph->startingHealth;
+        }
+        label->text = std::to_string(cur) + "/" + std::to_string(max);
+    } else {
+        label->text.clear();
+    }
+    Vector2 labelAt;
+    if (cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt))
+        if (auto* rect = label->GetComponent<RectTransform>()) rect->anchoredPosition = labelAt;
+}
+
+// ---------------------------------------------------------------- targetable rows
+
+void BattleManager::SetTargetable(size_t index) {
+    if (index >= targets.size()) return;
+    if (GameObject* g = targets[index].get())
+        if (auto* unit = g->GetComponent<EnemyController>()) unit->targetable = true;
+}
+
+void BattleManager::NextRowTargetable(int32_t slotNumber) {
+    if (tenManBoss && world().activeSceneIndex() == kTenHeroArenaScene) {
+        TenManNextRow(slotNumber);
+        return;
+    }
+    if (!targets.empty() && Exists(targets[0])) {
+        SetTargetable(1);
+        SetTargetable(2);
+    }
+    if (slotNumber == 3) SetTargetable(4);
+    if (slotNumber == 2) SetTargetable(3);
+    CheckForTargetable();
+}
+
+void BattleManager::TenManNextRow(int32_t slotNumber) {
+    // Slot numbers of the arena's heroes run from 1 to 10.
+    if (slotNumber >= 1 && static_cast<size_t>(slotNumber) <= targets.size()) targets[slotNumber - 1] = {};
+    auto group = [this](size_t from, size_t to) {
+        std::vector<GameObject*> members;
+        for (size_t i = from; i <= to && i < targets.size(); ++i)
+            if (GameObject* g = targets[i].get()) members.push_back(g);
+        return members;
+    };
+    auto first = group(0, 1), second = group(2, 5), third = group(6, 9);
+    auto makeTargetable = [](const std::vector<GameObject*>& members) {
+        for (GameObject* g : members)
+            if (auto* unit = g->GetComponent<EnemyController>()) unit->targetable = true;
+    };
+    if (first.empty() && !second.empty()) makeTargetable(second);
+    if (!second.empty()) return;
+    makeTargetable(third);
+}
+
+void BattleManager::CheckForTargetable() {
+    int choosable = 0;
+    for (const Ref<GameObject>& r : targets) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        auto* unit = g->GetComponent<EnemyController>();
+        auto* health = g->GetComponent<EnemyHealth>();
+        if (unit && unit->targetable && health && health->currentHealth > 0) ++choosable;
+    }
+    SetActive(cannotTargetIndicator, choosable < 2);
+}
+
+void BattleManager::SwapTargetButton() {
+    GameObject* t = target.get();
+    if (!t) return;
+    std::vector<GameObject*> present;
+    for (const Ref<GameObject>& r : targets)
+        if (GameObject* g = r.get()) present.push_back(g);
+    auto at = std::find(present.begin(), present.end(), t);
+    int index = at == present.end() ? -1 : static_cast<int>(at - present.begin());
+    world().services().Log("target is at index: " + std::to_string(index) + "Count: " + std::to_string(present.size()));
+    for (GameObject* g : present) {
+        auto* unit = g->GetComponent<EnemyController>();
+        if (unit && unit->targetable && g != t) {
+            target = g;
+            return;
+        }
+    }
+    if (present.size() > 1)
+        if (SpellBarManager* bar = spellMngr.get()) bar->CannotChangeTarget();
+}
+
+void BattleManager::NewTargetsSpawned() {
+    std::vector<Ref<GameObject>> collected;
+    // Summoned units are found by the names their templates give their copies.
+    for (const char* name : {"Creeper(Clone)", "SandWyrm(Clone)"})
+        for (const auto& o : world().objects())
+            if (!o->destroyPending() && o->name == name) collected.push_back(o.get());
+    targets = collected;
+    current = 0;
+}
+
+// ---------------------------------------------------------------- kills
+
+void BattleManager::EnemyKilled() {
+    waitToSpawn = true;
+    enemyCount -= 1;
+    // A count driven below 0 by an extra report still ends the wave.
+    if (enemyCount > 0) return;
+    // Reports that arrive while the next wave is on its way belong to no wave.
+    if (waveSpawning_) return;
+    StartRoutine(SlowTimeOnDeath());
+    if (waveNumber < waves) {
+        waveNumber += 1;
+        StartRoutine(SpawnEnemy());
+        return;
+    }
+    GameObject* t = target.get();
+    EnemyHealth* health = t ? t->GetComponent<EnemyHealth>() : nullptr;
+    GameController* gc = Controller();
+    if (!health) {
+        StartRoutine(Complete(false, false));
+        return;
+    }
+    StoryManager* sm = StoryManager::sm.get();
+    const bool storyScene = sm && health->storyStage == sm->currentScene;
+    if (health->hasDialogue && (storyScene || health->cinematicDeath)) {
+        // The story line or the boss's cut-scene starts the completion later.
+        if (gc) gc->inCombat = false;
+        GameController::frozen = true;
+        return;
+    }
+    StartRoutine(Complete(false, false));
+    if (health->cinematicDeath) {
+        if (gc) gc->inCombat = false;
+        GameController::frozen = true;
+    }
+}
+
+Routine BattleManager::SlowTimeOnDeath() {
+    const float scale = world().timeScale;
+    if (scale < 1.0f || scale > 3.0f) co_return;
+    co_await Wait(0.3);
+    world().timeScale = 0.1f;
+    co_await Wait(0.2);
+    world().timeScale = scale;
+}
+
+// ---------------------------------------------------------------- completion
+
+int BattleManager::RecordIndexForScene(int buildIndex, size_t recordCount) {
+    // Campaign stages (scenes 5..44) and the challenge stages keep a best time at their scene
+    // index - 4; the simulator, the world map, the arenas, the online battles, the explore mode
+    // and the raid have no slot of their own.
+    constexpr int kSimulator = 45, kWorldMap = 46, kFiveHeroArena = 47, kLastChallengeSlot = 50;
+    if (buildIndex == kSimulator || buildIndex == kWorldMap || buildIndex == kFiveHeroArena) return -1;
+    int index = buildIndex - 4;
+    if (index < 1 || index > kLastChallengeSlot || static_cast<size_t>(index) >= recordCount) return -1;
+    return index;
+}
+
+Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
+    if (complete) co_return;
+    complete = true;
+    GameController* gc = Controller();
+    if (gc) {
+        gc->inCombat = false;
+        gc->ulting = true;
+    }
+    co_await Wait(1.0);
+
+    if (!online())
+        if (PartyManager* pm = PartyManager::pm.get()) {
+            int i = RecordIndexForScene(world().activeSceneIndex(), pm->records.size());
+            if (i >= 0) {
+                int32_t t = RoundToInt(fightTimer);
+                int32_t& best = pm->records[static_cast<size_t>(i)];
+                if (t < best || best == 0) {
+                    SetActive(newBestTimeIndicator, true);
+                    best = t;
+                }
+            }
+        }
+
+    if (GameObject* left = flyInTextLeft.get()) {
+        SetChildActive(left, 0, false);
+        SetChildActive(left, 1, false);
+        SetChildActive(left, 2, true);
+        if (Text* result = TextOf(left->GetChild(2))) {
+            if (pvpWin) result->text = "WIN!";
+            if (pvpLose) result->text = "LOSE";
+        }
+    }
+    PlayBanner(flyInTextLeft);
+    world().timeScale = 1.0f;
+    const bool secondPlayer = online() && world().services().room().localActorNumber() == 2;
+    SetCameraMode(world(), secondPlayer ? CameraModes::PvpPlayer2End : CameraModes::Revolve);
+    co_await Wait(0.5);
+
+    SetActive(fanfareMusicObject, true);
+    co_await Wait(1.5);
+
+    if (GameObject* barObject = world().FindWithTag("SpellBarManager"))
+        if (auto* bar = barObject->GetComponent<SpellBarManager>()) bar->globalCDTimer = 1;
+    for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
+    co_await Wait(1.0);
+
+    StopBanner(flyInTextLeft);
+    co_await Wait(4.0);
+
+    SetActive(flyInTextLeft, false);
+    gc = Controller();
+    if (gc) {
+        if (tenManBoss) gc->globalCooldownLengthSeconds = 1.0f;
+        gc->NewEndOfBattle();
+        gc->UpdateUI();
+    }
+}
+
+void BattleManager::PvpBattleCompleteRPC() {
+    RoomClient& room = world().services().room();
+    if (room.currentSender() != room.localActorNumber()) {
+        if (GameController* gc = Controller()) gc->goldThisBattle = 500;
+        StartRoutine(Complete(true, false));
+    } else {
+        StartRoutine(Complete(false, true));
+    }
+}
+
+// ---------------------------------------------------------------- helpers for the units
+
+int32_t BattleManager::ExperiencePerEnemy(float levelExperience) const {
+    // A battle without waves or enemies shares nothing (and never divides by zero).
+    if (waves == 0 || enemiesPerWave == 0) return 0;
+    return RoundToInt(levelExperience / static_cast<float>(waves) / static_cast<float>(enemiesPerWave));
+}
+
+void BattleManager::OnSerializeView(ViewStream& /*stream*/, bool /*writing*/) {}

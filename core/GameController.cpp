@@ -12,14 +12,14 @@
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Ui.hpp"
 
-Ref<GameController> GameController::gameController;
-std::string GameController::username;
-bool GameController::frozen = false;
-float GameController::battleSpeed = 0.5f;
-float GameController::gameSpeed = 1.0f;
+WorldLocal<Ref<GameController>> GameController::gameController;
+WorldLocal<std::string> GameController::username;
+WorldLocal<bool> GameController::frozen = false;
+WorldLocal<float> GameController::battleSpeed = 0.5f;
+WorldLocal<float> GameController::gameSpeed = 1.0f;
 
 PB_STATIC_RESET([] {
-    GameController::gameController = {};
+    GameController::gameController.reset();
     GameController::username = "";
     GameController::frozen = false;
     GameController::battleSpeed = 0.5f;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/WorldLocal.hpp"
 // The persistent game controller: created with the title screen, it survives every scene load
 // and is the meeting point of the subsystems (battle flags, formations, live heroes, tuning).
 #include <functional>
@@ -20,11 +21,11 @@ class HttpGet;
 class GameController : public RoomCallbacks {
 public:
     // ---- class-wide
-    static Ref<GameController> gameController;
-    static std::string username;
-    static bool frozen;
-    static float battleSpeed;
-    static float gameSpeed;
+    static WorldLocal<Ref<GameController>> gameController;
+    static WorldLocal<std::string> username;
+    static WorldLocal<bool> frozen;
+    static WorldLocal<float> battleSpeed;
+    static WorldLocal<float> gameSpeed;
 
     // ---- fields
     bool offlineMode = false;
@@ -91,6 +92,8 @@ public:
     std::string thisVersionString;
     std::string dropBoxLatestVersionTXT;
     Ref<GameObject> confBox;
+    // Cleared by each wave spawn; the spell bar and auras refresh themselves when they see it.
+    bool updated = false;
 
     // ---- hooks
     void Awake() override;
@@ -106,6 +109,14 @@ public:
     void OnClickGoToAppStore();
 
     // ---- party (formations and hero objects)
+    // The battle manager calls this once its battle may begin: marks the fight live, finds the
+    // battle's managers and spawns the party.
+    void BattleStart();
+    // One live hero per occupied formation slot, from the roster; formation is formation5Man
+    // or formation10Man (an empty five-hero formation is refilled in place).
+    void SpawnPlayerChars(std::vector<int32_t>& formation);
+    void GetStartingPartyOrder();
+    void ResetPartyOrder();
     void SetDefaultFormation();
     void SpawnMenuCharacters();
     void SpawnGhosts();
@@ -117,6 +128,27 @@ public:
 
     // ---- reward banners (a newly learned spell, an achievement reward)
     void DisplayReward(const std::string& message, int32_t rewardID, bool newSpell);
+
+    // ---- waves, experience and gold
+    // Wave start: the optional revive and the heal of every hero.
+    void StartOfBattle();
+    void EnemyDowned(int32_t moneyToAdd, int32_t expToAdd);
+    // After a won battle: the starting order back, the post-battle panel and the award.
+    void NewEndOfBattle();
+    void OldEndOfBattle();
+    // Formation slots that hold a hero, fallen or not.
+    int32_t EligibleForExp();
+    // The battle HUD's level labels.
+    void UpdateUI();
+    // The roster-size achievements.
+    void CheckForAchievements();
+
+    // ---- party defeat
+    // Called by each hero's death once its dead flag is set: when no formation slot stands any
+    // more the battle is lost (online versus: the other peer is told instead).
+    void PlayerDeath();
+    // The lost battle: freeze, wait 4 s, the game-over screen.
+    Routine GameOver();
 
     // ---- message boxes
     // The one-button message box for refusals and notices; returns the box.

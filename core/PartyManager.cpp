@@ -1,7 +1,433 @@
 #include "core/PartyManager.hpp"
 
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MoneyManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "heroes/Archer.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
-Ref<PartyManager> PartyManager::pm;
-PB_STATIC_RESET([] { PartyManager::pm = {}; });
-REGISTER_COMPONENT(PartyManager) {}
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+
+WorldLocal<Ref<PartyManager>> PartyManager::pm;
+PB_STATIC_RESET([] { PartyManager::pm.reset(); });
+
+REGISTER_COMPONENT(PartyManager) {
+    using P = PartyManager;
+    t.Field("email", &P::email)
+        .Field("knight", &P::knight)
+        .Field("priest", &P::priest)
+        .Field("berserker", &P::berserker)
+        .Field("mage", &P::mage)
+        .Field("archer", &P::archer)
+        .Field("monk", &P::monk)
+        .Field("frostMage", &P::frostMage)
+        .Field("paladin", &P::paladin)
+        .Field("pets", &P::pets)
+        .Field("knightSkin1", &P::knightSkin1)
+        .Field("fireMageSkin1", &P::fireMageSkin1)
+        .Field("classIcons", &P::classIcons)
+        .Field("levelsCleared", &P::levelsCleared)
+        .Field("arenaLevelsCleared", &P::arenaLevelsCleared)
+        .Field("hardLevelsCleared", &P::hardLevelsCleared)
+        .Field("hardModeUnlocked", &P::hardModeUnlocked)
+        .Field("timePlayed", &P::timePlayed)
+        .Field("enemiesDowned", &P::enemiesDowned)
+        .Field("ultPoints", &P::ultPoints)
+        .Field("shopSlots", &P::shopSlots)
+        .Field("sortingMode", &P::sortingMode)
+        .Field("masterVolume", &P::masterVolume)
+        .Field("useShadows", &P::useShadows)
+        .Field("shopTimeStamp", &P::shopTimeStamp)
+        .Field("knightPrice", &P::knightPrice)
+        .Field("priestPrice", &P::priestPrice)
+        .Field("berserkerPrice", &P::berserkerPrice)
+        .Field("magePrice", &P::magePrice)
+        .Field("archerPrice", &P::archerPrice)
+        .Field("monkPrice", &P::monkPrice)
+        .Field("frostMagePrice", &P::frostMagePrice)
+        .Field("paladinPrice", &P::paladinPrice)
+        .Field("unitIDCount", &P::unitIDCount)
+        .Field("archersUnlocked", &P::archersUnlocked)
+        .Field("monksUnlocked", &P::monksUnlocked)
+        .Field("frostMagesUnlocked", &P::frostMagesUnlocked)
+        .Field("paladinsUnlocked", &P::paladinsUnlocked)
+        .Field("bagStacks", &P::bagStacks)
+        .Field("currentlyEquippedStacks", &P::currentlyEquippedStacks)
+        .Field("records", &P::records);
+    // The numbered roster, bag and shop fields, so a scene can start with a prepared roster.
+#define PB_REGISTER_FIELD(Type, name) t.Field(#name, &P::name);
+#define PD_FIELD(Type, name)
+#define PD_EQUIP_SLOT(S) PB_REGISTER_FIELD(int32_t, slot##S##ID) PB_REGISTER_FIELD(int32_t, slot##S##upgrades)
+#define PD_HERO_BLOCK(N, S1, S2, S3, S4) \
+    PB_ROSTER_CHAR_FIELDS(N, PB_REGISTER_FIELD) PD_EQUIP_SLOT(S1) PD_EQUIP_SLOT(S2) PD_EQUIP_SLOT(S3) PD_EQUIP_SLOT(S4)
+#define PD_BAG_SLOT(K) PB_REGISTER_FIELD(int32_t, bag##K##ID) PB_REGISTER_FIELD(int32_t, bag##K##upgrades)
+#define PD_SHOP_ITEM(K) PB_REGISTER_FIELD(int32_t, shopItem##K)
+#include "core/PlayerDataFields.def"
+#undef PB_REGISTER_FIELD
+    t.Method("AddTank", &P::AddTank)
+        .Method("AddHealer", &P::AddHealer)
+        .Method("AddBerserker", &P::AddBerserker)
+        .Method("AddMage", &P::AddMage)
+        .Method("AddArcher", &P::AddArcher)
+        .Method("AddSupport", &P::AddSupport)
+        .Method("AddFrostMage", &P::AddFrostMage)
+        .Method("AddPaladin", &P::AddPaladin)
+        .Method("AddPet", &P::AddPet)
+        .Method("GetPartyStats", &P::GetPartyStats)
+        .Method("GiveFreeKnight", &P::GiveFreeKnight)
+        .Method("FixNoIDForCharacter", &P::FixNoIDForCharacter)
+        .Method("LevelCleared", &P::LevelCleared)
+        .Method("ArenaLevelCleared", &P::ArenaLevelCleared)
+        .Method("Save", &P::Save)
+        .Method("Load", &P::Load)
+        .Method("EraseGameData", &P::EraseGameData);
+}
+
+// The record's hero block is the roster entry plus charNUnspent and the four slot pairs; a field
+// added to the block in the record's table must be added to PB_ROSTER_CHAR_FIELDS too.
+namespace {
+#define PB_COUNT_FIELD(Type, name) +1
+constexpr int kRosterCharFields = 0 PB_ROSTER_CHAR_FIELDS(1, PB_COUNT_FIELD);
+#undef PB_COUNT_FIELD
+static_assert(PlayerDataFieldPosition("char2class") - PlayerDataFieldPosition("char1class") ==
+                  static_cast<std::size_t>(
+                  kRosterCharFields + 1 + 4 * 2),
+              "the record's hero block and the roster entry have drifted apart");
+}  // namespace
+
+PartyManager::PartyManager() {
+    // 51 places: position 0 is no stage, 1..50 the stages. Scene data may give its own list.
+    records.assign(51, 0);
+}
+
+// ---------------------------------------------------------------- numbered fields
+
+RosterEntry PartyManager::entry(int n) {
+    switch (n) {
+#define PD_FIELD(Type, name)
+#define PD_HERO_BLOCK(N, S1, S2, S3, S4)                                                                     \
+    case N:                                                                                                  \
+        return RosterEntry{char##N##class,        char##N##Name,         char##N##ID,           char##N##Level, \
+                           char##N##Exp,          char##N##Spell1Points, char##N##Spell2Points, char##N##Spell3Points, \
+                           char##N##Spell1ID,     char##N##Spell2ID,     S1};
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("roster entry " + std::to_string(n));
+}
+
+int32_t& PartyManager::slotID(int slot) {
+    switch (slot) {
+#define PD_FIELD(Type, name)
+#define PD_EQUIP_SLOT(S) \
+    case S:              \
+        return slot##S##ID;
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("equipment slot " + std::to_string(slot));
+}
+
+int32_t& PartyManager::slotUpgrades(int slot) {
+    switch (slot) {
+#define PD_FIELD(Type, name)
+#define PD_EQUIP_SLOT(S) \
+    case S:              \
+        return slot##S##upgrades;
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("equipment slot " + std::to_string(slot));
+}
+
+int32_t& PartyManager::bagID(int k) {
+    switch (k) {
+#define PD_FIELD(Type, name)
+#define PD_BAG_SLOT(K) \
+    case K:            \
+        return bag##K##ID;
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("bag slot " + std::to_string(k));
+}
+
+int32_t& PartyManager::bagUpgrades(int k) {
+    switch (k) {
+#define PD_FIELD(Type, name)
+#define PD_BAG_SLOT(K) \
+    case K:            \
+        return bag##K##upgrades;
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("bag slot " + std::to_string(k));
+}
+
+int32_t& PartyManager::shopItem(int k) {
+    switch (k) {
+#define PD_FIELD(Type, name)
+#define PD_SHOP_ITEM(K) \
+    case K:             \
+        return shopItem##K;
+#include "core/PlayerDataFields.def"
+    }
+    throw std::out_of_range("shop slot " + std::to_string(k));
+}
+
+// ---------------------------------------------------------------- hooks
+
+void PartyManager::Awake() {
+    // A second controller object (the title screen entered again) removes itself; its roster
+    // manager must not take the place of the one that holds the player's roster.
+    if (PartyManager* first = pm.get(); first && first != this) {
+        duplicate_ = true;
+        return;
+    }
+    pm = this;
+}
+
+void PartyManager::Start() {
+    if (duplicate_) return;
+    // The names first: the load ends by giving the free Knight, which needs a name.
+    AddNames();
+    Load();
+    GameController* gc = GameController::gameController.get();
+    if (gc && levelsCleared > 9) gc->allowAutoBattle = true;
+    if (gc) {
+        int64_t sum = 0;
+        for (int32_t id : gc->formation5Man) sum += id;
+        if (gc->formation5Man.empty() || sum == 0) {
+            FixNoIDForCharacter();
+            gc->SetDefaultFormation();
+        }
+    }
+}
+
+void PartyManager::Update() {
+    if (duplicate_) return;
+    // Seconds of play in real time: the game speed does not count and a pause holds it. Below
+    // one second the scaled frame time counts as it is.
+    World& w = world();
+    float step;
+    if (timePlayed < 1.0f)
+        step = w.deltaTime();
+    else if (w.timeScale != 0.0f)
+        step = w.deltaTime() / w.timeScale;
+    else
+        return;
+    // A compensated sum: plain float addition of one frame stops counting after some days.
+    float y = step - timePlayedCompensation_;
+    float sum = timePlayed + y;
+    timePlayedCompensation_ = (sum - timePlayed) - y;
+    timePlayed = sum;
+}
+
+// ---------------------------------------------------------------- names and new units
+
+void PartyManager::AddNames() {
+    for (const char* n : {"Cloud", "Jax", "Cyrus", "Dante", "Duke", "Kain", "Edward", "Godfrey", "Alexander", "Arthur",
+                          "Siegfried", "William", "Rowan", "Ulric", "Fendrel", "Benedict", "Gregory", "Cassius",
+                          "Cedric"})
+        maleNames.emplace_back(n);
+    for (const char* n : {"Alys", "Helen", "Gloriana", "Catherine", "Hilda", "Isabel", "Rose", "Muriel", "Katarina",
+                          "Belinda", "Demetra", "Maya", "Sonya", "Freya", "Nadia", "Mileena", "Jaina", "Maki"})
+        femaleNames.emplace_back(n);
+}
+
+std::string PartyManager::ChooseRandomName(const std::string& className) {
+    static constexpr std::array<std::string_view, 5> kMaleClasses = {"Knight", "Berserker", "Archer", "Monk",
+                                                                     "Paladin"};
+    bool male = false;
+    for (std::string_view c : kMaleClasses) male = male || c == className;
+    const std::vector<std::string>& names = male ? maleNames : femaleNames;
+    if (names.empty()) return "";
+    return names[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(names.size())))];
+}
+
+void PartyManager::NewUnit(const std::string& className) {
+    for (int n = 1; n <= 10; ++n) {
+        RosterEntry e = entry(n);
+        if (!e.charClass.empty()) continue;
+        e.charClass = className;
+        e.unitID = unitIDCount;
+        // Entries from 3 on are named by the hero creation, which names every unnamed entry.
+        if (n <= 2) e.name = ChooseRandomName(className);
+        ++unitIDCount;
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- hiring
+
+void PartyManager::Hire(const std::string& className, int32_t price) {
+    wallet = MoneyManager::mm;
+    MoneyManager* w = wallet.get();
+    if (!w || w->currentGold < price) return;
+    NewUnit(className);
+    w->AddMoney(-price);
+    if (GameController* gc = GameController::gameController.get()) {
+        if (world().activeSceneIndex() == 1) gc->SpawnMenuCharacters();
+        gc->SpawnGhosts();
+    }
+}
+
+void PartyManager::AddTank() { Hire("Knight", knightPrice); }
+void PartyManager::AddHealer() { Hire("Priest", priestPrice); }
+void PartyManager::AddBerserker() { Hire("Berserker", berserkerPrice); }
+void PartyManager::AddMage() { Hire("Mage", magePrice); }
+void PartyManager::AddArcher() { Hire("Archer", archerPrice); }
+void PartyManager::AddSupport() { Hire("Monk", monkPrice); }
+void PartyManager::AddFrostMage() { Hire("Frost Mage", frostMagePrice); }
+void PartyManager::AddPaladin() { Hire("Paladin", paladinPrice); }
+
+void PartyManager::AddPet() {
+    NewUnit("Wolf");
+    if (GameController* gc = GameController::gameController.get()) {
+        if (world().activeSceneIndex() == 1) gc->SpawnMenuCharacters();
+        gc->SpawnGhosts();
+    }
+}
+
+// ---------------------------------------------------------------- copying the heroes back
+
+void PartyManager::GetPartyStats() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc) {
+        // Without the controller there are no hero slots to read: an empty slot would clear
+        // the entry, so the roster stays as it is.
+        world().services().Log("GetPartyStats without a game controller: the roster is kept as it is");
+        Save();
+        return;
+    }
+    partyHealth.clear();
+    for (int n = 1; n <= 10; ++n) {
+        RosterEntry e = entry(n);
+        GameObject* hero = gc->partySlot(n).get();
+        if (!hero) {
+            e.charClass.clear();
+            e.name.clear();
+            e.unitID = e.level = e.exp = 0;
+            e.spell1Points = e.spell2Points = e.spell3Points = 0;
+            e.spell1ID = e.spell2ID = 0;
+            // The upgrade counts stay: only the Item IDs are cleared.
+            for (int s = e.firstSlot; s < e.firstSlot + 4; ++s) slotID(s) = 0;
+            continue;
+        }
+        auto* unit = hero->GetComponent<BaseCharacterClass>();
+        auto* stats = hero->GetComponent<Character1Stats>();
+        if (!unit || !stats) {
+            // Not a hero we can read (a pet in the slot): the entry keeps what it holds.
+            world().services().Log("GetPartyStats: " + hero->name + " in slot " + std::to_string(n) +
+                                   " is not a hero; its roster entry is kept");
+            continue;
+        }
+        e.charClass = GetClass(hero);
+        e.unitID = unit->unitID;
+        e.level = stats->currentLevel;
+        e.exp = stats->currentExp;
+        e.name = stats->uniqueName;
+        e.spell1Points = stats->spell1Points;
+        e.spell2Points = stats->spell2Points;
+        e.spell3Points = stats->spell3Points;
+        e.spell1ID = unit->Spell1ID;
+        e.spell2ID = unit->Spell2ID;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        partyHealth.push_back(health ? health->currentHealth : 0);
+    }
+    Save();
+}
+
+std::string PartyManager::GetClass(const GameObject* hero) const {
+    if (!hero) return "";
+    std::string cls;
+    if (hero->GetComponent<Character1>()) cls = "Knight";
+    if (hero->GetComponent<Healer>()) cls = "Priest";
+    if (hero->GetComponent<Berserker>()) cls = "Berserker";
+    if (hero->GetComponent<Mage>()) cls = "Mage";
+    if (hero->GetComponent<Archer>()) cls = "Archer";
+    if (hero->GetComponent<Support>()) cls = "Monk";
+    if (hero->GetComponent<FrostMage>()) cls = "Frost Mage";
+    if (hero->GetComponent<Paladin>()) cls = "Paladin";
+    if (!cls.empty()) return cls;
+    if (auto* unit = hero->GetComponent<BaseCharacterClass>()) return unit->charClass;
+    return "";
+}
+
+Prefab PartyManager::GetPrefab(const std::string& className) const {
+    GameController* gc = GameController::gameController.get();
+    const bool skins = gc && gc->useMageSkin1;
+    if (className == "Knight") return skins ? knightSkin1 : knight;
+    if (className == "Priest") return priest;
+    if (className == "Berserker") return berserker;
+    if (className == "Mage") return skins ? fireMageSkin1 : mage;
+    if (className == "Archer") return archer;
+    if (className == "Monk") return monk;
+    if (className == "Frost Mage") return frostMage;
+    if (className == "Paladin") return paladin;
+    if (className == "Wolf") return pets.empty() ? Prefab() : pets.front();
+    return {};
+}
+
+// ---------------------------------------------------------------- starting Knight, IDs
+
+void PartyManager::GiveFreeKnight() {
+    if (!char1class.empty()) return;
+    NewUnit("Knight");
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->formation5Man.empty()) gc->SetDefaultFormation();
+    // The king's sixth line of the first story scene names the new Knight.
+    if (StoryManager* sm = StoryManager::sm.get()) {
+        if (sm->scenes.size() > 1 && sm->scenes[1].size() > 5) {
+            sm->scenes[1][5] = StoryDialogue(0, sm->nameOfTheKing,
+                                             "Ive assigned " + char1Name + " the knight to your unit to fight in combat.",
+                                             CameraModes::Nullish);
+        }
+    }
+}
+
+bool PartyManager::PartyIsFull() const { return !char10class.empty(); }
+
+void PartyManager::FixNoIDForCharacter() {
+    for (int n = 1; n <= 10; ++n) {
+        RosterEntry e = entry(n);
+        if (!e.charClass.empty() && e.unitID == 0) {
+            e.unitID = unitIDCount;
+            ++unitIDCount;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- cleared stages
+
+void PartyManager::LevelCleared(int32_t level) {
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->hardMode) {
+        if (level > hardLevelsCleared) hardLevelsCleared = level;
+        return;
+    }
+    if (level > levelsCleared) {
+        world().services().AnalyticsEvent("Level Cleared", nlohmann::json{{"Level", level}});
+        levelsCleared = level;
+    }
+}
+
+void PartyManager::ArenaLevelCleared(int32_t level) {
+    if (level > arenaLevelsCleared) {
+        arenaLevelsCleared = level;
+        world().services().AnalyticsEvent("Arena Cleared", nlohmann::json{{"Level", level}});
+    }
+}

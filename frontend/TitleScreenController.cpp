@@ -6,11 +6,11 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/InputField.hpp"
 
-Ref<TitleScreenController> TitleScreenController::titleScreen;
-Ref<TogglePasswordHide> TogglePasswordHide::toggleHide;
+WorldLocal<Ref<TitleScreenController>> TitleScreenController::titleScreen;
+WorldLocal<Ref<TogglePasswordHide>> TogglePasswordHide::toggleHide;
 PB_STATIC_RESET([] {
-    TitleScreenController::titleScreen = {};
-    TogglePasswordHide::toggleHide = {};
+    TitleScreenController::titleScreen.reset();
+    TogglePasswordHide::toggleHide.reset();
 });
 
 REGISTER_COMPONENT(TitleScreenController) {

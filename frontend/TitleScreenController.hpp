@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/WorldLocal.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class Button;
@@ -8,7 +9,7 @@ class Text;
 // waits its own time, then offers "Tap to Continue".
 class TitleScreenController : public Component {
 public:
-    static Ref<TitleScreenController> titleScreen;
+    static WorldLocal<Ref<TitleScreenController>> titleScreen;
     float waitTime = 1.0f;
     Ref<Button> continueButton;
     Ref<Text> continueText;
@@ -28,7 +29,7 @@ private:
 class InputField;
 class TogglePasswordHide : public Component {
 public:
-    static Ref<TogglePasswordHide> toggleHide;
+    static WorldLocal<Ref<TogglePasswordHide>> toggleHide;
     Ref<InputField> passField;
     void Awake() override;
 };

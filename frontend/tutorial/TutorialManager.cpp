@@ -2,9 +2,14 @@
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
-Ref<TutorialManager> TutorialManager::tm;
-PB_STATIC_RESET([] { TutorialManager::tm = {}; });
+
+WorldLocal<Ref<TutorialManager>> TutorialManager::tm;
+PB_STATIC_RESET([] { TutorialManager::tm.reset(); });
+
 REGISTER_COMPONENT(TutorialManager) {
     t.Field("tutorialStage", &TutorialManager::tutorialStage)
-        .Field("upgradeTutorialStage", &TutorialManager::upgradeTutorialStage);
+        .Field("upgradeTutorialStage", &TutorialManager::upgradeTutorialStage)
+        .Field("tutorialMode", &TutorialManager::tutorialMode);
 }
+
+void TutorialManager::Awake() { tm = this; }

@@ -115,7 +115,7 @@ public:
             else
                 target->enabled = cj["enabled"].get<bool>();
         }
-        if (!fieldsJson.empty()) target->fieldSets.push_back({fieldsJson, scope});
+        if (!fieldsJson.empty()) target->fieldSets.push_back({fieldsJson, scope, file + ": " + path});
     }
 
     // depth: how deep this node sits in the file's tree; sceneScope: the file is a scene.
@@ -441,7 +441,9 @@ public:
                 else
                     scopeRoot_ = ancestors[ancestors.size() - 1 - static_cast<size_t>(set.scopeDepth)];
                 for (auto& [key, value] : set.fields.items()) {
-                    where_ = spec.file + ": " + spec.sourcePath + " " + cs.type + "." + key;
+                    // An override or an instance's values were written in another file than the node.
+                    where_ = (set.where.empty() ? spec.file + ": " + spec.sourcePath : set.where) + " " + cs.type +
+                             "." + key;
                     auto f = type->fields.find(key);
                     if (f == type->fields.end()) {
                         Report(where_, "unknown field");

@@ -19,6 +19,7 @@ struct ComponentSpec {
     struct FieldSet {
         nlohmann::json fields;
         int scopeDepth = -1;
+        std::string where;  // "file: JSON path" of the component entry that wrote them
     };
     std::vector<FieldSet> fieldSets;
 };

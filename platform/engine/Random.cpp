@@ -31,8 +31,13 @@ uint64_t Random::NextBits() {
 float Random::Range(float a, float b) {
     // 24 random bits over 2^24 - 1 steps: 0 and 1 are both reachable.
     uint32_t bits = static_cast<uint32_t>(NextBits() >> 40);
+    // a + (b - a) * 1 can round to a neighbour of b: the top draw is b itself, and rounding never
+    // carries a draw outside [a, b].
+    if (bits == 0xFFFFFFu) return b;
     float t = static_cast<float>(bits) / 16777215.0f;
-    return a + (b - a) * t;
+    float v = a + (b - a) * t;
+    float lo = a < b ? a : b, hi = a < b ? b : a;
+    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 int32_t Random::Range(int32_t a, int32_t b) {

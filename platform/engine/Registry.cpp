@@ -25,6 +25,41 @@ const ComponentType* ComponentRegistry::Find(std::type_index t) const {
     return it == byType_.end() ? nullptr : Find(it->second);
 }
 
+std::optional<RpcFrom> ComponentRegistry::RpcPermission(const std::string& method) const {
+    std::optional<RpcFrom> result;
+    for (const auto& [name, type] : byName_) {
+        auto it = type.rpcs.find(method);
+        if (it == type.rpcs.end()) continue;
+        if (!result || it->second.from == RpcFrom::Owner) result = it->second.from;
+    }
+    return result;
+}
+
+std::string InvokeRpc(GameObject& target, const std::string& method, const nlohmann::json& args) {
+    // Every declaring component's arguments are checked before any of them runs.
+    std::vector<std::pair<Ref<Component>, std::function<void(Component&)>>> calls;
+    for (const auto& c : target.components()) {
+        if (c->destroyPending()) continue;
+        const std::string& typeName = c->typeName();
+        if (typeName.empty()) continue;
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        if (!type) continue;
+        auto m = type->rpcs.find(method);
+        if (m == type->rpcs.end()) continue;
+        try {
+            calls.emplace_back(Ref<Component>(c.get()), m->second.bind(args));
+        } catch (const FieldError& e) {
+            return typeName + "." + method + ": " + e.what();
+        } catch (const nlohmann::json::exception& e) {
+            return typeName + "." + method + ": " + e.what();
+        }
+    }
+    if (calls.empty()) return "no component on '" + target.name + "' declares the remote call '" + method + "'";
+    for (auto& [ref, call] : calls)
+        if (Component* c = ref.get(); c && !c->destroyPending()) call(*c);
+    return "";
+}
+
 namespace fields {
 const std::string& ComponentNameOf(std::type_index t) {
     static const std::string unknown = "the component";

@@ -2,14 +2,20 @@
 // Component registry. Each component class declares its editor fields (and the methods that
 // editor event handlers and remote calls may name) in one table; the content loader, the
 // validator and the event dispatch all read that table.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Content.hpp"
@@ -110,6 +116,19 @@ void Read(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx) {
 }
 }  // namespace fields
 
+// Who may send a remote call through a networked object: its owner alone (the default), or
+// any peer in the room.
+enum class RpcFrom { Owner, Anyone };
+
+// A remote-call receiver. bind decodes a JSON argument list into a call ready to run on a
+// component, or throws FieldError naming what does not fit; nothing runs before every
+// argument has been checked.
+struct RpcMethod {
+    RpcFrom from = RpcFrom::Owner;
+    size_t argumentCount = 0;
+    std::function<std::function<void(Component&)>(const nlohmann::json& args)> bind;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
@@ -119,6 +138,7 @@ struct ComponentType {
     std::vector<std::string> fieldOrder;
     using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
     std::map<std::string, MethodCall> methods;
+    std::map<std::string, RpcMethod> rpcs;
 };
 
 class ComponentRegistry {
@@ -127,6 +147,9 @@ public:
     ComponentType& Add(const std::string& name, std::type_index t, std::function<std::unique_ptr<Component>()> create);
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index t) const;
+    // Who may send the remote call of that name: Anyone only when every component type that
+    // declares it says so; nullopt when no type declares it.
+    std::optional<RpcFrom> RpcPermission(const std::string& method) const;
 
 private:
     std::map<std::string, ComponentType> byName_;
@@ -147,7 +170,102 @@ A ArgumentAs(const nlohmann::json& j) {
     }
     return j.get<A>();
 }
+
+// The argument types a remote call may take.
+template <class A>
+inline constexpr bool kIsRpcArgument =
+    std::is_same_v<A, bool> || std::is_same_v<A, int32_t> || std::is_same_v<A, float> ||
+    std::is_same_v<A, std::string> || std::is_same_v<A, std::vector<float>> || std::is_same_v<A, std::vector<bool>> ||
+    std::is_same_v<A, std::vector<int32_t>>;
+
+inline bool RpcValue(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+inline bool RpcValue(const nlohmann::json& j, int32_t& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(INT32_MAX)) return false;
+        out = static_cast<int32_t>(u);
+        return true;
+    }
+    int64_t v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+inline bool RpcValue(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+inline bool RpcValue(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+template <class E>
+bool RpcValue(const nlohmann::json& j, std::vector<E>& out) {
+    if (!j.is_array()) return false;
+    out.clear();
+    out.reserve(j.size());
+    for (const auto& e : j) {
+        E v{};
+        if (!RpcValue(e, v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+template <class A>
+const char* RpcTypeName() {
+    if constexpr (std::is_same_v<A, bool>) return "true/false";
+    else if constexpr (std::is_same_v<A, int32_t>) return "a 32-bit integer";
+    else if constexpr (std::is_same_v<A, float>) return "a number";
+    else if constexpr (std::is_same_v<A, std::string>) return "a text";
+    else if constexpr (std::is_same_v<A, std::vector<float>>) return "a list of numbers";
+    else if constexpr (std::is_same_v<A, std::vector<bool>>) return "a list of true/false";
+    else return "a list of 32-bit integers";
+}
+
+template <class A>
+A RpcArgumentAt(const nlohmann::json& args, size_t index) {
+    A value{};
+    if (!RpcValue(args[index], value))
+        throw FieldError("argument " + std::to_string(index + 1) + " should be " + RpcTypeName<A>() + ", got " +
+                         args[index].dump());
+    return value;
+}
+
+template <class T, class R, class Owner, class... A, size_t... I>
+std::function<void(Component&)> BindRpc(R (Owner::*fn)(A...), const nlohmann::json& args,
+                                        std::index_sequence<I...>) {
+    if (!args.is_array()) throw FieldError("the arguments are not a list");
+    if (args.size() != sizeof...(A))
+        throw FieldError("expected " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                         std::to_string(args.size()));
+    // Braced: the arguments are checked left to right, so the first misfit is the one reported.
+    std::tuple<std::remove_cvref_t<A>...> decoded{RpcArgumentAt<std::remove_cvref_t<A>>(args, I)...};
+    return [fn, decoded = std::move(decoded)](Component& c) {
+        T& self = static_cast<T&>(c);
+        if constexpr (std::is_same_v<R, Routine>) {
+            // A receiver written as a routine starts on the component that declares it.
+            c.StartRoutine((self.*fn)(std::get<I>(decoded)...));
+        } else {
+            (self.*fn)(std::get<I>(decoded)...);
+        }
+    };
+}
 }  // namespace detail
+
+// Runs the remote call on every live component of target whose type declares it (normally
+// one). Returns an empty text when it ran, else why it was refused (no such call, a wrong
+// argument count or type); a refused call runs nowhere.
+std::string InvokeRpc(GameObject& target, const std::string& method, const nlohmann::json& args);
 
 template <class T>
 class ComponentTable {
@@ -177,6 +295,26 @@ public:
         type_.methods[name] = [fn](Component& c, const nlohmann::json& j) {
             (static_cast<T&>(c).*fn)(detail::ArgumentAs<Plain>(j));
         };
+        return *this;
+    }
+
+    // A remote-call receiver, dispatched by name with its arguments decoded from a JSON list:
+    //   t.Rpc("AutoAttackRPC", &Knight::AutoAttackRPC);
+    // Arguments may be bool, int32_t, float, std::string and vectors of float, bool or int32_t.
+    // A receiver that returns a Routine is started on the component.
+    template <class R, class Owner, class... A>
+        requires std::is_base_of_v<Owner, T>
+    ComponentTable& Rpc(const std::string& name, R (Owner::*fn)(A...), RpcFrom from = RpcFrom::Owner) {
+        static_assert((detail::kIsRpcArgument<std::remove_cvref_t<A>> && ...),
+                      "remote-call arguments are bool, int32_t, float, std::string or vectors of float, bool, "
+                      "int32_t");
+        RpcMethod m;
+        m.from = from;
+        m.argumentCount = sizeof...(A);
+        m.bind = [fn](const nlohmann::json& args) {
+            return detail::BindRpc<T>(fn, args, std::index_sequence_for<A...>{});
+        };
+        type_.rpcs[name] = std::move(m);
         return *this;
     }
 

@@ -26,6 +26,19 @@ std::vector<LiveWorld>& LiveWorlds() {
 uint32_t g_nextWorldId = 1;
 }  // namespace
 
+thread_local std::vector<World*> g_scopes;
+std::vector<std::function<void(uint32_t)>>& WorldLocalErasers() {
+    static std::vector<std::function<void(uint32_t)>> e;
+    return e;
+}
+
+void RegisterWorldLocal(std::function<void(uint32_t)> erase) { WorldLocalErasers().push_back(std::move(erase)); }
+
+uint32_t CurrentWorldId() {
+    World* w = World::CurrentOrNull();
+    return w ? w->id() : 0;
+}
+
 bool RegisterStaticReset(std::function<void()> reset) {
     Resets().push_back(std::move(reset));
     return true;
@@ -59,8 +72,11 @@ World::World(WorldOptions options)
       dataDir_(std::move(options.dataDir)),
       runHooks_(options.runHooks),
       random_(options.seed) {
-    if (runHooks_) detail::RunStaticResets();
     detail::LiveWorlds().push_back({id_, this});
+    if (runHooks_) {
+        Scope scope(*this);
+        detail::RunStaticResets();
+    }
 }
 
 World::~World() {
@@ -70,6 +86,7 @@ World::~World() {
     auto& live = detail::LiveWorlds();
     live.erase(std::remove_if(live.begin(), live.end(), [this](const detail::LiveWorld& w) { return w.id == id_; }),
                live.end());
+    for (auto& erase : detail::WorldLocalErasers()) erase(id_);
     components_.clear();
     objects_.clear();
 }
@@ -80,7 +97,11 @@ World& World::Current() {
     return *w;
 }
 
+World::Scope::Scope(World& w) { detail::g_scopes.push_back(&w); }
+World::Scope::~Scope() { detail::g_scopes.pop_back(); }
+
 World* World::CurrentOrNull() {
+    if (!detail::g_scopes.empty()) return detail::g_scopes.back();
     auto& live = detail::LiveWorlds();
     return live.empty() ? nullptr : live.back().world;
 }
@@ -450,11 +471,15 @@ void World::LoadScene(const std::string& name) {
     pendingScene_ = s->buildIndex;
 }
 
-void World::LoadSceneNow(int buildIndex) { DoLoadScene(buildIndex); }
+void World::LoadSceneNow(int buildIndex) {
+    Scope scope(*this);
+    DoLoadScene(buildIndex);
+}
 
 void World::LoadSceneNow(const std::string& name) {
     const SceneSpec* s = content().FindScene(name);
     if (!s) throw SceneLoadError("no scene named '" + name + "'");
+    Scope scope(*this);
     DoLoadScene(s->buildIndex);
 }
 
@@ -488,6 +513,7 @@ void World::DoLoadScene(int buildIndex) {
 void World::QueueInput(std::function<void()> event) { inputQueue_.push_back(std::move(event)); }
 
 void World::Step(float dt) {
+    Scope scope(*this);
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
     time_ += deltaTime_;
@@ -568,6 +594,7 @@ void World::ResumeEntry(RoutineEntry& e) {
     WaitRequest req = std::move(promise.request);
     promise.request = {};
     e.kind = req.kind;
+    e.frame = frameCount_;  // no wait ends in the frame it began, however short
     switch (req.kind) {
         case WaitRequest::Kind::Scaled:
             e.until = time_ + req.seconds;
@@ -577,7 +604,6 @@ void World::ResumeEntry(RoutineEntry& e) {
             break;
         case WaitRequest::Kind::Until:
             e.predicate = std::move(req.predicate);
-            e.frame = frameCount_;
             break;
         case WaitRequest::Kind::None:
         case WaitRequest::Kind::NextFrame:
@@ -608,6 +634,8 @@ void World::RunRoutines() {
             ReleaseEntry(e);
             continue;
         }
+        // A wait never ends in the frame it began (a routine started in an Update, say).
+        if (frameCount_ <= e.frame) continue;
         bool ready = false;
         switch (e.kind) {
             case WaitRequest::Kind::Scaled:
@@ -617,8 +645,7 @@ void World::RunRoutines() {
                 ready = unscaledTime_ + kEpsilon >= e.until;
                 break;
             case WaitRequest::Kind::Until:
-                // Not in the frame it started waiting in, even when the predicate already holds.
-                ready = frameCount_ > e.frame && e.predicate && e.predicate();
+                ready = e.predicate && e.predicate();
                 break;
             default:
                 ready = frameCount_ > e.frame;

@@ -40,6 +40,13 @@ public:
 
     // The world most recently created and still alive; class-wide game code reaches it here.
     static World& Current();
+    // While a Scope lives, its world is the current one (Step and scene loads open one).
+    struct Scope {
+        explicit Scope(World& w);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
     static World* CurrentOrNull();
     uint32_t id() const { return id_; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Input.hpp"
@@ -12,13 +13,17 @@
 #include "platform/engine/World.hpp"
 #include "platform/sdl/Png.hpp"
 #include "platform/ui/InputField.hpp"
+#include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/ui/Widgets.hpp"
 
 namespace {
 const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                             "/usr/share/fonts/TTF/DejaVuSans.ttf", "DejaVuSans.ttf"};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+
+Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // Drops the rich-text tags we do not draw; takes the first colour tag as the text's colour.
 std::string PlainText(const std::string& s, Color& color) {
@@ -66,6 +71,8 @@ SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), he
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Typed characters arrive as text events, for the focused input field.
+    SDL_StartTextInput();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -86,43 +93,58 @@ Vector2 SdlRenderer::ToReference(int px, int py) const {
     return {(static_cast<float>(px) - offsetX_) / scale_, Input::kScreenHeight - (static_cast<float>(py) - offsetY_) / scale_};
 }
 
+ui::PointerSystem& SdlRenderer::PointerFor(World& world) {
+    if (!pointer_ || pointerWorld_ != world.id()) {
+        pointer_ = std::make_unique<ui::PointerSystem>(world);
+        pointerWorld_ = world.id();
+    }
+    return *pointer_;
+}
+
 bool SdlRenderer::PumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 return false;
+            // The mouse is the pointer: the interface's pointer events and the engine's touch
+            // input both come from it, in the world's input phase.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vector2 p = ToReference(e.button.x, e.button.y);
-                    world.QueueInput([&world, p, this] {
-                        world.input().PointerDown(p);
-                        pressed_ = ui::HitTest(world, p);
-                    });
+                    world.QueueInput([&world, p, this] { PointerFor(world).PointerDown(p); });
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.state & SDL_BUTTON_LMASK) {
                     Vector2 p = ToReference(e.motion.x, e.motion.y);
-                    world.QueueInput([&world, p] { world.input().PointerMove(p); });
+                    world.QueueInput([&world, p, this] { PointerFor(world).PointerMove(p); });
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vector2 p = ToReference(e.button.x, e.button.y);
-                    world.QueueInput([&world, p, this] {
-                        world.input().PointerUp(p);
-                        // A click is a press and release on the same widget.
-                        GameObject* hit = ui::HitTest(world, p);
-                        if (hit && hit == pressed_) ui::ClickAt(world, p);
-                        pressed_ = nullptr;
-                    });
+                    world.QueueInput([&world, p, this] { PointerFor(world).PointerUp(p); });
                 }
                 break;
+            case SDL_TEXTINPUT: {
+                std::string typed = e.text.text;
+                world.QueueInput([&world, typed] { ui::TypeText(world, typed); });
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 float v = e.type == SDL_KEYDOWN ? 1.0f : 0.0f;
                 SDL_Keycode k = e.key.keysym.sym;
+                if (e.type == SDL_KEYDOWN && ui::FocusedInputField(world)) {
+                    // Keys typed into a field do not steer.
+                    std::optional<ui::EditKey> key;
+                    if (k == SDLK_BACKSPACE) key = ui::EditKey::Backspace;
+                    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = ui::EditKey::Enter;
+                    if (k == SDLK_ESCAPE) key = ui::EditKey::Escape;
+                    if (key) world.QueueInput([&world, edit = *key] { ui::PressEditKey(world, edit); });
+                    break;
+                }
                 if (k == SDLK_LEFT || k == SDLK_a) world.input().SetAxis("Horizontal", -v);
                 if (k == SDLK_RIGHT || k == SDLK_d) world.input().SetAxis("Horizontal", v);
                 if (k == SDLK_UP || k == SDLK_w) world.input().SetAxis("Vertical", v);
@@ -291,6 +313,7 @@ void SdlRenderer::DrawWorld(World& world) {
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
         if (c->renderMode != RenderMode::WorldSpace || !c->enabled()) continue;
         GameObject* g = c->gameObject();
+        if (CanvasOf(g->parent())) continue;  // drawn with the canvas above it
         Vector2 sp;
         float depth;
         if (!cam->WorldToScreenPoint(g->transform.position(), sp, &depth)) continue;
@@ -303,53 +326,85 @@ void SdlRenderer::DrawWorld(World& world) {
             float rx = sp.x + r.x * k, ry = sp.y + r.y * k, rw = r.width * k, rh = r.height * k;
             float px, py;
             ToPixels(rx, ry + rh, px, py);
+            float alpha = ui::GroupAlpha(gr->gameObject());
             if (auto* img = dynamic_cast<Image*>(gr)) {
-                float fill = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
-                FillRect(px, py, rw * scale_ * fill, rh * scale_, img->color);
+                auto* bar = gr->GetComponent<Slider>();
+                if (bar && bar->enabled() && !bar->fillRect) {
+                    DrawBar(px, py, rw * scale_, rh * scale_, *bar, Faded(img->color, alpha));
+                } else {
+                    float fill = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
+                    FillRect(px, py, rw * scale_ * fill, rh * scale_, Faded(img->color, alpha));
+                }
             } else if (auto* text = dynamic_cast<Text*>(gr)) {
-                DrawText(text->text, static_cast<int>(static_cast<float>(text->fontSize) * k), text->color, px, py,
-                         rw * scale_, rh * scale_, static_cast<int>(text->alignment));
+                DrawText(text->text, static_cast<int>(static_cast<float>(text->fontSize) * k), Faded(text->color, alpha),
+                         px, py, rw * scale_, rh * scale_, static_cast<int>(text->alignment));
             }
         }
     }
 }
 
-void SdlRenderer::DrawCanvasTree(GameObject* g, float) {
-    if (!g->activeInHierarchy()) return;
+void SdlRenderer::DrawBar(float px, float py, float pw, float ph, const Slider& slider, Color c) {
+    FillRect(px, py, pw, ph, {c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, c.a});
+    float f = slider.normalizedValue();
+    switch (slider.direction) {
+        case SliderDirection::LeftToRight: FillRect(px, py, pw * f, ph, c); break;
+        case SliderDirection::RightToLeft: FillRect(px + pw * (1 - f), py, pw * f, ph, c); break;
+        case SliderDirection::BottomToTop: FillRect(px, py + ph * (1 - f), pw, ph * f, c); break;
+        case SliderDirection::TopToBottom: FillRect(px, py, pw, ph * f, c); break;
+    }
+}
+
+void SdlRenderer::DrawWidget(GameObject* g) {
     Rect r = ComputeRect(g);
     float px, py;
     ToPixels(r.x, r.y + r.height, px, py);
     float pw = r.width * scale_, ph = r.height * scale_;
+    float alpha = ui::GroupAlpha(g);
+    if (alpha <= 0) return;
+    Rect mask;
+    if (ui::MaskRect(g, mask)) {
+        float mx, my;
+        ToPixels(mask.x, mask.y + mask.height, mx, my);
+        SDL_Rect clip{static_cast<int>(std::floor(mx)), static_cast<int>(std::floor(my)),
+                      static_cast<int>(std::ceil(mask.width * scale_)), static_cast<int>(std::ceil(mask.height * scale_))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    auto* bar = g->GetComponent<Slider>();
+    bool drawBar = bar && bar->enabled() && !bar->fillRect;
     for (auto& comp : g->components()) {
         if (!comp->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(comp.get())) {
-            if (img->type == ImageType::Filled && img->fillMethod >= FillMethod::Radial90) {
-                FillPie(px + pw / 2, py + ph / 2, std::min(pw, ph) / 2, img->fillAmount, img->color);
+            Color c = Faded(img->color, alpha);
+            if (drawBar) {
+                DrawBar(px, py, pw, ph, *bar, c);
+            } else if (img->type == ImageType::Filled && img->fillMethod >= FillMethod::Radial90) {
+                FillPie(px + pw / 2, py + ph / 2, std::min(pw, ph) / 2, img->fillAmount, c);
             } else if (img->type == ImageType::Filled && img->fillMethod == FillMethod::Vertical) {
                 float f = Clamp01(img->fillAmount);
-                FillRect(px, py + ph * (1 - f), pw, ph * f, img->color);
+                FillRect(px, py + ph * (1 - f), pw, ph * f, c);
             } else {
                 float f = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
-                FillRect(px, py, pw * f, ph, img->color);
+                FillRect(px, py, pw * f, ph, c);
             }
         } else if (auto* text = dynamic_cast<Text*>(comp.get())) {
-            DrawText(text->text, text->fontSize, text->color, px, py, pw, ph, static_cast<int>(text->alignment));
+            DrawText(text->text, text->fontSize, Faded(text->color, alpha), px, py, pw, ph,
+                     static_cast<int>(text->alignment));
         } else if (auto* field = dynamic_cast<InputField*>(comp.get())) {
+            // A field with a text of its own shows through it; a bare one draws its text here.
+            if (field->textComponent) continue;
             std::string shown = field->displayText() + (field->isFocused() ? "|" : "");
-            DrawText(shown, 32, Color{0.1f, 0.1f, 0.1f, 1}, px + 10 * scale_, py, pw - 20 * scale_, ph, 3);
+            DrawText(shown, 32, Faded(Color{0.1f, 0.1f, 0.1f, 1}, alpha), px + 10 * scale_, py, pw - 20 * scale_, ph,
+                     3);
         }
     }
-    for (GameObject* c : g->children())
-        if (!c->GetComponent<Canvas>()) DrawCanvasTree(c, 1.0f);
 }
 
 void SdlRenderer::DrawScreenCanvases(World& world) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay && c->enabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawCanvasTree(c->gameObject(), 1.0f);
+    // The order hit tests use, bottom first.
+    for (GameObject* g : ui::ScreenObjectsInDrawOrder(world)) DrawWidget(g);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 bool SdlRenderer::Screenshot(const std::string& path) {

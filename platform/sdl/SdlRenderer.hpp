@@ -2,6 +2,7 @@
 // The window backend: SDL2 with SDL2_ttf. The world is drawn through the scene's camera, each
 // model as a simple shape in its colour with its label; screen canvases go on top at the
 // 1920x1080 reference resolution, scaled to the window. The mouse acts as touch.
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 class GameObject;
 class Canvas;
+class Slider;
+namespace ui {
+class PointerSystem;
+}
 
 class SdlRenderer : public Renderer {
 public:
@@ -40,7 +45,11 @@ private:
     void Draw(World& world);
     void DrawWorld(World& world);
     void DrawScreenCanvases(World& world);
-    void DrawCanvasTree(GameObject* g, float scale);
+    void DrawWidget(GameObject* g);
+    // A slider with no fill rect: its image dimmed across the bar, full up to the value.
+    void DrawBar(float px, float py, float pw, float ph, const Slider& slider, Color c);
+    // The mouse's pointer events for this world (made anew when the world changes).
+    ui::PointerSystem& PointerFor(World& world);
     void FillRect(float x, float y, float w, float h, Color c);
     void FillCircle(float cx, float cy, float r, Color c);
     void FillPie(float cx, float cy, float r, float fraction, Color c);
@@ -56,6 +65,7 @@ private:
     std::string error_;
     int width_, height_;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
-    GameObject* pressed_ = nullptr;
+    std::unique_ptr<ui::PointerSystem> pointer_;
+    uint32_t pointerWorld_ = 0;
     World* lastWorld_ = nullptr;
 };

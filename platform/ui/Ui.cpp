@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine/World.hpp"
+#include "platform/ui/Layout.hpp"
 
 REGISTER_COMPONENT(Canvas) {
-    t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
 }
 REGISTER_COMPONENT(RectTransform) {
     t.Field("anchorMin", &RectTransform::anchorMin)
@@ -38,32 +41,13 @@ REGISTER_COMPONENT(Button) {
 
 Canvas* CanvasOf(const GameObject* object) { return object ? object->GetComponentInParent<Canvas>() : nullptr; }
 
-Rect ComputeRect(const GameObject* object) {
-    if (!object) return {};
-    auto* rt = object->GetComponent<RectTransform>();
-    auto* canvas = object->GetComponent<Canvas>();
-    if (canvas && (canvas->renderMode == RenderMode::ScreenSpaceOverlay || !object->parent())) {
-        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay)
-            return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-        Vector2 size = rt ? rt->sizeDelta : Vector2{100, 100};
-        return {-size.x / 2, -size.y / 2, size.x, size.y};
-    }
-    Rect parent = object->parent() ? ComputeRect(object->parent()) : Rect{0, 0, Canvas::kReferenceWidth,
-                                                                          Canvas::kReferenceHeight};
-    if (!rt) return parent;
-    float minX = parent.x + rt->anchorMin.x * parent.width;
-    float minY = parent.y + rt->anchorMin.y * parent.height;
-    float maxX = parent.x + rt->anchorMax.x * parent.width;
-    float maxY = parent.y + rt->anchorMax.y * parent.height;
-    float w = (maxX - minX) + rt->sizeDelta.x;
-    float h = (maxY - minY) + rt->sizeDelta.y;
-    float refX = minX + (maxX - minX) * rt->pivot.x;
-    float refY = minY + (maxY - minY) * rt->pivot.y;
-    return {refX + rt->anchoredPosition.x - rt->pivot.x * w, refY + rt->anchoredPosition.y - rt->pivot.y * h, w, h};
-}
+// Anchors, layout groups and size fitters, one axis at a time (Layout.cpp).
+Rect ComputeRect(const GameObject* object) { return ui::LayoutRect(object); }
+
+bool Selectable::IsInteractable() const { return interactable && ui::GroupsAllowInteraction(gameObject()); }
 
 bool Button::Press() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!isActiveAndEnabled() || !IsInteractable() || !ui::GroupsBlockRaycasts(gameObject())) return false;
     // Copies: a handler may change the lists (or remove this button).
     auto calls = onClick;
     auto handlers = listeners_;
@@ -77,42 +61,17 @@ namespace ui {
 bool ClickPath(World& world, const std::string& path) {
     GameObject* g = world.Find(path);
     if (!g || !g->activeInHierarchy()) return false;
-    auto* b = g->GetComponent<Button>();
-    return b && b->Press();
+    if (auto* b = g->GetComponent<Button>()) return b->Press();
+    if (auto* toggle = g->GetComponent<Toggle>()) return toggle->Press();
+    return false;
 }
 
-namespace {
-void CollectTargets(GameObject* g, std::vector<GameObject*>& out) {
-    if (!g->activeInHierarchy()) return;
-    for (auto* gr : g->GetComponents<Graphic>())
-        if (gr->enabled() && gr->raycastTarget) {
-            out.push_back(g);
-            break;
-        }
-    for (GameObject* c : g->children()) CollectTargets(c, out);
-}
-}  // namespace
-
+// Hit tests and taps go through the pointer events (Pointer.cpp).
 GameObject* HitTest(World& world, Vector2 point) {
-    // Screen canvases in draw order: sorting order, then creation order; later draws on top.
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay && !CanvasOf(c->gameObject()->parent())) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<GameObject*> targets;
-    for (Canvas* c : canvases) CollectTargets(c->gameObject(), targets);
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-        if (ComputeRect(*it).Contains(point)) return *it;
-    return nullptr;
+    std::vector<GameObject*> hits = RaycastAll(world, point);
+    return hits.empty() ? nullptr : hits.front();
 }
 
-GameObject* ClickAt(World& world, Vector2 point) {
-    GameObject* hit = HitTest(world, point);
-    if (!hit) return nullptr;
-    // The click goes to the first button at or above the object hit.
-    if (auto* b = hit->GetComponentInParent<Button>()) b->Press();
-    return hit;
-}
+GameObject* ClickAt(World& world, Vector2 point) { return Tap(world, point); }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/ui/Pointer.hpp"
 
 class World;
 
@@ -24,6 +25,9 @@ public:
     static constexpr float kReferenceHeight = 1080.0f;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
+    // A nested canvas normally draws with its parent; with this set it is sorted on its own
+    // by its sortingOrder (a dragged item drawn above the page).
+    bool overrideSorting = false;
 };
 
 class RectTransform : public Component {
@@ -35,7 +39,8 @@ public:
     Vector2 sizeDelta{100, 100};
 };
 
-// The rectangle of an object on its canvas. An object without a rect transform fills its parent.
+// The rectangle of an object on its canvas. An object without a rect transform fills its parent;
+// the children of a layout group and objects with a size fitter are placed by them (Layout.hpp).
 Rect ComputeRect(const GameObject* object);
 // The canvas an object is drawn on (nearest in its parents), or nullptr.
 Canvas* CanvasOf(const GameObject* object);
@@ -73,29 +78,39 @@ public:
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Interactable, and no canvas group above says otherwise.
+    bool IsInteractable() const;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerHandler {
 public:
     // Handlers bound in the editor run first, then those added at run time.
     std::vector<PersistentCall> onClick;
     void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
-    // What a tap does: nothing when the button cannot be used.
+    // What a tap does: nothing when the button cannot be used (not interactable, or under a
+    // canvas group that is not interactable or lets rays through).
     bool Press();
+
+    PB_POINTER_EVENTS(Button)
+    void OnPointerClick(const PointerEventData&) override { Press(); }
 
 private:
     std::vector<std::function<void()>> listeners_;
 };
 
 namespace ui {
-// Clicks the button of the object at a path from the scene roots; false when there is no
-// usable button there.
+// Clicks the button (or toggle) of the object at a path from the scene roots; false when
+// there is no usable one there.
 bool ClickPath(World& world, const std::string& path);
-// Hit-tests the screen canvases at a point (reference units) and clicks the topmost target's
-// button, if it has one. Returns the object hit, or nullptr.
+// Hit-tests the screen canvases at a point (reference units) and taps there: the pointer
+// events of a press and release without movement, so the first click handler at or above the
+// topmost target (a button) is clicked. Returns the object hit, or nullptr.
 GameObject* ClickAt(World& world, Vector2 point);
 // The topmost raycast target under a point.
 GameObject* HitTest(World& world, Vector2 point);
 }  // namespace ui
+
+// Sliders, toggles, scroll views and canvas groups (Slider was declared here first).
+#include "platform/ui/Widgets.hpp"

@@ -119,9 +119,14 @@ TEST_F(WorldMap, EveryLoadResetsTheTimeScale) {
 TEST_F(WorldMap, LeavingAnOnlineBattleDisconnectsFirst) {
     for (bool online : {false, true}) {
         w->LoadSceneNow(5);
-        GameObject* bmObject = w->CreateObject("BattleManager");
-        bmObject->tag = "BattleManager";
-        bmObject->AddComponent<BattleManager>()->pvpBattle = online;
+        GameObject* bmObject = w->FindWithTag("BattleManager");
+        if (!bmObject) {
+            bmObject = w->CreateObject("BattleManager");
+            bmObject->tag = "BattleManager";
+        }
+        BattleManager* battle = bmObject->GetComponent<BattleManager>();
+        if (!battle) battle = bmObject->AddComponent<BattleManager>();
+        battle->pvpBattle = online;
         int before = w->services().room().disconnects;
         w->Find("Canvas")->GetComponent<LoadSceneOnClick>()->LoadScene(46);
         EXPECT_EQ(w->services().room().disconnects - before, online ? 1 : 0);

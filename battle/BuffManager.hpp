@@ -1,0 +1,67 @@
+#pragma once
+// The timed status effects of one combatant, on an object among its children (three levels
+// below the unit's root). Effects run on battle time (frame time x GameController::battleSpeed)
+// and stand still while GameController::frozen is set; each one is an entry of six parallel
+// lists, in the order the effects were applied.
+//
+// So far the manager carries "Enrage" and "Stun" (what the wolves use) and the hero death's
+// KillAllBuffs; armour, weakening and damage over time come with the rest of the effects.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Content.hpp"
+#include "platform/engine/GameObject.hpp"
+
+class Character1Stats;
+class EnemyHealth;
+class EnemyController;
+class PlayerCharHealth;
+class BaseCharacterClass;
+
+class BuffManager : public Component {
+public:
+    // Icon templates by index: 0 armour, 1 "Enrage", 2 damaging "DoT", 3 healing "DoT", 4 "Stun".
+    std::vector<Prefab> buffImages;
+    std::vector<float> buffTimers;
+    std::vector<float> buffDurations;
+    std::vector<std::string> currentBuffs;
+    std::vector<Ref<GameObject>> images;
+    // The floating status word (a battle text that keeps its word).
+    Prefab statusText;
+    int32_t bonusDamage = 0;
+    int32_t bonusAttackPower = 0;
+    int32_t bonusArmor = 0;
+    int32_t armorLost = 0;
+    Ref<Character1Stats> stats;
+    Ref<EnemyHealth> enemyHealth;
+    Ref<EnemyController> enemyController;
+    Ref<PlayerCharHealth> playerHealth;
+    Ref<BaseCharacterClass> baseClass;
+    std::vector<float> tickTimers;
+    std::vector<int32_t> magnitude;
+    float timeBetweenTicks = 0.5f;
+
+    void Update() override;
+
+    // Timed routines: all their work happens in the first step. Durations are battle seconds.
+    Routine Enrage(int32_t duration, Ref<GameObject> buffedPerson);
+    Routine Stun(int32_t duration, Ref<GameObject> stunnedPerson);
+    // Every effect of duration up to 100 ends (its change taken back) at the next unfrozen frame.
+    void KillAllBuffs();
+    // The same, for "Stun" entries only.
+    void RemoveStun();
+
+    bool HasBuff(const std::string& name) const;
+    // The manager of a unit: on its child 2's first child or below (the health frame's
+    // place), else anywhere among its children.
+    static BuffManager* Of(const GameObject& unit);
+
+private:
+    void AddEntry(const std::string& name, int32_t duration, int32_t entryMagnitude, int iconIndex,
+                  Color tint = Color::white());
+    void RemoveEntry(size_t index);
+    void TakeBack(size_t index);
+    void ShowWord(const std::string& word, Color color);
+    GameObject* UnitRoot() const;
+};

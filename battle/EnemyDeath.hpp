@@ -1,0 +1,167 @@
+#pragma once
+// The enemy death sequence, shared by EnemyHealth and by an enemy-tagged carrier of the hero
+// health component; each runs it on its own fields. Used only by the two health components.
+#include <string>
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/LootManager.hpp"
+#include "battle/ScrollingBattleText.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace enemy_death {
+
+// The unit's health canvas: the first canvas among its children.
+inline Canvas* HealthCanvas(const GameObject& unit) {
+    for (GameObject* child : unit.children())
+        if (Canvas* c = child->GetComponentInChildren<Canvas>(true)) return c;
+    return nullptr;
+}
+
+// Untagged, its enemy component and health canvas off: the body stays but nothing reads it.
+inline void MakeInert(GameObject& unit) {
+    unit.tag = "Untagged";
+    if (auto* ec = unit.GetComponent<EnemyController>()) ec->SetEnabled(false);
+    if (Canvas* c = HealthCanvas(unit)) c->SetEnabled(false);
+}
+
+// Every hero stops what it is doing and heads home.
+inline void SendHeroesHome(World& world) {
+    for (GameObject* hero : world.FindGameObjectsWithTag("Player"))
+        if (auto* h = hero->GetComponent<BaseCharacterClass>()) {
+            h->StopAllRoutines();
+            h->targetPos = h->startPosition;
+        }
+}
+
+inline bool DialogueHoldsHealth(const EnemyDeathSettings& d) {
+    const StoryManager* sm = StoryManager::sm.get();
+    if (!d.hasDialogue || !sm) return false;
+    return sm->currentScene == d.storyStage || sm->currentScene == d.storyStage + 1;
+}
+
+template <class H>
+void DropLoot(H& h) {
+    World& w = h.world();
+    LootManager* loot = h.lootManager.get();
+    const int tries = h.bossDrops + 1;
+    for (int i = 0; i < tries; ++i) {
+        const int32_t roll = w.random().RangeInclusive(1, 99);
+        if (roll > h.lootChance || !loot || !loot->HasRoom() || h.drops.empty()) continue;
+        const size_t pick = static_cast<size_t>(w.random().Range(0, static_cast<int32_t>(h.drops.size())));
+        loot->loot.push_back(h.drops[pick]);
+        ScrollingBattleText::SpawnWord(h.battleText, *h.gameObject(), "Item!", Color::yellow(), true);
+    }
+}
+
+template <class H>
+void CheckForAchievements(H& h) {
+    AchievementManager* am = AchievementManager::am.get();
+    if (!am) return;
+    const std::string& name = h.gameObject()->name;
+    const BattleManager* bm = BattleManager::bm.get();
+    const float clock = bm ? bm->fightTimer : 0.0f;
+    if (name == "DarkWolfBoss(Clone)") {
+        am->EarnAchievement("Alpha Wolf");
+    } else if (name == "Garuda(Clone)") {
+        am->EarnAchievement("Garuda");
+        if (clock <= 60.0f) am->EarnAchievement("Too Fast");
+    } else if (name == "SkullSamurai(Clone)") {
+        am->EarnAchievement("Skull Samurai");
+    } else if (name == "Undead_Dragon(Clone)") {
+        am->EarnAchievement("Bone Dragon");
+        if (clock <= 120.0f) am->EarnAchievement("Slayer");
+    } else if (name == "10 Man Undead_Dragon(Clone)") {
+        am->EarnAchievement("Bone Dragon (10 man)");
+        am->EarnAchievement("Epic");
+    } else if (name == "FinalBoss(Clone)") {
+        am->EarnAchievement("Final Boss");
+    }
+}
+
+// Keeps the unit at 1 health while a timer runs to 3 s, then the next story line shows.
+template <class H>
+Routine WaitAndShowDialogue(Ref<H> h) {
+    float timer = 0;
+    while (timer < 3.0f) {
+        if (!h) co_return;
+        h->currentHealth = 1;
+        const float dt = h->world().deltaTime();
+        timer += dt;
+        co_await Wait(dt);
+    }
+    // The next line of the story comes with the story player; the battle stays frozen until
+    // the story releases it.
+}
+
+template <class H>
+void Run(H& h) {
+    if (h.dead) return;
+    h.dead = true;
+    if (PartyManager* pm = PartyManager::pm.get()) pm->enemiesDowned += 1;
+    World& w = h.world();
+    GameObject& unit = *h.gameObject();
+    EnemyController* controller = unit.template GetComponent<EnemyController>();
+
+    if (h.hasTransformation) {
+        SendHeroesHome(w);
+        if (controller) h.StartRoutine(controller->Transformation());
+        return;
+    }
+
+    if (GameController* gc = GameController::gameController.get()) gc->EnemyDowned(h.goldToDrop, h.experiencePoints);
+    h.DropLoot();
+    h.CheckForAchievements();
+    BattleManager* bm = BattleManager::bm.get();
+    if (bm) bm->NextRowTargetable(controller ? controller->targetingSlot : 0);
+
+    if (h.cinematicDeath) {
+        for (GameObject* other : w.FindGameObjectsWithTag("Enemy")) {
+            if (other == &unit) continue;
+            if (auto* oh = other->GetComponent<EnemyHealth>(); oh && oh->deathEffect)
+                w.Instantiate(oh->deathEffect, other->transform.position(), other->transform.rotation());
+            w.Destroy(other);
+            if (bm) bm->EnemyKilled();
+        }
+    } else if (h.deathEffect) {
+        w.Instantiate(h.deathEffect, unit.transform.position(), unit.transform.rotation());
+    }
+
+    if (h.useDeathAnimation || h.hasDialogue) {
+        MakeInert(unit);
+        if (h.hasDialogue) {
+            if (MainCamera* cam = MainCamera::Find(w)) cam->camTarget = &unit;
+            const StoryManager* sm = StoryManager::sm.get();
+            if (sm && sm->currentScene != 0 && sm->currentScene == h.storyStage) {
+                GameController::frozen = true;
+                h.currentHealth = 1;
+                h.StartRoutine(h.WaitAndShowDialogue());
+                if (Animator* a = h.anim.get()) a->SetTrigger("Dialogue");
+                h.hasDialogue = false;
+                // Story scene 9's ambush of the Skull Samurai comes with the bosses.
+                return;
+            }
+        }
+        if (Animator* a = h.anim.get()) a->SetTrigger("Death");
+    } else {
+        w.Destroy(&unit, 0.1f);
+    }
+
+    if (h.cinematicDeath) {
+        w.timeScale = 1.0f;
+        MakeInert(unit);
+        if (!h.sandWyrm) SendHeroesHome(w);
+        // The bosses' death scenes (the sand wyrm's, the final boss's) come with the bosses.
+    }
+}
+
+}  // namespace enemy_death

@@ -1,0 +1,73 @@
+#include "battle/Explosion.hpp"
+
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+
+REGISTER_COMPONENT(Explosion) {
+    using E = Explosion;
+    t.Field("damage", &E::damage)
+        .Field("crit", &E::crit)
+        .Field("dot", &E::dot)
+        .Field("dotDuration", &E::dotDuration)
+        .Field("stunDuration", &E::stunDuration)
+        .Field("level", &E::level)
+        .Field("speed", &E::speed);
+}
+
+void Explosion::Start() {
+    if (GameObject* t = target.get()) {
+        enemyHealth = t->GetComponent<EnemyHealth>();
+        playerHealth = t->GetComponent<PlayerCharHealth>();
+    }
+    particles = GetComponent<ParticleSystem>();
+    audio = GetComponent<AudioSource>();
+    hasExploded = false;
+}
+
+void Explosion::Update() {
+    GameObject* t = target.get();
+    if (!t) {
+        // The target fell and was removed before the hit.
+        RemoveSoon();
+        return;
+    }
+    Transform& self = gameObject()->transform;
+    Vector3 aim = t->transform.position() + Vector3::up() * 0.25f;
+    self.SetPosition(Vector3::MoveTowards(self.position(), aim, speed * world().deltaTime()));
+    if (self.position() == aim && !hasExploded) Explode(*t);
+}
+
+void Explosion::Explode(GameObject& unit) {
+    if (ParticleSystem* p = particles.get(); p && !p->playOnAwake) p->Play();
+    bool hit = false;
+    if (EnemyHealth* enemy = enemyHealth.get()) {
+        enemy->TakeDamage(damage, EnemyHealth::DamageType::Magic, crit);
+        if (level == 100) world().services().Log("Spell Explosion has no level to calculate damage");
+        hit = true;
+    } else if (PlayerCharHealth* hero = playerHealth.get()) {
+        hero->TakeDamage(damage, PlayerCharHealth::DamageType::Magic);
+        hit = true;
+    }
+    if (hit) {
+        // The riders run on the struck unit's status effects, which outlive the projectile.
+        // (The burn rider, dot over dotDuration, comes with the status effects' damage over time.)
+        if (auto* buffs = BuffManager::Of(unit))
+            if (stunDuration > 0) buffs->StartRoutine(buffs->Stun(stunDuration, &unit));
+    }
+    if (BaseCharacterClass* caster = baseChar.get()) caster->OnHitEffects(&unit);
+    hasExploded = true;
+    if (AudioSource* a = audio.get(); a && !a->playOnAwake) a->Play();
+    RemoveSoon();
+}
+
+void Explosion::RemoveSoon() {
+    if (removing_) return;
+    removing_ = true;
+    world().Destroy(gameObject(), 1.0f);
+}

@@ -1,0 +1,59 @@
+#include "battle/MagicZone.hpp"
+
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+
+REGISTER_COMPONENT(MagicZone) {
+    t.Field("maxDuration", &MagicZone::maxDuration)
+        .Field("maxHealth", &MagicZone::maxHealth)
+        .Field("currentHealth", &MagicZone::currentHealth)
+        .Field("caster", &MagicZone::caster);
+}
+
+MagicZone* MagicZone::Find(World& world) {
+    GameObject* o = world.FindWithTag("MagicZone");
+    return o ? o->GetComponent<MagicZone>() : nullptr;
+}
+
+namespace {
+// Whether this peer owns the hero (offline every hero is ours).
+bool OwnedHere(const GameObject& hero) {
+    const auto* view = hero.GetComponent<NetworkView>();
+    return !view || view->IsMine();
+}
+}  // namespace
+
+void MagicZone::Start() {
+    // The caster's side: the heroes owned by the same peer as the caster.
+    const GameObject* c = caster.get();
+    const bool casterMine = !c || OwnedHere(*c);
+    team.clear();
+    for (GameObject* hero : world().FindGameObjectsWithTag("Player")) {
+        if (!hero->GetComponent<BaseCharacterClass>()) continue;
+        if (OwnedHere(*hero) != casterMine) continue;
+        team.push_back(hero);
+        if (auto* h = hero->GetComponent<PlayerCharHealth>()) h->magicShielded = true;
+    }
+}
+
+void MagicZone::Update() {
+    if (GameController::frozen) return;
+    timer += world().deltaTime() * GameController::battleSpeed;
+    if (timer > static_cast<float>(maxDuration)) RemoveShield();
+}
+
+void MagicZone::TakeDamage(int32_t amount) {
+    currentHealth -= amount;
+    if (currentHealth < 0) RemoveShield();
+}
+
+void MagicZone::RemoveShield() {
+    for (const Ref<GameObject>& member : team)
+        if (GameObject* hero = member.get())
+            if (auto* h = hero->GetComponent<PlayerCharHealth>()) h->magicShielded = false;
+    world().Destroy(gameObject());
+}

@@ -1,0 +1,318 @@
+#include "battle/PlayerCharHealth.hpp"
+
+#include <algorithm>
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyDeath.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/LootManager.hpp"
+#include "battle/MagicZone.hpp"
+#include "battle/ScrollingBattleText.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/AudioHandler.hpp"
+#include "heroes/Archer.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(PlayerCharHealth) {
+    using P = PlayerCharHealth;
+    t.Field("startingHealth", &P::startingHealth)
+        .Field("currentHealth", &P::currentHealth)
+        .Field("healthSlider", &P::healthSlider)
+        .Field("battleText", &P::battleText)
+        .Field("experiencePoints", &P::experiencePoints)
+        .Field("goldToDrop", &P::goldToDrop)
+        .Field("lootChance", &P::lootChance)
+        .Field("drops", &P::drops)
+        .Field("bossDrops", &P::bossDrops)
+        .Field("hasDialogue", &P::hasDialogue)
+        .Field("storyStage", &P::storyStage)
+        .Field("hasTransformation", &P::hasTransformation)
+        .Field("cinematicDeath", &P::cinematicDeath)
+        .Field("tallEnemy", &P::tallEnemy)
+        .Field("useDeathAnimation", &P::useDeathAnimation)
+        .Field("sandWyrm", &P::sandWyrm)
+        .Field("deathEffect", &P::deathEffect)
+        .Rpc("DeathRPC", &P::DeathRPC)
+        .Rpc("UnDeathRPC", &P::UnDeathRPC);
+}
+
+namespace {
+constexpr int kMainMenuScene = 1;
+}
+
+// ---------------------------------------------------------------- hooks
+
+void PlayerCharHealth::OnEnable() {
+    stats = GetComponent<Character1Stats>();
+    anim = GetComponent<Animator>();
+    dead = false;
+    currentHealth = startingHealth;
+    SetHealthSlider();
+}
+
+void PlayerCharHealth::Start() {
+    World& w = world();
+    scene = w.activeSceneIndex();
+    GameController* gc = GameController::gameController.get();
+    if (scene == kMainMenuScene || !gc || !gc->inCombat) MenuMode();
+    stats = GetComponent<Character1Stats>();
+    anim = GetComponent<Animator>();
+    dead = false;
+    // Health carried over from the explore mode is put back by the wave set-up.
+    const PartyManager* pm = PartyManager::pm.get();
+    const bool carriedOver = gc && gc->useExploreMode && pm && !pm->partyHealth.empty();
+    if (!carriedOver) currentHealth = startingHealth;
+    SetHealthSlider();
+    enemy = gameObject()->tag == "Enemy";
+    if (BattleManager::bm) lootManager = LootManager::Find(w);
+}
+
+bool PlayerCharHealth::Online() const {
+    const BattleManager* bm = BattleManager::bm.get();
+    return bm && (bm->pvpBattle || bm->coopBattle);
+}
+
+void PlayerCharHealth::Update() {
+    // A hero brought to 0 while an action holds the battle goes down in the first free frame.
+    if (!GameController::frozen && !dead && (suicide || currentHealth <= 0)) {
+        if (!Online()) {
+            Death();
+        } else if (auto* view = GetComponent<NetworkView>(); view && view->IsMine()) {
+            // Only the owner decides; every peer, this one included, runs the death.
+            view->Rpc("DeathRPC");
+        }
+    }
+    if (Slider* bar = healthSlider.get()) {
+        bar->maxValue = static_cast<float>(startingHealth);
+        bar->value = static_cast<float>(currentHealth);
+    }
+    UpdateSwingBar();
+}
+
+void PlayerCharHealth::UpdateSwingBar() {
+    const Character1Stats* s = stats.get();
+    if (!s) return;
+    const std::string& name = s->characterName;
+    const GameObject& o = *gameObject();
+    BaseCharacterClass* hero = nullptr;
+    if (name == "Knight") hero = o.GetComponent<Character1>();
+    else if (name == "Priest") hero = o.GetComponent<Healer>();
+    else if (name == "Berserker") hero = o.GetComponent<Berserker>();
+    else if (name == "Mage") hero = o.GetComponent<Mage>();
+    else if (name == "Archer") hero = o.GetComponent<Archer>();
+    else if (name == "Monk") hero = o.GetComponent<Support>();
+    else if (name == "Frost Mage") hero = o.GetComponent<FrostMage>();
+    else if (name == "Paladin") hero = o.GetComponent<Paladin>();
+    if (!hero) return;
+    if (Slider* bar = hero->timerSlider.get()) bar->maxValue = s->swingTime;
+}
+
+// ---------------------------------------------------------------- damage
+
+int32_t PlayerCharHealth::Reduce(int32_t amount, DamageType type, int32_t armor, int32_t resist) {
+    const float x = static_cast<float>(amount);
+    switch (type) {
+        case DamageType::Physical:
+        case DamageType::Berserk:
+            return std::max(1, RoundToInt((static_cast<float>(armor) * -0.0066f + 1.0f) * x));
+        case DamageType::Magic:
+            return std::max(1, RoundToInt((1.0f - static_cast<float>(resist) * 0.0033f) * x));
+        default:
+            return amount;
+    }
+}
+
+int32_t PlayerCharHealth::Armor() const {
+    if (enemy)
+        if (const auto* ec = GetComponent<EnemyController>()) return ec->armor;
+    const Character1Stats* s = stats.get();
+    return s ? s->armor : 0;
+}
+
+int32_t PlayerCharHealth::Resistance() const {
+    if (enemy)
+        if (const auto* ec = GetComponent<EnemyController>()) return ec->resist;
+    const Character1Stats* s = stats.get();
+    return s ? s->resistance : 0;
+}
+
+void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
+    if (dead) return;
+    World& w = world();
+    const GameController* gc = GameController::gameController.get();
+    const BattleManager* bm = BattleManager::bm.get();
+    if (!(bm && bm->pvpBattle) && gc && gc->useRandomizedDamage)
+        amount = RoundToInt(w.random().Range(0.9f, 1.1f) * static_cast<float>(amount));
+
+    bool showText = true;
+    switch (type) {
+        case DamageType::Physical:
+            amount = Reduce(amount, type, Armor(), 0);
+            currentHealth -= amount;
+            break;
+        case DamageType::Berserk: {
+            // The recoil always meets the hero's own armour.
+            const Character1Stats* s = stats.get();
+            amount = Reduce(amount, type, s ? s->armor : 0, 0);
+            if (currentHealth - amount <= 0) suicide = true;
+            currentHealth -= amount;
+            break;
+        }
+        case DamageType::Magic: {
+            amount = Reduce(amount, type, 0, Resistance());
+            MagicZone* zone = magicShielded ? MagicZone::Find(w) : nullptr;
+            if (!zone) {
+                currentHealth -= amount;
+                break;
+            }
+            const int32_t shield = zone->currentHealth;
+            if (amount < shield)
+                if (ScrollingBattleText* text = ScrollingBattleText::Spawn(battleText, *gameObject())) {
+                    text->hitAmount = amount;
+                    text->absorb = true;
+                }
+            zone->TakeDamage(amount);
+            const int32_t rest = amount - shield;
+            currentHealth -= std::max(rest, 0);
+            if (rest >= 1) {
+                amount = rest;
+            } else {
+                amount = 0;
+                showText = false;
+            }
+            break;
+        }
+        default:
+            currentHealth -= amount;
+            break;
+    }
+
+    if (showText)
+        if (ScrollingBattleText* text = ScrollingBattleText::Spawn(battleText, *gameObject())) text->hitAmount = amount;
+
+    currentHealth = std::clamp(currentHealth, 0, std::max(startingHealth, 0));
+    if (Slider* bar = healthSlider.get()) bar->value = static_cast<float>(currentHealth);
+
+    if (currentHealth > 0) {
+        if (Animator* a = anim.get()) a->SetTrigger("Hit");
+        return;
+    }
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->deathSound);
+    if (enemy_death::DialogueHoldsHealth(*this)) currentHealth = 1;
+    // A hero's own death waits for the per-frame check; an enemy carrier dies at once.
+    if (enemy) EnemyDeath();
+}
+
+// ---------------------------------------------------------------- death and revive
+
+void PlayerCharHealth::Death() {
+    if (dead) return;
+    World& w = world();
+    if (Animator* a = anim.get()) a->SetTrigger("Death");
+    if (GameObject* frame = gameObject()->GetChild(2))
+        if (GameObject* first = frame->GetChild(0))
+            if (auto* buffs = first->GetComponentInChildren<BuffManager>(true)) buffs->KillAllBuffs();
+    BattleManager* bm = BattleManager::bm.get();
+    if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect && bm)
+        bm->priestRessurectionsAvailable -= 1;
+    // With resurrections left, the party's aura display hands one to a living priest; the aura
+    // display comes with the party auras.
+    dead = true;
+    if (GameController* gc = GameController::gameController.get()) gc->PlayerDeath();
+    if (Character1Stats* s = stats.get()) s->SetEnabled(false);
+    if (auto* hero = GetComponent<BaseCharacterClass>()) hero->SetEnabled(false);
+    if (auto* body = GetComponent<Collider>()) body->SetEnabled(false);
+    if (GameObject* bar = w.FindWithTag("SpellBarManager"))
+        if (auto* spells = bar->GetComponent<SpellBarManager>()) spells->CharacterDeath();
+    StartRoutine(HideHealthBar());
+}
+
+void PlayerCharHealth::DeathRPC() { Death(); }
+
+void PlayerCharHealth::UnDeath() {
+    if (!dead) return;
+    World& w = world();
+    if (Animator* a = anim.get()) a->SetTrigger("Revive");
+    if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect)
+        if (GameObject* o = w.FindWithTag("BattleManager"))
+            if (auto* bm = o->GetComponent<BattleManager>()) bm->priestRessurectionsAvailable += 1;
+    dead = false;
+    if (Character1Stats* s = stats.get()) s->SetEnabled(true);
+    if (auto* hero = GetComponent<BaseCharacterClass>()) hero->SetEnabled(true);
+    if (auto* body = GetComponent<Collider>()) body->SetEnabled(true);
+    if (GameObject* bar = w.FindWithTag("SpellBarManager"))
+        if (auto* spells = bar->GetComponent<SpellBarManager>()) {
+            spells->SpawnButtonsBarOne();
+            spells->SpawnButtonsBarTwo();
+        }
+    StartRoutine(ShowHealthBar());
+}
+
+void PlayerCharHealth::UnDeathRPC() { UnDeath(); }
+
+void PlayerCharHealth::EnemyDeath() { enemy_death::Run(*this); }
+
+void PlayerCharHealth::DropLoot() { enemy_death::DropLoot(*this); }
+
+void PlayerCharHealth::CheckForAchievements() { enemy_death::CheckForAchievements(*this); }
+
+Routine PlayerCharHealth::WaitAndShowDialogue() {
+    return enemy_death::WaitAndShowDialogue(Ref<PlayerCharHealth>(this));
+}
+
+// ---------------------------------------------------------------- health bar
+
+Routine PlayerCharHealth::HideHealthBar() {
+    co_await Wait(2.0);
+    if (Canvas* c = enemy_death::HealthCanvas(*gameObject())) c->SetEnabled(false);
+}
+
+Routine PlayerCharHealth::ShowHealthBar() {
+    co_await Wait(2.0);
+    if (Canvas* c = enemy_death::HealthCanvas(*gameObject())) c->SetEnabled(true);
+}
+
+void PlayerCharHealth::MenuMode() {
+    if (Canvas* c = enemy_death::HealthCanvas(*gameObject())) c->SetEnabled(false);
+}
+
+void PlayerCharHealth::SetHealthSlider() {
+    if (Slider* bar = healthSlider.get()) {
+        bar->maxValue = static_cast<float>(startingHealth);
+        bar->value = static_cast<float>(startingHealth);
+    }
+}
+
+void PlayerCharHealth::LevelUpHealth(int32_t healthOnLevelUp) { startingHealth += healthOnLevelUp; }
+
+// ---------------------------------------------------------------- routing a hit
+
+bool HitUnit(GameObject* unit, int32_t amount, DamageType type, bool crit) {
+    if (!unit || unit->destroyPending()) return false;
+    if (auto* enemyHealth = unit->GetComponent<EnemyHealth>()) {
+        enemyHealth->TakeDamage(amount, type, crit);
+        return true;
+    }
+    if (auto* heroHealth = unit->GetComponent<PlayerCharHealth>()) {
+        heroHealth->TakeDamage(amount, type);
+        return true;
+    }
+    return false;
+}

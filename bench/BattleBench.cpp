@@ -1,0 +1,83 @@
+// Battle benchmarks on the real content, headless: the cost of one battle frame of a five-hero
+// party against three enemies, and a whole stage-4 battle from its start to the result at 60
+// frames per simulated second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "battle/BattleManager.hpp"
+#include "platform/engine/Content.hpp"
+#include "platform/engine/World.hpp"
+#include "tests/battle/StageRun.hpp"
+
+namespace {
+
+std::shared_ptr<const Content> RealContent() {
+    static std::shared_ptr<const Content> content = Content::LoadDirectory(PB_CONTENT_DIR);
+    return content;
+}
+
+const std::vector<stage_run::Hero> kFiveHeroes = {
+    {"Knight", 1}, {"Priest", 1}, {"Berserker", 1}, {"Mage", 1}, {"Archer", 1}};
+
+// A world at the title screen with five level-1 heroes in the formation; no files, no network.
+std::unique_ptr<World> PartyWorld(uint64_t seed) {
+    WorldOptions o;
+    o.content = RealContent();
+    o.seed = seed;
+    auto world = std::make_unique<World>(o);
+    World* w = world.get();
+    stage_run::EnterTitle(*w, [w] { w->Step(stage_run::kFrame); });
+    stage_run::SetRoster(kFiveHeroes);
+    return world;
+}
+
+// One frame of stage 4's first wave: five heroes against three wolves, after the wave's opening
+// freeze, with the fight running. Each batch of frames starts from a fresh battle so the party
+// never runs out of enemies.
+void BM_BattleFrame(benchmark::State& state) {
+    constexpr int kFramesPerBattle = 600;
+    std::unique_ptr<World> world;
+    int framesLeft = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            world.reset();
+            world = PartyWorld(seed++);
+            world->LoadSceneNow(8);
+            for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
+            framesLeft = kFramesPerBattle;
+            state.ResumeTiming();
+        }
+        world->Step(stage_run::kFrame);
+        --framesLeft;
+    }
+    // The reported time per iteration is the cost of one frame, in microseconds.
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole stage-4 battle, from the scene load to the result.
+void BM_WholeStage4Battle(benchmark::State& state) {
+    double simulated = 0;
+    double wall = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<World> world = PartyWorld(seed++);
+        World* w = world.get();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        stage_run::Result r = stage_run::RunStage(*w, 4, [w] { w->Step(stage_run::kFrame); });
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += r.frames * static_cast<double>(stage_run::kFrame);
+        if (!r.won) state.SkipWithError("the party did not win stage 4");
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["sim_s_per_battle"] = state.iterations() ? simulated / static_cast<double>(state.iterations()) : 0;
+}
+BENCHMARK(BM_WholeStage4Battle)->Unit(benchmark::kMillisecond);
+
+}  // namespace

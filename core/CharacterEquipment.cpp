@@ -1,0 +1,93 @@
+#include "core/CharacterEquipment.hpp"
+
+#include "frontend/achievements/AchievementManager.hpp"
+#include "items/Equipment.hpp"
+#include "items/OnEquipEffect.hpp"
+#include "platform/engine/Registry.hpp"
+
+REGISTER_COMPONENT(CharacterEquipment) {
+    using C = CharacterEquipment;
+    t.Field("Equipment", &C::Equipment)
+        .Field("upgrades", &C::upgrades)
+        .Field("stacks", &C::stacks)
+        .Field("weaponClass", &C::weaponClass)
+        .Field("armorClass", &C::armorClass)
+        .Method("GetEquipmentStats", &C::GetEquipmentStats);
+}
+
+void CharacterEquipment::Awake() {
+    stacks.insert(stacks.end(), kStacksPerGroup * kStackGroups, 0);
+    // Every hero has its four slots, empty and at +0 unless the template says otherwise.
+    if (Equipment.size() < kSlots) Equipment.resize(kSlots);
+    if (upgrades.size() < kSlots) upgrades.resize(kSlots, 0);
+}
+
+int32_t CharacterEquipment::UpgradedValue(int32_t maxValue, int32_t upgradeLevel) {
+    const float v = static_cast<float>(maxValue);
+    return RoundToInt(v * 0.3f + (v * 0.07f) * static_cast<float>(upgradeLevel));
+}
+
+void CharacterEquipment::GetEquipmentStats() {
+    int32_t sumArmor = 0, sumResist = 0, sumDamage = 0, sumHealth = 0, sumSpeed = 0, sumCrit = 0;
+
+    for (const Ref<GameObject>& slot : Equipment) {
+        GameObject* itemObject = slot.get();
+        if (!itemObject) continue;
+        const ::Equipment* item = itemObject->GetComponent<::Equipment>();
+        if (!item) continue;  // not an item: it adds nothing
+        if (item->canNotUpgrade) {
+            sumHealth += item->maxHealthValue;
+            sumArmor += item->maxArmorValue;
+            sumResist += item->maxResistValue;
+            sumDamage += item->maxdamageValue;
+            sumCrit += item->maxCritValue;
+        } else {
+            // The same item object in two slots takes the upgrade level of its first slot.
+            size_t first = 0;
+            while (Equipment[first].get() != itemObject) ++first;
+            const int32_t u = first < upgrades.size() ? upgrades[first] : 0;
+            sumHealth += UpgradedValue(item->maxHealthValue, u);
+            sumArmor += UpgradedValue(item->maxArmorValue, u);
+            sumDamage += UpgradedValue(item->maxdamageValue, u);
+            sumResist += UpgradedValue(item->maxResistValue, u);
+            sumCrit += UpgradedValue(item->maxCritValue, u);
+        }
+        // Speed is never scaled by the upgrade level.
+        sumSpeed += item->speedValue;
+    }
+
+    // Only whole groups of six count.
+    for (size_t g = 0; g < kStackGroups && (g + 1) * kStacksPerGroup <= stacks.size(); ++g) {
+        const int32_t* s = &stacks[g * kStacksPerGroup];
+        sumDamage += 2 * s[0];
+        sumHealth += 5 * s[1];
+        sumArmor += 2 * s[2];
+        sumResist += 1 * s[3];
+        sumSpeed += 2 * s[4];
+        sumCrit += 1 * s[5];
+    }
+
+    armor = sumArmor;
+    resist = sumResist;
+    speed = sumSpeed;
+    critPoints = sumCrit;
+    damage = sumDamage;
+    health = sumHealth;
+
+    CheckAchieves();
+}
+
+void CharacterEquipment::StartEquipmentEffects(bool postStatsCalculation) {
+    for (const Ref<GameObject>& slot : Equipment) {
+        GameObject* itemObject = slot.get();
+        if (!itemObject) continue;
+        if (auto* effect = itemObject->GetComponent<OnEquipEffect>())
+            effect->StartEquipmentEffects(gameObject(), postStatsCalculation);
+    }
+}
+
+void CharacterEquipment::CheckAchieves() {
+    if (upgrades.size() < 3) return;
+    if (upgrades[0] == 10 && upgrades[1] == 10 && upgrades[2] == 10)
+        if (AchievementManager* am = AchievementManager::am.get()) am->EarnAchievement("Well Equipped");
+}

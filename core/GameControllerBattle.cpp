@@ -1,0 +1,111 @@
+// The controller's wave and reward operations: the heal (and optional revive) at every wave
+// start, the running totals of gold and experience, the award after a won battle with its equal
+// share for every hero of the formation, and the battle HUD's level labels.
+#include <algorithm>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace {
+// Formation slots the rules of a battle read: five, or ten in the ten-hero battle.
+size_t FormationSlots(bool tenHeroes) { return tenHeroes ? 10 : 5; }
+}  // namespace
+
+void GameController::StartOfBattle() {
+    if (rezAfterWave) {
+        for (int n = 1; n <= 10; ++n) {
+            GameObject* hero = partySlot(n).get();
+            if (!hero) continue;
+            auto* stats = hero->GetComponent<Character1Stats>();
+            auto* unit = hero->GetComponent<BaseCharacterClass>();
+            auto* health = hero->GetComponent<PlayerCharHealth>();
+            // A pet carries none of these and is left alone.
+            if (!stats || !unit || !health) continue;
+            stats->SetEnabled(true);
+            unit->SetEnabled(true);
+            if (Canvas* bar = hero->GetComponentInChildren<Canvas>(true)) bar->SetEnabled(true);
+            if (health->dead)
+                if (auto* anim = hero->GetComponent<Animator>()) anim->SetTrigger("Revive");
+        }
+    }
+    for (GameObject* player : world().FindGameObjectsWithTag("Player")) {
+        auto* health = player->GetComponent<PlayerCharHealth>();
+        if (!health) continue;
+        int32_t heal = RoundToInt((static_cast<float>(healAfterWavePercent) * 0.01f) *
+                                  static_cast<float>(health->startingHealth));
+        health->currentHealth = std::min(health->startingHealth, health->currentHealth + heal);
+        if (Slider* bar = health->healthSlider.get()) bar->value = static_cast<float>(health->currentHealth);
+        if (rezAfterWave) health->dead = false;
+    }
+}
+
+void GameController::EnemyDowned(int32_t moneyToAdd, int32_t expToAdd) {
+    goldThisBattle += moneyToAdd;
+    expThisBattle += expToAdd;
+    if (BattleManager* battle = bm.get()) {
+        battle->waitToSpawn = true;
+        battle->EnemyKilled();
+    }
+}
+
+void GameController::NewEndOfBattle() {
+    inCombat = false;
+    frozen = true;
+    ResetPartyOrder();
+    if (PartyManager* pm = PartyManager::pm.get())
+        if (SpellBarManager* bar = spellMngr.get()) pm->ultPoints = bar->ultimatePoints;
+    if (postBattleCanvas) pbCanvas = world().Instantiate(postBattleCanvas);
+    SpawnGhosts();
+    // The post-battle panel's labels: child 0/0/0 the experience, child 0/0/1 the gold.
+    if (GameObject* panel = pbCanvas.get())
+        if (GameObject* labels = panel->GetChild(0) ? panel->GetChild(0)->GetChild(0) : nullptr) {
+            if (GameObject* e = labels->GetChild(0)) expText = e->GetComponent<Text>();
+            if (GameObject* g = labels->GetChild(1)) goldText = g->GetComponent<Text>();
+        }
+    OldEndOfBattle();
+}
+
+void GameController::OldEndOfBattle() {
+    const int32_t eligible = EligibleForExp();
+    const int32_t share = eligible == 0 ? 0 : expThisBattle / eligible;
+    expThisBattle = share;
+    if (BattleManager* battle = bm.get()) {
+        const size_t slots = FormationSlots(tenManBossFight);
+        for (size_t i = 0; i < slots && i < battle->party.size(); ++i)
+            if (GameObject* hero = battle->party[i].get())
+                if (auto* stats = hero->GetComponent<Character1Stats>()) stats->GainExperience(share);
+    }
+    if (MoneyManager* wallet = MoneyManager::mm.get()) wallet->AddMoney(goldThisBattle);
+    expThisBattle = 0;
+    goldThisBattle = 0;
+}
+
+int32_t GameController::EligibleForExp() {
+    BattleManager* battle = bm.get();
+    if (!battle) return 0;
+    int32_t count = 0;
+    const size_t slots = FormationSlots(tenManBossFight);
+    for (size_t i = 0; i < slots && i < battle->party.size(); ++i)
+        if (battle->party[i].get()) ++count;
+    return count;
+}
+
+void GameController::UpdateUI() {
+    for (int n = 1; n <= 10; ++n) {
+        Text* label = levelTextSlot(n).get();
+        Character1Stats* stats = statsSlot(n).get();
+        if (!partySlot(n).get() || !label || !stats) continue;
+        label->text = std::to_string(stats->currentLevel);
+    }
+}

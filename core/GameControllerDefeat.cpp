@@ -1,0 +1,58 @@
+// The party-defeat test and the game over of the game controller.
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+
+namespace {
+constexpr int kMainMenuScene = 1;
+
+// A formation slot stands when it holds a hero whose health is not down.
+bool AnySlotStands(const BattleManager& bm, size_t slots) {
+    for (size_t i = 0; i < slots && i < bm.party.size(); ++i)
+        if (GameObject* hero = bm.party[i].get())
+            if (auto* health = hero->GetComponent<PlayerCharHealth>(); health && !health->dead) return true;
+    return false;
+}
+
+bool EveryEnemyDown(World& world) {
+    for (GameObject* o : world.FindGameObjectsWithTag("Enemy"))
+        if (auto* health = o->GetComponent<EnemyHealth>(); !health || !health->dead) return false;
+    return true;
+}
+}  // namespace
+
+void GameController::PlayerDeath() {
+    BattleManager* battle = BattleManager::bm.get();
+    if (!battle) return;
+    if (!tenManBossFight) {
+        if (AnySlotStands(*battle, 5)) return;
+        if (battle->pvpBattle) {
+            // The receiver decides who won.
+            if (auto* view = battle->GetComponent<NetworkView>()) view->Rpc("PvpBattleCompleteRPC");
+            return;
+        }
+        StartRoutine(GameOver());
+        return;
+    }
+    if (AnySlotStands(*battle, 10)) return;
+    // The last hero and the last enemy fell together: the completion owns that moment.
+    if (EveryEnemyDown(world())) return;
+    StartRoutine(GameOver());
+}
+
+Routine GameController::GameOver() {
+    frozen = true;
+    inCombat = false;
+    co_await Wait(4.0);
+    frozen = true;
+    if (world().activeSceneIndex() == kMainMenuScene) co_return;
+    if (gameOverScreen) world().Instantiate(gameOverScreen);
+    BattleManager* battle = BattleManager::bm.get();
+    if (!firstGameOver && !(battle && battle->tenManBoss)) {
+        // The tutorial's game-over advice comes with the tutorial pop-ups; it is shown once.
+        firstGameOver = true;
+    }
+}

@@ -1,0 +1,216 @@
+// The controller's party operations: the battle start with the party spawn and its starting
+// order, the default formation, and the menu line-up and placeholder heroes that the hire
+// operations respawn.
+#include <set>
+
+#include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/CharacterEquipment.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Room.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace {
+constexpr int kCoopBattleScene = 57;
+constexpr int kVersusBattleScene = 58;
+
+// The item objects of the shop's registry by Item ID come with the shop; until the battle
+// scenes carry one, every Item ID resolves to no item (as ID 0 always does).
+Ref<GameObject> ItemFromRegistry(World& /*world*/, int32_t /*itemID*/) { return {}; }
+}  // namespace
+
+void GameController::BattleStart() {
+    inCombat = true;
+    spellMngr = {};
+    bm = {};
+    if (GameObject* bar = world().FindWithTag("SpellBarManager")) spellMngr = bar->GetComponent<SpellBarManager>();
+    enemies.clear();
+    for (GameObject* e : world().FindGameObjectsWithTag("Enemy")) enemies.push_back(e);
+    if (GameObject* manager = world().FindWithTag("BattleManager")) bm = manager->GetComponent<BattleManager>();
+    if (!spellMngr || !bm) world().services().Log("Null references in BattleStart()");
+    ulting = false;
+    // Rewards of a lost or abandoned battle are not paid with the next win.
+    goldThisBattle = 0;
+    expThisBattle = 0;
+    SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
+    GetStartingPartyOrder();
+}
+
+void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) {
+        world().services().Log("SpawnPlayerChars: no roster manager");
+        return;
+    }
+    if (&formation == &formation5Man) {
+        int64_t sum = 0;
+        for (int32_t id : formation) sum += id;
+        if (sum == 0) {
+            pm->FixNoIDForCharacter();
+            SetDefaultFormation();
+        }
+    }
+
+    GameObject* managerObject = world().FindWithTag("BattleManager");
+    BattleManager* battle = managerObject ? managerObject->GetComponent<BattleManager>() : nullptr;
+    if (!battle) {
+        world().services().Log("SpawnPlayerChars: no battle manager");
+        return;
+    }
+    const std::vector<Ref<GameObject>>& markers = battle->tenManBoss ? slotPositions10Man : slotPositions5Man;
+    const bool onlineBattle = battle->pvpBattle || battle->coopBattle;
+    RoomClient& room = world().services().room();
+
+    battle->party.clear();
+    std::set<int32_t> spawnedIDs;
+    for (size_t slot = 0; slot < formation.size(); ++slot) {
+        const int32_t id = formation[slot];
+        // An empty slot, a unit already placed (a formation lists each hero once) and a unit
+        // the roster no longer has all keep their place as an empty entry, so the formation
+        // slots and the party list stay aligned.
+        if (id == 0 || !spawnedIDs.insert(id).second) {
+            battle->party.emplace_back();
+            continue;
+        }
+        int n = 0;
+        for (int k = 1; k <= 10 && n == 0; ++k)
+            if (pm->entry(k).unitID == id) n = k;
+        if (n == 0) {
+            world().services().Log("SpawnPlayerChars: no roster entry has unit ID " + std::to_string(id));
+            battle->party.emplace_back();
+            continue;
+        }
+        RosterEntry e = pm->entry(n);
+        Prefab prefab = pm->GetPrefab(e.charClass);
+        if (!prefab) {
+            world().services().Log("SpawnPlayerChars: no template for class '" + e.charClass + "'");
+            battle->party.emplace_back();
+            continue;
+        }
+
+        GameObject* marker = slot < markers.size() ? markers[slot].get() : nullptr;
+        Vector3 position = marker ? marker->transform.position() : Vector3::zero();
+        Quaternion rotation = marker ? marker->transform.rotation() : Quaternion::identity();
+        if (!marker) world().services().Log("SpawnPlayerChars: no slot marker " + std::to_string(slot));
+
+        GameObject* hero = nullptr;
+        if (!onlineBattle) {
+            hero = world().Instantiate(prefab, position, rotation);
+        } else {
+            // online: each peer creates its own heroes for both peers to see.
+            const bool firstPlayer = room.localActorNumber() == 1;
+            const int scene = world().activeSceneIndex();
+            if (scene == kCoopBattleScene) {
+                Vector3 side = firstPlayer ? Vector3::right() * 3.0f : Vector3::right() * -3.0f;
+                hero = room.NetworkInstantiate(prefab.name(), position + side, rotation);
+            } else if (scene == kVersusBattleScene) {
+                if (firstPlayer) {
+                    hero = room.NetworkInstantiate(prefab.name(), position, rotation);
+                } else {
+                    GameObject* point = slot < battle->positions.size() ? battle->positions[slot].get() : nullptr;
+                    Vector3 at = point ? point->transform.position() : position;
+                    hero = room.NetworkInstantiate(prefab.name(), at, Quaternion::Euler(0, 180, 0));
+                }
+            }
+        }
+        if (!hero) {
+            battle->party.emplace_back();
+            continue;
+        }
+        partySlot(n) = hero;
+
+        if (hero->tag == "Enemy") {
+            // A pet: an enemy-side unit fighting for the party. It takes its level and joins the
+            // formation as it is; the walk goes on with the heroes behind it.
+            hero->tag = "Player";
+            if (auto* unit = hero->GetComponent<EnemyController>()) unit->level = e.level;
+            battle->party.push_back(hero);
+            continue;
+        }
+
+        if (auto* unit = hero->GetComponent<BaseCharacterClass>()) unit->unitID = id;
+        Character1Stats* stats = hero->GetComponent<Character1Stats>();
+        statsSlot(n) = stats;
+        if (e.name.empty()) e.name = pm->ChooseRandomName(e.charClass);
+        if (stats) {
+            stats->uniqueName = e.name;
+            stats->currentLevel = e.level;
+            stats->currentExp = e.exp;
+            stats->spell1Points = e.spell1Points;
+            stats->spell2Points = e.spell2Points;
+            stats->spell3Points = e.spell3Points;
+        }
+        if (auto* gear = hero->GetComponent<CharacterEquipment>()) {
+            if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
+            if (gear->upgrades.size() < 3) gear->upgrades.resize(3);
+            for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(world(), pm->slotID(e.firstSlot + s));
+            for (int s = 0; s < 3; ++s) gear->upgrades[s] = pm->slotUpgrades(e.firstSlot + s);
+            if (pm->currentlyEquippedStacks.size() >= static_cast<size_t>(n))
+                gear->stacks = pm->currentlyEquippedStacks[n - 1];
+            gear->GetEquipmentStats();
+        }
+        if (inCombat && stats) {
+            Text* label = hero->GetComponentInChildren<Text>(true);
+            levelTextSlot(n) = label;
+            if (label) label->text = stats->characterName + " Lvl: " + std::to_string(stats->currentLevel);
+        }
+        if (stats) stats->SetStats();
+        battle->party.push_back(hero);
+    }
+    // Later rules read five (ten) formation slots: a short formation leaves empty ones.
+    const size_t slots = tenManBossFight ? 10 : 5;
+    while (battle->party.size() < slots) battle->party.emplace_back();
+
+    AssignSpells();
+    if (inCombat)
+        if (SpellBarManager* bar = spellMngr.get()) bar->SpawnButtons();
+    CheckForAchievements();
+}
+
+void GameController::CheckForAchievements() {
+    PartyManager* pm = PartyManager::pm.get();
+    AchievementManager* am = AchievementManager::am.get();
+    if (!pm || !am) return;
+    if (!pm->char5class.empty()) am->EarnAchievement("Adventure Squad");
+    if (!pm->char10class.empty()) am->EarnAchievement("Drovanell");
+}
+
+void GameController::GetStartingPartyOrder() {
+    startingPartyOrder.clear();
+    BattleManager* battle = bm.get();
+    if (!battle) return;
+    const size_t count = tenManBossFight ? 10 : 5;
+    for (size_t i = 0; i < count && i < battle->party.size(); ++i) startingPartyOrder.push_back(battle->party[i]);
+}
+
+void GameController::ResetPartyOrder() {
+    BattleManager* battle = bm.get();
+    if (startingPartyOrder.empty()) {
+        world().services().Log("ResetPartyOrder: no starting party order was recorded");
+        return;
+    }
+    if (!battle) return;
+    const size_t count = tenManBossFight ? 10 : 5;
+    for (size_t i = 0; i < count && i < startingPartyOrder.size() && i < battle->party.size(); ++i)
+        battle->party[i] = startingPartyOrder[i];
+}
+
+void GameController::SetDefaultFormation() {
+    formation5Man.clear();
+    PartyManager* pm = PartyManager::pm ? PartyManager::pm.get() : partyManager.get();
+    if (!pm) return;
+    // Unit IDs of roster entries 1..5, 0 for a free entry.
+    for (int n = 1; n <= 5; ++n) formation5Man.push_back(pm->entry(n).unitID);
+}
+
+// The menu line-up and the placeholder heroes come with the menu heroes; until then there is
+// nothing to respawn after a hire.
+void GameController::SpawnMenuCharacters() {}
+void GameController::SpawnGhosts() {}

@@ -1,0 +1,70 @@
+// The controller's spell operations: the class defaults of the spell bar, the spells each live
+// hero takes from its roster entry, and the banner that announces a newly learned spell (or an
+// achievement reward).
+#include "core/ClassSpells.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+int32_t GameController::DefaultSpell1(const GameObject* partyMember) const {
+    return ClassSpellsOf(partyMember).defaultSpell1;
+}
+
+int32_t GameController::DefaultSpell2(const GameObject* partyMember) const {
+    return ClassSpellsOf(partyMember).defaultSpell2;
+}
+
+void GameController::AssignSpells() {
+    partyManager = PartyManager::pm;
+    PartyManager* pm = partyManager.get();
+    if (!pm) {
+        world().services().Log("AssignSpells: no roster manager");
+        return;
+    }
+    for (int n = 1; n <= 10; ++n) {
+        GameObject* hero = partySlot(n).get();
+        if (!hero) continue;
+        auto* unit = hero->GetComponent<BaseCharacterClass>();
+        if (!unit) continue;  // a pet has no spells
+        RosterEntry e = pm->entry(n);
+        // A hero that never chose takes its class defaults, and so does everyone when players
+        // may not choose; the roster keeps them for the next save.
+        if (e.spell1ID == 0 && e.spell2ID == 0) {
+            e.spell1ID = DefaultSpell1(hero);
+            e.spell2ID = DefaultSpell2(hero);
+        }
+        if (!enableAdvancedSpells) {
+            e.spell1ID = DefaultSpell1(hero);
+            e.spell2ID = DefaultSpell2(hero);
+        }
+        unit->Spell1ID = e.spell1ID;
+        unit->Spell2ID = e.spell2ID;
+        // The roster's stored level decides; the flags are only ever set here.
+        if (e.level >= passiveLearnLevel) unit->passiveSpellLearned = true;
+        if (e.level >= thirdSpellLearnLevel) unit->spell3Learned = true;
+    }
+}
+
+void GameController::DisplayReward(const std::string& message, int32_t rewardID, bool newSpell) {
+    AchievementManager* am = AchievementManager::am.get();
+    GameObject* canvas = am ? am->newSpellLearnedCanvas.get() : nullptr;
+    if (!canvas || !rewardMessagePrefab) {
+        world().services().Log("DisplayReward: no reward banner or banner canvas for \"" + message + "\"");
+        return;
+    }
+    GameObject* banner = world().Instantiate(rewardMessagePrefab, canvas);
+    // The banner's icon sits three levels down. A learned spell shows the spell book's icon,
+    // which the spell book brings along; anything else shows its reward picture.
+    GameObject* iconObject = banner->GetChild(0) ? banner->GetChild(0)->GetChild(0) : nullptr;
+    iconObject = iconObject ? iconObject->GetChild(0) : nullptr;
+    if (Image* icon = iconObject ? iconObject->GetComponent<Image>() : nullptr) {
+        if (!newSpell && rewardID >= 0 && static_cast<size_t>(rewardID) < am->rewardImages.size())
+            icon->sprite = am->rewardImages[static_cast<size_t>(rewardID)];
+    }
+    if (Text* label = banner->GetComponentInChildren<Text>(true)) label->text = message;
+    StartRoutine(am->FadeAchievement(banner));
+}

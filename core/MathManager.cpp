@@ -1,0 +1,19 @@
+#include "core/MathManager.hpp"
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/StaticReset.hpp"
+
+WorldLocal<Ref<MathManager>> MathManager::mm;
+PB_STATIC_RESET([] { MathManager::mm.reset(); });
+
+REGISTER_COMPONENT(MathManager) {
+    t.Field("oneHundredPercentCritChancePoints", &MathManager::oneHundredPercentCritChancePoints)
+        .Field("critDamageKnight", &MathManager::critDamageKnight);
+}
+
+void MathManager::Awake() { mm = this; }
+
+bool MathManager::IsCrit(float critChance, float roll) const {
+    if (!(oneHundredPercentCritChancePoints > 0.0f)) return false;
+    return roll <= critChance / oneHundredPercentCritChancePoints;
+}

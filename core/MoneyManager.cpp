@@ -1,0 +1,65 @@
+#include "core/MoneyManager.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/StaticReset.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+WorldLocal<Ref<MoneyManager>> MoneyManager::mm;
+PB_STATIC_RESET([] { MoneyManager::mm.reset(); });
+
+REGISTER_COMPONENT(MoneyManager) {
+    t.Field("currentGold", &MoneyManager::currentGold)
+        .Field("currentRubies", &MoneyManager::currentRubies)
+        .Field("moneyText", &MoneyManager::moneyText)
+        .Method("AddMoney", &MoneyManager::AddMoney)
+        .Method("AddRubies", &MoneyManager::AddRubies);
+}
+
+namespace {
+// An amount that would leave the 32-bit range stops at its end instead of wrapping round to
+// the other sign: a wallet near the top must not turn into a debt.
+int32_t AddClamped(int32_t amount, int32_t delta, World& world, const char* what) {
+    const int64_t sum = static_cast<int64_t>(amount) + delta;
+    const int64_t lo = std::numeric_limits<int32_t>::min();
+    const int64_t hi = std::numeric_limits<int32_t>::max();
+    if (sum < lo || sum > hi) world.services().Log(std::string("Wallet ") + what + " hit the end of its range");
+    return static_cast<int32_t>(std::clamp(sum, lo, hi));
+}
+}  // namespace
+
+void MoneyManager::Awake() { mm = this; }
+
+void MoneyManager::Start() { UpdateMoneyText(); }
+
+void MoneyManager::AddMoney(int32_t moneyToAdd) {
+    currentGold = AddClamped(currentGold, moneyToAdd, world(), "gold");
+    UpdateMoneyText();
+}
+
+void MoneyManager::AddRubies(int32_t moneyToAdd) {
+    currentRubies = AddClamped(currentRubies, moneyToAdd, world(), "rubies");
+    UpdateMoneyText();
+}
+
+void MoneyManager::UpdateMoneyText() {
+    if (Text* label = moneyText.get()) label->text = FormatGold(currentGold);
+}
+
+std::string FormatGold(int32_t amount) {
+    // Through 64 bits so that the lowest 32-bit value has a positive magnitude too.
+    int64_t magnitude = amount < 0 ? -static_cast<int64_t>(amount) : amount;
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (amount < 0) out += '-';
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}

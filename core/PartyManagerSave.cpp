@@ -1,0 +1,381 @@
+// Saving and loading the player record: the local file, the cloud copy and the choice between
+// them. The record's fields and both carriages are in core/PlayerData.*.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <type_traits>
+
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/DatabaseHandler.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "items/ShopItemsPanel.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/CloudDatabase.hpp"
+#include "platform/services/Services.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Far above the largest record the writer can produce; a bigger file is not a record.
+constexpr std::uintmax_t kMaxRecordFileBytes = 32u * 1024u * 1024u;
+
+// Calls visit(rosterField, recordField) for every roster, equipment-slot, bag and shop field,
+// from the one field table, so that the save and the load copy exactly the same fields.
+template <class Visit>
+void VisitRosterFields(PartyManager& pm, PlayerData& record, Visit&& visit) {
+#define PB_VISIT_FIELD(Type, name) visit(pm.name, record.name);
+#define PD_FIELD(Type, name)
+#define PD_EQUIP_SLOT(S) PB_VISIT_FIELD(int32_t, slot##S##ID) PB_VISIT_FIELD(int32_t, slot##S##upgrades)
+#define PD_HERO_BLOCK(N, S1, S2, S3, S4) \
+    PB_ROSTER_CHAR_FIELDS(N, PB_VISIT_FIELD) PD_EQUIP_SLOT(S1) PD_EQUIP_SLOT(S2) PD_EQUIP_SLOT(S3) PD_EQUIP_SLOT(S4)
+#define PD_BAG_SLOT(K) PB_VISIT_FIELD(int32_t, bag##K##ID) PB_VISIT_FIELD(int32_t, bag##K##upgrades)
+#define PD_SHOP_ITEM(K) PB_VISIT_FIELD(int32_t, shopItem##K)
+#include "core/PlayerDataFields.def"
+#undef PB_VISIT_FIELD
+}
+
+// Calls visit(recordField, position) for the fifty best-time fields: world W stage S is
+// position 10 * (W - 1) + S, challenge stage S is position 40 + S.
+template <class Visit>
+void VisitStageRecords(PlayerData& record, Visit&& visit) {
+#define PD_FIELD(Type, name)
+#define PD_STAGE_RECORD(W, S) visit(record.world##W##Stage##S##Record, 10 * ((W) - 1) + (S));
+#define PD_CHALLENGE_RECORD(S) visit(record.challengeStage##S##Record, 40 + (S));
+#include "core/PlayerDataFields.def"
+}
+
+// Calls visit(recordField, formation, unit) for the fifteen formation fields.
+template <class Visit>
+void VisitFormations(PlayerData& record, Visit&& visit) {
+#define PD_FIELD(Type, name)
+#define PD_FORMATION_UNIT(F, U) visit(record.formation##F##unit##U##ID, F, U);
+#include "core/PlayerDataFields.def"
+}
+
+struct SameType {
+    template <class A, class B>
+    static constexpr void Check() {
+        static_assert(std::is_same_v<A, B>, "a roster field and its record field differ in type");
+    }
+};
+}  // namespace
+
+fs::path PartyManager::LocalSavePath() const {
+    const fs::path& dir = world().dataDir();
+    if (dir.empty()) return {};
+    // The folder's text followed by the file name, which starts with the separator.
+    return fs::path(dir.string() + std::string(kPlayerRecordFileName));
+}
+
+// ---------------------------------------------------------------- save
+
+PlayerData PartyManager::BuildRecord() {
+    GameController* gc = GameController::gameController.get();
+    MoneyManager* money = MoneyManager::mm.get();
+    TutorialManager* tm = TutorialManager::tm.get();
+    StoryManager* sm = StoryManager::sm.get();
+
+    PlayerData d;
+    for (const auto& list : bagStacks) d.bStacks.push_back(ListWrapper{list});
+    for (const auto& list : currentlyEquippedStacks) d.equippedStacks.push_back(ListWrapper{list});
+
+    // A manager that is missing here (a test world, a scene without it) writes what the last
+    // applied record held, never a reset value.
+    d.email = email;
+    d.gold = money ? money->currentGold : carried_.gold;
+    d.rubies = money ? money->currentRubies : carried_.rubies;
+    d.levelsCleared = levelsCleared;
+    d.arenaLevelsCleared = arenaLevelsCleared;
+    d.hardLevelsCleared = hardLevelsCleared;
+    d.hardModeUnlocked = hardModeUnlocked;
+    d.tutorialStage = tm ? tm->tutorialStage : carried_.tutorialStage;
+    d.upgradeTutorialStage = tm ? tm->upgradeTutorialStage : carried_.upgradeTutorialStage;
+    d.storyScene = sm ? sm->currentScene : carried_.storyScene;
+    d.ultPoints = ultPoints;
+    d.shopSlots = shopSlots;
+    d.hasExpandedShop = ShopItemsPanel::expanded;
+    d.masterVolume = masterVolume;
+    d.useShadows = useShadows;
+    d.timePlayed = timePlayed;
+    d.enemiesDowned = enemiesDowned;
+    d.shopTimeStamp = shopTimeStamp;
+    d.archersUnlocked = archersUnlocked;
+    d.monksUnlocked = monksUnlocked;
+    d.paladinsUnlocked = paladinsUnlocked;
+    d.frostMagesUnlocked = frostMagesUnlocked;
+    d.unitIDCount = unitIDCount;
+    d.spellQueueing = gc ? gc->enableSpellQueueing : carried_.spellQueueing;
+    d.spellDescriptionHints = gc ? gc->enableDescriptions : carried_.spellDescriptionHints;
+    d.sortingMode = sortingMode;
+    // hidePassword, rememberPassword and password stay at false / empty: never saved.
+
+    if (gc) {
+        VisitFormations(d, [&](int32_t& field, int formation, int unit) {
+            const size_t i = static_cast<size_t>(unit - 1);
+            if (formation == 1) {
+                field = i < gc->formation5Man.size() ? gc->formation5Man[i] : 0;
+            } else {
+                // The ten-hero formation is saved only when it holds more than five entries.
+                const auto& f10 = gc->formation10Man;
+                field = f10.size() > 5 && i < f10.size() ? f10[i] : 0;
+            }
+        });
+    } else {
+#define PD_FIELD(Type, name)
+#define PD_FORMATION_UNIT(F, U) d.formation##F##unit##U##ID = carried_.formation##F##unit##U##ID;
+#include "core/PlayerDataFields.def"
+    }
+
+    VisitRosterFields(*this, d, [](auto& roster, auto& record) {
+        SameType::Check<std::remove_cvref_t<decltype(roster)>, std::remove_cvref_t<decltype(record)>>();
+        record = roster;
+    });
+
+    VisitStageRecords(d, [&](int32_t& field, int position) {
+        const size_t p = static_cast<size_t>(position);
+        field = p < records.size() ? records[p] : 0;
+    });
+    return d;
+}
+
+bool PartyManager::KeepUnreadableFileAside(const fs::path& file) {
+    if (!localFileUnreadable_) return true;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        localFileUnreadable_ = false;
+        return true;
+    }
+    // Never over an earlier copy: the first free name of .broken, .broken.1, .broken.2, ...
+    for (int i = 0; i < 1000; ++i) {
+        fs::path aside = file;
+        aside += i == 0 ? std::string(".broken") : ".broken." + std::to_string(i);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(file, aside, ec);
+        if (ec) break;
+        world().services().Log("The unreadable player record was kept as " + aside.string());
+        localFileUnreadable_ = false;
+        return true;
+    }
+    world().services().Log("The unreadable player record " + file.string() +
+                           " could not be moved aside; it is not saved over");
+    return false;
+}
+
+void PartyManager::Save() {
+    Services& services = world().services();
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->formation5Man.empty()) gc->SetDefaultFormation();
+
+    const fs::path file = LocalSavePath();
+    if (file.empty()) {
+        services.Log("No data folder: the player record was not saved");
+        return;
+    }
+    if (erased_) {
+        // Between the erase and the end of the program the roster in memory is the erased one.
+        services.Log("The saved data was erased; the player record is not saved again");
+        return;
+    }
+    std::error_code ec;
+    if (!loadAttempted_ && fs::exists(file, ec)) {
+        // The file on disk has not been read in this run: writing now would replace the
+        // player's progress with whatever the roster holds before its load.
+        services.Log("The player record is not saved before it has been loaded");
+        return;
+    }
+    if (!KeepUnreadableFileAside(file)) return;
+
+    const PlayerData data = BuildRecord();
+    std::string bytes;
+    try {
+        const std::vector<uint8_t> raw = PlayerDataToBytes(data);
+        bytes.assign(raw.begin(), raw.end());
+    } catch (const PlayerRecordError& e) {
+        services.Log(std::string("The player record cannot be saved: ") + e.what());
+        return;
+    }
+    std::string error;
+    if (!WriteFileAtomically(file, bytes, &error)) {
+        // Nothing goes to the cloud when the local file could not be written.
+        services.Log("The player record cannot be written: " + error);
+        return;
+    }
+
+    if (gc && gc->offlineMode) {
+        services.Log("Saved locally");
+        return;
+    }
+    if (email.empty()) return;
+    services.Log("Attempting to push to server...");
+    DatabaseHandler* dbh = DatabaseHandler::dbh.get();
+    if (!dbh) {
+        services.Log("The cloud client has not started; the record was saved locally only");
+        return;
+    }
+    dbh->AddNewPlayerData(data);
+    services.Log("Saved to server");
+}
+
+// ---------------------------------------------------------------- load
+
+std::optional<PlayerData> PartyManager::ReadLocalFile() {
+    Services& services = world().services();
+    const fs::path file = LocalSavePath();
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) return std::nullopt;
+    auto unreadable = [&](const std::string& why) -> std::optional<PlayerData> {
+        // Reported and left alone: a later save first moves it aside (see Save).
+        services.Log("The saved player record " + file.string() + " cannot be read (" + why + "); it is kept");
+        localFileUnreadable_ = true;
+        return std::nullopt;
+    };
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return unreadable("its size is unknown");
+    if (size > kMaxRecordFileBytes) return unreadable("it is too large to be a player record");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return unreadable("it cannot be opened");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return unreadable("reading failed");
+    try {
+        PlayerData data = PlayerDataFromBytes(bytes);
+        localFileUnreadable_ = false;
+        return data;
+    } catch (const PlayerRecordError& e) {
+        return unreadable(e.what());
+    }
+}
+
+void PartyManager::Load() {
+    loadAttempted_ = true;
+    Services& services = world().services();
+    password = services.credentials().Get("password").value_or("");
+    rememberPassword = services.preferences().GetInt("rememberPassword") == 1;
+    hidePassword = services.preferences().GetInt("hidePassword") == 1;
+
+    GameController* gc = GameController::gameController.get();
+    const bool offline = gc && gc->offlineMode;
+    DatabaseHandler* dbh = DatabaseHandler::dbh.get();
+    if (!offline && dbh && !DatabaseHandler::email->empty()) {
+        const std::string key = DatabaseHandler::EmailKey(DatabaseHandler::email);
+        services.Log("Loading user " + key + " from server...");
+        Ref<PartyManager> self(this);
+        dbh->ReadOnce("users/" + key, [self](const CloudReadResult& result) {
+            // The roster manager lives for the whole run; a world torn down drops the answer.
+            if (PartyManager* p = self.get()) p->CloudReadCompleted(result);
+        });
+    }
+
+    if (std::optional<PlayerData> local = ReadLocalFile()) {
+        if (offline || local->email == email || world().activeSceneIndex() == 2) PullData(*local);
+    }
+    GiveFreeKnight();
+}
+
+void PartyManager::CloudReadCompleted(const CloudReadResult& result) {
+    Services& services = world().services();
+    auto failed = [&](const std::string& why) {
+        services.Log("Loading from server failed: " + why);
+        if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("error loading from server");
+    };
+    if (!result.ok) return failed(result.error);
+    if (!result.found) return;
+    try {
+        PullData(PlayerDataFromJsonText(result.text));
+    } catch (const PlayerRecordError& e) {
+        failed(e.what());
+    }
+}
+
+void PartyManager::PullData(const PlayerData& record) {
+    GameController* gc = GameController::gameController.get();
+    PlayerData d = record;
+
+    bagStacks.clear();
+    for (const ListWrapper& w : d.bStacks) bagStacks.push_back(w.stacks);
+    currentlyEquippedStacks.clear();
+    for (const ListWrapper& w : d.equippedStacks) currentlyEquippedStacks.push_back(w.stacks);
+
+    if (MoneyManager* money = MoneyManager::mm.get()) {
+        money->currentGold = d.gold;
+        money->currentRubies = d.rubies;
+        money->UpdateMoneyText();
+    }
+
+    levelsCleared = d.levelsCleared;
+    if (gc && levelsCleared > 9) gc->allowAutoBattle = true;
+    arenaLevelsCleared = d.arenaLevelsCleared;
+    hardLevelsCleared = d.hardLevelsCleared;
+    hardModeUnlocked = d.hardModeUnlocked;
+
+    if (TutorialManager* tm = TutorialManager::tm.get()) {
+        tm->tutorialStage = d.tutorialStage;
+        tm->upgradeTutorialStage = d.upgradeTutorialStage;
+    }
+    if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = d.storyScene;
+
+    ultPoints = d.ultPoints;
+    shopSlots = d.shopSlots;
+    ShopItemsPanel::expanded = d.hasExpandedShop;
+    masterVolume = d.masterVolume;
+    useShadows = d.useShadows;
+    timePlayed = d.timePlayed;
+    timePlayedCompensation_ = 0;
+    enemiesDowned = d.enemiesDowned;
+    shopTimeStamp = d.shopTimeStamp;
+    archersUnlocked = d.archersUnlocked;
+    monksUnlocked = d.monksUnlocked;
+    paladinsUnlocked = d.paladinsUnlocked;
+    frostMagesUnlocked = d.frostMagesUnlocked;
+    unitIDCount = d.unitIDCount;
+    if (gc) {
+        gc->enableSpellQueueing = d.spellQueueing;
+        gc->enableDescriptions = d.spellDescriptionHints;
+    }
+    sortingMode = d.sortingMode;
+
+    if (gc) {
+        gc->formation5Man.clear();
+        gc->formation10Man.clear();
+        // Zeros included: the ten-hero formation always holds ten entries afterwards.
+        VisitFormations(d, [&](int32_t& field, int formation, int) {
+            (formation == 1 ? gc->formation5Man : gc->formation10Man).push_back(field);
+        });
+    }
+
+    VisitRosterFields(*this, d, [](auto& roster, auto& field) { roster = field; });
+
+    // Each time goes in at its own position, so whatever stood from position 1 on moves up by
+    // fifty places: every applied record lengthens the list by fifty.
+    if (records.empty()) records.push_back(0);  // position 0 belongs to no stage
+    VisitStageRecords(d, [&](int32_t& field, int position) {
+        records.insert(records.begin() + std::min<std::ptrdiff_t>(position, std::ssize(records)), field);
+    });
+
+    AudioListener::volume = masterVolume;
+    // The record's e-mail, password switches and unspent points are never applied.
+    carried_ = d;
+    world().services().Log("Loaded");
+}
+
+// ---------------------------------------------------------------- erase
+
+void PartyManager::EraseGameData() {
+    Services& services = world().services();
+    const fs::path file = LocalSavePath();
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) {
+        services.Log("The file doesnt exist");
+        return;
+    }
+    services.preferences().DeleteAll();
+    services.credentials().Remove("password");
+    fs::remove(file, ec);
+    if (ec) services.Log("The player record could not be deleted: " + ec.message());
+    localFileUnreadable_ = false;
+    erased_ = true;
+    Application::Quit();
+}

@@ -1,0 +1,255 @@
+#include "enemies/EnemyTurn.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+// ---------------------------------------------------------------- the lock
+
+BattleLock::~BattleLock() { Release(); }
+
+void BattleLock::Take() {
+    GameController::frozen = true;
+    held_ = true;
+}
+
+void BattleLock::Release() {
+    if (!held_) return;
+    held_ = false;
+    GameController::frozen = false;
+}
+
+// ---------------------------------------------------------------- first frame
+
+void EnemyTurn::Awake() { gameController = GameController::gameController; }
+
+void EnemyTurn::Start() {
+    World& w = world();
+    if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
+    anim = GetComponent<Animator>();
+    spellAnnouncer = SpellAnnouncer::Find(w);
+    if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
+    startPosition = targetPos = gameObject()->transform.position();
+    if (attackingDistance == 0) attackingDistance = 1;
+    // Random starting points, so the enemies of a wave do not all act at once.
+    swingTimer = w.random().Range(0.0f, swingTime);
+    StartAbilityTimers();
+    GainLevels();
+}
+
+// ---------------------------------------------------------------- level scaling
+
+int32_t EnemyTurn::StandardExperience(int32_t lvl, int32_t base, float exponent) {
+    lvl = std::max(lvl, 1);
+    const float upper = std::pow(static_cast<float>(lvl), exponent) * static_cast<float>(base);
+    const float lower = std::pow(static_cast<float>(lvl - 1), exponent) * static_cast<float>(base);
+    if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
+    const int32_t c = RoundToInt(upper);
+    const int32_t d = RoundToInt(lower);
+    return RoundToInt(static_cast<float>(c - d) / 3.0f + 1.0f);
+}
+
+int32_t EnemyTurn::OlderExperience(int32_t lvl, float exponent, int32_t waves, int32_t enemiesPerWave) {
+    if (waves == 0 || enemiesPerWave == 0) return 0;
+    lvl = std::max(lvl, 1);
+    const float upper = std::pow(static_cast<float>(lvl), exponent) * 100.0f;
+    const float lower = std::pow(static_cast<float>(lvl - 1), exponent) * 100.0f;
+    if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
+    const int32_t a = RoundToInt(upper);
+    const int32_t b = RoundToInt(lower);
+    const float share = static_cast<float>(a - b) / static_cast<float>(waves) / static_cast<float>(enemiesPerWave);
+    return std::isfinite(share) ? RoundToInt(share) : 0;
+}
+
+void EnemyTurn::GainLevels() {
+    const EnemyScalingRow& row = ScalingRow();
+    if (boss && row.bossLevelFrom != 0 && level == row.bossLevelFrom) level = row.bossLevelTo;
+    // A level below 1 has no meaning in any formula (the experience would be NaN).
+    level = std::max(level, 1);
+    const GameController* gc = gameController.get();
+    if (!gc) gc = GameController::gameController.get();
+    const float m = gc ? gc->multiplyPlayerHealthBy : 1.0f;
+    const float lvl = static_cast<float>(level);
+
+    const float perLevel = boss ? row.bossDamagePerLevel : row.damagePerLevel;
+    switch (row.damage) {
+        case EnemyScalingRow::Damage::Scaled:
+            damage = RoundToInt(m * (static_cast<float>(baseDamage) + perLevel * lvl));
+            break;
+        case EnemyScalingRow::Damage::Unscaled:
+            damage = baseDamage + RoundToInt(perLevel * lvl);
+            break;
+        case EnemyScalingRow::Damage::None:
+            break;
+    }
+
+    EnemyHealth* health = GetComponent<EnemyHealth>();
+    if (health) {
+        health->startingHealth += (boss ? row.bossHealthPerLevel : row.healthPerLevel) * level;
+        health->currentHealth = health->startingHealth;
+    }
+
+    if (row.armor == EnemyScalingRow::Armor::PerLevel) armor = baseArmor + row.armorPerLevel * level;
+
+    if (health) {
+        switch (row.experience) {
+            case EnemyScalingRow::Experience::Standard:
+                if (gc)
+                    health->experiencePoints =
+                        boss ? StandardExperience(level, gc->bossBaseXP, gc->bossExpExponent)
+                             : StandardExperience(level, gc->enemyBaseXP, gc->enemyExpExponent);
+                break;
+            case EnemyScalingRow::Experience::Older:
+                if (const BattleManager* b = bm.get())
+                    health->experiencePoints = OlderExperience(
+                        level, boss ? row.olderBossExponent : row.olderExponent, b->waves, b->enemiesPerWave);
+                break;
+            case EnemyScalingRow::Experience::None:
+                break;
+        }
+    }
+
+    ShowLevel();
+    if (health) health->SetHealthSlider();
+}
+
+// ---------------------------------------------------------------- per frame
+
+float EnemyTurn::BattleStep() const { return world().deltaTime() * GameController::battleSpeed; }
+
+bool EnemyTurn::Frozen() const { return GameController::frozen; }
+
+void EnemyTurn::Update() {
+    Transform& tr = gameObject()->transform;
+    tr.SetPosition(Vector3::MoveTowards(tr.position(), targetPos, kWalkSpeed * world().deltaTime()));
+
+    if (!target) target = PickTarget();
+    if (GameObject* t = target.get()) playerHealth = t->GetComponent<PlayerCharHealth>();
+
+    if (!stunned && !Frozen()) {
+        const float step = BattleStep();
+        swingTimer += step;
+        AdvanceAbilityTimers(step);
+        if (swingTimer >= swingTime && target && TurnRow().attack != EnemyTurnRow::Attack::None) {
+            swingTimer = 0;
+            StartRoutine(AutoAttack());
+        }
+    }
+    if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+
+    // The stun does not stop this test: a timer that filled before the stun fires once the
+    // lock is free.
+    TryAbilities();
+}
+
+// ---------------------------------------------------------------- auto attack
+
+int32_t EnemyTurn::AutoAttackDamage(int32_t heroLevel) const {
+    const EnemyTurnRow& row = TurnRow();
+    const float d = static_cast<float>(damage);
+    switch (row.attack) {
+        case EnemyTurnRow::Attack::LevelAdjusted: {
+            const int32_t diff = std::clamp(level - heroLevel, -10, 10);
+            return RoundToInt(static_cast<float>(diff) * row.levelFactor * d + d);
+        }
+        case EnemyTurnRow::Attack::Ratio:
+            return RoundToInt(static_cast<float>(level) / static_cast<float>(std::max(heroLevel, 1)) * d);
+        case EnemyTurnRow::Attack::Flat:
+        case EnemyTurnRow::Attack::None:
+            break;
+    }
+    return damage;
+}
+
+void EnemyTurn::PlayEffect(std::string AudioHandler::*clip) {
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->*clip);
+}
+
+Routine EnemyTurn::AutoAttack() {
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    const EnemyTurnRow& row = TurnRow();
+    const auto* heroStats = victim->GetComponent<Character1Stats>();
+    const int32_t amount = AutoAttackDamage(heroStats ? heroStats->currentLevel : level);
+
+    BattleLock lock;
+    if (row.locks) lock.Take();
+    for (const AttackStep& step : stationaryEnemy ? row.stationaryApproach : row.approach) {
+        switch (step.kind) {
+            case AttackStep::Kind::Trigger:
+                if (Animator* a = anim.get()) a->SetTrigger("Attack");
+                break;
+            case AttackStep::Kind::Wait:
+                co_await Wait(step.value);
+                break;
+            case AttackStep::Kind::StepIn:
+                if (GameObject* v = victim.get())
+                    targetPos = v->transform.position() +
+                                Vector3::forward() * (step.value < 0 ? attackingDistance : step.value);
+                break;
+            case AttackStep::Kind::Hit:
+                // A hero that is gone by now is skipped; the action still ends and releases.
+                if (GameObject* v = victim.get())
+                    if (auto* health = v->GetComponent<PlayerCharHealth>())
+                        health->TakeDamage(amount, PlayerCharHealth::DamageType::Physical);
+                PlayEffect(row.attackClip);
+                break;
+            case AttackStep::Kind::Home:
+                targetPos = startPosition;
+                break;
+        }
+    }
+    // Always, even while the heroes' ultimate runs.
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- ability frame
+
+void EnemyTurn::BeginAbility(BattleLock& lock, const std::string& name) {
+    lock.Take();
+    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell(name));
+}
+
+void EnemyTurn::FocusCamera() {
+    if (MainCamera* cam = MainCamera::Find(world())) {
+        cam->camTarget = gameObject();
+        cam->cameraMode = CameraModes::Focus;
+    }
+}
+
+void EnemyTurn::SetCameraMode(CameraModes mode) {
+    if (MainCamera* cam = MainCamera::Find(world())) cam->cameraMode = mode;
+}
+
+void EnemyTurn::PlaceCastingRing() {
+    if (!castingRing) return;
+    const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
+    world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+}
+
+void EnemyTurn::EndAbility(BattleLock& lock) {
+    const GameController* gc = GameController::gameController.get();
+    if (gc && gc->ulting) {
+        lock.HandOver();  // the ultimate releases lock and camera itself
+        return;
+    }
+    lock.Release();
+    SetCameraMode(CameraModes::Manual);
+}
+
+void EnemyTurn::EndAbilityAlways(BattleLock& lock) {
+    lock.Release();
+    SetCameraMode(CameraModes::Manual);
+}

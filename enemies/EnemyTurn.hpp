@@ -1,0 +1,163 @@
+#pragma once
+// The turn every enemy and boss class shares: the first-frame step that ends with the level
+// scaling, the per-frame step (walk, choose a target, run the timers, start the actions), the
+// timed auto attack, and the frame of the ability routines. Each class gives its constants as
+// two rows (the level scaling and the turn) and adds its own ability timers and routines.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/EnemyController.hpp"
+#include "core/MainCamera.hpp"
+#include "frontend/AudioHandler.hpp"
+#include "platform/engine/Content.hpp"
+#include "platform/engine/Registry.hpp"
+
+class Slider;
+class PlayerCharHealth;
+class GameController;
+class SpellAnnouncer;
+class Animator;
+class BattleManager;
+
+// The battle's one-action lock (GameController::frozen) held by one action. It is released by
+// Release(), or when the action's routine ends without reaching its release (its unit was
+// removed in mid-action), so a lost routine never leaves the battle frozen.
+class BattleLock {
+public:
+    BattleLock() = default;
+    BattleLock(const BattleLock&) = delete;
+    BattleLock& operator=(const BattleLock&) = delete;
+    ~BattleLock();
+    void Take();
+    void Release();
+    // Leaves the lock held for someone else to release (the heroes' ultimate).
+    void HandOver() { held_ = false; }
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
+// Level scaling of one class (GainLevels). M = GameController::multiplyPlayerHealthBy, L = level.
+struct EnemyScalingRow {
+    enum class Damage { Scaled, Unscaled, None };  // nearest(M x (base + k L)) / base + k L / none
+    enum class Armor { PerLevel, Template, None };
+    enum class Experience { Standard, Older, None };
+    Damage damage = Damage::Scaled;
+    float damagePerLevel = 1.0f;
+    float bossDamagePerLevel = 1.0f;
+    // A boss spawned at this level fights at bossLevelTo instead (0: no such rule).
+    int32_t bossLevelFrom = 0;
+    int32_t bossLevelTo = 0;
+    int32_t healthPerLevel = 0;
+    int32_t bossHealthPerLevel = 0;
+    Armor armor = Armor::PerLevel;
+    int32_t armorPerLevel = 1;
+    Experience experience = Experience::Standard;
+    // The older formula's exponent, and the boss variant's.
+    float olderExponent = 1.4f;
+    float olderBossExponent = 1.4f;
+};
+
+// One step of an auto attack's approach.
+struct AttackStep {
+    enum class Kind { Trigger, Wait, StepIn, Hit, Home };
+    Kind kind;
+    // Wait: seconds; StepIn: distance in front of the target (negative: attackingDistance).
+    float value = 0;
+};
+
+// The turn of one class: the auto attack's kind, its approach and sound, and the lock.
+struct EnemyTurnRow {
+    enum class Attack { LevelAdjusted, Ratio, Flat, None };
+    Attack attack = Attack::LevelAdjusted;
+    float levelFactor = 0.05f;  // f of the level-adjusted kind
+    std::vector<AttackStep> approach;
+    std::vector<AttackStep> stationaryApproach;
+    std::string AudioHandler::*attackClip = &AudioHandler::attackSound1;
+    // Every auto attack and ability holds the battle's lock for its whole action.
+    bool locks = true;
+};
+
+class EnemyTurn : public EnemyController {
+public:
+    // ---- template values
+    // Boss variant: the boss pair of the experience formula and the class's boss formulas.
+    bool boss = false;
+    // The auto attack strikes from the home spot without stepping in.
+    bool stationaryEnemy = false;
+    // Auto-attack period in battle seconds.
+    float swingTime = 0;
+    int32_t baseDamage = 0;
+    Ref<Slider> timerSlider;
+    // Ring placed at the caster's feet when an ability begins.
+    Prefab castingRing;
+
+    // ---- run time
+    Ref<PlayerCharHealth> playerHealth;
+    Ref<GameController> gameController;
+    Ref<SpellAnnouncer> spellAnnouncer;
+    // The hero this enemy attacks; empty until chosen.
+    Ref<GameObject> target;
+    Ref<Animator> anim;
+    Ref<BattleManager> bm;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Turns the template's base values and the level into the combat values.
+    void GainLevels();
+    Routine AutoAttack();
+
+    // The auto attack's amount against a hero of level heroLevel.
+    int32_t AutoAttackDamage(int32_t heroLevel) const;
+    // Experience of the standard formula for a level with the pair (base, exponent).
+    static int32_t StandardExperience(int32_t level, int32_t base, float exponent);
+    // Experience of the older formula; 0 when waves or enemiesPerWave is 0.
+    static int32_t OlderExperience(int32_t level, float exponent, int32_t waves, int32_t enemiesPerWave);
+
+    static constexpr float kWalkSpeed = 20.0f;
+
+protected:
+    virtual const EnemyScalingRow& ScalingRow() const = 0;
+    virtual const EnemyTurnRow& TurnRow() const = 0;
+    // First-frame step 5: the class's ability timers start at random points of their periods.
+    virtual void StartAbilityTimers() {}
+    // Each ability timer advances by step while its gate holds (not stunned, not frozen).
+    virtual void AdvanceAbilityTimers(float /*step*/) {}
+    // The abilities, tried in the class's fixed order after the swing test.
+    virtual void TryAbilities() {}
+
+    // ---- the ability frame
+    // Takes the lock and shows the ability's name on the battle banner.
+    void BeginAbility(BattleLock& lock, const std::string& name);
+    // The main camera frames this enemy.
+    void FocusCamera();
+    void SetCameraMode(CameraModes mode);
+    // A ring at the caster's feet, with the ring template's own rotation.
+    void PlaceCastingRing();
+    // End of an ability: unless the heroes' ultimate runs (it owns lock and camera then), the
+    // lock is released and the camera given back to the player.
+    void EndAbility(BattleLock& lock);
+    // The same, unconditionally.
+    void EndAbilityAlways(BattleLock& lock);
+
+    float BattleStep() const;
+    bool Frozen() const;
+    // Plays one of the unit's clips on its effects channel.
+    void PlayEffect(std::string AudioHandler::*clip);
+};
+
+// The editor fields of the turn, for each enemy class's registration table.
+template <class T>
+void DescribeEnemyTurn(ComponentTable<T>& t) {
+    DescribeEnemyController(t);
+    t.Field("boss", &T::boss)
+        .Field("stationaryEnemy", &T::stationaryEnemy)
+        .Field("swingTime", &T::swingTime)
+        .Field("baseDamage", &T::baseDamage)
+        .Field("timerSlider", &T::timerSlider)
+        .Field("castingRing", &T::castingRing);
+}

@@ -1,0 +1,425 @@
+#include "heroes/BaseCharacterClass.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/CommonSpellsManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/ScrollingBattleText.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MathManager.hpp"
+#include "frontend/AudioHandler.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/HeroFields.hpp"
+#include "heroes/Mage.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Room.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(BaseCharacterClass) { DescribeHeroFields(t); }
+
+namespace {
+
+constexpr float kWalkSpeed = 20.0f;
+
+template <class T>
+T* ComponentOfTagged(World& world, const std::string& tag) {
+    GameObject* holder = world.FindWithTag(tag);
+    return holder ? holder->GetComponent<T>() : nullptr;
+}
+
+// A hero counts as standing while its hero component is enabled.
+bool HeroStanding(GameObject* hero) {
+    if (!hero) return false;
+    auto* unit = hero->GetComponent<BaseCharacterClass>();
+    return unit && unit->enabled();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- first frame and the cycle
+
+void BaseCharacterClass::FirstFrame() {
+    gameController = GameController::gameController;
+    if (GameController* gc = gameController.get(); gc && gc->inCombat) {
+        spellAnnouncer = ComponentOfTagged<SpellAnnouncer>(world(), "SpellAnnouncer");
+        spellMngr = ComponentOfTagged<SpellBarManager>(world(), "SpellBarManager");
+        bm = ComponentOfTagged<BattleManager>(world(), "BattleManager");
+    }
+    anim = GetComponent<Animator>();
+    stats = GetComponent<Character1Stats>();
+    float swingTime = stats ? stats->swingTime : 0.0f;
+    // Scattered, so the party's first attacks do not come together.
+    swingTimer = world().random().Range(0.0f, swingTime);
+    if (Slider* bar = timerSlider.get(); bar && stats) {
+        bar->maxValue = swingTime;
+        bar->value = swingTime;
+    }
+    startPosition = gameObject()->transform.position();
+    targetPos = startPosition;
+}
+
+bool BaseCharacterClass::HoldsSwing() { return stunned; }
+
+void BaseCharacterClass::BeginAutoAttack(bool, int32_t) {}
+
+void BaseCharacterClass::Turn(const TurnRules& rules) {
+    GameController* gc = gameController.get();
+    const bool inCombat = gc && gc->inCombat;
+    auto runs = [&](int step) { return inCombat || (rules.combatOnlySteps & Step(step)) == 0; };
+    Transform& self = gameObject()->transform;
+
+    // 1. Walk.
+    if (runs(1)) self.SetPosition(Vector3::MoveTowards(self.position(), targetPos, kWalkSpeed * world().deltaTime()));
+
+    // 2. Follow the battle's target.
+    if (runs(2)) {
+        BattleManager* battle = bm.get();
+        if (!OnlineBattle()) {
+            target = battle ? battle->target : Ref<GameObject>();
+        } else if (!IsMine() && photonIDOfTarget != 0) {
+            // The owner's choice, as its stream names it; a stale id leaves no target until the
+            // next id arrives.
+            target = ObjectOfView(photonIDOfTarget);
+            if (!target && rules.endsWhenTargetUnknown) return;
+        } else if (battle && battle->target) {
+            target = battle->target;
+            photonIDOfTarget = ViewIdOf(battle->target.get());
+        }
+    }
+
+    // 3. The target's enemy health (none for a hero); kept while there is no target.
+    if (runs(3))
+        if (GameObject* t = target.get()) enemyHealth = t->GetComponent<EnemyHealth>();
+
+    // 4. Stun and lock gate.
+    bool hold = false;
+    if (runs(4)) {
+        if (rules.endsWhenStunned && stunned) return;
+        if (rules.endsWhenFrozen && GameController::frozen) return;
+        hold = HoldsSwing();
+    }
+
+    float swingTime = stats ? stats->swingTime : 0.0f;
+    // 5. Fill the timer while there is a target and nothing holds the battle.
+    if (runs(5) && !hold && !GameController::frozen && target)
+        swingTimer += world().deltaTime() * GameController::battleSpeed;
+
+    // 6. Start the attack. One action at a time: a full timer waits for the lock to be free
+    // (it can be full already when a target appears during another action).
+    if (runs(6) && !hold && target && swingTimer >= swingTime && !GameController::frozen) {
+        bool decides = !OnlineBattle() || IsMine();
+        // A non-owning copy never takes the lock: the owner's call starts the attack here.
+        if (rules.locksWhenFull && decides) GameController::frozen = true;
+        bool crit = false;
+        if (rules.rollsCrit && decides) {
+            float roll = world().random().Range(0.0f, 1.0f);
+            MathManager* math = MathManager::mm.get();
+            crit = math && stats && math->IsCrit(stats->critChance, roll);
+        }
+        if (!OnlineBattle()) {
+            swingTimer = 0.0f;
+            BeginAutoAttack(crit, 0);
+        } else if (IsMine()) {
+            swingTimer = 0.0f;
+            int32_t magnitude = 0;
+            if (gc && gc->useRandomizedDamage && stats)
+                magnitude = RoundToInt(world().random().Range(0.9f, 1.1f) * static_cast<float>(stats->damage));
+            SendAutoAttack(rules.rollsCrit, crit, magnitude);
+        }
+    }
+
+    // 7. The bar.
+    if (runs(7))
+        if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+}
+
+// ---------------------------------------------------------------- shared attack steps
+
+Vector3 BaseCharacterClass::StepInPosition() const {
+    GameObject* t = target.get();
+    if (!t) return targetPos;
+    Vector3 at = t->transform.position();
+    if (enemyHealth && enemyHealth->gameObject() == t) {
+        float distance = 1.0f;
+        if (auto* enemy = t->GetComponent<EnemyController>()) distance = enemy->attackingDistance;
+        return at + Vector3(0, 0, -1) * distance;
+    }
+    if (VersusBattle() && CreatorActorNumber() == 2) return at + Vector3(0, 0, 1);
+    return at + Vector3(0, 0, -1);
+}
+
+bool BaseCharacterClass::InComboWindow() const {
+    float swingTime = stats ? stats->swingTime : 0.0f;
+    return swingTimer >= 0.7f * swingTime;
+}
+
+int32_t BaseCharacterClass::ComboDamage() const {
+    int32_t d = stats ? stats->damage : 0;
+    return d + d / 2;
+}
+
+void BaseCharacterClass::ReleaseLock() const {
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->ulting) return;
+    GameController::frozen = false;
+    if (MainCamera* camera = MainCamera::Find(world())) camera->cameraMode = CameraModes::Manual;
+}
+
+bool BaseCharacterClass::DealHit(GameObject* unit, int32_t amount, bool magic, bool crit) {
+    return HitUnit(unit, amount, magic ? DamageType::Magic : DamageType::Physical, crit);
+}
+
+void BaseCharacterClass::GainAttackPoint() {
+    if (SpellBarManager* bar = spellMngr.get()) bar->GainUltimatePoints(1);
+}
+
+void BaseCharacterClass::PlayVoice() {
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound1);
+}
+
+void BaseCharacterClass::PlayAttackSound() {
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound1);
+}
+
+void BaseCharacterClass::Trigger(const std::string& name) {
+    if (Animator* a = anim.get()) a->SetTrigger(name);
+}
+
+Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
+    if (!target) co_return;
+    GameController::frozen = true;
+    targetPos = StepInPosition();
+    co_await Wait(0.2);
+    Trigger("Attack");
+    co_await Wait(0.3);
+    int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
+    if (crit) {
+        float factor = MathManager::mm ? MathManager::mm->critDamageKnight : 1.0f;
+        amount = RoundToInt(factor * static_cast<float>(amount));
+    }
+    PlayVoice();
+    // The target may have left the field during the swing: then nothing is struck.
+    if (GameObject* t = target.get()) {
+        // The crit flag goes with a hit on an enemy only.
+        DealHit(t, amount, false, crit);
+        OnHitEffects(t);
+    }
+    GainAttackPoint();
+    PlayAttackSound();
+    co_await Wait(0.5);
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    GameController::frozen = false;
+}
+
+Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift) {
+    GameController::frozen = true;
+    co_await Wait(0.2);
+    Trigger("Attack");
+    co_await Wait(0.3);
+    // A target that is gone (or never was) takes no hit and shows no effect; the lock is
+    // released all the same.
+    if (GameObject* t = target.get()) {
+        int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
+        DealHit(t, amount, true, false);
+        if (effect)
+            world().Instantiate(effect, t->transform.position() + Vector3::up() * effectLift, t->transform.rotation());
+    }
+    PlayVoice();
+    PlayAttackSound();
+    if (GameObject* t = target.get()) OnHitEffects(t);
+    GainAttackPoint();
+    co_await Wait(0.3);
+    GameController::frozen = false;
+}
+
+// ---------------------------------------------------------------- on-hit passives
+
+void BaseCharacterClass::OnHitEffects(GameObject* hitTarget) {
+    if (!hitTarget) return;
+    BuffManager* own = BuffManager::Of(*gameObject());
+    // The damage-over-time passives (dotOnHitEffect, soothingEffect) wait for the status
+    // effects' damage over time.
+    if (lightningEffect)
+        if (CommonSpellsManager* shared = CommonSpellsManager::CSmanager.get())
+            StartRoutine(shared->LightningOnHit(hitTarget, onHitEffectDamage, stats ? stats->currentLevel : 0));
+    if (stackAtkEffect) {
+        if (Character1Stats* s = stats.get()) {
+            s->damage += 1;
+            s->attackPower += 1;
+        }
+        if (own && own->statusText) {
+            GameObject* shown = world().Instantiate(own->statusText, gameObject()->transform.position(),
+                                                    Quaternion::Euler(own->statusText.spec()->rotation));
+            if (auto* floating = shown->GetComponent<ScrollingBattleText>()) floating->comboText = true;
+            if (GameObject* first = shown->GetChild(0))
+                if (Text* label = first->GetComponent<Text>()) {
+                    label->text = "+ATK";
+                    label->color = Color::white();
+                }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- versus and the computer's heroes
+
+std::vector<GameObject*> BaseCharacterClass::PvpEnemies() const {
+    std::vector<GameObject*> out;
+    const bool mine = IsMine();
+    for (GameObject* hero : world().FindGameObjectsWithTag("Player")) {
+        if (!HeroStanding(hero)) continue;
+        auto* view = hero->GetComponent<NetworkView>();
+        bool theirsIsMine = !view || view->IsMine();
+        if (mine ? !theirsIsMine : theirsIsMine) out.push_back(hero);
+    }
+    return out;
+}
+
+GameObject* BaseCharacterClass::PickTarget() {
+    BattleManager* battle = BattleManager::bm.get();
+    if (battle && battle->tenManBoss) return PickTarget10Man();
+    GameObject* slot[5] = {};
+    bool alive[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        if (!battle || static_cast<size_t>(k) >= battle->party.size()) continue;
+        GameObject* hero = battle->party[static_cast<size_t>(k)].get();
+        if (!hero) continue;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        slot[k] = hero;
+        alive[k] = health && !health->dead && HeroStanding(hero);
+    }
+    const bool first = world().random().RangeInclusive(1, 2) == 1;
+    auto pair = [&](int a, int b) -> GameObject* { return first ? slot[a] : slot[b]; };
+    if (alive[0]) return slot[0];
+    if (alive[1] && alive[2]) return pair(1, 2);
+    if (alive[1] && alive[4]) return pair(1, 4);
+    if (alive[2] && alive[3]) return pair(2, 3);
+    if (alive[3] && alive[4]) return pair(3, 4);
+    for (int k = 1; k <= 4; ++k)
+        if (alive[k]) return slot[k];
+    return nullptr;
+}
+
+GameObject* BaseCharacterClass::PickTarget10Man() {
+    BattleManager* battle = BattleManager::bm.get();
+    if (!battle) return nullptr;
+    const int groups[3][2] = {{0, 2}, {2, 6}, {6, 10}};  // [first, end) of formation slots
+    for (const auto& g : groups) {
+        std::vector<GameObject*> members;
+        for (int k = g[0]; k < g[1]; ++k) {
+            if (static_cast<size_t>(k) >= battle->party.size()) break;
+            GameObject* hero = battle->party[static_cast<size_t>(k)].get();
+            if (HeroStanding(hero)) members.push_back(hero);
+        }
+        if (!members.empty())
+            return members[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(members.size())))];
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- hero state stream
+
+void BaseCharacterClass::OnSerializeView(ViewStream& stream, bool writing) {
+    auto* health = GetComponent<PlayerCharHealth>();
+    Character1Stats* s = stats ? stats.get() : GetComponent<Character1Stats>();
+    if (!health || !s) return;
+    // The class values of the first class found in the order Knight, Priest, Berserker, Mage.
+    float* first = nullptr;
+    float* second = nullptr;
+    if (auto* knight = GetComponent<Character1>()) {
+        first = &knight->stunMultiplier;
+        second = &knight->defendMultiplier;
+    } else if (auto* priest = GetComponent<Healer>()) {
+        first = &priest->singleHealMultiplier;
+        second = &priest->groupHealMultiplier;
+    } else if (auto* berserker = GetComponent<Berserker>()) {
+        first = &berserker->berserkMultiplier;
+        second = &berserker->cleaveMultiplier;
+    } else if (auto* mage = GetComponent<Mage>()) {
+        first = &mage->fireballMultiplier;
+        second = &mage->shockMultiplier;
+    }
+    if (writing) {
+        stream.Send(photonIDOfTarget);
+        stream.Send(swingTimer);
+        stream.Send(health->currentHealth);
+        stream.Send(health->startingHealth);
+        stream.Send(s->currentLevel);
+        stream.Send(s->damage);
+        stream.Send(s->attackPower);
+        stream.Send(s->healing);
+        stream.Send(s->armor);
+        stream.Send(s->resistance);
+        stream.Send(s->speed);
+        if (first) {
+            stream.Send(*first);
+            stream.Send(*second);
+        }
+        return;
+    }
+    // A broken or short send leaves every field as it was.
+    bool ok = stream.ReceiveAll(photonIDOfTarget, swingTimer, health->currentHealth, health->startingHealth,
+                                s->currentLevel, s->damage, s->attackPower, s->healing, s->armor, s->resistance,
+                                s->speed);
+    if (!ok) return;
+    if (first) stream.ReceiveAll(*first, *second);
+    if (Text* label = levelText.get()) label->text = std::to_string(s->currentLevel);
+}
+
+// ---------------------------------------------------------------- online
+
+bool BaseCharacterClass::OnlineBattle() const {
+    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    return battle && (battle->pvpBattle || battle->coopBattle);
+}
+
+bool BaseCharacterClass::VersusBattle() const {
+    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    return battle && battle->pvpBattle;
+}
+
+NetworkView* BaseCharacterClass::View() const { return GetComponent<NetworkView>(); }
+
+bool BaseCharacterClass::IsMine() const {
+    NetworkView* view = View();
+    return !view || view->IsMine();
+}
+
+int BaseCharacterClass::CreatorActorNumber() const {
+    NetworkView* view = View();
+    return view ? view->creatorActorNumber() : 0;
+}
+
+int32_t BaseCharacterClass::ViewIdOf(GameObject* unit) {
+    if (!unit) return 0;
+    auto* view = unit->GetComponent<NetworkView>();
+    return view ? view->viewId : 0;
+}
+
+GameObject* BaseCharacterClass::ObjectOfView(int32_t viewId) const {
+    NetworkView* view = world().services().room().FindView(viewId);
+    return view ? view->gameObject() : nullptr;
+}
+
+void BaseCharacterClass::SendAutoAttack(bool withCrit, bool crit, int32_t magnitude) {
+    NetworkView* view = View();
+    if (!view) {
+        // A hero without a view has no peers: play the attack here.
+        BeginAutoAttack(crit, magnitude);
+        return;
+    }
+    if (withCrit)
+        view->Rpc("AutoAttackRPC", crit, magnitude);
+    else
+        view->Rpc("AutoAttackRPC", magnitude);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The Priest: a melee auto attack with a step-in, the party's heals, and once per battle a
+// resurrection of a fallen ally, handed to it by the party's aura display.
+#include <cstdint>
+#include <vector>
+
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Content.hpp"
+
+class Healer : public BaseCharacterClass {
+public:
+    // Spell multipliers: Holy Light and Photon Blast 1 + 0.1 per point, Holy Circle 1 + 0.05.
+    float singleHealMultiplier = 1.0f;
+    float groupHealMultiplier = 1.0f;
+    float photonMultiplier = 1.0f;
+    Prefab lightSpell;
+    Prefab areaLightSpell;
+    Prefab photonSpell;
+    Prefab comboText;
+    Prefab castingRing;
+    // The Priest still holds its once-per-battle resurrection.
+    bool canStillRessurect = false;
+    // Set by the aura display: resurrect a fallen ally at the next free frame.
+    bool waitingToRessurect = false;
+    int32_t groupHealAmount = 0;
+    // The Priest's own side, taken in its first frame in combat.
+    std::vector<Ref<GameObject>> group;
+
+    void Start() override;
+    void Update() override;
+
+    // One auto attack: step in, swing, hit (magnitude 0 means the hero's own damage), walk home.
+    Routine AutoAttack(int32_t magnitude);
+    void AutoAttackRPC(int32_t magnitude);
+
+    // The ally to heal (resurrection clear) or to revive (set): the lowest share of health
+    // below full among the group; the Priest itself when nobody qualifies.
+    GameObject* GetLowestHealth(bool resurrection);
+    Routine Resurrection();
+    void ResurrectionRPC();
+
+protected:
+    bool HoldsSwing() override;
+    void BeginAutoAttack(bool crit, int32_t magnitude) override;
+};

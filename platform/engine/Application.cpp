@@ -1,0 +1,14 @@
+#include "platform/engine/Application.hpp"
+
+#include "platform/engine/StaticReset.hpp"
+
+WorldLocal<bool> Application::quitRequested_ = false;
+WorldLocal<float> AudioListener::volume = 1.0f;
+
+struct ApplicationReset {
+    static void Run() {
+        Application::quitRequested_ = false;
+        AudioListener::volume = 1.0f;
+    }
+};
+PB_STATIC_RESET([] { ApplicationReset::Run(); });

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/engine/WorldLocal.hpp"
+// What game code asks of the running program beyond the world: to quit, and the audio
+// listener's master volume. The program's loop polls quitRequested(); the renderer's audio
+// reads the volume. Both start afresh with every new World.
+class Application {
+public:
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+
+private:
+    friend struct ApplicationReset;
+    static WorldLocal<bool> quitRequested_;
+};
+
+class AudioListener {
+public:
+    // 0 (silent) .. 1 (full).
+    static WorldLocal<float> volume;
+};

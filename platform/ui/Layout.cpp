@@ -1,0 +1,488 @@
+#include "platform/ui/Layout.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+template <class T>
+void DescribeLayoutGroup(ComponentTable<T>& t) {
+    t.Field("paddingLeft", &T::paddingLeft)
+        .Field("paddingRight", &T::paddingRight)
+        .Field("paddingTop", &T::paddingTop)
+        .Field("paddingBottom", &T::paddingBottom)
+        .Field("childAlignment", &T::childAlignment);
+}
+template <class T>
+void DescribeRowOrColumn(ComponentTable<T>& t) {
+    DescribeLayoutGroup(t);
+    t.Field("spacing", &T::spacing)
+        .Field("childControlWidth", &T::childControlWidth)
+        .Field("childControlHeight", &T::childControlHeight)
+        .Field("childForceExpandWidth", &T::childForceExpandWidth)
+        .Field("childForceExpandHeight", &T::childForceExpandHeight);
+}
+}  // namespace
+
+REGISTER_COMPONENT(LayoutElement) {
+    t.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("minWidth", &LayoutElement::minWidth)
+        .Field("minHeight", &LayoutElement::minHeight)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+}
+REGISTER_COMPONENT(HorizontalLayoutGroup) { DescribeRowOrColumn(t); }
+REGISTER_COMPONENT(VerticalLayoutGroup) { DescribeRowOrColumn(t); }
+REGISTER_COMPONENT(GridLayoutGroup) {
+    DescribeLayoutGroup(t);
+    t.Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+REGISTER_COMPONENT(ContentSizeFitter) {
+    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+}
+
+namespace {
+float On(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float ScreenSize(int axis) { return axis == 0 ? Canvas::kReferenceWidth : Canvas::kReferenceHeight; }
+
+// The layout group that places an object's children: the first enabled one.
+const LayoutGroup* GroupOf(const GameObject* g) {
+    if (!g) return nullptr;
+    for (const LayoutGroup* lg : g->GetComponents<LayoutGroup>())
+        if (lg->enabled()) return lg;
+    return nullptr;
+}
+
+bool IgnoresLayout(const GameObject* g) {
+    for (const LayoutElement* e : g->GetComponents<LayoutElement>())
+        if (e->enabled() && e->ignoreLayout) return true;
+    return false;
+}
+
+bool IsLayoutChild(const GameObject* g) {
+    return g->activeSelf() && g->GetComponent<RectTransform>() && !IgnoresLayout(g);
+}
+
+// The size a fitter gives its object along an axis, if it fits that axis.
+std::optional<float> FittedSize(const GameObject* g, int axis) {
+    for (const ContentSizeFitter* f : g->GetComponents<ContentSizeFitter>()) {
+        if (!f->enabled()) continue;
+        auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+        if (mode == ContentSizeFitter::FitMode::Unconstrained) continue;
+        ui::LayoutSizes s = ui::LayoutSizesOf(g, axis);
+        return mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred;
+    }
+    return std::nullopt;
+}
+
+// A child's own size along an axis when its group leaves it alone: its size delta (a group
+// sets its children's anchors to one point), or what its fitter says.
+float OwnSize(const GameObject* g, int axis) {
+    if (auto fitted = FittedSize(g, axis)) return *fitted;
+    auto* rt = g->GetComponent<RectTransform>();
+    return rt ? On(rt->sizeDelta, axis) : 0.0f;
+}
+
+// Clamps like the engine's layout: a minimum above the maximum wins.
+float ClampToRange(float v, float lo, float hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+int CeilCount(float v) { return static_cast<int>(std::ceil(v)); }
+
+// Offset from the start edge (left, or top) and size to a span in canvas units (y up).
+void ToSpan(int axis, float groupStart, float groupSize, float offset, float size, float& start) {
+    start = axis == 0 ? groupStart + offset : groupStart + groupSize - offset - size;
+}
+
+// Removes the rich-text tags, keeping the text.
+std::string WithoutTags(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<') {
+            size_t end = s.find('>', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+size_t CodePoints(const std::string& s, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t i = from; i < to; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- shared group parts
+
+std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
+    std::vector<GameObject*> out;
+    for (GameObject* c : gameObject()->children())
+        if (!c->destroyPending() && IsLayoutChild(c)) out.push_back(c);
+    return out;
+}
+
+float LayoutGroup::Alignment(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float required, float groupSize) const {
+    float surplus = groupSize - (required + padding(axis));
+    return (axis == 0 ? paddingLeft : paddingTop) + surplus * Alignment(axis);
+}
+
+// ---------------------------------------------------------------- rows and columns
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const GameObject* child, int axis, float& min, float& preferred,
+                                                 float& flexible) const {
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    if (!control) {
+        min = OwnSize(child, axis);
+        preferred = min;
+        flexible = 0;
+    } else {
+        ui::LayoutSizes s = ui::LayoutSizesOf(child, axis);
+        min = s.min;
+        preferred = s.preferred;
+        flexible = s.flexible;
+    }
+    if (expand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::Sizes(int axis, float& min, float& preferred, float& flexible) const {
+    bool across = vertical_ != (axis == 1);
+    float pad = padding(axis);
+    min = pad;
+    preferred = pad;
+    flexible = 0;
+    std::vector<GameObject*> children = LayoutChildren();
+    for (GameObject* c : children) {
+        float mn, pf, fx;
+        ChildSizes(c, axis, mn, pf, fx);
+        if (across) {
+            min = std::max(mn + pad, min);
+            preferred = std::max(pf + pad, preferred);
+            flexible = std::max(fx, flexible);
+        } else {
+            min += mn + spacing;
+            preferred += pf + spacing;
+            flexible += fx;
+        }
+    }
+    if (!across && !children.empty()) {
+        min -= spacing;
+        preferred -= spacing;
+    }
+    preferred = std::max(min, preferred);
+}
+
+bool HorizontalOrVerticalLayoutGroup::ChildSpan(const GameObject* child, int axis, float groupStart,
+                                                float groupSize, float& start, float& size) const {
+    std::vector<GameObject*> children = LayoutChildren();
+    if (std::find(children.begin(), children.end(), child) == children.end()) return false;
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool across = vertical_ != (axis == 1);
+    float offset = 0;
+    if (across) {
+        float inner = groupSize - padding(axis);
+        float mn, pf, fx;
+        ChildSizes(child, axis, mn, pf, fx);
+        float required = ClampToRange(inner, mn, fx > 0 ? groupSize : pf);
+        float at = StartOffset(axis, required, groupSize);
+        if (control) {
+            offset = at;
+            size = required;
+        } else {
+            size = OwnSize(child, axis);
+            offset = at + (required - size) * Alignment(axis);
+        }
+    } else {
+        float totalMin, totalPreferred, totalFlexible;
+        Sizes(axis, totalMin, totalPreferred, totalFlexible);
+        float pos = axis == 0 ? paddingLeft : paddingTop;
+        float perFlexible = 0;
+        float surplus = groupSize - totalPreferred;
+        if (surplus > 0) {
+            if (totalFlexible == 0)
+                pos = StartOffset(axis, totalPreferred - padding(axis), groupSize);
+            else
+                perFlexible = surplus / totalFlexible;
+        }
+        // Between the minimum and preferred totals, every child gets the same share of the way.
+        float toPreferred = 0;
+        if (totalMin != totalPreferred) toPreferred = Clamp01((groupSize - totalMin) / (totalPreferred - totalMin));
+        for (GameObject* c : children) {
+            float mn, pf, fx;
+            ChildSizes(c, axis, mn, pf, fx);
+            float cell = mn + (pf - mn) * toPreferred + fx * perFlexible;
+            if (c == child) {
+                if (control) {
+                    offset = pos;
+                    size = cell;
+                } else {
+                    size = OwnSize(c, axis);
+                    offset = pos + (cell - size) * Alignment(axis);
+                }
+                break;
+            }
+            pos += cell + spacing;
+        }
+    }
+    ToSpan(axis, groupStart, groupSize, offset, size, start);
+    return true;
+}
+
+// ---------------------------------------------------------------- grid
+
+namespace {
+int FitCount(float space, float padding, float cell, float spacing) {
+    if (cell + spacing <= 0) return INT_MAX;
+    return std::max(1, static_cast<int>(std::floor((space - padding + spacing + 0.001f) / (cell + spacing))));
+}
+
+struct GridCounts {
+    int perMainAxis = 1;  // cells along the start axis before the next row (or column)
+    int columns = 1, rows = 1;  // in use
+};
+
+// The cell counts for n children: what the constraint says, or what fits the rect. spanOf
+// gives the grid's size along an axis; it is only asked for a flexible grid.
+template <class SpanOf>
+GridCounts CountCells(const GridLayoutGroup& g, int n, SpanOf spanOf) {
+    using C = GridLayoutGroup::Constraint;
+    int cx, cy;
+    if (g.constraint == C::FixedColumnCount) {
+        cx = std::max(1, g.constraintCount);
+        cy = CeilCount(static_cast<float>(n) / static_cast<float>(cx) - 0.001f);
+    } else if (g.constraint == C::FixedRowCount) {
+        cy = std::max(1, g.constraintCount);
+        cx = CeilCount(static_cast<float>(n) / static_cast<float>(cy) - 0.001f);
+    } else {
+        cx = FitCount(spanOf(0), g.padding(0), g.cellSize.x, g.spacing.x);
+        cy = FitCount(spanOf(1), g.padding(1), g.cellSize.y, g.spacing.y);
+    }
+    GridCounts out;
+    int most = std::max(1, n);
+    if (g.startAxis == GridLayoutGroup::Axis::Horizontal) {
+        out.perMainAxis = cx;
+        out.columns = std::clamp(cx, 1, most);
+        out.rows = std::clamp(cy, 1, std::max(1, CeilCount(static_cast<float>(n) / static_cast<float>(cx))));
+    } else {
+        out.perMainAxis = cy;
+        out.rows = std::clamp(cy, 1, most);
+        out.columns = std::clamp(cx, 1, std::max(1, CeilCount(static_cast<float>(n) / static_cast<float>(cy))));
+    }
+    return out;
+}
+}  // namespace
+
+void GridLayoutGroup::CellCounts(int& columns, int& rows) const {
+    GridCounts c = CountCells(*this, static_cast<int>(LayoutChildren().size()), [this](int a) {
+        float s0, s;
+        ui::LayoutSpan(gameObject(), a, s0, s);
+        return s;
+    });
+    columns = c.columns;
+    rows = c.rows;
+}
+
+bool GridLayoutGroup::ChildSpan(const GameObject* child, int axis, float groupStart, float groupSize, float& start,
+                                float& size) const {
+    std::vector<GameObject*> children = LayoutChildren();
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end()) return false;
+    int index = static_cast<int>(it - children.begin());
+    GridCounts c = CountCells(*this, static_cast<int>(children.size()), [&](int a) {
+        if (a == axis) return groupSize;
+        float s0, s;
+        ui::LayoutSpan(gameObject(), a, s0, s);
+        return s;
+    });
+    bool rowsFirst = startAxis == Axis::Horizontal;
+    int px = rowsFirst ? index % c.perMainAxis : index / c.perMainAxis;
+    int py = rowsFirst ? index / c.perMainAxis : index % c.perMainAxis;
+    int corner = static_cast<int>(startCorner);
+    if (corner % 2 == 1) px = c.columns - 1 - px;
+    if (corner / 2 == 1) py = c.rows - 1 - py;
+
+    int used = axis == 0 ? c.columns : c.rows;
+    int p = axis == 0 ? px : py;
+    float cell = On(cellSize, axis), gap = On(spacing, axis);
+    float required = static_cast<float>(used) * cell + static_cast<float>(used - 1) * gap;
+    float offset = StartOffset(axis, required, groupSize) + (cell + gap) * static_cast<float>(p);
+    size = cell;
+    ToSpan(axis, groupStart, groupSize, offset, size, start);
+    return true;
+}
+
+void GridLayoutGroup::Sizes(int axis, float& min, float& preferred, float& flexible) const {
+    int n = static_cast<int>(LayoutChildren().size());
+    float fn = static_cast<float>(n);
+    flexible = -1;  // a grid takes no share of the room left over
+    if (axis == 0) {
+        int least, wanted;
+        if (constraint == Constraint::FixedColumnCount) {
+            least = wanted = constraintCount;
+        } else if (constraint == Constraint::FixedRowCount) {
+            least = wanted = CeilCount(fn / static_cast<float>(std::max(1, constraintCount)) - 0.001f);
+        } else {
+            least = 1;
+            wanted = CeilCount(std::sqrt(fn));
+        }
+        min = padding(0) + (cellSize.x + spacing.x) * static_cast<float>(least) - spacing.x;
+        preferred = padding(0) + (cellSize.x + spacing.x) * static_cast<float>(wanted) - spacing.x;
+        return;
+    }
+    int rows;
+    if (constraint == Constraint::FixedColumnCount) {
+        rows = CeilCount(fn / static_cast<float>(std::max(1, constraintCount)) - 0.001f);
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = constraintCount;
+    } else {
+        float x0, w;
+        ui::LayoutSpan(gameObject(), 0, x0, w);
+        int columns = FitCount(w, padding(0), cellSize.x, spacing.x);
+        rows = CeilCount(fn / static_cast<float>(columns));
+    }
+    min = preferred = padding(1) + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+}
+
+// ---------------------------------------------------------------- rects
+
+namespace ui {
+
+void LayoutSpan(const GameObject* object, int axis, float& start, float& size) {
+    if (!object) {
+        start = 0;
+        size = ScreenSize(axis);
+        return;
+    }
+    auto* rt = object->GetComponent<RectTransform>();
+    // A canvas with no canvas above it: a screen canvas covers the screen, a world canvas is
+    // centred on its object.
+    if (auto* canvas = object->GetComponent<Canvas>(); canvas && !CanvasOf(object->parent())) {
+        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) {
+            start = 0;
+            size = ScreenSize(axis);
+        } else {
+            size = rt ? On(rt->sizeDelta, axis) : 100.0f;
+            start = -size / 2;
+        }
+        return;
+    }
+    float parentStart = 0, parentSize = ScreenSize(axis);
+    if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize);
+    if (!rt) {
+        start = parentStart;
+        size = parentSize;
+        return;
+    }
+    if (const LayoutGroup* group = GroupOf(object->parent()); group && IsLayoutChild(object))
+        if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
+    float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
+    float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
+    size = (hi - lo) + On(rt->sizeDelta, axis);
+    if (auto fitted = FittedSize(object, axis)) size = *fitted;
+    float pivot = On(rt->pivot, axis);
+    float reference = lo + (hi - lo) * pivot;
+    start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+}
+
+Rect LayoutRect(const GameObject* object) {
+    if (!object) return {};
+    Rect r;
+    LayoutSpan(object, 0, r.x, r.width);
+    LayoutSpan(object, 1, r.y, r.height);
+    return r;
+}
+
+LayoutSizes LayoutSizesOf(const GameObject* object, int axis) {
+    // Each source gives a value or leaves it unset (negative); a LayoutElement outranks the
+    // rest, and among sources of one rank the largest value counts.
+    struct Source {
+        int priority;
+        float min, preferred, flexible;
+    };
+    std::vector<Source> sources;
+    for (const auto& c : object->components()) {
+        if (!c->enabled() || c->destroyPending()) continue;
+        if (auto* e = dynamic_cast<const LayoutElement*>(c.get())) {
+            if (axis == 0)
+                sources.push_back({1, e->minWidth, e->preferredWidth, e->flexibleWidth});
+            else
+                sources.push_back({1, e->minHeight, e->preferredHeight, e->flexibleHeight});
+        } else if (auto* g = dynamic_cast<const LayoutGroup*>(c.get())) {
+            Source s{0, 0, 0, 0};
+            g->Sizes(axis, s.min, s.preferred, s.flexible);
+            sources.push_back(s);
+        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+            float wrap = 0;
+            if (axis == 1) {
+                float x0;
+                LayoutSpan(object, 0, x0, wrap);
+            }
+            Vector2 size = TextPreferredSize(*text, wrap);
+            sources.push_back({0, 0, On(size, axis), -1});
+        }
+    }
+    auto pick = [&](float Source::*field) {
+        float best = 0;
+        int rank = INT_MIN;
+        for (const Source& s : sources) {
+            if (s.priority < rank) continue;
+            float v = s.*field;
+            if (v < 0) continue;
+            if (s.priority > rank) {
+                best = v;
+                rank = s.priority;
+            } else if (v > best) {
+                best = v;
+            }
+        }
+        return best;
+    };
+    LayoutSizes out;
+    out.min = pick(&Source::min);
+    out.preferred = std::max(out.min, pick(&Source::preferred));
+    out.flexible = pick(&Source::flexible);
+    return out;
+}
+
+Vector2 TextPreferredSize(const Text& text, float wrapWidth) {
+    std::string s = text.richText ? WithoutTags(text.text) : text.text;
+    float charWidth = static_cast<float>(text.fontSize) * kCharacterWidth;
+    size_t perLine = 0;
+    if (wrapWidth > 0 && charWidth > 0) perLine = std::max<size_t>(1, static_cast<size_t>(wrapWidth / charWidth));
+    size_t widest = 0, lines = 0, from = 0;
+    while (true) {
+        size_t to = s.find('\n', from);
+        size_t end = to == std::string::npos ? s.size() : to;
+        size_t n = CodePoints(s, from, end);
+        widest = std::max(widest, n);
+        lines += perLine > 0 && n > 0 ? (n + perLine - 1) / perLine : 1;
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    float lineHeight = static_cast<float>(text.fontSize) * kLineHeight * text.lineSpacing;
+    return {static_cast<float>(widest) * charWidth, static_cast<float>(lines) * lineHeight};
+}
+
+}  // namespace ui

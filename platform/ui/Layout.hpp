@@ -1,0 +1,130 @@
+#pragma once
+// Automatic layout: horizontal, vertical and grid layout groups place the children of their
+// object; a content size fitter sizes its own object to what its content prefers. Nothing is
+// written back into the rect transforms: ComputeRect asks the groups and fitters every time,
+// so a list is laid out the moment it changes and a test can ask where a child is.
+//
+// A layout child is an active child with a rect transform and no LayoutElement that ignores
+// layout. Positions follow the usual engine rules: children run from the top-left, padding is
+// inside the group's rect, childAlignment places the block (or a child in its cell) when
+// there is room left. Sizes come from each child's minimum, preferred and flexible sizes:
+// those a LayoutElement sets, else those its text or its own layout group reports, else 0.
+#include "platform/ui/Ui.hpp"
+
+// Overrides of the sizes a layout group reads from its child; a negative value is unset.
+class LayoutElement : public Component {
+public:
+    bool ignoreLayout = false;
+    float minWidth = -1, minHeight = -1;
+    float preferredWidth = -1, preferredHeight = -1;
+    float flexibleWidth = -1, flexibleHeight = -1;
+};
+
+// Padding, alignment and the child list shared by the layout groups.
+class LayoutGroup : public Component {
+public:
+    float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // The children this group places, in child order.
+    std::vector<GameObject*> LayoutChildren() const;
+    // Both paddings along an axis (0 x, 1 y).
+    float padding(int axis) const { return axis == 0 ? paddingLeft + paddingRight : paddingTop + paddingBottom; }
+    // Where a child goes along one axis, inside the group's span (start and size in canvas
+    // units, y up). Asked for a child that is not one of LayoutChildren, returns false.
+    virtual bool ChildSpan(const GameObject* child, int axis, float groupStart, float groupSize, float& start,
+                           float& size) const = 0;
+    // The group's own minimum, preferred and flexible sizes from its children.
+    virtual void Sizes(int axis, float& min, float& preferred, float& flexible) const = 0;
+
+protected:
+    // The offset from the start edge (left, or top) of a block needing required units.
+    float StartOffset(int axis, float required, float groupSize) const;
+    float Alignment(int axis) const;
+};
+
+// Children in a row (horizontal) or a column (vertical).
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    // The group sets the children's sizes (from their layout sizes); otherwise each child
+    // keeps its own size and only its position is set.
+    bool childControlWidth = true;
+    bool childControlHeight = true;
+    // Children share the room left over (as if each were at least flexible 1).
+    bool childForceExpandWidth = true;
+    bool childForceExpandHeight = true;
+
+    bool ChildSpan(const GameObject* child, int axis, float groupStart, float groupSize, float& start,
+                   float& size) const override;
+    void Sizes(int axis, float& min, float& preferred, float& flexible) const override;
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+private:
+    void ChildSizes(const GameObject* child, int axis, float& min, float& preferred, float& flexible) const;
+    bool vertical_;
+};
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+// Children in cells of one size, filled row by row (or column by column) from a corner.
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{};
+    Corner startCorner = Corner::UpperLeft;
+    Axis startAxis = Axis::Horizontal;
+    // Flexible: as many columns (and rows) as fit the group's rect.
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    bool ChildSpan(const GameObject* child, int axis, float groupStart, float groupSize, float& start,
+                   float& size) const override;
+    void Sizes(int axis, float& min, float& preferred, float& flexible) const override;
+    // The number of columns and rows in use for the current children.
+    void CellCounts(int& columns, int& rows) const;
+};
+
+// Sizes its object along each axis to the minimum or preferred size of what it holds (the
+// children of its layout group, its text, or a LayoutElement); the anchors and pivot still
+// place it.
+class ContentSizeFitter : public Component {
+public:
+    enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+};
+
+namespace ui {
+// The rect of an object with anchors, layout groups and fitters applied (ComputeRect).
+Rect LayoutRect(const GameObject* object);
+// One axis of it (0 x, 1 y).
+void LayoutSpan(const GameObject* object, int axis, float& start, float& size);
+
+struct LayoutSizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
+// What a layout group reads from an object along an axis.
+LayoutSizes LayoutSizesOf(const GameObject* object, int axis);
+
+// A rough preferred size of a text: each character half the font size wide, each line 1.2
+// font sizes (times the line spacing) high; rich-text tags take no room. Wrapped at
+// wrapWidth when it is positive.
+Vector2 TextPreferredSize(const Text& text, float wrapWidth = 0);
+inline constexpr float kCharacterWidth = 0.5f;
+inline constexpr float kLineHeight = 1.2f;
+}  // namespace ui

@@ -1,0 +1,102 @@
+// The battle scenes of the first stages as content: every part the battle code finds by tag or
+// by place is there, the waves are set up, and the back button leads to the world map.
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "battle/LootManager.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/MainCamera.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+
+struct StageScene {
+    GameWorld w;
+    BattleManager* bm = nullptr;
+    explicit StageScene(int stage) {
+        auto step = [this] { w.Frames(1); };
+        stage_run::EnterTitle(*w, step);
+        w->LoadSceneNow(stage + 4);
+        bm = BattleManager::bm.get();
+    }
+};
+
+}  // namespace
+
+TEST(BattleScenes, EveryStageCarriesThePartsTheBattleFinds) {
+    for (int stage = 1; stage <= 4; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        StageScene s(stage);
+        ASSERT_TRUE(s.bm);
+        EXPECT_EQ(s.bm->gameObject()->tag, "BattleManager");
+        EXPECT_TRUE(SpellAnnouncer::Find(*s.w));
+        EXPECT_TRUE(LootManager::Find(*s.w));
+        GameObject* bar = s.w->FindWithTag("SpellBarManager");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(bar->GetComponent<SpellBarManager>());
+        EXPECT_EQ(s.bm->spellMngr.get(), bar->GetComponent<SpellBarManager>());
+        MainCamera* director = MainCamera::Find(*s.w);
+        ASSERT_TRUE(director);
+        EXPECT_TRUE(director->GetComponent<Camera>());
+        EXPECT_EQ(director->cameraMode, CameraModes::Incomming);
+        ASSERT_EQ(s.bm->positions.size(), 5u);
+        for (const Ref<GameObject>& p : s.bm->positions) EXPECT_TRUE(p);
+        for (const Ref<GameObject>* banner : {&s.bm->flyInTextLeft, &s.bm->flyInTextRight}) {
+            ASSERT_TRUE(*banner);
+            EXPECT_EQ((*banner)->childCount(), 3u);
+            EXPECT_TRUE((*banner)->GetComponent<Animator>());
+            EXPECT_TRUE((*banner)->GetChild(1)->GetComponent<Text>());
+        }
+        EXPECT_TRUE(s.bm->enemyText);
+        EXPECT_TRUE(s.bm->hpText);
+        EXPECT_TRUE(s.bm->targetCursorPrefab);
+        EXPECT_TRUE(s.bm->evilSpawn);
+        EXPECT_TRUE(s.bm->newBestTimeIndicator);
+        EXPECT_FALSE(s.bm->newBestTimeIndicator->activeSelf());
+        // The controller took the battle's widgets and started the fight.
+        GameController* gc = GameController::gameController.get();
+        EXPECT_EQ(gc->enemyText.get(), s.bm->enemyText.get());
+        EXPECT_EQ(gc->mainLight.get(), s.bm->mainLight.get());
+        EXPECT_TRUE(gc->inCombat);
+        EXPECT_EQ(gc->bm.get(), s.bm);
+        // Waves: a static list for every wave but the last, whose enemies fill the spawn points.
+        EXPECT_TRUE(s.bm->staticEnemies);
+        EXPECT_GE(s.bm->waves, 2);
+        EXPECT_EQ(s.bm->enemiesPerWave, static_cast<int32_t>(s.bm->enemies.size()));
+        EXPECT_LE(s.bm->finalWave.size(), s.bm->positions.size());
+        EXPECT_EQ(s.w->FindGameObjectsWithTag("Enemy").size(), s.bm->enemies.size());
+        EXPECT_EQ(s.bm->party.size(), 5u);
+        EXPECT_TRUE(s.bm->party[0]) << "the free Knight stands in the front slot";
+    }
+}
+
+TEST(BattleScenes, FormationMarkersComeWithTheController) {
+    StageScene s(1);
+    GameController* gc = GameController::gameController.get();
+    ASSERT_EQ(gc->slotPositions5Man.size(), 5u);
+    ASSERT_EQ(gc->slotPositions10Man.size(), 10u);
+    for (const Ref<GameObject>& m : gc->slotPositions5Man) ASSERT_TRUE(m) << "the markers survive scene loads";
+    EXPECT_EQ(s.bm->party[0]->transform.position(), gc->slotPositions5Man[0]->transform.position());
+    // Heroes stand on the near side of the field, enemies on the far side.
+    for (const Ref<GameObject>& m : gc->slotPositions5Man) EXPECT_LT(m->transform.position().z, 0.0f);
+    for (const Ref<GameObject>& p : s.bm->positions) EXPECT_GT(p->transform.position().z, 0.0f);
+}
+
+TEST(BattleScenes, BackButtonReturnsToTheWorldMap) {
+    StageScene s(2);
+    ASSERT_TRUE(ui::ClickPath(*s.w, "Battle/Canvas/BackButton"));
+    s.w.Frames(1);
+    EXPECT_EQ(s.w->activeSceneIndex(), 46);
+}
+
+TEST(BattleScenes, StageFourEndsWithTheDarkWolf) {
+    StageScene s(4);
+    ASSERT_FALSE(s.bm->finalWave.empty());
+    EXPECT_EQ(s.bm->finalWave.back().name(), "DarkWolfBoss");
+    // The pack leader stands behind the two front places its pack takes.
+    EXPECT_GE(s.bm->finalWave.size(), 3u);
+}

@@ -1,0 +1,122 @@
+// Online, only the peer that owns a hero decides its fall and tells every peer with
+// "DeathRPC"; "UnDeathRPC" revives it everywhere.
+#include <gtest/gtest.h>
+
+#include "battle/PlayerCharHealth.hpp"
+#include "platform/services/InProcessRoom.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "tests/battle/UnitFixture.hpp"
+
+using units_test::UnitWorld;
+
+namespace {
+class HeroDeathOnline : public ::testing::Test {
+protected:
+    InProcessRoomHub hub;
+    std::unique_ptr<UnitWorld> a = Peer(1);
+    std::unique_ptr<UnitWorld> b = Peer(2);
+    GameObject* mine = nullptr;    // the hero on its owner's peer
+    GameObject* copy = nullptr;    // the same hero on the other peer
+
+    std::unique_ptr<UnitWorld> Peer(uint64_t seed) {
+        auto p = std::make_unique<UnitWorld>(seed);
+        World::Scope scope(p->w);
+        p->w.services().SetRoom(hub.CreateClient(p->w));
+        p->bm->pvpBattle = true;
+        return p;
+    }
+    static RoomClient& Room(UnitWorld& p) { return p.w.services().room(); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            a->w.Step(units_test::kFrame);
+            b->w.Step(units_test::kFrame);
+        }
+    }
+    static PlayerCharHealth& Health(GameObject* g) { return *g->GetComponent<PlayerCharHealth>(); }
+    static void Full(GameObject* g) { Health(g).startingHealth = Health(g).currentHealth = 100; }
+
+    void SetUp() override {
+        ASSERT_TRUE(Room(*a).Connect("Ann", "1.0"));
+        ASSERT_TRUE(Room(*b).Connect("Bob", "1.0"));
+        Step();
+        Room(*a).JoinRandomOrCreateRoom();
+        Step();
+        Room(*b).JoinRandomOrCreateRoom();
+        Step();
+        ASSERT_TRUE(Room(*a).inRoom() && Room(*b).inRoom());
+        {
+            World::Scope scope(a->w);
+            mine = Room(*a).NetworkInstantiate("Knight", {0, 0, -3}, Quaternion::identity());
+            ASSERT_NE(mine, nullptr);
+            Full(mine);
+        }
+        Step();
+        NetworkView* view = Room(*b).FindView(mine->GetComponent<NetworkView>()->viewId);
+        ASSERT_NE(view, nullptr);
+        copy = view->gameObject();
+        {
+            World::Scope scope(b->w);
+            Full(copy);
+        }
+        Step(2);
+        ASSERT_FALSE(Health(mine).dead);
+        ASSERT_FALSE(Health(copy).dead);
+    }
+};
+}  // namespace
+
+TEST_F(HeroDeathOnline, OnlyTheOwnerDecidesTheFallAndEveryPeerRunsIt) {
+    // The other peer's copy at 0 does not fall by itself.
+    {
+        World::Scope scope(b->w);
+        Health(copy).TakeDamage(500, DamageType::Physical);
+    }
+    Step(5);
+    EXPECT_FALSE(Health(copy).dead);
+    // The owner's hero at 0: the call goes out, and both peers run the death.
+    {
+        World::Scope scope(a->w);
+        Health(mine).TakeDamage(500, DamageType::Physical);
+    }
+    Step(3);
+    EXPECT_TRUE(Health(mine).dead);
+    EXPECT_TRUE(Health(copy).dead);
+    EXPECT_FALSE(mine->GetComponent<BaseCharacterClass>()->enabled());
+    EXPECT_FALSE(copy->GetComponent<BaseCharacterClass>()->enabled());
+    EXPECT_EQ(mine->GetComponent<Animator>()->TriggerCount("Death"), 1);
+    EXPECT_EQ(copy->GetComponent<Animator>()->TriggerCount("Death"), 1);
+    EXPECT_TRUE(hub.core().rejections().empty());
+}
+
+TEST_F(HeroDeathOnline, TheOwnersReviveCallRaisesTheHeroOnEveryPeer) {
+    {
+        World::Scope scope(a->w);
+        Health(mine).TakeDamage(500, DamageType::Physical);
+    }
+    Step(3);
+    ASSERT_TRUE(Health(copy).dead);
+    // The revive leaves health alone; the reviver's heal puts some back on every peer (set
+    // here directly: a fallen hero takes no hits).
+    Health(mine).currentHealth = 40;
+    Health(copy).currentHealth = 40;
+    {
+        World::Scope scope(a->w);
+        mine->GetComponent<NetworkView>()->Rpc("UnDeathRPC");
+    }
+    Step(2);
+    EXPECT_FALSE(Health(mine).dead);
+    EXPECT_FALSE(Health(copy).dead);
+    EXPECT_EQ(Health(copy).currentHealth, 40);
+    EXPECT_TRUE(copy->GetComponent<BaseCharacterClass>()->enabled());
+}
+
+TEST_F(HeroDeathOnline, TheOtherPeerMayNotCallTheFallOfAHeroItDoesNotOwn) {
+    {
+        World::Scope scope(b->w);
+        copy->GetComponent<NetworkView>()->Rpc("DeathRPC");
+    }
+    Step(3);
+    EXPECT_FALSE(Health(mine).dead);
+    EXPECT_FALSE(Health(copy).dead);
+    EXPECT_FALSE(hub.core().rejections().empty());
+}

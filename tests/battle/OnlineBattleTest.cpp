@@ -1,0 +1,165 @@
+// Online battles between two peers of the in-process room service: the ready reports and the
+// delayed start, the versus targets and result, and where each peer creates its own heroes.
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/services/InProcessRoom.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "tests/battle/BattleFixture.hpp"
+
+using namespace battle_test;
+
+namespace {
+
+class OnlineBattle : public ::testing::Test {
+protected:
+    InProcessRoomHub hub;
+    BattleWorld a{58, 1, &hub};
+    BattleWorld b{58, 2, &hub};
+
+    void SetUp() override {
+        ASSERT_TRUE(Room(a).Connect("Ann", "1.0"));
+        ASSERT_TRUE(Room(b).Connect("Bob", "1.0"));
+        Step();
+        Room(a).JoinRandomOrCreateRoom();
+        Step();
+        Room(b).JoinRandomOrCreateRoom();
+        Step();
+        ASSERT_TRUE(Room(a).inRoom() && Room(b).inRoom());
+        ASSERT_EQ(Room(a).localActorNumber(), 1);
+        ASSERT_EQ(Room(b).localActorNumber(), 2);
+    }
+    static RoomClient& Room(BattleWorld& p) { return p.world->services().room(); }
+    // The versus scene's battle manager, with the same scene view on both peers.
+    static BattleManager* VersusManager(BattleWorld& p) {
+        World::Scope scope(*p.world);
+        BattleManager* m = p.Manager();
+        m->pvpBattle = true;
+        m->gameObject()->AddComponent<NetworkView>()->viewId = 5;
+        m->flyInTextLeft = p.Banner("FlyInTextLeft");
+        m->flyInTextRight = p.Banner("FlyInTextRight");
+        return m;
+    }
+    // The battle scene has loaded on that peer: its manager reports ready.
+    static BattleManager* Begin(BattleWorld& p) {
+        BattleManager* m = VersusManager(p);
+        World::Scope scope(*p.world);
+        GameController::frozen = true;
+        m->BeginBattle();
+        return m;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            a.world->Step(kFrame);
+            b.world->Step(kFrame);
+        }
+    }
+    static bool Frozen(BattleWorld& p) {
+        World::Scope scope(*p.world);
+        return GameController::frozen;
+    }
+    static GameObject* NetworkHero(BattleWorld& p, Vector3 at) {
+        World::Scope scope(*p.world);
+        return Room(p).NetworkInstantiate("NetKnight", at, Quaternion::identity());
+    }
+    static GameObject* CopyOn(BattleWorld& p, GameObject* original) {
+        NetworkView* v = Room(p).FindView(original->GetComponent<NetworkView>()->viewId);
+        return v ? v->gameObject() : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineBattle, BattleStartsTwoSecondsAfterBothPlayersAreReady) {
+    BattleManager* ma = Begin(a);
+    Step(10);
+    EXPECT_TRUE(ma->player1Ready);
+    EXPECT_FALSE(ma->player2Ready);
+    EXPECT_FALSE(ma->startNetworkBattle);
+    // The second peer's scene comes later and missed the first report, which comes again.
+    BattleManager* mb = Begin(b);
+    for (int i = 0; i < 10 && !(ma->startNetworkBattle && mb->startNetworkBattle); ++i) Step();
+    for (BattleManager* m : {ma, mb}) {
+        EXPECT_TRUE(m->player1Ready);
+        EXPECT_TRUE(m->player2Ready);
+        EXPECT_TRUE(m->startNetworkBattle);
+    }
+    Step(115);
+    EXPECT_FALSE(a.gc->bm) << "the party comes 2 s after the start";
+    EXPECT_TRUE(Frozen(a));
+    Step(10);
+    for (BattleWorld* p : {&a, &b}) {
+        EXPECT_TRUE(p->gc->bm);
+        EXPECT_TRUE(p->gc->inCombat);
+        EXPECT_FALSE(Frozen(*p));
+    }
+    EXPECT_EQ(ma->waveNumber, 1);
+    EXPECT_TRUE(ma->flyInTextLeft->GetComponent<Animator>()->GetBool("Playing"));
+    EXPECT_TRUE(a.world->FindGameObjectsWithTag("Enemy").empty()) << "a versus battle has no waves";
+}
+
+TEST_F(OnlineBattle, OpponentsHeroesBecomeTheTargetsTwoSecondsLater) {
+    GameObject* own = NetworkHero(a, {0, 0, -3});
+    GameObject* theirs = NetworkHero(b, {0, 0, 3});
+    ASSERT_TRUE(own && theirs);
+    BattleManager* ma = Begin(a);
+    Begin(b);
+    Step(4 + 120 + 120 + 4);
+    GameObject* theirsOnA = CopyOn(a, theirs);
+    ASSERT_TRUE(theirsOnA);
+    ASSERT_EQ(ma->targets.size(), 1u);
+    EXPECT_EQ(ma->targets[0].get(), theirsOnA);
+    EXPECT_TRUE(a.Logged("Found all players... "));
+    EXPECT_TRUE(a.Logged(theirsOnA->name + " Is Mine"));
+    EXPECT_TRUE(a.Logged("Finished finding targets."));
+}
+
+TEST_F(OnlineBattle, FallenSideLosesAndTheOtherWinsFiveHundredGold) {
+    BattleManager* ma = VersusManager(a);
+    BattleManager* mb = VersusManager(b);
+    Step();
+    {
+        World::Scope scope(*b.world);
+        mb->GetComponent<NetworkView>()->Rpc("PvpBattleCompleteRPC");
+    }
+    Step(2);
+    EXPECT_TRUE(ma->complete);
+    EXPECT_TRUE(mb->complete);
+    EXPECT_EQ(a.gc->goldThisBattle, 500);
+    EXPECT_EQ(b.gc->goldThisBattle, 0);
+    Step(70);
+    EXPECT_EQ(ma->flyInTextLeft->GetChild(2)->GetComponent<Text>()->text, "WIN!");
+    EXPECT_EQ(mb->flyInTextLeft->GetChild(2)->GetComponent<Text>()->text, "LOSE");
+}
+
+TEST_F(OnlineBattle, EachPeerCreatesItsOwnHeroesWhereItsActorStands) {
+    BattleManager* ma = VersusManager(a);
+    BattleManager* mb = VersusManager(b);
+    for (BattleWorld* p : {&a, &b}) {
+        World::Scope scope(*p->world);
+        p->pm->knight = p->TemplateOf("NetKnight");
+        RosterEntry e = p->pm->entry(1);
+        e.charClass = "Knight";
+        e.unitID = 11;
+        p->gc->formation5Man = {11, 0, 0, 0, 0};
+        p->gc->BattleStart();
+    }
+    Step(3);
+    GameObject* first = ma->party[0].get();
+    GameObject* second = mb->party[0].get();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->GetComponent<NetworkView>()->IsMine());
+    EXPECT_TRUE(second->GetComponent<NetworkView>()->IsMine());
+    // Both peers show the first player's party on the slot markers and the second player's on
+    // the enemy spawn points, turned to face the other side.
+    for (BattleWorld* p : {&a, &b}) {
+        GameObject* f = CopyOn(*p, first);
+        GameObject* s = CopyOn(*p, second);
+        ASSERT_TRUE(f && s);
+        EXPECT_EQ(f->transform.position(), p->gc->slotPositions5Man[0]->transform.position());
+        EXPECT_EQ(s->transform.position(), (p == &a ? ma : mb)->positions[0]->transform.position());
+        EXPECT_NEAR(s->transform.eulerAngles().y, 180.0f, 1e-3f);
+    }
+    EXPECT_EQ(a.world->FindGameObjectsWithTag("Player").size(), 2u) << "each peer made one hero";
+}

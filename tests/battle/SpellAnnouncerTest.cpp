@@ -1,0 +1,70 @@
+// The spell banner: each announcement runs on its caster for 4 s of scaled time.
+#include <gtest/gtest.h>
+
+#include "battle/SpellAnnouncer.hpp"
+#include "tests/battle/UnitFixture.hpp"
+
+using units_test::UnitWorld;
+
+namespace {
+struct BannerTest : ::testing::Test {
+    UnitWorld u;
+    Component* casterA = nullptr;
+    Component* casterB = nullptr;
+    void SetUp() override {
+        casterA = u.w.CreateObject("CasterA")->AddComponent<EnemyController>();
+        casterB = u.w.CreateObject("CasterB")->AddComponent<EnemyController>();
+    }
+    bool shown() const { return u.banner->panel->activeSelf(); }
+    const std::string& text() const { return u.banner->spellText->text; }
+};
+}  // namespace
+
+TEST_F(BannerTest, TheLatestNameShowsAndTheEarliestAnnouncementHidesTheBanner) {
+    casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(text(), "Howl");
+    u.Seconds(1.0f);
+    casterB->StartRoutine(u.banner->AnnounceSpell("Ice Cleave"));
+    EXPECT_EQ(text(), "Ice Cleave");
+    u.Seconds(2.9f);
+    EXPECT_TRUE(shown());
+    u.Seconds(0.2f);  // 4 s after the first: 3 s after the second
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(text(), "Ice Cleave");
+    // The second announcement's own end hides it again, changing nothing.
+    u.Seconds(1.0f);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(BannerTest, AtSpeedTenTheBannerShowsForFourTenthsOfASecond) {
+    u.w.timeScale = 10;
+    casterA->StartRoutine(u.banner->AnnounceSpell("Pounce"));
+    u.Frames(23);
+    EXPECT_TRUE(shown());
+    u.Frames(2);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(BannerTest, APauseHoldsTheBanner) {
+    casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
+    u.w.timeScale = 0;
+    u.Frames(600);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(BannerTest, ACasterRemovedMidAnnouncementLeavesTheBannerUp) {
+    casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
+    u.w.Destroy(casterA->gameObject());
+    u.Seconds(5.0f);
+    EXPECT_TRUE(shown());
+    casterB->StartRoutine(u.banner->AnnounceSpell("Pack Hunter"));
+    u.Seconds(4.1f);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(BannerTest, TheBannerIsFoundByItsTag) {
+    EXPECT_EQ(SpellAnnouncer::Find(u.w), u.banner);
+    u.banner->gameObject()->tag = "Untagged";
+    EXPECT_EQ(SpellAnnouncer::Find(u.w), nullptr);
+}

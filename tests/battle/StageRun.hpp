@@ -1,0 +1,125 @@
+#pragma once
+// Runs one campaign battle headless on the real content: the title screen (which creates the
+// persistent controller, the roster and the wallet), a roster of the given heroes in the
+// five-hero formation, the stage scene, then fixed frames until the battle is won or the party
+// has fallen. Used by the whole-battle and balance tests and by the benchmarks; it needs no
+// test framework.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/World.hpp"
+
+namespace stage_run {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Hero {
+    std::string className;
+    int32_t level = 1;
+};
+
+struct Result {
+    bool won = false;
+    bool lost = false;
+    // The fight clock when the completion began (or when the party fell).
+    float fightTime = 0;
+    // Experience gained by each formation slot's hero, front slot first.
+    std::vector<int32_t> experience;
+    // Gold the wallet gained.
+    int32_t gold = 0;
+    int32_t frames = 0;
+    // Heroes still standing at the end.
+    int standing = 0;
+};
+
+// The title screen has loaded and its persistent components have started; the version check
+// is stopped so nothing but the battle runs. step runs one frame.
+inline void EnterTitle(World& world, const std::function<void()>& step) {
+    world.LoadSceneNow("TitleScreen");
+    for (int i = 0; i < 2; ++i) step();
+    if (GameController* gc = GameController::gameController.get()) gc->StopAllRoutines();
+}
+
+// Roster entries 1.. hold the heroes (entry 1 keeps the free Knight when the first hero is a
+// Knight at level 1), and the five-hero formation lists them front to back.
+inline void SetRoster(const std::vector<Hero>& heroes) {
+    PartyManager* pm = PartyManager::pm.get();
+    GameController* gc = GameController::gameController.get();
+    for (size_t i = 0; i < heroes.size() && i < 10; ++i) {
+        RosterEntry e = pm->entry(static_cast<int>(i) + 1);
+        if (e.charClass != heroes[i].className) {
+            e.charClass = heroes[i].className;
+            e.name = "";
+            e.unitID = 0;
+            e.exp = 0;
+        }
+        e.level = heroes[i].level;
+        // Experience that matches the level, so the first frame raises nothing.
+        if (heroes[i].level > 1) e.exp = Character1Stats::LevelThreshold(heroes[i].level - 1);
+    }
+    pm->FixNoIDForCharacter();
+    gc->formation5Man.clear();
+    for (int n = 1; n <= 5; ++n) gc->formation5Man.push_back(pm->entry(n).unitID);
+}
+
+inline bool PartyFallen(const BattleManager& bm) {
+    bool any = false;
+    for (const Ref<GameObject>& hero : bm.party)
+        if (GameObject* h = hero.get()) {
+            any = true;
+            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) return false;
+        }
+    return any;
+}
+
+// Loads the stage (build index stage + 4) and steps until a result or maxFrames.
+inline Result RunStage(World& world, int stage, const std::function<void()>& step, int maxFrames = 60 * 60 * 10) {
+    Result r;
+    MoneyManager* wallet = MoneyManager::mm.get();
+    const int32_t goldBefore = wallet ? wallet->currentGold : 0;
+    world.LoadSceneNow(stage + 4);
+    BattleManager* bm = BattleManager::bm.get();
+    std::vector<Ref<Character1Stats>> stats;
+    std::vector<int32_t> expBefore;
+    for (const Ref<GameObject>& hero : bm->party) {
+        Character1Stats* s = hero ? hero->GetComponent<Character1Stats>() : nullptr;
+        stats.push_back(s);
+        expBefore.push_back(s ? s->currentExp : 0);
+    }
+    bool completionSeen = false;
+    while (r.frames < maxFrames) {
+        step();
+        ++r.frames;
+        if (bm->complete && !completionSeen) {
+            completionSeen = true;
+            r.fightTime = bm->fightTimer;
+        }
+        // The completion ends by hiding the result banner and paying the award.
+        if (bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf()) {
+            r.won = true;
+            break;
+        }
+        if (!bm->complete && PartyFallen(*bm)) {
+            r.lost = true;
+            r.fightTime = bm->fightTimer;
+            break;
+        }
+    }
+    for (size_t i = 0; i < stats.size(); ++i)
+        r.experience.push_back(stats[i] ? stats[i]->currentExp - expBefore[i] : 0);
+    r.gold = (wallet ? wallet->currentGold : 0) - goldBefore;
+    for (const Ref<GameObject>& hero : bm->party)
+        if (GameObject* h = hero.get())
+            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++r.standing;
+    return r;
+}
+
+}  // namespace stage_run

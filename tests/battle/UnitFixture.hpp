@@ -1,0 +1,148 @@
+#pragma once
+// A small battle for the health, enemy and status tests: the real content's templates on an
+// otherwise empty scene, a persistent controller object (roster manager, game controller with
+// its version check off, story, achievements), a battle manager whose waves never end on their
+// own, the loot record, the spell banner and the camera director. Heroes are passive: they
+// carry statistics, health and a plain hero component, and stand in the formation slot given.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/LootManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace units_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// An empty scene of the real content to build the small battle in.
+constexpr int kScene = 2;
+
+struct UnitWorld {
+    GameWorld game;
+    World& w;
+    GameObject* controller = nullptr;
+    GameController* gc = nullptr;
+    PartyManager* pm = nullptr;
+    StoryManager* sm = nullptr;
+    AchievementManager* am = nullptr;
+    BattleManager* bm = nullptr;
+    LootManager* loot = nullptr;
+    SpellAnnouncer* banner = nullptr;
+    MainCamera* cam = nullptr;
+
+    explicit UnitWorld(uint64_t seed = 11) : game(seed), w(*game.world) {
+        w.LoadSceneNow(kScene);
+        controller = w.CreateObject("GameController");
+        pm = controller->AddComponent<PartyManager>();
+        gc = controller->AddComponent<GameController>();
+        gc->SetEnabled(false);  // no version check
+        sm = controller->AddComponent<StoryManager>();
+        am = controller->AddComponent<AchievementManager>();
+        gc->useRandomizedDamage = false;
+        gc->inCombat = true;
+        gc->multiplyPlayerHealthBy = 1.0f;
+        gc->enemyBaseXP = 10;
+        gc->enemyExpExponent = 1.3f;
+        gc->bossBaseXP = 60;
+        gc->bossExpExponent = 1.4f;
+
+        GameObject* battle = w.CreateObject("BattleManager");
+        battle->tag = "BattleManager";
+        bm = battle->AddComponent<BattleManager>();
+        bm->party.resize(5);
+        bm->waves = 1;
+        bm->enemiesPerWave = 1;
+        // Kills never end the wave on their own here.
+        bm->enemyCount = 99;
+        gc->bm = bm;
+
+        GameObject* lootDisplay = w.CreateObject("LootDisplay");
+        lootDisplay->tag = "LootDisplay";
+        loot = lootDisplay->AddComponent<LootManager>();
+
+        GameObject* bannerObject = w.CreateObject("SpellBanner");
+        bannerObject->tag = "SpellAnnouncer";
+        banner = bannerObject->AddComponent<SpellAnnouncer>();
+        GameObject* panel = w.CreateObject("Panel", bannerObject);
+        panel->SetActive(false);
+        banner->panel = panel;
+        banner->spellText = w.CreateObject("Text", bannerObject)->AddComponent<Text>();
+
+        cam = w.CreateObject("Main Camera")->AddComponent<MainCamera>();
+    }
+
+    // A passive hero in formation slot `slot` (or none when slot < 0), with a status manager at
+    // the health frame's place (child 2, its first child).
+    GameObject* Hero(int slot, int32_t maxHealth = 100, int32_t armor = 0, int32_t resistance = 0, int32_t lvl = 1,
+                     Vector3 at = {}) {
+        GameObject* hero = w.CreateObject("Hero" + std::to_string(slot));
+        hero->tag = "Player";
+        hero->transform.SetPosition(at);
+        hero->AddComponent<Animator>();
+        hero->AddComponent<Collider>();
+        auto* stats = hero->AddComponent<Character1Stats>();
+        stats->characterName = "Knight";
+        stats->currentLevel = lvl;
+        stats->armor = armor;
+        stats->resistance = resistance;
+        auto* hp = hero->AddComponent<PlayerCharHealth>();
+        hp->startingHealth = hp->currentHealth = maxHealth;
+        hero->AddComponent<BaseCharacterClass>();
+        w.CreateObject("Body", hero);
+        w.CreateObject("Audio", hero);
+        GameObject* frame = w.CreateObject("HealthFrame", hero);
+        frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        GameObject* inner = w.CreateObject("Frame", frame);
+        w.CreateObject("Status", inner)->AddComponent<BuffManager>();
+        if (slot >= 0) {
+            if (bm->party.size() <= static_cast<size_t>(slot)) bm->party.resize(static_cast<size_t>(slot) + 1);
+            bm->party[static_cast<size_t>(slot)] = hero;
+        }
+        return hero;
+    }
+
+    static PlayerCharHealth& HealthOf(GameObject* unit) { return *unit->GetComponent<PlayerCharHealth>(); }
+    static EnemyHealth& EnemyHealthOf(GameObject* unit) { return *unit->GetComponent<EnemyHealth>(); }
+
+    // A copy of a real enemy template at a point, at a level, before its first frame.
+    GameObject* Enemy(const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
+        GameObject* e = w.Instantiate(templateName);
+        e->transform.SetPosition(at);
+        if (auto* c = e->GetComponent<EnemyController>()) c->level = lvl;
+        bm->targets.push_back(e);
+        return e;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Step(kFrame);
+    }
+    // Steps until the condition holds; false after maxFrames.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            w.Step(kFrame);
+        }
+        return done();
+    }
+    // Seconds of scaled time, in fixed frames.
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+}  // namespace units_test

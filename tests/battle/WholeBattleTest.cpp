@@ -1,0 +1,61 @@
+// A whole stage-1 battle run headless on the real content from a fixed seed: the title screen,
+// the free Knight, the stage, fixed frames until the result. Its outcome is pinned: any change
+// of the battle's rules or numbers shows here first.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Math.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+
+struct Outcome {
+    stage_run::Result result;
+    int32_t bestTime = 0;
+    int32_t knightLevel = 0;
+};
+
+Outcome FreeKnightFightsStageOne(uint64_t seed) {
+    GameWorld w(seed);
+    auto step = [&] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    PartyManager::pm->GiveFreeKnight();
+    Outcome o;
+    o.result = stage_run::RunStage(*w, 1, step);
+    o.bestTime = PartyManager::pm->records[1];
+    if (GameController* gc = GameController::gameController.get())
+        if (Character1Stats* stats = gc->stats1.get()) o.knightLevel = stats->currentLevel;
+    return o;
+}
+
+}  // namespace
+
+TEST(WholeBattle, FreeKnightClearsStageOneTheSameWayEveryTime) {
+    Outcome first = FreeKnightFightsStageOne(1);
+    Outcome second = FreeKnightFightsStageOne(1);
+    ASSERT_TRUE(first.result.won);
+    EXPECT_EQ(first.result.frames, second.result.frames);
+    EXPECT_EQ(first.result.fightTime, second.result.fightTime);
+    EXPECT_EQ(first.result.experience, second.result.experience);
+    EXPECT_EQ(first.result.gold, second.result.gold);
+    EXPECT_EQ(first.bestTime, second.bestTime);
+}
+
+TEST(WholeBattle, PinnedOutcomeOfStageOneFromSeedOne) {
+    Outcome o = FreeKnightFightsStageOne(1);
+    // When a deliberate change of the rules or of the content moves these numbers, re-pin them
+    // from this test's output.
+    std::printf("stage 1, seed 1: won %d, %d frames, fight time %.9g s, best time %d, experience %d, gold %d\n",
+                o.result.won, o.result.frames, o.result.fightTime, o.bestTime,
+                o.result.experience.empty() ? -1 : o.result.experience[0], o.result.gold);
+    EXPECT_TRUE(o.result.won);
+    EXPECT_EQ(o.result.standing, 1);
+    EXPECT_EQ(o.result.frames, 5235);
+    EXPECT_FLOAT_EQ(o.result.fightTime, 75.6517258f);
+    EXPECT_EQ(o.bestTime, RoundToInt(o.result.fightTime));
+    EXPECT_EQ(o.bestTime, 76);
+    ASSERT_FALSE(o.result.experience.empty());
+    EXPECT_EQ(o.result.experience[0], 12);
+    EXPECT_EQ(o.result.gold, 15);
+    EXPECT_EQ(o.knightLevel, 1);
+}

@@ -1,0 +1,163 @@
+#pragma once
+// A small world for the roster, wallet and player-record tests: three empty scenes (title 0,
+// main menu 1, loading 2), a persistent controller object carrying the roster manager, the game
+// controller (disabled, so no version check runs), the wallet, the tutorial, the story and the
+// cloud client, and a data folder of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "core/PlayerData.hpp"
+#include "frontend/DatabaseHandler.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Content.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace roster_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline std::shared_ptr<const Content> ThreeScenes() {
+    static std::shared_ptr<const Content> content =
+        Content::Builder()
+            .Scene("Title.json", {{"name", "Title"}, {"buildIndex", 0}, {"objects", nlohmann::json::array()}})
+            .Scene("MainMenu.json", {{"name", "MainMenu"}, {"buildIndex", 1}, {"objects", nlohmann::json::array()}})
+            .Scene("Loading.json", {{"name", "Loading"}, {"buildIndex", 2}, {"objects", nlohmann::json::array()}})
+            .Build();
+    return content;
+}
+
+class RosterWorld {
+public:
+    std::filesystem::path dataDir;
+    std::unique_ptr<World> world;
+    GameObject* controller = nullptr;
+    PartyManager* pm = nullptr;
+    GameController* gc = nullptr;
+    MoneyManager* wallet = nullptr;
+    TutorialManager* tm = nullptr;
+    StoryManager* sm = nullptr;
+    DatabaseHandler* dbh = nullptr;
+
+    // A world with a fresh data folder of its own, removed with it.
+    explicit RosterWorld(uint64_t seed = 7) : RosterWorld(FreshTestDir(), seed) { ownsDir_ = true; }
+    // A world on a given data folder (a later run of the game on the same device); the folder stays.
+    explicit RosterWorld(std::filesystem::path dir, uint64_t seed = 7) : dataDir(std::move(dir)) {
+        WorldOptions o;
+        o.content = ThreeScenes();
+        o.seed = seed;
+        o.dataDir = dataDir;
+        world = std::make_unique<World>(o);
+        world->services().reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
+        world->LoadSceneNow(0);
+        controller = world->CreateObject("GameController");
+        pm = controller->AddComponent<PartyManager>();
+        gc = controller->AddComponent<GameController>();
+        gc->SetEnabled(false);  // no version check: these tests never reach the network
+        wallet = controller->AddComponent<MoneyManager>();
+        tm = controller->AddComponent<TutorialManager>();
+        sm = controller->AddComponent<StoryManager>();
+        dbh = controller->AddComponent<DatabaseHandler>();
+    }
+
+    ~RosterWorld() {
+        world.reset();
+        std::error_code ec;
+        if (ownsDir_) std::filesystem::remove_all(dataDir, ec);
+    }
+    RosterWorld(const RosterWorld&) = delete;
+    RosterWorld& operator=(const RosterWorld&) = delete;
+
+    World& operator*() { return *world; }
+    World* operator->() { return world.get(); }
+    Services& services() { return world->services(); }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+
+    // Sign-in as the sign-in screen does it, then the load that follows a successful sign-in.
+    void SignIn(const std::string& mail) {
+        pm->email = mail;
+        DatabaseHandler::email = mail;
+        pm->Load();
+    }
+
+    std::filesystem::path SavePath() const { return dataDir / "playerInfo.dat"; }
+    bool SaveExists() const { return std::filesystem::exists(SavePath()); }
+
+    PlayerData ReadSave() const {
+        std::ifstream in(SavePath(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return PlayerDataFromBytes(bytes);
+    }
+    void WriteSave(const PlayerData& data) const { WriteBytes(SavePath(), PlayerDataToBytes(data)); }
+
+    // The cloud copy as another device would have left it.
+    void WriteCloudRecord(const std::string& key, const PlayerData& data) const {
+        nlohmann::json root;
+        std::ifstream in(dataDir / "cloudDatabase.json");
+        if (in) root = nlohmann::json::parse(in);
+        root["users"][key] = PlayerDataToJson(data);
+        std::ofstream(dataDir / "cloudDatabase.json") << root.dump();
+    }
+
+    static void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    bool Logged(const std::string& part) const {
+        const auto& lines = world->services().logLines;
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    int LogCount(const std::string& line) const {
+        const auto& lines = world->services().logLines;
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    // A hero object of class T as the party spawn leaves it.
+    template <class T>
+    GameObject* MakeHero(const std::string& name, int32_t unitID, int32_t level = 1, int32_t health = 100) {
+        GameObject* hero = world->CreateObject(name);
+        auto* unit = hero->AddComponent<T>();
+        unit->unitID = unitID;
+        auto* stats = hero->AddComponent<Character1Stats>();
+        stats->uniqueName = name;
+        stats->currentLevel = level;
+        hero->AddComponent<PlayerCharHealth>()->currentHealth = health;
+        return hero;
+    }
+
+private:
+    bool ownsDir_ = false;
+};
+
+// A data folder shared by several runs of the game, removed at the end of the test.
+struct SharedDataDir {
+    std::filesystem::path path = FreshTestDir();
+    ~SharedDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace roster_test

@@ -1,0 +1,141 @@
+#pragma once
+// A small battlefield for the hero tests, on the real content (the hero templates): a disabled
+// game controller in combat with the crit tuning and the tutorial, a battle manager, a spell bar,
+// the shared spell effects and a camera director. Heroes come from their templates, enemies are
+// plain targets with enemy health; randomized damage is off so every hit is exact.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/CommonSpellsManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MathManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/InProcessRoom.hpp"
+#include "platform/services/Services.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace hero_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HeroBattle {
+    std::unique_ptr<World> world;
+    GameController* gc = nullptr;
+    MathManager* math = nullptr;
+    TutorialManager* tutorial = nullptr;
+    BattleManager* bm = nullptr;
+    SpellBarManager* bar = nullptr;
+    CommonSpellsManager* common = nullptr;
+    MainCamera* camera = nullptr;
+
+    // With a hub, the world is a peer of the in-process room service.
+    explicit HeroBattle(uint64_t seed = 11, InProcessRoomHub* hub = nullptr) {
+        WorldOptions o;
+        o.content = RealContent();
+        o.seed = seed;
+        world = std::make_unique<World>(o);
+        if (hub) world->services().SetRoom(hub->CreateClient(*world));
+        World::Scope scope(*world);
+        GameObject* controller = world->CreateObject("GameController");
+        math = controller->AddComponent<MathManager>();
+        tutorial = controller->AddComponent<TutorialManager>();
+        gc = controller->AddComponent<GameController>();
+        gc->SetEnabled(false);  // no version check
+        gc->inCombat = true;
+        gc->useRandomizedDamage = false;
+
+        GameObject* battle = world->CreateObject("BattleManager");
+        battle->tag = "BattleManager";
+        bm = battle->AddComponent<BattleManager>();
+        GameObject* spells = world->CreateObject("SpellBar", battle);
+        spells->tag = "SpellBarManager";
+        bar = spells->AddComponent<SpellBarManager>();
+        common = world->CreateObject("CommonSpells")->AddComponent<CommonSpellsManager>();
+        GameObject* cam = world->CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<MainCamera>();
+    }
+    ~HeroBattle() {
+        World::Scope scope(*world);
+        GameController::frozen = false;
+    }
+    HeroBattle(const HeroBattle&) = delete;
+    HeroBattle& operator=(const HeroBattle&) = delete;
+
+    // A hero of a class template at a place, with round statistics: damage 20, swing 4 s,
+    // 500 health, no armour or resistance. Its first frame has not run yet.
+    GameObject* Hero(const std::string& templ, Vector3 at = {0, 0, -4}) {
+        GameObject* hero = world->Instantiate(templ);
+        hero->transform.SetPosition(at);
+        Statistics(hero);
+        return hero;
+    }
+    static void Statistics(GameObject* hero) {
+        auto* s = hero->GetComponent<Character1Stats>();
+        s->currentLevel = 1;
+        s->damage = 20;
+        s->attackPower = 10;
+        s->swingTime = 4.0f;
+        s->armor = 0;
+        s->resistance = 0;
+        s->critChance = 0;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        health->startingHealth = 500;
+        health->currentHealth = 500;
+    }
+
+    // A target with enemy health, standing attackingDistance from where heroes strike.
+    GameObject* Enemy(Vector3 at = {0, 0, 3}, int32_t health = 1000, float attackingDistance = 1.5f) {
+        GameObject* enemy = world->CreateObject("Enemy");
+        enemy->tag = "Enemy";
+        enemy->transform.SetPosition(at);
+        auto* controller = enemy->AddComponent<EnemyController>();
+        controller->attackingDistance = attackingDistance;
+        controller->targetable = true;
+        auto* h = enemy->AddComponent<EnemyHealth>();
+        h->startingHealth = health;
+        h->currentHealth = health;
+        // The status effects at the health frame's place.
+        world->CreateObject("Model", enemy);
+        world->CreateObject("Audio", enemy);
+        GameObject* frame = world->CreateObject("HealthFrame", enemy);
+        GameObject* holder = world->CreateObject("Frame", frame);
+        world->CreateObject("StatusEffects", holder)->AddComponent<BuffManager>();
+        return enemy;
+    }
+
+    static BaseCharacterClass* Unit(GameObject* hero) { return hero->GetComponent<BaseCharacterClass>(); }
+    static int32_t Health(GameObject* unit) {
+        if (auto* e = unit->GetComponent<EnemyHealth>()) return e->currentHealth;
+        return unit->GetComponent<PlayerCharHealth>()->currentHealth;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    // Frames of scaled time, rounded to whole frames.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world->Step(kFrame);
+        }
+        return done();
+    }
+};
+
+}  // namespace hero_test

@@ -1,0 +1,52 @@
+// Class-wide game fields keep one value per world, so two worlds in one process (the online
+// tests) never see each other's managers or flags.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/engine/WorldLocal.hpp"
+
+namespace {
+class TestPublisher : public Component {
+public:
+    static WorldLocal<Ref<TestPublisher>> instance;
+    static WorldLocal<int> frames;
+    void Awake() override { instance = this; }
+    void Update() override { frames += 1; }
+};
+WorldLocal<Ref<TestPublisher>> TestPublisher::instance;
+WorldLocal<int> TestPublisher::frames = 0;
+}  // namespace
+
+TEST(WorldLocal, EachWorldSeesItsOwnValue) {
+    World a;
+    TestPublisher* pa = a.CreateObject("A")->AddComponent<TestPublisher>();
+    World b;
+    TestPublisher* pb = b.CreateObject("B")->AddComponent<TestPublisher>();
+    a.Run(3);
+    b.Run(5);
+    {
+        World::Scope in(a);
+        EXPECT_EQ(TestPublisher::instance.get(), pa);
+        EXPECT_EQ(TestPublisher::frames.value(), 3);
+    }
+    {
+        World::Scope in(b);
+        EXPECT_EQ(TestPublisher::instance.get(), pb);
+        EXPECT_EQ(TestPublisher::frames.value(), 5);
+    }
+    // Outside any scope the newest world is the current one.
+    EXPECT_EQ(TestPublisher::instance.get(), pb);
+}
+
+TEST(WorldLocal, ANewWorldStartsFromTheInitialValue) {
+    {
+        World a;
+        a.CreateObject("A")->AddComponent<TestPublisher>();
+        a.Run(2);
+        EXPECT_EQ(TestPublisher::frames.value(), 2);
+    }
+    World b;
+    EXPECT_EQ(TestPublisher::frames.value(), 0);
+    EXPECT_FALSE(TestPublisher::instance);
+}
