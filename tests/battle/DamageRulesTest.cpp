@@ -4,6 +4,7 @@
 
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
@@ -92,12 +93,37 @@ TEST(DamageSpread, AppliesToEveryKindBeforeTheReduction) {
     EXPECT_LE(health.currentHealth, 2100);
 }
 
-TEST(DamageSpread, VersusHeroesAndRoomEnemiesTakeTheAmountAsSent) {
+TEST(DamageSpread, HeroesInAVersusBattleTakeTheAmountAsSent) {
     UnitWorld u;
     u.gc->useRandomizedDamage = true;
     u.bm->pvpBattle = true;
     GameObject* hero = u.Hero(0, 1000);
     u.Frames(1);
-    UnitWorld::HealthOf(hero).TakeDamage(100, DamageType::Physical);
-    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 900);
+    for (int i = 0; i < 5; ++i) UnitWorld::HealthOf(hero).TakeDamage(100, DamageType::Physical);
+    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 500);
+}
+
+TEST(DamageSpread, EnemiesTakeTheAmountAsSentWhileTheRoomServiceIsConnected) {
+    InProcessRoomHub hub;
+    UnitWorld u;
+    u.w.services().SetRoom(hub.CreateClient(u.w));
+    u.gc->useRandomizedDamage = true;
+    GameObject* wolf = u.Enemy("Wolf");
+    ASSERT_TRUE(u.w.services().room().Connect("Ann", "1.0"));
+    u.Frames(2);
+    ASSERT_TRUE(u.w.services().room().connected());
+    auto& h = UnitWorld::EnemyHealthOf(wolf);
+    h.startingHealth = h.currentHealth = 1000;
+    for (int i = 0; i < 5; ++i) h.TakeDamage(100, DamageType::Berserk, false);
+    EXPECT_EQ(h.currentHealth, 500);
+    // Offline the same hits spread.
+    u.w.services().room().Disconnect();
+    u.Frames(1);
+    bool varied = false;
+    for (int i = 0; i < 5; ++i) {
+        const int32_t before = h.currentHealth;
+        h.TakeDamage(100, DamageType::Berserk, false);
+        varied = varied || before - h.currentHealth != 100;
+    }
+    EXPECT_TRUE(varied);
 }
