@@ -181,3 +181,8 @@ void BuffManager::Update() {
         ++i;
     }
 }
+
+// Filled in with the rest of the status effects.
+Routine BuffManager::DefendBuff(int32_t, Ref<GameObject>) { co_return; }
+Routine BuffManager::WeakenDebuff(int32_t, Ref<GameObject>, int32_t) { co_return; }
+Routine BuffManager::DamageOverTime(int32_t, Ref<GameObject>, int32_t) { co_return; }

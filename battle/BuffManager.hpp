@@ -45,7 +45,11 @@ public:
     void Update() override;
 
     // Timed routines: all their work happens in the first step. Durations are battle seconds.
+    Routine DefendBuff(int32_t duration, Ref<GameObject> buffedPerson);
+    Routine WeakenDebuff(int32_t duration, Ref<GameObject> buffedPerson, int32_t shredAmount);
     Routine Enrage(int32_t duration, Ref<GameObject> buffedPerson);
+    // damage is the total over the duration; a negative total heals.
+    Routine DamageOverTime(int32_t duration, Ref<GameObject> buffedPerson, int32_t damage);
     Routine Stun(int32_t duration, Ref<GameObject> stunnedPerson);
     // Every effect of duration up to 100 ends (its change taken back) at the next unfrozen frame.
     void KillAllBuffs();

@@ -79,3 +79,9 @@ void SpellBarManager::ShowNotice(const std::string& notice) {
     hideTimer = 0.0f;
     countingDown = true;
 }
+
+Ref<GameObject>& SpellBarManager::Frame(int entry) {
+    Ref<GameObject>* frames[] = {&frame1, &frame2, &frame3, &frame4, &frame5,
+                                 &frame6, &frame7, &frame8, &frame9, &frame10};
+    return *frames[entry < 0 ? 0 : (entry > 9 ? 9 : entry)];
+}

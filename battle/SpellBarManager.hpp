@@ -47,6 +47,15 @@ public:
     // The refusal of a target swap that the front line blocks.
     void CannotChangeTarget();
 
+    // The spell-button frames of formation slots 1..10 (entries 0..9 of BattleManager::party);
+    // heroes that change places exchange their entries.
+    Ref<GameObject> frame1, frame2, frame3, frame4, frame5, frame6, frame7, frame8, frame9, frame10;
+    // frame1..frame10 by formation entry 0..9.
+    Ref<GameObject>& Frame(int entry);
+
+    // Shows a spell's name and description on the panel for 2 s (not in the ten-hero battle).
+    void ShowSpellDescription(int32_t /*spellID*/) {}
+
     // Building and removing the hero frames.
     void SpawnButtons() {}
     // A hero fell: its spell buttons leave the bar. A hero was revived: both bars are rebuilt.

@@ -94,6 +94,15 @@ public:
     // clear the battle's lock and give the camera back to the player.
     void ReleaseLock() const;
 
+    // ---- spells
+    // Starts this class's routine of spellID on this peer, with the cast's rolls (crit flags
+    // and multipliers; both empty where the routine takes none). The spell button calls it
+    // offline, and each class's remote-call receivers call it online. False when the class has
+    // no routine for spellID.
+    virtual bool StartSpell(int32_t /*spellID*/, std::vector<bool> /*crits*/, std::vector<float> /*multipliers*/) {
+        return false;
+    }
+
     // ---- the online battle
     // A versus or co-operative battle.
     bool OnlineBattle() const;
