@@ -1,4 +1,5 @@
 #include "battle/BattleManager.hpp"
+#include "battle/PassiveBuffDisplay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +153,14 @@ void BattleManager::BeginBattle() {
         StartRoutine(SpawnEnemy());
         waitToSpawn = false;
         waveNumber = 1;
+        StartPartyAuras();
     }
     SetCameraMode(world(), CameraModes::Incomming);
+}
+
+void BattleManager::StartPartyAuras() {
+    if (auto* auras = gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true))
+        auras->StartRoutine(auras->StartPassiveBuffs());
 }
 
 // ---------------------------------------------------------------- online start
@@ -190,6 +197,7 @@ Routine BattleManager::DelayedStartBattle() {
     if (!pvpBattle) StartRoutine(SpawnEnemy());
     waveNumber = 1;
     waitToSpawn = false;
+    if (gc && gc->enableAdvancedSpells) StartPartyAuras();
     if (pvpBattle) StartRoutine(FindEnemyPlayers());
     GameController::frozen = false;
 }

@@ -1,4 +1,5 @@
 #include "battle/PlayerCharHealth.hpp"
+#include "battle/PassiveBuffDisplay.hpp"
 
 #include <algorithm>
 
@@ -232,8 +233,9 @@ void PlayerCharHealth::Death() {
     BattleManager* bm = BattleManager::bm.get();
     if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect && bm)
         bm->priestRessurectionsAvailable -= 1;
-    // With resurrections left, the party's aura display hands one to a living priest; the aura
-    // display comes with the party auras.
+    // With resurrections left, the party's aura display hands one to a living priest.
+    if (bm && bm->priestRessurectionsAvailable >= 1)
+        if (auto* auras = bm->gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true)) auras->Ressurect();
     dead = true;
     if (GameController* gc = GameController::gameController.get()) gc->PlayerDeath();
     if (Character1Stats* s = stats.get()) s->SetEnabled(false);
