@@ -178,7 +178,7 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
         }
         case DamageType::Magic: {
             amount = Reduce(amount, type, 0, Resistance());
-            MagicZone* zone = magicShielded ? MagicZone::Find(w) : nullptr;
+            MagicZone* zone = magicShielded ? MagicZone::ForSide(w, *gameObject()) : nullptr;
             if (!zone) {
                 currentHealth -= amount;
                 break;
