@@ -150,6 +150,8 @@ public:
     // The lost battle: freeze, wait 4 s, the game-over screen.
     Routine GameOver();
 
+    // ---- the ultimate attack: starts the routine Ultimate on the controller
+    void StartUltimate();
     // ---- message boxes
     // The one-button message box for refusals and notices; returns the box.
     GameObject* CreateSimpleMessage(const std::string& message);
