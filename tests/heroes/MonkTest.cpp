@@ -67,6 +67,8 @@ TEST(Monk, GuardianKeepsABonusTheAllyAlreadyHolds) {
     Cast(monk, 10);
     SecondsUntilUnlocked(b);
     EXPECT_EQ(BuffManager::Of(*ally)->bonusArmor, 30);
+    EXPECT_EQ(ally->GetComponent<Character1Stats>()->armor, 90) << "three defend buffs of 30";
+    EXPECT_EQ(Count(BuffManager::Of(*ally)->currentBuffs, "Defend"), 3);
 }
 
 TEST(Monk, GetLowestHealthServesTheMostWoundedLivingAllyEarlierFirst) {
@@ -209,6 +211,8 @@ TEST(MonkNumbers, IronStrikeBlowAndArmourLoss) {
         EXPECT_NEAR(SecondsUntilUnlocked(b), 2.0f, kLengthTolerance);
         EXPECT_EQ(HeroBattle::Health(enemy), 1000 - c.blow);
         EXPECT_EQ(b.bar->ultimatePoints, 1) << "one point for the main strike";
+        EXPECT_EQ(enemy->GetComponent<EnemyController>()->armor, -c.armorLoss);
+        EXPECT_EQ(Count(BuffManager::Of(*enemy)->currentBuffs, "Weaken"), 1);
     }
 }
 
@@ -236,7 +240,8 @@ TEST(Monk, IronStrikeInTheComboWindowFollowsUp) {
     b.Frames(1);
     Cast(monk, 22);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 2.8f, kLengthTolerance);
-    EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 10 - 30);
+    // The follow-up lands on the armour the strike has just lowered by 30.
+    EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 10 - EnemyHealth::Reduce(30, DamageType::Physical, -30, 0));
     EXPECT_EQ(Of(monk)->swingTimer, 0.0f);
 }
 

@@ -114,6 +114,7 @@ TEST(PaladinNumbers, ProtectArmourBonuses) {
         EXPECT_EQ(buffs->bonusArmor, c.first);
         EXPECT_NEAR(SecondsUntilUnlocked(b), 3.1f, kLengthTolerance);
         EXPECT_EQ(buffs->bonusArmor, c.buff) << "kept for the rest of the battle";
+        EXPECT_EQ(hero->GetComponent<Character1Stats>()->armor, c.buff) << "the defend buff";
         EXPECT_EQ(Of(hero)->anim->TriggerCount("Defend"), 1);
     }
 }
