@@ -41,16 +41,6 @@ REGISTER_COMPONENT(Character1) {
 
 namespace {
 
-// The Knight's row of the ultimate: Bash with the ultimate's crit flags and no multipliers.
-const bool kUltimateRow = [] {
-    UltimateSpells().push_back(UltimateSpell{
-        [](GameObject& hero) -> Component* { return hero.GetComponent<Character1>(); },
-        [](Component& knight, std::vector<bool> crits) {
-            return static_cast<Character1&>(knight).Stun(std::move(crits), {});
-        }});
-    return true;
-}();
-
 bool Ulting() {
     GameController* gc = GameController::gameController.get();
     return gc && gc->ulting;
