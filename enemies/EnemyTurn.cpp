@@ -173,6 +173,7 @@ int32_t EnemyTurn::AutoAttackDamage(int32_t heroLevel) const {
 }
 
 void EnemyTurn::PlayEffect(std::string AudioHandler::*clip) {
+    if (!clip) return;  // a class without an attack clip
     if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->*clip);
 }
 
