@@ -248,11 +248,13 @@ Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, fl
 void BaseCharacterClass::OnHitEffects(GameObject* hitTarget) {
     if (!hitTarget) return;
     BuffManager* own = BuffManager::Of(*gameObject());
-    // The damage-over-time passives (dotOnHitEffect, soothingEffect) wait for the status
-    // effects' damage over time.
+    if (dotOnHitEffect)
+        if (BuffManager* theirs = BuffManager::Of(*hitTarget))
+            StartRoutine(theirs->DamageOverTime(4, hitTarget, onHitEffectDamage));
     if (lightningEffect)
         if (CommonSpellsManager* shared = CommonSpellsManager::CSmanager.get())
             StartRoutine(shared->LightningOnHit(hitTarget, onHitEffectDamage, stats ? stats->currentLevel : 0));
+    if (soothingEffect && own) StartRoutine(own->DamageOverTime(2, gameObject(), -10));
     if (stackAtkEffect) {
         if (Character1Stats* s = stats.get()) {
             s->damage += 1;
