@@ -14,7 +14,6 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
-#include "core/UltimateSpells.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/HeroFields.hpp"
 #include "heroes/TankSwap.hpp"
