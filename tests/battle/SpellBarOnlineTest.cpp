@@ -135,3 +135,23 @@ TEST_F(SpellBarOnline, BlessingGoesOutWithoutArguments) {
     EXPECT_EQ(copyLog->calls[0].name, "BlessingRPC");
     EXPECT_EQ(mineLog->calls.size(), 1u);
 }
+
+TEST_F(SpellBarOnline, BothPeersStartTheKnightsBashWithTheSameCrits) {
+    {
+        World::Scope scope(a->w);
+        a->Tap(a->Button(0, 0));
+    }
+    Step(4);
+    ASSERT_EQ(mineLog->calls.size(), 1u);
+    // The Bash writes each crit flag it was given to the development log, on each peer.
+    auto critLines = [](BarBattle& p) {
+        std::vector<std::string> lines;
+        for (const std::string& l : p.w.services().logLines)
+            if (l.rfind("Crits: ", 0) == 0) lines.push_back(l);
+        return lines;
+    };
+    std::vector<std::string> expected;
+    for (bool crit : mineLog->calls[0].crits) expected.push_back(std::string("Crits: ") + (crit ? "true" : "false"));
+    EXPECT_EQ(critLines(*a), expected);
+    EXPECT_EQ(critLines(*b), expected);
+}
