@@ -424,3 +424,31 @@ TEST(SpellBarLayout, TheBarSitsAtTheBottomOfTheScreenAsItsLayoutNoteSays) {
         EXPECT_LE(r.y + r.height, 1080.0f);
     }
 }
+
+TEST(SpellBarLayout, TheSecondBarsTemplatePutsSlotsSixToTenOneRowHigher) {
+    BarBattle s;
+    for (int i = 0; i < 7; ++i) s.Hero(Cls::Mage, 6, 7);
+    World::Scope scope(s.w);
+    s.b.bm->tenManBoss = true;
+    GameObject* one = s.w.Instantiate("SpellBar", s.b.bm->gameObject());
+    GameObject* two = s.w.Instantiate("SpellBarTwo", s.b.bm->gameObject());
+    auto* barOne = one->GetComponent<SpellBarManager>();
+    auto* barTwo = two->GetComponent<SpellBarManager>();
+    ASSERT_TRUE(barTwo->barTwo);
+    barTwo->barOne = barOne;
+    s.StartHeroes();
+    barOne->SpawnButtons();
+    barTwo->SpawnButtons();
+    for (int k = 5; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        GameObject* frame = barOne->Frame(k).get();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->parent(), two);
+        Rect r = ComputeRect(frame);
+        EXPECT_EQ(r.x, 170.0f + 320.0f * static_cast<float>(k - 5));
+        EXPECT_EQ(r.y, 210.0f);
+        EXPECT_LE(r.y + r.height, 1080.0f);
+    }
+    EXPECT_EQ(barOne->Frame(7).get(), nullptr);
+    EXPECT_EQ(barOne->frame1->parent(), one);
+}
