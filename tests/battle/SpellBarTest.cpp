@@ -452,3 +452,39 @@ TEST(SpellBarLayout, TheSecondBarsTemplatePutsSlotsSixToTenOneRowHigher) {
     EXPECT_EQ(barOne->Frame(7).get(), nullptr);
     EXPECT_EQ(barOne->frame1->parent(), one);
 }
+
+TEST(SpellBarCooldown, WithoutTheGlobalCooldownEachSpellWaitsOnlyForItsOwn) {
+    BarBattle s;
+    s.Hero(Cls::Knight, 0, 1);
+    s.Hero(Cls::Mage, 6, 7);
+    s.bar->noGCD = true;
+    s.Spawn();
+    World::Scope scope(s.w);
+    s.Tap(s.Button(0, 0));
+    s.Frames(1);
+    s.Tap(s.Button(1, 0));
+    s.Frames(1);
+    ASSERT_EQ(s.casts.size(), 2u);
+    // Its own cooldown still holds the Bash.
+    s.Tap(s.Button(0, 0));
+    s.Frames(1);
+    EXPECT_EQ(s.casts.size(), 2u);
+    EXPECT_TRUE(s.Button(0, 0)->queued);
+}
+
+TEST(SpellBarDescription, ANewRequestReplacesTheTextAndRestartsTheTwoSeconds) {
+    BarBattle s;
+    GameObject* real = s.w.Instantiate("SpellBar", s.b.bm->gameObject());
+    s.bar->spellDesText = real->Find("Description/Text")->GetComponent<Text>();
+    GameObject* panel = real->Find("Description");
+    World::Scope scope(s.w);
+    s.Frames(1);
+    s.bar->ShowSpellDescription(0);
+    s.Seconds(1.5f);
+    s.bar->ShowSpellDescription(7);
+    EXPECT_EQ(s.bar->spellDesText->text, SpellName(7) + "\n" + spelltable::Description(7));
+    s.Seconds(1.5f);
+    EXPECT_TRUE(panel->activeSelf());
+    s.Seconds(0.6f);
+    EXPECT_FALSE(panel->activeSelf());
+}
