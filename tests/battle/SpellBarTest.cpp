@@ -7,6 +7,8 @@
 #include "core/ClassSpells.hpp"
 #include "core/PartyManager.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
 
 using namespace spellbar_test;
 
@@ -487,4 +489,38 @@ TEST(SpellBarDescription, ANewRequestReplacesTheTextAndRestartsTheTwoSeconds) {
     EXPECT_TRUE(panel->activeSelf());
     s.Seconds(0.6f);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST(SpellBarStage, AFirstStageWithAutoSpellsBuildsTheFramesAndCastsTheHeroesSpells) {
+    GameWorld w;
+    auto step = [&w] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    stage_run::SetRoster({{"Knight", 5}, {"Priest", 5}});
+    GameController::gameController->autoSpells = true;
+    w->LoadSceneNow(5);
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    step();
+    auto* bar = w->FindWithTag("SpellBarManager")->GetComponent<SpellBarManager>();
+    ASSERT_GE(bm->party.size(), 2u);
+    int granted = 0;
+    for (int i = 0; i < 60 * 60 && !bm->complete; ++i) {
+        step();
+        for (int entry = 0; entry < 2; ++entry) {
+            GameObject* frame = bar->Frame(entry).get();
+            if (!frame) continue;
+            for (SpellButtonGeneric* b : frame->GetComponentsInChildren<SpellButtonGeneric>()) {
+                EXPECT_EQ(b->character.get(), bm->party[static_cast<size_t>(entry)].get());
+                if (b->activated) ++granted;
+            }
+        }
+    }
+    EXPECT_GT(granted, 0);
+    GameObject* knightFrame = bar->frame1.get();
+    ASSERT_NE(knightFrame, nullptr);
+    auto buttons = knightFrame->GetComponentsInChildren<SpellButtonGeneric>();
+    ASSERT_EQ(buttons.size(), 2u);
+    auto* knight = bm->party[0]->GetComponent<BaseCharacterClass>();
+    EXPECT_EQ(buttons[0]->spellID, knight->Spell1ID);
+    EXPECT_EQ(buttons[1]->spellID, knight->Spell2ID);
 }
