@@ -660,6 +660,8 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     SetActive(fanfareMusicObject, true);
     co_await Wait(1.5);
 
+    if (LootManager* display = lootManager.get()) display->StartRoutine(display->ShowBattleLootDisplay());
+
     if (GameObject* barObject = world().FindWithTag("SpellBarManager"))
         if (auto* bar = barObject->GetComponent<SpellBarManager>()) bar->globalCDTimer = 1;
     for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
