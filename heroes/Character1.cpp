@@ -14,7 +14,6 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
-#include "core/UltimateSpells.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/HeroFields.hpp"
 #include "heroes/TankSwap.hpp"
@@ -40,16 +39,6 @@ REGISTER_COMPONENT(Character1) {
 }
 
 namespace {
-
-// The Knight's row of the ultimate: Bash with the ultimate's crit flags and no multipliers.
-const bool kUltimateRow = [] {
-    UltimateSpells().push_back(UltimateSpell{
-        [](GameObject& hero) -> Component* { return hero.GetComponent<Character1>(); },
-        [](Component& knight, std::vector<bool> crits) {
-            return static_cast<Character1&>(knight).Stun(std::move(crits), {});
-        }});
-    return true;
-}();
 
 bool Ulting() {
     GameController* gc = GameController::gameController.get();
