@@ -1,6 +1,9 @@
 #include "core/UltimateSpells.hpp"
 
+#include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
 
@@ -19,7 +22,10 @@ std::vector<UltimateSpell>& UltimateSpells() {
     static std::vector<UltimateSpell> table = [] {
         return std::vector<UltimateSpell>{
             MultiplierRow<Berserker, &Berserker::BerserkingAttack>(),
+            MultiplierRow<Mage, &Mage::Fireball>(),
+            MultiplierRow<Archer, &Archer::ScatterShot>(),
             MultiplierRow<Support, &Support::SupportBuff>(),
+            MultiplierRow<FrostMage, &FrostMage::Icicles>(),
             MultiplierRow<Paladin, &Paladin::HolySword>(),
         };
     }();
