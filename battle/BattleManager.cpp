@@ -1,4 +1,5 @@
 #include "battle/BattleManager.hpp"
+#include "battle/PassiveBuffDisplay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -153,8 +154,14 @@ void BattleManager::BeginBattle() {
         StartRoutine(SpawnEnemy());
         waitToSpawn = false;
         waveNumber = 1;
+        StartPartyAuras();
     }
     SetCameraMode(world(), CameraModes::Incomming);
+}
+
+void BattleManager::StartPartyAuras() {
+    if (auto* auras = gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true))
+        auras->StartRoutine(auras->StartPassiveBuffs());
 }
 
 // ---------------------------------------------------------------- online start
@@ -191,6 +198,7 @@ Routine BattleManager::DelayedStartBattle() {
     if (!pvpBattle) StartRoutine(SpawnEnemy());
     waveNumber = 1;
     waitToSpawn = false;
+    if (gc && gc->enableAdvancedSpells) StartPartyAuras();
     if (pvpBattle) StartRoutine(FindEnemyPlayers());
     GameController::frozen = false;
 }
@@ -529,7 +537,12 @@ void BattleManager::SwapTargetButton() {
     auto at = std::find(present.begin(), present.end(), t);
     int index = at == present.end() ? -1 : static_cast<int>(at - present.begin());
     world().services().Log("target is at index: " + std::to_string(index) + "Count: " + std::to_string(present.size()));
-    for (GameObject* g : present) {
+    // The search runs on from the current target and wraps around, so every targetable entry
+    // is reached in turn.
+    const size_t n = present.size();
+    const size_t from = index < 0 ? 0 : static_cast<size_t>(index) + 1;
+    for (size_t k = 0; k < n; ++k) {
+        GameObject* g = present[(from + k) % n];
         auto* unit = g->GetComponent<EnemyController>();
         if (unit && unit->targetable && g != t) {
             target = g;

@@ -121,6 +121,8 @@ public:
     void PvpBattleCompleteRPC();
     // Online: a player reports that its battle scene is ready.
     void PlayerIsReadyRPC(int32_t actorNumber);
+    // The party's class auras (the aura panel among this object's children).
+    void StartPartyAuras();
 
     // The fight clock as shown: "Time: mm:ss".
     static std::string FightClockText(float seconds);

@@ -1,5 +1,6 @@
 #include "battle/BuffManager.hpp"
 
+
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -21,7 +22,8 @@ REGISTER_COMPONENT(BuffManager) {
         .Field("bonusArmor", &B::bonusArmor)
         .Field("timeBetweenTicks", &B::timeBetweenTicks)
         .Method("KillAllBuffs", &B::KillAllBuffs)
-        .Method("RemoveStun", &B::RemoveStun);
+        .Method("RemoveStun", &B::RemoveStun)
+        .Method("LevelUpText", &B::LevelUpText);
 }
 
 BuffManager* BuffManager::Of(const GameObject& unit) {
@@ -57,14 +59,15 @@ void BuffManager::ShowWord(const std::string& word, Color color) {
 }
 
 void BuffManager::AddEntry(const std::string& name, int32_t duration, int32_t entryMagnitude, int iconIndex,
-                           Color tint) {
+                           Change change, const Color* tint) {
     Ref<GameObject> icon;
     if (iconIndex >= 0 && static_cast<size_t>(iconIndex) < buffImages.size() && buffImages[iconIndex]) {
         GameObject* o = world().Instantiate(buffImages[iconIndex], gameObject());
         o->transform.localPosition = Vector3::zero();
         o->transform.localScale = Vector3::one();
         o->transform.SetRotation(gameObject()->transform.rotation());
-        if (auto* img = o->GetComponent<Image>()) img->color = tint;
+        if (tint)
+            if (auto* img = o->GetComponent<Image>()) img->color = *tint;
         icon = o;
     }
     currentBuffs.push_back(name);
@@ -73,19 +76,68 @@ void BuffManager::AddEntry(const std::string& name, int32_t duration, int32_t en
     tickTimers.push_back(0.0f);
     magnitude.push_back(entryMagnitude);
     images.push_back(icon);
+    changes_.push_back(change);
 }
 
 void BuffManager::RemoveEntry(size_t i) {
     if (GameObject* icon = images[i].get()) world().Destroy(icon);
-    currentBuffs.erase(currentBuffs.begin() + static_cast<std::ptrdiff_t>(i));
-    buffTimers.erase(buffTimers.begin() + static_cast<std::ptrdiff_t>(i));
-    buffDurations.erase(buffDurations.begin() + static_cast<std::ptrdiff_t>(i));
-    tickTimers.erase(tickTimers.begin() + static_cast<std::ptrdiff_t>(i));
-    magnitude.erase(magnitude.begin() + static_cast<std::ptrdiff_t>(i));
-    images.erase(images.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    currentBuffs.erase(currentBuffs.begin() + at);
+    buffTimers.erase(buffTimers.begin() + at);
+    buffDurations.erase(buffDurations.begin() + at);
+    tickTimers.erase(tickTimers.begin() + at);
+    magnitude.erase(magnitude.begin() + at);
+    images.erase(images.begin() + at);
+    changes_.erase(changes_.begin() + at);
+}
+
+// ---------------------------------------------------------------- applying
+
+BuffManager::Change BuffManager::ChangeArmor(GameObject* unit, int32_t amount) {
+    Change c;
+    c.armor = amount;
+    if (!unit) return c;
+    if (auto* s = unit->GetComponent<Character1Stats>()) {
+        stats = s;
+        s->armor += amount;
+        c.on = Change::On::Hero;
+    } else if (auto* eh = unit->GetComponent<EnemyHealth>()) {
+        enemyHealth = eh;
+        enemyController = unit->GetComponent<EnemyController>();
+        if (EnemyController* ec = enemyController.get()) {
+            ec->armor += amount;
+            c.on = Change::On::Enemy;
+        }
+    }
+    return c;
+}
+
+Routine BuffManager::DefendBuff(int32_t duration, Ref<GameObject> buffedPerson) {
+    GameObject* unit = buffedPerson.get();
+    if (bonusArmor == 0 && unit) {
+        // Worked out once, from the unit's armour; every later "Defend" reuses it.
+        if (auto* s = unit->GetComponent<Character1Stats>())
+            bonusArmor = s->armor / 5;
+        else if (unit->GetComponent<EnemyHealth>())
+            if (auto* ec = unit->GetComponent<EnemyController>()) bonusArmor = ec->armor / 5;
+    }
+    Change c = ChangeArmor(unit, bonusArmor);
+    AddEntry("Defend", duration, bonusArmor, 0, c);
+    ShowWord("+DEF", Color::white());
+    co_await Wait(0);
+}
+
+Routine BuffManager::WeakenDebuff(int32_t duration, Ref<GameObject> buffedPerson, int32_t shredAmount) {
+    armorLost = shredAmount;
+    Change c = ChangeArmor(buffedPerson.get(), -shredAmount);
+    const Color red = Color::red();
+    AddEntry("Weaken", duration, armorLost, 0, c, &red);
+    ShowWord("-DEF", Color::red());
+    co_await Wait(0);
 }
 
 Routine BuffManager::Enrage(int32_t duration, Ref<GameObject> buffedPerson) {
+    Change c;
     if (GameObject* unit = buffedPerson.get()) {
         if (auto* s = unit->GetComponent<Character1Stats>()) {
             stats = s;
@@ -95,22 +147,53 @@ Routine BuffManager::Enrage(int32_t duration, Ref<GameObject> buffedPerson) {
             }
             s->damage += bonusDamage;
             s->attackPower += bonusAttackPower;
+            c = {Change::On::Hero, bonusDamage, bonusAttackPower, 0};
         } else if (auto* eh = unit->GetComponent<EnemyHealth>()) {
             enemyHealth = eh;
             enemyController = unit->GetComponent<EnemyController>();
             if (EnemyController* ec = enemyController.get()) {
                 if (bonusDamage == 0) bonusDamage = ec->damage / 5;
                 ec->damage += bonusDamage;
+                c = {Change::On::Enemy, bonusDamage, 0, 0};
             }
         }
     }
-    AddEntry("Enrage", duration, 0, 1);
+    AddEntry("Enrage", duration, 0, 1, c);
     ShowWord("+ATK", Color::white());
     co_await Wait(0);
 }
 
+int32_t BuffManager::TickAmount(float betweenTicks, int32_t damage, int32_t duration) {
+    const int32_t perSecond = duration != 0 ? damage / duration : 0;
+    int32_t t = RoundToInt(betweenTicks * static_cast<float>(perSecond));
+    if (t == 0) {
+        if (damage <= -2) t = -1;
+        else if (damage >= 2) t = 1;
+    }
+    return t;
+}
+
+Routine BuffManager::DamageOverTime(int32_t duration, Ref<GameObject> buffedPerson, int32_t damage) {
+    const int32_t tick = TickAmount(timeBetweenTicks, damage, duration);
+    if (GameObject* unit = buffedPerson.get()) {
+        if (auto* ph = unit->GetComponent<PlayerCharHealth>()) {
+            playerHealth = ph;
+        } else if (auto* eh = unit->GetComponent<EnemyHealth>()) {
+            enemyHealth = eh;
+            enemyController = unit->GetComponent<EnemyController>();
+        }
+    }
+    AddEntry("DoT", duration, tick, damage > 0 ? 2 : 3, Change());
+    co_await Wait(0);
+}
+
+void BuffManager::DamageOverTimeRPC(int32_t duration, Ref<GameObject> buffedPerson, int32_t damage) {
+    StartRoutine(DamageOverTime(duration, buffedPerson, damage));
+}
+
 Routine BuffManager::Stun(int32_t duration, Ref<GameObject> stunnedPerson) {
-    // A unit is never under two stuns: the newer one replaces the running one.
+    // A unit is never under two stuns: the newer one replaces the running one (the unit's
+    // stun flag stays set).
     for (size_t i = 0; i < currentBuffs.size(); ++i)
         if (currentBuffs[i] == "Stun") {
             RemoveEntry(i);
@@ -120,7 +203,7 @@ Routine BuffManager::Stun(int32_t duration, Ref<GameObject> stunnedPerson) {
     if (auto* hero = unit ? unit->GetComponent<BaseCharacterClass>() : nullptr) {
         baseClass = hero;
         if (!hero->stunned)
-            if (auto* a = unit->GetComponent<Animator>()) a->SetTrigger("Death");
+            if (auto* a = unit->GetComponent<Animator>()) a->SetTrigger("Death");  // the stunned pose
         hero->stunned = true;
     } else if (auto* ec = unit ? unit->GetComponent<EnemyController>() : nullptr) {
         enemyController = ec;
@@ -131,7 +214,7 @@ Routine BuffManager::Stun(int32_t duration, Ref<GameObject> stunnedPerson) {
         ec->stunned = true;
         if (auto* a = unit->GetComponent<Animator>()) a->SetBool("Stunned", true);
     }
-    AddEntry("Stun", duration, 0, 4);
+    AddEntry("Stun", duration, 0, 4, Change());
     ShowWord("STUNNED", Color::yellow());
     co_await Wait(0);
 }
@@ -145,26 +228,46 @@ void BuffManager::RemoveStun() {
         if (currentBuffs[i] == "Stun") buffTimers[i] = 100.0f;
 }
 
+void BuffManager::LevelUpText() { ShowWord("+LVL", Color::yellow()); }
+
+// ---------------------------------------------------------------- ending
+
 void BuffManager::TakeBack(size_t i) {
     const std::string& name = currentBuffs[i];
+    const Change& c = changes_[i];
+    Character1Stats* s = c.on == Change::On::Hero ? stats.get() : nullptr;
+    EnemyController* ec = c.on == Change::On::Enemy ? enemyController.get() : nullptr;
     if (name == "Enrage") {
-        if (Character1Stats* s = stats.get()) {
-            s->damage -= bonusDamage;
-            s->attackPower -= bonusAttackPower;
-        } else if (EnemyController* ec = enemyController.get()) {
-            ec->damage -= bonusDamage;
+        if (s) {
+            s->damage -= c.damage;
+            s->attackPower -= c.attackPower;
+        } else if (ec) {
+            ec->damage -= c.damage;
         }
+    } else if (name == "Defend" || name == "Weaken") {
+        // c.armor is what was added (negative for a weakening).
+        if (s) s->armor -= c.armor;
+        else if (ec) ec->armor -= c.armor;
     } else if (name == "Stun") {
         if (BaseCharacterClass* hero = baseClass.get()) {
-            if (hero->enabled()) {
-                hero->stunned = false;
+            // A fallen hero stands up only through its revive, but does not stay stunned.
+            hero->stunned = false;
+            if (hero->enabled())
                 if (auto* a = hero->GetComponent<Animator>()) a->SetTrigger("Revive");
-            }
-        } else if (EnemyController* ec = enemyController.get()) {
-            ec->stunned = false;
-            if (auto* a = ec->GetComponent<Animator>()) a->SetBool("Stunned", false);
+        } else if (EnemyController* enemy = enemyController.get()) {
+            enemy->stunned = false;
+            if (auto* a = enemy->GetComponent<Animator>()) a->SetBool("Stunned", false);
         }
     }
+}
+
+void BuffManager::Tick(size_t i) {
+    const int32_t t = magnitude[i];
+    const DamageType type = t <= 0 ? DamageType::Healing : DamageType::Magic;
+    if (PlayerCharHealth* ph = playerHealth.get())
+        ph->TakeDamage(t, type);
+    else if (EnemyHealth* eh = enemyHealth.get())
+        eh->TakeDamage(t, type, false);
 }
 
 void BuffManager::Update() {
@@ -173,6 +276,15 @@ void BuffManager::Update() {
     const float step = world().deltaTime() * GameController::battleSpeed;
     for (size_t i = 0; i < currentBuffs.size();) {
         buffTimers[i] += step;
+        if (currentBuffs[i] == "DoT") {
+            if (tickTimers[i] > timeBetweenTicks) {
+                tickTimers[i] = 0.0f;
+                Tick(i);
+                // A tick may end the unit, and its fall ends every effect; the lists stay whole.
+                if (i >= currentBuffs.size()) break;
+            }
+            tickTimers[i] += step;
+        }
         if (buffTimers[i] >= buffDurations[i]) {
             TakeBack(i);
             RemoveEntry(i);
@@ -181,8 +293,3 @@ void BuffManager::Update() {
         ++i;
     }
 }
-
-// Filled in with the rest of the status effects.
-Routine BuffManager::DefendBuff(int32_t, Ref<GameObject>) { co_return; }
-Routine BuffManager::WeakenDebuff(int32_t, Ref<GameObject>, int32_t) { co_return; }
-Routine BuffManager::DamageOverTime(int32_t, Ref<GameObject>, int32_t) { co_return; }

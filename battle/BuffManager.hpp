@@ -4,8 +4,10 @@
 // and stand still while GameController::frozen is set; each one is an entry of six parallel
 // lists, in the order the effects were applied.
 //
-// So far the manager carries "Enrage" and "Stun" (what the wolves use) and the hero death's
-// KillAllBuffs; armour, weakening and damage over time come with the rest of the effects.
+// Effect names: "Defend" (armour up), "Weaken" (armour down), "Enrage" (damage and a hero's
+// attack power up), "DoT" (damage, or healing for a total of zero or less, over time) and
+// "Stun" (the unit cannot act). Each effect remembers what it changed on which unit field and
+// takes exactly that back when it ends, whatever the bonus fields hold by then.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +57,12 @@ public:
     void KillAllBuffs();
     // The same, for "Stun" entries only.
     void RemoveStun();
+    // Starts DamageOverTime on this manager (kept for remote use; nothing sends it).
+    void DamageOverTimeRPC(int32_t duration, Ref<GameObject> buffedPerson, int32_t damage);
+    // The status word "+LVL" in yellow at the unit.
+    void LevelUpText();
+    // The per-tick amount of a damage over time of this total and duration (battle seconds).
+    static int32_t TickAmount(float timeBetweenTicks, int32_t damage, int32_t duration);
 
     bool HasBuff(const std::string& name) const;
     // The manager of a unit: on its child 2's first child or below (the health frame's
@@ -62,10 +70,24 @@ public:
     static BuffManager* Of(const GameObject& unit);
 
 private:
+    // What one effect changed, so that its end takes back exactly that.
+    struct Change {
+        enum class On { Nothing, Hero, Enemy };
+        On on = On::Nothing;
+        int32_t damage = 0;
+        int32_t attackPower = 0;
+        int32_t armor = 0;
+    };
+    // Parallel to the six public lists.
+    std::vector<Change> changes_;
+
+    // Raises (or, negative, lowers) the unit's armour on the field it carries.
+    Change ChangeArmor(GameObject* unit, int32_t amount);
     void AddEntry(const std::string& name, int32_t duration, int32_t entryMagnitude, int iconIndex,
-                  Color tint = Color::white());
+                  Change change, const Color* tint = nullptr);
     void RemoveEntry(size_t index);
     void TakeBack(size_t index);
+    void Tick(size_t index);
     void ShowWord(const std::string& word, Color color);
     GameObject* UnitRoot() const;
 };

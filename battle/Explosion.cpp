@@ -56,9 +56,10 @@ void Explosion::Explode(GameObject& unit) {
     }
     if (hit) {
         // The riders run on the struck unit's status effects, which outlive the projectile.
-        // (The burn rider, dot over dotDuration, comes with the status effects' damage over time.)
-        if (auto* buffs = BuffManager::Of(unit))
+        if (auto* buffs = BuffManager::Of(unit)) {
+            if (dot > 0) buffs->StartRoutine(buffs->DamageOverTime(dotDuration, &unit, dot));
             if (stunDuration > 0) buffs->StartRoutine(buffs->Stun(stunDuration, &unit));
+        }
     }
     if (BaseCharacterClass* caster = baseChar.get()) caster->OnHitEffects(&unit);
     hasExploded = true;

@@ -27,6 +27,21 @@ bool OwnedHere(const GameObject& hero) {
 }
 }  // namespace
 
+bool MagicZone::Covers(const GameObject& unit) const {
+    if (const GameObject* c = caster.get()) return OwnedHere(*c) == OwnedHere(unit);
+    // The caster left the field: the side is the one the zone shields.
+    for (const Ref<GameObject>& member : team)
+        if (const GameObject* hero = member.get()) return OwnedHere(*hero) == OwnedHere(unit);
+    return OwnedHere(unit);
+}
+
+MagicZone* MagicZone::ForSide(World& world, const GameObject& unit) {
+    for (GameObject* o : world.FindGameObjectsWithTag("MagicZone"))
+        if (auto* zone = o->GetComponent<MagicZone>())
+            if (!zone->removed_ && zone->Covers(unit)) return zone;
+    return nullptr;
+}
+
 void MagicZone::Start() {
     // The caster's side: the heroes owned by the same peer as the caster.
     const GameObject* c = caster.get();
@@ -52,6 +67,8 @@ void MagicZone::TakeDamage(int32_t amount) {
 }
 
 void MagicZone::RemoveShield() {
+    if (removed_) return;
+    removed_ = true;
     for (const Ref<GameObject>& member : team)
         if (GameObject* hero = member.get())
             if (auto* h = hero->GetComponent<PlayerCharHealth>()) h->magicShielded = false;

@@ -26,4 +26,14 @@ public:
 
     // The zone of the first object tagged "MagicZone", or nullptr.
     static MagicZone* Find(World& world);
+    // The standing zone of a unit's side: the first zone, in tag-search order, whose caster is
+    // owned by the same peer as the unit (offline, the first zone). A versus battle may hold one
+    // barrier per side, and each side's heroes and Paladins deal only with their own. Zones
+    // already removed this frame are skipped.
+    static MagicZone* ForSide(World& world, const GameObject& unit);
+    // Whether this zone covers the side of the unit.
+    bool Covers(const GameObject& unit) const;
+
+private:
+    bool removed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "battle/PlayerCharHealth.hpp"
+#include "battle/PassiveBuffDisplay.hpp"
 
 #include <algorithm>
 
@@ -177,7 +178,7 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
         }
         case DamageType::Magic: {
             amount = Reduce(amount, type, 0, Resistance());
-            MagicZone* zone = magicShielded ? MagicZone::Find(w) : nullptr;
+            MagicZone* zone = magicShielded ? MagicZone::ForSide(w, *gameObject()) : nullptr;
             if (!zone) {
                 currentHealth -= amount;
                 break;
@@ -232,12 +233,18 @@ void PlayerCharHealth::Death() {
     BattleManager* bm = BattleManager::bm.get();
     if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect && bm)
         bm->priestRessurectionsAvailable -= 1;
-    // With resurrections left, the party's aura display hands one to a living priest; the aura
-    // display comes with the party auras.
+    // With resurrections left, the party's aura display hands one to a living priest.
+    if (bm && bm->priestRessurectionsAvailable >= 1)
+        if (auto* auras = bm->gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true)) auras->Ressurect();
     dead = true;
     if (GameController* gc = GameController::gameController.get()) gc->PlayerDeath();
     if (Character1Stats* s = stats.get()) s->SetEnabled(false);
-    if (auto* hero = GetComponent<BaseCharacterClass>()) hero->SetEnabled(false);
+    if (auto* hero = GetComponent<BaseCharacterClass>()) {
+        // A fallen hero is not stunned: its stun ends with its other effects, and a revived
+        // hero acts again.
+        hero->stunned = false;
+        hero->SetEnabled(false);
+    }
     if (auto* body = GetComponent<Collider>()) body->SetEnabled(false);
     if (GameObject* bar = w.FindWithTag("SpellBarManager"))
         if (auto* spells = bar->GetComponent<SpellBarManager>()) spells->CharacterDeath();
@@ -255,7 +262,10 @@ void PlayerCharHealth::UnDeath() {
             if (auto* bm = o->GetComponent<BattleManager>()) bm->priestRessurectionsAvailable += 1;
     dead = false;
     if (Character1Stats* s = stats.get()) s->SetEnabled(true);
-    if (auto* hero = GetComponent<BaseCharacterClass>()) hero->SetEnabled(true);
+    if (auto* hero = GetComponent<BaseCharacterClass>()) {
+        hero->stunned = false;
+        hero->SetEnabled(true);
+    }
     if (auto* body = GetComponent<Collider>()) body->SetEnabled(true);
     if (GameObject* bar = w.FindWithTag("SpellBarManager"))
         if (auto* spells = bar->GetComponent<SpellBarManager>()) {

@@ -14,11 +14,21 @@ SpellAnnouncer* SpellAnnouncer::Find(World& world) {
 }
 
 Routine SpellAnnouncer::AnnounceSpell(std::string spellName) {
-    // The routine runs on the caster; the banner may be gone (scene change) by the time it resumes.
-    Ref<SpellAnnouncer> self = this;
+    Show(spellName);
+    co_return;
+}
+
+void SpellAnnouncer::Show(const std::string& spellName) {
     if (Text* t = spellText.get()) t->text = spellName;
     if (GameObject* p = panel.get()) p->SetActive(true);
-    co_await Wait(4.0);
-    if (!self) co_return;
-    if (GameObject* p = self->panel.get()) p->SetActive(false);
+    // The hide belongs to the banner, not to the caster: it comes even when the caster is gone,
+    // and only for the latest announcement.
+    ++announcement_;
+    StartRoutine(HideAfter(announcement_));
+}
+
+Routine SpellAnnouncer::HideAfter(uint64_t announcement) {
+    co_await Wait(kShowSeconds);
+    if (announcement != announcement_) co_return;  // a later announcement owns the banner now
+    if (GameObject* p = panel.get()) p->SetActive(false);
 }

@@ -150,6 +150,21 @@ public:
     // The lost battle: freeze, wait 4 s, the game-over screen.
     Routine GameOver();
 
+    // ---- the party's ultimate attack
+    // Fires the ultimate: the scene darkens, every living hero of the formation (front first)
+    // casts its class's signature spell 0.2 s after the previous one, and 4 s after the last
+    // cast the scene comes back.
+    void StartUltimate();
+    Routine Ultimate();
+    // Rolls the crit flags and starts the hero's signature spell on the controller.
+    void FindSpell(GameObject* partyMember);
+    // Restores the scene after the ultimate (and after spells that darken it themselves).
+    void EndUlt();
+    // Started alongside a combo hit: waits 1 s.
+    Routine ComboAttack();
+    // The darkening step on its own.
+    void HighAdvancedSpellBackground();
+
     // ---- message boxes
     // The one-button message box for refusals and notices; returns the box.
     GameObject* CreateSimpleMessage(const std::string& message);

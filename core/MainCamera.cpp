@@ -1,6 +1,278 @@
 #include "core/MainCamera.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "battle/BattleManager.hpp"
+#include "core/GameController.hpp"
 #include "platform/engine/Registry.hpp"
 
-// The director sits on each scene's main camera; scene data may give its starting mode.
-REGISTER_COMPONENT(MainCamera) { t.Field("cameraMode", &MainCamera::cameraMode).Field("camTarget", &MainCamera::camTarget); }
+REGISTER_COMPONENT(MainCamera) {
+    using M = MainCamera;
+    t.Field("speed", &M::speed)
+        .Field("fastSpeed", &M::fastSpeed)
+        .Field("panSpeed", &M::panSpeed)
+        .Field("cameraAim", &M::cameraAim)
+        .Field("height", &M::height)
+        .Field("manualPositioner", &M::manualPositioner)
+        .Field("actorTalkingOffset", &M::actorTalkingOffset)
+        .Field("actorTalkingEndPoint", &M::actorTalkingEndPoint)
+        .Field("actorHeight", &M::actorHeight)
+        .Field("cameraMode", &M::cameraMode)
+        .Field("camTarget", &M::camTarget);
+    t.Method("SwingMode", &M::SwingMode)
+        .Method("ResetCameraMotion", &M::ResetCameraMotion)
+        .Method("FocusNextParty", &M::FocusNextParty)
+        .Method("FocusPreviousParty", &M::FocusPreviousParty);
+}
+
+namespace {
+constexpr int kMainMenuScene = 1;
+
+float MoveTowardsScalar(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+std::array<GameObject*, 10> HeroSlots() {
+    std::array<GameObject*, 10> slots{};
+    if (GameController* gc = GameController::gameController.get()) {
+        const Ref<GameObject>* refs[10] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
+                                           &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
+        for (size_t i = 0; i < 10; ++i) slots[i] = refs[i]->get();
+    }
+    return slots;
+}
+
+// 1..10 for the hero in that roster slot, 0 for anything else.
+int SlotOf(const std::array<GameObject*, 10>& slots, const GameObject* target) {
+    if (!target) return 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == target) return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
+
+float MainCamera::SmoothStep01(float t) {
+    t = Clamp01(t);
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
+
+void MainCamera::Awake() { awakeMode_ = cameraMode; }
+
+void MainCamera::Start() {
+    if (world().activeSceneIndex() == kMainMenuScene) {
+        cameraMode = CameraModes::Lineup;
+        mainMenu = true;
+    } else if (cameraMode == awakeMode_) {
+        // A battle manager that directed the camera as its scene loaded keeps its mode.
+        cameraMode = CameraModes::Swing;
+    }
+    startPosition = gameObject()->transform.position();
+}
+
+void MainCamera::LateUpdate() {
+    Step(world().deltaTime());
+    if (GameObject* aim = cameraAim.get()) gameObject()->transform.LookAt(aim->transform.position());
+    if (cameraMode != last) camTimer = 0;
+    last = cameraMode;
+}
+
+void MainCamera::SwingMode() {
+    PlaceCamera(startPosition);
+    camTimer = 0;
+    cameraMode = CameraModes::Swing;
+}
+
+Vector3 MainCamera::AimPosition() const {
+    GameObject* aim = cameraAim.get();
+    return aim ? aim->transform.position() : Vector3{};
+}
+
+Vector3 MainCamera::FlatBackward() const {
+    Vector3 back = gameObject()->transform.forward() * -1.0f;
+    back.y = 0;
+    return back;
+}
+
+void MainCamera::MoveCameraToward(Vector3 p, float unitsPerSecond, float dt) {
+    Transform& t = gameObject()->transform;
+    t.SetPosition(Vector3::MoveTowards(t.position(), p, unitsPerSecond * dt));
+}
+
+void MainCamera::MoveAimToward(Vector3 p, float unitsPerSecond, float dt) {
+    if (GameObject* aim = cameraAim.get())
+        aim->transform.SetPosition(Vector3::MoveTowards(aim->transform.position(), p, unitsPerSecond * dt));
+}
+
+void MainCamera::PlaceCamera(Vector3 p) { gameObject()->transform.SetPosition(p); }
+
+void MainCamera::PlaceAim(Vector3 p) {
+    if (GameObject* aim = cameraAim.get()) aim->transform.SetPosition(p);
+}
+
+Vector3 MainCamera::ActorPoint(const GameObject& target, Vector3 offset) const {
+    const Transform& t = target.transform;
+    return t.position() + t.forward() * offset.z + t.right() * offset.x + Vector3::up() * offset.y;
+}
+
+bool MainCamera::ActorTarget() {
+    if (camTarget.get()) return true;
+    BattleManager* bm = BattleManager::bm.get();
+    if (bm && !bm->targets.empty()) camTarget = bm->targets.front();
+    return false;
+}
+
+void MainCamera::Step(float dt) {
+    const Vector3 up = Vector3::up(), forward = Vector3::forward(), right = Vector3::right();
+    Transform& self = gameObject()->transform;
+    switch (cameraMode) {
+        case CameraModes::Incomming:
+            targetPosition = {0, height, 2};
+            MoveCameraToward(targetPosition, fastSpeed, dt);
+            MoveAimToward({0, 0.5f, 6}, fastSpeed, dt);
+            break;
+        case CameraModes::Swing:
+            distance = 9;
+            targetPosition = AimPosition() + up * height + FlatBackward() * distance;
+            camTimer += dt;
+            if (camTimer >= kSwingSeconds) {
+                camTimer = 0;
+                cameraMode = CameraModes::Manual;
+            }
+            speed = MoveTowardsScalar(speed, 0.7f, 0.3f * dt);
+            moveDir = Vector3::MoveTowards(moveDir, self.right(), 1.5f * dt);
+            MoveCameraToward(targetPosition + moveDir, speed, dt);
+            MoveAimToward({0, 0.1f, 3.5f}, 0.2f, dt);
+            break;
+        case CameraModes::Revolve:
+        case CameraModes::PvpPlayer2End:
+            distance = 4;
+            targetPosition = AimPosition() + up * height + FlatBackward() * 4.0f;
+            MoveCameraToward(targetPosition + self.right(), speed, dt);
+            MoveAimToward(cameraMode == CameraModes::Revolve ? Vector3{0, 0.1f, 1.5f} : Vector3{0, 0.1f, 6.5f}, speed,
+                          dt);
+            break;
+        case CameraModes::Still:
+            targetPosition = {6.8f, 2.5f, 3.8f};
+            PlaceCamera(targetPosition);
+            PlaceAim({0, 0.1f, 3.8f});
+            break;
+        case CameraModes::Manual:
+            if (!mainMenu) {
+                GameController* gc = GameController::gameController.get();
+                PlaceAim(gc && gc->tenManBossFight ? Vector3{0, 1.5f, 3.8f} : Vector3{0, 0.1f, 3.8f});
+                if (GameObject* marker = manualPositioner.get()) PlaceCamera(marker->transform.position());
+            }
+            break;
+        case CameraModes::Focus: {
+            GameObject* target = camTarget.get();
+            if (!target) {
+                cameraMode = CameraModes::Manual;
+                break;
+            }
+            Vector3 d = target->tag == "Enemy" || target->tag == "Untagged" ? forward : forward * -1.0f;
+            Vector3 at = target->transform.position();
+            targetPosition = at - d * 4.0f + up * 2.0f + right * 1.0f;
+            PlaceCamera(targetPosition);
+            PlaceAim(at);
+            break;
+        }
+        case CameraModes::FocusBehind: {
+            GameObject* target = camTarget.get();
+            if (!target) break;
+            Vector3 d = target->tag == "Enemy" ? forward : forward * -1.0f;
+            targetPosition = AimPosition() - d * 6.0f + up * 1.5f;
+            PlaceCamera(targetPosition);
+            PlaceAim({0, 0.1f, 3.5f});
+            break;
+        }
+        case CameraModes::SpellView:
+            targetPosition = AimPosition() - forward * 5.5f + up * 3.5f + right * 1.5f;
+            PlaceCamera(targetPosition);
+            PlaceAim({0.5f, 0.1f, 2});
+            break;
+        case CameraModes::CharMenu: {
+            GameObject* target = camTarget.get();
+            if (!target) break;
+            Vector3 at = target->transform.position();
+            targetPosition = target->tag == "Enemy" ? at - forward * 4.0f + up * 2.0f + right * 1.0f
+                                                    : at + forward * 2.5f + up * 1.0f;
+            MoveCameraToward(targetPosition, 5, dt);
+            MoveAimToward(at - right * 0.4f + up * 0.3f, 5, dt);
+            break;
+        }
+        case CameraModes::Lineup: {
+            if (!camTarget.get())
+                if (GameController* gc = GameController::gameController.get()) camTarget = gc->party1;
+            GameObject* target = camTarget.get();
+            if (!target) break;
+            Vector3 at = target->transform.position();
+            targetPosition = target->tag == "Enemy" ? at - forward * 4.0f + up * 2.0f + right * 1.0f
+                                                    : at + forward * 3.5f + up * 1.0f;
+            MoveCameraToward(targetPosition, 2, dt);
+            MoveAimToward(at + up * 0.75f, 2, dt);
+            break;
+        }
+        case CameraModes::ActorTalking: {
+            if (!ActorTarget()) break;
+            GameObject* target = camTarget.get();
+            targetPosition = ActorPoint(*target, actorTalkingOffset);
+            if (actorHeight == 0) actorHeight = 0.5f;
+            PlaceCamera(targetPosition);
+            PlaceAim(target->transform.position() + up * actorHeight);
+            break;
+        }
+        case CameraModes::dynamicActorFocus: {
+            if (!ActorTarget()) break;
+            GameObject* target = camTarget.get();
+            if (actorHeight == 0) actorHeight = 0.5f;
+            if (panSpeed == 0) panSpeed = 1;
+            Vector3 s = ActorPoint(*target, actorTalkingOffset);
+            Vector3 e = ActorPoint(*target, actorTalkingEndPoint);
+            camTimer = std::min(camTimer + dt * panSpeed, kPanSeconds);
+            targetPosition = Vector3::Lerp(s, e, SmoothStep01(camTimer / kPanSeconds));
+            PlaceCamera(targetPosition);
+            PlaceAim(target->transform.position() + up * actorHeight);
+            break;
+        }
+        case CameraModes::Nullish:
+        default:
+            break;
+    }
+}
+
+void MainCamera::ShowStats(GameObject* hero) {
+    // The menu's stats readout follows the camera's target; the menu hooks it here.
+    if (hero && onShowStats) onShowStats(*hero);
+}
+
+void MainCamera::FocusNextParty() {
+    const auto slots = HeroSlots();
+    const int n = SlotOf(slots, camTarget.get());
+    GameObject* next = slots[0];
+    if (n >= 1 && n <= 9 && slots[static_cast<size_t>(n)]) next = slots[static_cast<size_t>(n)];
+    camTarget = next;
+    ShowStats(next);
+}
+
+void MainCamera::FocusPreviousParty() {
+    const auto slots = HeroSlots();
+    GameObject* current = camTarget.get();
+    const int n = SlotOf(slots, current);
+    if (n == 0) {
+        // Not one of the roster's heroes: the target stays.
+        ShowStats(current);
+        return;
+    }
+    GameObject* previous = nullptr;
+    if (n >= 2) {
+        previous = slots[static_cast<size_t>(n - 2)];
+    } else {
+        for (int slot = 10; slot >= 2 && !previous; --slot) previous = slots[static_cast<size_t>(slot - 1)];
+        if (!previous) previous = slots[0];
+    }
+    camTarget = previous;
+    ShowStats(previous);
+}

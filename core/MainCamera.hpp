@@ -1,9 +1,13 @@
 #pragma once
-// The camera director's modes. Combat, story and menus steer the camera by writing a mode
-// (and a target) into the director; the director itself comes with the camera work.
+// The camera director on the scene's main camera. Combat routines, the battle manager, the
+// story and the menus steer it by writing cameraMode (and camTarget); once per frame, after
+// every other component, it places the camera and its aim object for the mode and turns the
+// camera to the aim.
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/engine/World.hpp"
 
 enum class CameraModes : int32_t {
@@ -24,13 +28,73 @@ enum class CameraModes : int32_t {
     Nullish = 13,
 };
 
-// The camera director on the scene's main camera. Combat routines steer it by writing the mode
-// and the target; the director's own placement of the camera comes with the camera work.
 class MainCamera : public Component {
 public:
+    // ---- scene data
+    // Units per second (eased by the swing).
+    float speed = 1.0f;
+    float fastSpeed = 6.0f;
+    // Pace of the story pan; 0 is taken as 1.
+    float panSpeed = 1.0f;
+    Ref<GameObject> cameraAim;
+    float height = 3.0f;
+    // Its position is the ordinary battle view.
+    Ref<GameObject> manualPositioner;
+    // In the target's own axes: x along its right, y up, z along its forward.
+    Vector3 actorTalkingOffset{0, 1.5f, 3.0f};
+    Vector3 actorTalkingEndPoint{1.5f, 1.5f, 3.0f};
+    // 0 is taken as 0.5.
+    float actorHeight = 0.5f;
+
+    // ---- steering
     CameraModes cameraMode = CameraModes::Swing;
     Ref<GameObject> camTarget;
 
+    // ---- state
+    float distance = 0;
+    Vector3 startPosition{};
+    Vector3 targetPosition{};
+    Vector3 moveDir{};
+    float camTimer = 0;
+    CameraModes last = CameraModes::Swing;
+    bool mainMenu = false;
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    void SwingMode();
+    void ResetCameraMotion() { camTimer = 0; }
+    // The main menu's swipes: the next and the previous hero of the roster.
+    void FocusNextParty();
+    void FocusPreviousParty();
+    // The menu's stats readout of the hero the swipes land on (set by the menu, if any).
+    std::function<void(GameObject&)> onShowStats;
+
     // The director of the current scene, or nullptr.
     static MainCamera* Find(World& world) { return world.FindObjectOfType<MainCamera>(); }
+    // The smoothstep of the story pan: 3t^2 - 2t^3 for t clamped to 0..1.
+    static float SmoothStep01(float t);
+
+    static constexpr float kSwingSeconds = 4.5f;
+    static constexpr float kPanSeconds = 6.0f;
+
+private:
+    void Step(float dt);
+    void MoveCameraToward(Vector3 p, float unitsPerSecond, float dt);
+    void MoveAimToward(Vector3 p, float unitsPerSecond, float dt);
+    void PlaceCamera(Vector3 p);
+    void PlaceAim(Vector3 p);
+    Vector3 AimPosition() const;
+    // The camera's backward direction with its vertical part removed (not renormalised).
+    Vector3 FlatBackward() const;
+    // Takes the first enemy target slot when there is no target; false when nothing moves.
+    bool ActorTarget();
+    Vector3 ActorPoint(const GameObject& target, Vector3 offset) const;
+    // Shows the hero's stats readout in the menu (when the menu has one).
+    void ShowStats(GameObject* hero);
+
+    // The mode as the scene data left it, to see whether someone directed the camera before
+    // its first frame.
+    CameraModes awakeMode_ = CameraModes::Swing;
 };

@@ -1,6 +1,14 @@
 #include "heroes/Berserker.hpp"
 
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
 #include "heroes/HeroFields.hpp"
+#include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Berserker) {
     using B = Berserker;
@@ -13,15 +21,300 @@ REGISTER_COMPONENT(Berserker) {
         .Field("sliceHit", &B::sliceHit)
         .Field("castingRing", &B::castingRing)
         .Field("comboText", &B::comboText)
-        .Rpc("AutoAttackRPC", &B::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &B::AutoAttackRPC)
+        .Rpc("BerserkingAttackRPC", &B::BerserkingAttackRPC)
+        .Rpc("CleaveRPC", &B::CleaveRPC)
+        .Rpc("PowerUpRPC", &B::PowerUpRPC);
 }
 
 void Berserker::Start() { FirstFrame(); }
 
 void Berserker::Update() { Turn(TurnRules{}); }
 
-Routine Berserker::AutoAttack(int32_t magnitude) { return MeleeAutoAttack(false, magnitude); }
+void Berserker::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Berserker::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
-void Berserker::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+// ---------------------------------------------------------------- amounts
+
+int32_t Berserker::Recoil() const {
+    const PlayerCharHealth* health = OwnHealth();
+    const GameController* gc = GameController::gameController.get();
+    float healthFactor = gc ? gc->multiplyPlayerHealthBy : 1.0f;
+    if (!health || healthFactor == 0.0f) return 0;
+    return RoundToInt(static_cast<float>(health->startingHealth) * 0.3f / healthFactor);
+}
+
+int32_t Berserker::BerserkDamage() const {
+    return RoundToInt(berserkMultiplier * static_cast<float>(stats ? stats->attackPower : 0));
+}
+
+int32_t Berserker::CleaveDamage() const {
+    return RoundToInt(cleaveMultiplier * static_cast<float>(stats ? stats->damage : 0));
+}
+
+int32_t Berserker::RageDuration() const { return RoundToInt(rageMultiplier * 3.0f); }
+
+int32_t Berserker::RageArmorLoss() const {
+    return RoundToInt(static_cast<float>(stats ? stats->armor : 0) / 2.5f);
+}
+
+int32_t Berserker::RageStacks() const {
+    int32_t stacks = 1;
+    if (rageMultiplier >= 1.4f) ++stacks;
+    if (rageMultiplier == 2.0f) ++stacks;
+    return stacks;
+}
+
+// ---------------------------------------------------------------- spells
+
+bool Berserker::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 4: StartRoutine(BerserkingAttack(std::move(multipliers))); return true;
+        case 5: StartRoutine(Cleave(std::move(multipliers))); return true;
+        case 14: StartRoutine(PowerUp()); return true;
+        default: return false;
+    }
+}
+
+void Berserker::BerserkingAttackRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(BerserkingAttack(std::move(multipliers)));
+}
+
+void Berserker::CleaveRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Cleave(std::move(multipliers)));
+}
+
+void Berserker::PowerUpRPC() { StartRoutine(PowerUp()); }
+
+void Berserker::PhysicalHitAt(GameObject* unit) {
+    if (!unit) return;
+    Transform& self = gameObject()->transform;
+    Vector3 at = unit->transform.position() + self.up() * 0.75f + unit->transform.forward() * 0.25f;
+    Effect(physicalHit, at, self.rotation());
+}
+
+Routine Berserker::AutoAttack(int32_t magnitude) {
+    Ref<Berserker> self = this;
+    if (!target) co_return;
+    GameController::frozen = true;
+    targetPos = StepInPosition();
+    co_await Wait(0.3);
+    if (!self) co_return ReleaseWithoutHero();
+    Fire("1SwordAttack");
+    co_await Wait(0.2);
+    if (!self) co_return ReleaseWithoutHero();
+    PlayVoiceClip(1);
+    if (GameObject* t = target.get()) {
+        int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
+        Strike(t, amount);
+        OnHitEffects(t);
+        PhysicalHitAt(t);
+    }
+    PlayEffectClip(1);
+    GainAttackPoint();
+    co_await Wait(0.3);
+    if (!self) co_return ReleaseWithoutHero();
+    // It walks back while the battle goes on.
+    targetPos = startPosition;
+    GameController::frozen = false;
+}
+
+Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
+    Ref<Berserker> self = this;
+    const int32_t recoil = Recoil();
+    const int32_t berserk = BerserkDamage();
+    GameController::frozen = true;
+    Announce("Berserk");
+    const bool combo = InComboWindow();
+    if (combo && !Ulting()) FocusOn(gameObject());
+    Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    if (combo) ComboMarker(comboText);
+    co_await Wait(1.5);
+    if (!self) co_return ReleaseWithoutHero();
+
+    if (target) {
+        PointCameraAt(target.get());
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        targetPos = StepInPosition();
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("1SwordAttack");
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        PlayVoiceClip(2);
+        if (GameObject* t = target.get()) {
+            PhysicalHitAt(t);
+            // Online the roll scales the whole strike, recoil part and berserk part alike.
+            int32_t amount = RoundToInt(Roll(multipliers, 1) * static_cast<float>(recoil + berserk));
+            Strike(t, amount);
+            OnHitEffects(t);
+            PlayEffectClip(2);
+            // The recoil; during the ultimate none is taken.
+            if (!Ulting())
+                if (PlayerCharHealth* health = OwnHealth()) {
+                    health->TakeDamage(recoil, DamageType::Berserk);
+                    if (health->currentHealth < 1) {
+                        Fire("Death");
+                        health->suicide = true;
+                    }
+                }
+        }
+        co_await Wait(0.4);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+
+    if (target && combo) {
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+        targetPos = StepInPosition();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit(multipliers, 1)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+
+    // A Berserker that fell stays where it is.
+    if (PlayerCharHealth* health = OwnHealth(); !health || health->currentHealth > 0) targetPos = startPosition;
+    co_await Wait(1.0);
+    if (!self) co_return ReleaseWithoutHero();
+    ReleaseLock();
+}
+
+void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multipliers, bool versus) {
+    for (size_t i = 0; i < 3 && i < targets.size(); ++i) {
+        GameObject* unit = targets[i].get();
+        if (!unit) continue;  // gone since the list was taken
+        int32_t amount = RoundToInt(Roll(multipliers, i) * static_cast<float>(damage));
+        if (versus) {
+            if (auto* hero = unit->GetComponent<PlayerCharHealth>()) hero->TakeDamage(amount, DamageType::Physical);
+        } else if (auto* enemy = unit->GetComponent<EnemyHealth>()) {
+            enemy->TakeDamage(amount, DamageType::Physical, false);
+        }
+        OnHitEffects(unit);
+        Effect(physicalHit, unit->transform.position() + Vector3::up() * 0.5f, TemplateRotation(physicalHit));
+    }
+}
+
+Routine Berserker::Cleave(std::vector<float> multipliers) {
+    Ref<Berserker> self = this;
+    const int32_t damage = CleaveDamage();
+    targets.clear();
+    if (VersusBattle()) {
+        for (GameObject* hero : PvpEnemies()) targets.push_back(hero);
+    } else {
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) targets.push_back(enemy);
+    }
+    GameController::frozen = true;
+    Announce("Cleave");
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    if (combo) ComboMarker(comboText);
+    co_await Wait(1.5);
+    if (!self) co_return ReleaseWithoutHero();
+
+    if (target) {
+        PointCameraAt(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        PlayVoiceClip(1);
+        PlayEffectClip(3);
+        Transform& me = gameObject()->transform;
+        Effect(sliceHit, me.position() + Vector3::up() * 0.75f + me.forward() * 1.0f, TemplateRotation(sliceHit));
+        // The second sweep hits the same health as the first, whatever became of the target.
+        const bool versus = target && !target->GetComponent<EnemyHealth>();
+        CleaveSweep(damage, multipliers, versus);
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        CleaveSweep(damage, multipliers, versus);
+        PlayVoiceClip(2);
+        PlayEffectClip(3);
+        co_await Wait(0.1);
+        if (!self) co_return ReleaseWithoutHero();
+    } else {
+        co_await Wait(0.1);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+
+    // The follow-up may find a new target when the sweeps felled the old one.
+    if (!target)
+        if (BattleManager* battle = bm.get()) {
+            target = battle->target;
+            if (GameObject* t = target.get()) enemyHealth = t->GetComponent<EnemyHealth>();
+        }
+    if (target && combo) {
+        // Struck from where it stands.
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit(multipliers, 4)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
+    }
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+    targetPos = startPosition;
+    ReleaseLock();
+}
+
+Routine Berserker::PowerUp() {
+    Ref<Berserker> self = this;
+    GameController::frozen = true;
+    Announce("Rage");
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Transform& me = gameObject()->transform;
+    Effect(castingRing, me.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing), gameObject());
+    if (target && combo) ComboMarker(comboText);
+    co_await Wait(0.5);
+    if (!self) co_return ReleaseWithoutHero();
+    Effect(powerUpSpell, gameObject()->transform.position(), gameObject()->transform.rotation(), gameObject());
+    GameController::frozen = true;
+    co_await Wait(1.8);
+    if (!self) co_return ReleaseWithoutHero();
+    StartRoutine(Buff());
+    co_await Wait(0.5);
+    if (!self) co_return ReleaseWithoutHero();
+
+    if (target && combo) {
+        StartComboAttack();
+        FocusOn(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("Attack");
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit({}, 0)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
+    }
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+    ReleaseLock();
+}
+
+Routine Berserker::Buff() {
+    Ref<GameObject> me = gameObject();
+    BuffManager* buffs = BuffManager::Of(*gameObject());
+    if (!buffs) co_return;
+    const int32_t duration = RageDuration();
+    const int32_t armorLoss = RageArmorLoss();
+    // A first Enrage on a fresh manager works its bonuses out from the statistics instead.
+    buffs->bonusAttackPower = 15;
+    for (int32_t i = 0; i < RageStacks(); ++i) StartRoutine(buffs->Enrage(duration, me));
+    co_await Wait(0.3);
+    if (!me) co_return;
+    if (BuffManager* still = BuffManager::Of(*me)) StartRoutine(still->WeakenDebuff(duration, me, armorLoss));
+}

@@ -1,6 +1,17 @@
 #include "heroes/Paladin.hpp"
 
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/MagicZone.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/TankSwap.hpp"
+#include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Paladin) {
     using P = Paladin;
@@ -16,15 +27,256 @@ REGISTER_COMPONENT(Paladin) {
         .Field("comboText", &P::comboText)
         .Field("startArmor", &P::startArmor)
         .Field("stunDuration", &P::stunDuration)
-        .Rpc("AutoAttackRPC", &P::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &P::AutoAttackRPC)
+        .Rpc("HolySwordRPC", &P::HolySwordRPC)
+        .Rpc("DefendRPC", &P::DefendRPC)
+        .Rpc("MagicZoneRPC", &P::MagicZoneRPC);
 }
 
 void Paladin::Start() { FirstFrame(); }
 
-void Paladin::Update() { Turn(TurnRules{}); }
+void Paladin::Update() {
+    // Out of combat the Paladin does nothing at all, not even walk.
+    TurnRules rules;
+    rules.combatOnlySteps = kAllSteps;
+    Turn(rules);
+}
 
 Routine Paladin::AutoAttack(int32_t magnitude) { return MeleeAutoAttack(false, magnitude); }
 
 void Paladin::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Paladin::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+// ---------------------------------------------------------------- amounts
+
+int32_t Paladin::HolySwordDamage(const GameObject* on) const {
+    int32_t damage = RoundToInt(static_cast<float>(stats ? stats->damage : 0) * 1.25f * holySwordMultiplier);
+    if (!on) return damage;
+    int32_t starting = 0;
+    int32_t current = 0;
+    if (const auto* enemy = on->GetComponent<EnemyHealth>()) {
+        starting = enemy->startingHealth;
+        current = enemy->currentHealth;
+    } else if (const auto* hero = on->GetComponent<PlayerCharHealth>()) {
+        starting = hero->startingHealth;
+        current = hero->currentHealth;
+    } else {
+        return damage;
+    }
+    // The execute bonus below 30% health, judged on the single-precision product.
+    const float threshold = static_cast<float>(starting) * 0.3f;
+    if (threshold > static_cast<float>(current)) damage = RoundToInt(static_cast<float>(damage) * 1.5f);
+    return damage;
+}
+
+int32_t Paladin::BarrierAmount() const {
+    const PlayerCharHealth* health = OwnHealth();
+    return RoundToInt(static_cast<float>(health ? health->startingHealth : 0) / 2.5f * magicBarrierMultiplier);
+}
+
+int32_t Paladin::ProtectFirstBonus() const { return RoundToInt(protectMultiplier * protectMultiplier * 10.0f); }
+
+int32_t Paladin::ProtectBuffBonus() const { return RoundToInt(protectMultiplier * protectMultiplier * 30.0f); }
+
+// ---------------------------------------------------------------- spells
+
+bool Paladin::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 26: StartRoutine(HolySword(std::move(multipliers))); return true;
+        case 27: StartRoutine(Defend(std::move(multipliers))); return true;
+        case 28: StartRoutine(MagicZone(std::move(multipliers))); return true;
+        default: return false;
+    }
+}
+
+void Paladin::HolySwordRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(HolySword(std::move(multipliers)));
+}
+
+void Paladin::DefendRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Defend(std::move(multipliers)));
+}
+
+void Paladin::MagicZoneRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(MagicZone(std::move(multipliers)));
+}
+
+Routine Paladin::HolySword(std::vector<float> multipliers) {
+    Ref<Paladin> self = this;
+    const int32_t damage = HolySwordDamage(target.get());
+    const int32_t healing = damage / 2;
+    GameController::frozen = true;
+    Announce("Holy Sword");
+    const bool combo = InComboWindow();
+    if (combo && !Ulting()) FocusOn(gameObject());
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    if (combo) ComboMarker(comboText);
+    co_await Wait(1.5);
+    if (!self) co_return ReleaseWithoutHero();
+
+    if (target) {
+        PointCameraAt(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("Attack");
+        PlayVoiceClip(2);
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        GameObject* t = target.get();
+        if (t) Strike(t, RoundToInt(Roll(multipliers, 0) * static_cast<float>(damage)));
+        // The self-heal comes even when the target vanished during the swing.
+        if (PlayerCharHealth* health = OwnHealth()) health->TakeDamage(-healing, DamageType::Healing);
+        if (t) OnHitEffects(t);
+        PlayEffectClip(2);
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+
+    if (target && combo) {
+        targetPos = StepInPosition();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit(multipliers, 1)) OnHitEffects(target.get());
+        PlayVoiceClip(2);
+        swingTimer = 0.0f;
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    co_await Wait(0.3);
+    if (!self) co_return ReleaseWithoutHero();
+    ReleaseLock();
+}
+
+bool Paladin::SwapToFront() { return tank_swap::SwapToFront(*this); }
+
+Routine Paladin::Defend(std::vector<float> multipliers) {
+    Ref<Paladin> self = this;
+    GameController::frozen = true;
+    if (gameObject()->childCount() > 0)
+        if (BuffManager* buffs = BuffManager::Of(*gameObject())) buffs->bonusArmor = ProtectFirstBonus();
+    Announce("Protect");
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
+           gameObject());
+    if (target && combo) ComboMarker(comboText);
+    co_await Wait(0.5);
+    if (!self) co_return ReleaseWithoutHero();
+    if (SwapToFront()) {
+        co_await Wait(0.3);
+        if (!self) co_return ReleaseWithoutHero();
+    }
+    Fire("Defend");
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+    Transform& me = gameObject()->transform;
+    Effect(defendSpell, me.position() + me.up() / 2.0f, me.rotation(), gameObject());
+    GameController::frozen = true;
+    co_await Wait(1.8);
+    if (!self) co_return ReleaseWithoutHero();
+    StartRoutine(Buff());
+    PlayEffectClip(3);
+    if (target && combo) StartComboAttack();
+
+    if (target && combo) {
+        FocusOn(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("Attack");
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit(multipliers, 2)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
+    }
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+    ReleaseLock();
+}
+
+Routine Paladin::Buff() {
+    Ref<GameObject> me = gameObject();
+    if (BuffManager* buffs = BuffManager::Of(*gameObject())) {
+        // Stays for the battle: every later defend buff on the Paladin adds this much.
+        buffs->bonusArmor = ProtectBuffBonus();
+        StartRoutine(buffs->DefendBuff(2, me));
+    }
+    co_return;
+}
+
+Routine Paladin::MagicZone(std::vector<float> multipliers) {
+    Ref<Paladin> self = this;
+    GameController::frozen = true;
+    int32_t shieldAmount = BarrierAmount();
+    Announce("Magic Barrier");
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
+           gameObject());
+    if (target && combo) ComboMarker(comboText);
+    co_await Wait(0.5);
+    if (!self) co_return ReleaseWithoutHero();
+    Fire("Defend");
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+
+    // Only this side's standing barrier is taken over; the other side's stays theirs.
+    if (::MagicZone* previous = ::MagicZone::ForSide(world(), *gameObject())) {
+        shieldAmount += previous->currentHealth;
+        previous->RemoveShield();
+    }
+    if (magicZone) {
+        Ref<GameObject> caster = gameObject();
+        const Vector3 at = magicZone.spec()->position;
+        world().Instantiate(magicZone, at, gameObject()->transform.rotation(), nullptr, [&](GameObject& zone) {
+            if (auto* z = zone.GetComponent<::MagicZone>()) {
+                z->caster = caster;
+                z->maxHealth = shieldAmount;
+                z->currentHealth = shieldAmount;
+            }
+        });
+    }
+    PlayVoiceClip(2);
+    GameController::frozen = true;
+    co_await Wait(1.8);
+    if (!self) co_return ReleaseWithoutHero();
+    if (target && combo) StartComboAttack();
+
+    if (target && combo) {
+        FocusOn(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return ReleaseWithoutHero();
+        Fire("Attack");
+        co_await Wait(0.5);
+        if (!self) co_return ReleaseWithoutHero();
+        if (ComboHit(multipliers, 2)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
+    }
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    co_await Wait(0.4);
+    if (!self) co_return ReleaseWithoutHero();
+    ReleaseLock();
+}
+
+// ---------------------------------------------------------------- tank swap
+// The Paladin's guard move is the shared tank swap, read against the battle's own manager.
+
+GameObject* Paladin::FirstPartyMemberAlive() const { return tank_swap::FirstPartyMemberAlive(); }
+
+GameObject* Paladin::FirstPartyMemberAliveRemote() const { return tank_swap::FirstPartyMemberAliveRemote(); }
+
+void Paladin::TankSwap() { tank_swap::TankSwap(*gameObject()); }
+
+void Paladin::TankSwapAsEnemy(GameObject* frontMan) { tank_swap::TankSwapAsEnemy(*gameObject(), frontMan); }

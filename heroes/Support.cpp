@@ -1,6 +1,16 @@
 #include "heroes/Support.hpp"
 
+#include <string>
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
 #include "heroes/HeroFields.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
 
 REGISTER_COMPONENT(Support) {
     using S = Support;
@@ -14,15 +24,290 @@ REGISTER_COMPONENT(Support) {
         .Field("comboText", &S::comboText)
         .Field("castingRing", &S::castingRing)
         .Field("buffSpell", &S::buffSpell)
-        .Rpc("AutoAttackRPC", &S::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &S::AutoAttackRPC)
+        .Rpc("GuardianRPC", &S::GuardianRPC)
+        .Rpc("SupportBuffRPC", &S::SupportBuffRPC)
+        .Rpc("IronFistRPC", &S::IronFistRPC);
 }
 
-void Support::Start() { FirstFrame(); }
+void Support::Start() {
+    FirstFrame();
+    GameController* gc = gameController.get();
+    if (!gc || !gc->inCombat) return;
+    // The side as it stands now; heroes that come later never join it.
+    group.clear();
+    for (GameObject* hero : world().FindGameObjectsWithTag("Player"))
+        if (!VersusBattle() || SameSide(*hero, *gameObject())) group.push_back(hero);
+}
 
-void Support::Update() { Turn(TurnRules{}); }
+void Support::Update() {
+    Turn(TurnRules{});
+    GameController* gc = gameController.get();
+    if (gc && gc->inCombat && !target) world().services().Log("Target Not Found.(Monk)");
+}
 
-Routine Support::AutoAttack(int32_t magnitude) { return MeleeAutoAttack(false, magnitude); }
+void Support::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Support::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
-void Support::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+bool Support::OnMySide(const GameObject& member) const { return !VersusBattle() || SameSide(member, *gameObject()); }
+
+void Support::Release() {
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->ulting) return;
+    GameController::frozen = false;
+}
+
+Routine Support::AutoAttack(int32_t magnitude) {
+    Ref<Support> self = this;
+    if (!target) co_return;
+    GameController::frozen = true;
+    targetPos = StepInPosition();
+    co_await Wait(0.2);
+    if (!self) co_return Release();
+    Fire("Attack");
+    co_await Wait(0.3);
+    if (!self) co_return Release();
+    if (GameObject* t = target.get()) {
+        Strike(t, magnitude != 0 ? magnitude : (stats ? stats->damage : 0));
+        OnHitEffects(t);
+    }
+    GainAttackPoint();
+    PlayVoiceClip(1);
+    PlayEffectClip(1);
+    co_await Wait(0.3);
+    if (!self) co_return Release();
+    // The battle resumes while the Monk walks home.
+    targetPos = startPosition;
+    Release();
+}
+
+// ---------------------------------------------------------------- amounts
+
+int32_t Support::GuardianHealing() const {
+    const int32_t half = (stats ? stats->healing : 0) / 2;
+    return RoundToInt(singleHealMultiplier * static_cast<float>(half));
+}
+
+int32_t Support::GuardianBonusArmor() const {
+    return RoundToInt(singleHealMultiplier * singleHealMultiplier * 10.0f);
+}
+
+int32_t Support::IronStrikeDamage() const {
+    return RoundToInt(ironFistMultiplier * static_cast<float>(stats ? stats->attackPower : 0));
+}
+
+int32_t Support::IronStrikeArmorLoss() const { return RoundToInt(ironFistMultiplier * 30.0f); }
+
+GameObject* Support::GetLowestHealth() {
+    float best = 1.0f;
+    GameObject* choice = nullptr;
+    for (const Ref<GameObject>& member : group) {
+        GameObject* hero = member.get();
+        if (!hero) continue;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        if (!health) continue;
+        const float ratio = static_cast<float>(health->currentHealth) / static_cast<float>(health->startingHealth);
+        world().services().Log(hero->name + " " + std::to_string(ratio));
+        if (ratio < best && !health->dead && OnMySide(*hero)) {
+            choice = hero;
+            best = ratio;
+        }
+    }
+    return choice ? choice : gameObject();
+}
+
+// ---------------------------------------------------------------- spells
+
+bool Support::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 10: StartRoutine(Guardian(std::move(multipliers))); return true;
+        case 11: StartRoutine(SupportBuff(std::move(multipliers))); return true;
+        case 22: StartRoutine(IronFist(std::move(multipliers))); return true;
+        default: return false;
+    }
+}
+
+void Support::GuardianRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Guardian(std::move(multipliers)));
+}
+
+void Support::SupportBuffRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(SupportBuff(std::move(multipliers)));
+}
+
+void Support::IronFistRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(IronFist(std::move(multipliers)));
+}
+
+Routine Support::Guardian(std::vector<float> multipliers) {
+    Ref<Support> self = this;
+    const int32_t healing = GuardianHealing();
+    const int32_t shieldDuration = 2;
+    GameController::frozen = true;
+    Announce("Guardian");
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    if (!target) co_return Release();
+    const bool combo = InComboWindow();
+    if (combo) ComboMarker(comboText);
+    co_await Wait(1.0);
+    if (!self) co_return Release();
+    if (GameObject* ally = GetLowestHealth())
+        Effect(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, TemplateRotation(lightSpell), ally);
+    co_await Wait(0.8);
+    if (!self) co_return Release();
+    Fire("Attack");
+    co_await Wait(0.3);
+    if (!self) co_return Release();
+
+    // Chosen again: the most wounded may have changed during the wind-up.
+    if (GameObject* ally = GetLowestHealth()) {
+        Ref<GameObject> served = ally;
+        if (auto* health = ally->GetComponent<PlayerCharHealth>())
+            health->TakeDamage(RoundToInt(Roll(multipliers, 0) * static_cast<float>(-healing)), DamageType::Healing);
+        if (BuffManager* buffs = BuffManager::Of(*ally)) {
+            // A bonus already held, whoever wrote it, is kept.
+            if (buffs->bonusArmor == 0) buffs->bonusArmor = GuardianBonusArmor();
+            for (int i = 0; i < 3; ++i) StartRoutine(buffs->DefendBuff(shieldDuration, served));
+            StartRoutine(buffs->DamageOverTime(shieldDuration, served, -healing));
+        }
+    }
+    co_await Wait(1.0);
+    if (!self) co_return Release();
+
+    if (target && combo) {
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return Release();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        ComboHit(multipliers, 1);
+        PlayVoiceClip(1);
+        PlayEffectClip(1);
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        targetPos = startPosition;
+        swingTimer = 0.0f;
+    }
+    Release();
+}
+
+Routine Support::SupportBuff(std::vector<float> multipliers) {
+    Ref<Support> self = this;
+    const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
+    groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
+    GameController::frozen = true;
+    Announce("Acuity");
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    const bool combo = InComboWindow();
+
+    if (target) {
+        if (combo) ComboMarker(comboText);
+        co_await Wait(1.0);
+        if (!self) co_return Release();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        for (const Ref<GameObject>& member : group) {
+            GameObject* hero = member.get();
+            if (!hero || !OnMySide(*hero)) continue;
+            auto* health = hero->GetComponent<PlayerCharHealth>();
+            if (health && health->currentHealth >= 1)
+                Effect(buffSpell, hero->transform.position() + Vector3::up() * 0.6f, TemplateRotation(buffSpell));
+        }
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        StartRoutine(Buff(multipliers));
+        co_await Wait(1.0);
+        if (!self) co_return Release();
+    }
+
+    if (target && combo) {
+        // One unit in front of the target, whatever its attacking distance.
+        targetPos = target->transform.position() + Vector3(0, 0, -1);
+        co_await Wait(0.2);
+        if (!self) co_return Release();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        ComboHit(multipliers, 1);
+        PlayVoiceClip(1);
+        PlayEffectClip(1);
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        targetPos = startPosition;
+        swingTimer = 0.0f;
+    }
+    co_await Wait(1.0);
+    if (!self) co_return Release();
+    Release();
+}
+
+Routine Support::Buff(std::vector<float> multipliers) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        GameObject* hero = group[i].get();
+        if (!hero || !OnMySide(*hero)) continue;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        if (!health || health->currentHealth <= 0) continue;
+        BuffManager* buffs = BuffManager::Of(*hero);
+        if (!buffs) continue;
+        const int32_t amount = RoundToInt(Roll(multipliers, i) * static_cast<float>(-groupHealAmount));
+        StartRoutine(buffs->Enrage(3, hero));
+        StartRoutine(buffs->DamageOverTime(4, hero, amount));
+    }
+    co_return;
+}
+
+Routine Support::IronFist(std::vector<float> multipliers) {
+    Ref<Support> self = this;
+    const int32_t strikeDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(IronStrikeDamage()));
+    const int32_t armorLoss = IronStrikeArmorLoss();
+    GameController::frozen = true;
+    Announce("Iron Strike");
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    const bool combo = InComboWindow();
+
+    if (target) {
+        if (combo) ComboMarker(comboText);
+        co_await Wait(1.0);
+        if (!self) co_return Release();
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return Release();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        if (GameObject* t = target.get()) {
+            Strike(t, strikeDamage);
+            if (BuffManager* buffs = BuffManager::Of(*t)) StartRoutine(buffs->WeakenDebuff(2, t, armorLoss));
+            Effect(ironHit, t->transform.position() + Vector3::up() * 0.5f, TemplateRotation(ironHit));
+            OnHitEffects(t);
+            GainAttackPoint();
+            PlayVoiceClip(1);
+            PlayEffectClip(1);
+        }
+        co_await Wait(0.5);
+        if (!self) co_return Release();
+    }
+
+    if (target && combo) {
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        if (!self) co_return Release();
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        ComboHit(multipliers, 1);
+        PlayVoiceClip(2);
+        PlayEffectClip(1);
+        co_await Wait(0.3);
+        if (!self) co_return Release();
+        swingTimer = 0.0f;
+    }
+    targetPos = startPosition;
+    Release();
+}

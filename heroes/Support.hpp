@@ -1,13 +1,15 @@
 #pragma once
-// The Monk. Its spells are Guardian, Acuity and Iron Strike; it swings the Knight's melee auto
-// attack, without crits.
+// The Monk, a melee hero who heals and strengthens its own side. Its spells are Guardian (heals
+// the most wounded ally at once and over time and raises its armour), Acuity (the whole side
+// hits harder and heals over time) and Iron Strike (a blow by attack power that lowers the
+// target's armour). The Monk never moves the camera.
 #include <cstdint>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "heroes/MeleeHero.hpp"
 #include "platform/engine/Content.hpp"
 
-class Support : public BaseCharacterClass {
+class Support : public MeleeHero {
 public:
     // Spell multipliers: Guardian, Acuity and Iron Strike, 1 + 0.1 per point.
     float singleHealMultiplier = 1.0f;
@@ -19,8 +21,9 @@ public:
     Prefab comboText;
     Prefab castingRing;
     Prefab buffSpell;
+    // Heal-over-time total of the latest Acuity.
     int32_t groupHealAmount = 0;
-    // The Monk's side.
+    // The Monk's side, fixed in its first frame in combat; fallen members stay.
     std::vector<Ref<GameObject>> group;
 
     void Start() override;
@@ -29,6 +32,36 @@ public:
     Routine AutoAttack(int32_t magnitude);
     void AutoAttackRPC(int32_t magnitude);
 
+    // Guardian (spell 10).
+    Routine Guardian(std::vector<float> multipliers);
+    void GuardianRPC(std::vector<float> multipliers);
+    // Acuity (spell 11).
+    Routine SupportBuff(std::vector<float> multipliers);
+    void SupportBuffRPC(std::vector<float> multipliers);
+    // Iron Strike (spell 22).
+    Routine IronFist(std::vector<float> multipliers);
+    void IronFistRPC(std::vector<float> multipliers);
+    // Acuity's effect on the side; all of it in the frame it starts.
+    Routine Buff(std::vector<float> multipliers);
+
+    // The living ally with the lowest share of its health (ties: the earlier in group); the
+    // Monk itself when nobody is wounded.
+    GameObject* GetLowestHealth();
+
+    // Guardian's heal, its first armour bonus; Iron Strike's blow and armour loss.
+    int32_t GuardianHealing() const;
+    int32_t GuardianBonusArmor() const;
+    int32_t IronStrikeDamage() const;
+    int32_t IronStrikeArmorLoss() const;
+
+    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
+
+private:
+    // A member of the Monk's side (always, offline).
+    bool OnMySide(const GameObject& member) const;
+    // The Monk's release step: the lock only; the camera is left alone.
+    static void Release();
 };

@@ -21,6 +21,8 @@ public:
     int32_t currentScene = 0;
     // A story line is showing: the battle stays frozen until the story releases it.
     bool peopleAreTalkingDammit = false;
+    // A cut-scene is waiting to play: the pause control does nothing meanwhile.
+    bool waitForCutscene = false;
 
     void Awake() override;
 };

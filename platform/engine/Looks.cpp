@@ -22,7 +22,10 @@ REGISTER_COMPONENT(ParticleSystem) {
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("loop", &ParticleSystem::loop)
         .Field("simulateInWorldSpace", &ParticleSystem::simulateInWorldSpace)
-        .Field("maxParticles", &ParticleSystem::maxParticles);
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("duration", &ParticleSystem::duration);
 }
 REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
 REGISTER_COMPONENT(AudioSource) {
@@ -76,6 +79,7 @@ void ParticleSystem::Emit(int count) {
         p.remainingLifetime = startLifetime;
         p.startLifetime = startLifetime;
         p.color = startColor;
+        p.startSize3D = startSize;
         particles_.push_back(p);
     }
 }
@@ -85,8 +89,31 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
     if (static_cast<int>(particles_.size()) > maxParticles) particles_.resize(static_cast<size_t>(maxParticles));
 }
 
+int ParticleSystem::GetParticles(Particle* out, int capacity) const {
+    int n = std::min(capacity, static_cast<int>(particles_.size()));
+    std::copy_n(particles_.begin(), n, out);
+    return n;
+}
+
+void ParticleSystem::SetParticles(const Particle* in, int count) {
+    count = std::min(count, maxParticles);
+    particles_.resize(static_cast<size_t>(count));
+    std::copy_n(in, count, particles_.begin());
+}
+
 void ParticleSystem::Update() {
     float dt = world().deltaTime();
+    // Steady emission: whole particles as the rate accumulates them.
+    if (playing_ && rateOverTime > 0.0f && (loop || emitTime_ < duration)) {
+        emitTime_ += dt;
+        if (loop && duration > 0.0f && emitTime_ >= duration) emitTime_ -= duration;
+        emitDebt_ += rateOverTime * dt;
+        int due = static_cast<int>(emitDebt_);
+        if (due > 0) {
+            emitDebt_ -= static_cast<float>(due);
+            Emit(due);
+        }
+    }
     for (auto& p : particles_) {
         p.position += p.velocity * dt;
         p.remainingLifetime -= dt;

@@ -43,6 +43,8 @@ struct Particle {
     float remainingLifetime = 0;
     float startLifetime = 0;
     Color color = Color::white();
+    // The size the particle was born with, per axis; homing icicles mark a spent one by zero.
+    Vector3 startSize3D{1, 1, 1};
 };
 
 // A particle system whose live particles can be read and written (homing arrows and icicles
@@ -56,10 +58,20 @@ public:
     bool loop = false;
     bool simulateInWorldSpace = true;
     int maxParticles = 1000;
+    // Size of a new particle, per axis.
+    Vector3 startSize{1, 1, 1};
+    // Emission while playing: particles per second of scaled time (0 = none), for `duration`
+    // seconds after Play (each loop again when `loop` is set).
+    float rateOverTime = 0.0f;
+    float duration = 5.0f;
 
     void Awake() override;
     void Update() override;
-    void Play() { playing_ = true; }
+    void Play() {
+        playing_ = true;
+        emitTime_ = 0.0f;
+        emitDebt_ = 0.0f;
+    }
     void Stop() { playing_ = false; }
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }
@@ -69,10 +81,19 @@ public:
     std::vector<Particle> GetParticles() const { return particles_; }
     void SetParticles(const std::vector<Particle>& particles);
     std::vector<Particle>& particles() { return particles_; }
+    // Copies at most `capacity` live particles into `out` (in the system's order) and returns
+    // how many; writes `count` particles back over the live ones. Neither allocates once the
+    // system holds its particles.
+    int GetParticles(Particle* out, int capacity) const;
+    void SetParticles(const Particle* in, int count);
+    // Seconds of emission since Play.
+    float emissionTime() const { return emitTime_; }
 
 private:
     std::vector<Particle> particles_;
     bool playing_ = false;
+    float emitTime_ = 0.0f;
+    float emitDebt_ = 0.0f;
 };
 
 class Light : public Component {

@@ -98,7 +98,10 @@ inline std::shared_ptr<const Content> TestContent() {
             .Template("Spawn.json",
                       nlohmann::json::parse(R"({"name": "Spawn", "components": [{"type": "ParticleSystem"}]})"))
             .Scene("Title.json", EmptyScene("Title", 0))
+            .Scene("MainMenu.json", EmptyScene("MainMenu", 1))
             .Scene("Stage1.json", EmptyScene("Stage1", 5))
+            .Scene("Stage13.json", EmptyScene("Stage13", 17))
+            .Scene("Challenge1.json", EmptyScene("Challenge1", 48))
             .Scene("Stage12.json", EmptyScene("Stage12", 16))
             .Scene("Stage40.json", EmptyScene("Stage40", 44))
             .Scene("Arena5.json", EmptyScene("Arena5", 47))

@@ -585,7 +585,7 @@ TEST(BattleTargeting, IndicatorShowsWhileFewerThanTwoCanBeChosen) {
     EXPECT_FALSE(m->cannotTargetIndicator->activeSelf());
 }
 
-TEST(BattleTargeting, SwapAlwaysTakesTheFirstOtherTargetable) {
+TEST(BattleTargeting, SwapCyclesOnFromTheCurrentTarget) {
     BattleWorld w;
     BattleManager* m = w.Manager();
     GameObject* a = w.Enemy("A");
@@ -598,8 +598,11 @@ TEST(BattleTargeting, SwapAlwaysTakesTheFirstOtherTargetable) {
     m->SwapTargetButton();
     EXPECT_EQ(m->target.get(), b);
     m->SwapTargetButton();
-    EXPECT_EQ(m->target.get(), a);
+    EXPECT_EQ(m->target.get(), c) << "the third target is reachable";
     EXPECT_TRUE(w.Logged("target is at index: 1Count: 3"));
+    m->SwapTargetButton();
+    EXPECT_EQ(m->target.get(), a) << "the cycle wraps around";
+    EXPECT_TRUE(w.Logged("target is at index: 2Count: 3"));
     b->GetComponent<EnemyController>()->targetable = false;
     c->GetComponent<EnemyController>()->targetable = false;
     m->SwapTargetButton();

@@ -1,4 +1,4 @@
-// The spell banner: each announcement runs on its caster for 4 s of scaled time.
+// The spell banner: it shows the latest name for 4 s of scaled time, on its own timer.
 #include <gtest/gtest.h>
 
 #include "battle/SpellAnnouncer.hpp"
@@ -20,21 +20,20 @@ struct BannerTest : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(BannerTest, TheLatestNameShowsAndTheEarliestAnnouncementHidesTheBanner) {
+TEST_F(BannerTest, TheLatestNameShowsAndTheBannerHidesFourSecondsAfterTheLatestAnnouncement) {
     casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
     EXPECT_TRUE(shown());
     EXPECT_EQ(text(), "Howl");
     u.Seconds(1.0f);
     casterB->StartRoutine(u.banner->AnnounceSpell("Ice Cleave"));
     EXPECT_EQ(text(), "Ice Cleave");
-    u.Seconds(2.9f);
+    u.Seconds(3.1f);  // the first announcement's time is over: the second keeps its full 4 s
     EXPECT_TRUE(shown());
-    u.Seconds(0.2f);  // 4 s after the first: 3 s after the second
+    u.Seconds(0.8f);
+    EXPECT_TRUE(shown());
+    u.Seconds(0.2f);  // 4 s after the second
     EXPECT_FALSE(shown());
     EXPECT_EQ(text(), "Ice Cleave");
-    // The second announcement's own end hides it again, changing nothing.
-    u.Seconds(1.0f);
-    EXPECT_FALSE(shown());
 }
 
 TEST_F(BannerTest, AtSpeedTenTheBannerShowsForFourTenthsOfASecond) {
@@ -53,12 +52,15 @@ TEST_F(BannerTest, APauseHoldsTheBanner) {
     EXPECT_TRUE(shown());
 }
 
-TEST_F(BannerTest, ACasterRemovedMidAnnouncementLeavesTheBannerUp) {
+TEST_F(BannerTest, ACasterRemovedMidAnnouncementStillHasItsBannerHidden) {
     casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
     u.w.Destroy(casterA->gameObject());
-    u.Seconds(5.0f);
+    u.Seconds(3.9f);
     EXPECT_TRUE(shown());
+    u.Seconds(0.2f);
+    EXPECT_FALSE(shown());
     casterB->StartRoutine(u.banner->AnnounceSpell("Pack Hunter"));
+    EXPECT_TRUE(shown());
     u.Seconds(4.1f);
     EXPECT_FALSE(shown());
 }

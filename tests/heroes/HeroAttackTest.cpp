@@ -113,7 +113,14 @@ TEST(HeroAttack, TheOtherMeleeClassesSwingTheKnightsCycleWithoutCrits) {
         EXPECT_EQ(HeroBattle::Unit(hero)->targetPos, Vector3(0, 0, 1));
         ASSERT_TRUE(b.FramesUntil(Unlocked));
         EXPECT_EQ(HeroBattle::Health(enemy), 980);
-        EXPECT_EQ(hero->transform.position(), Vector3(0, 0, -4));
+        // The Paladin is placed home at once; the Berserker and the Monk walk back while the
+        // battle goes on.
+        if (std::string(cls) == "Paladin") {
+            EXPECT_EQ(hero->transform.position(), Vector3(0, 0, -4));
+        } else {
+            EXPECT_NE(hero->transform.position(), Vector3(0, 0, -4));
+            EXPECT_TRUE(b.FramesUntil([&] { return hero->transform.position() == Vector3(0, 0, -4); }, 60));
+        }
         EXPECT_EQ(b.bar->ultimatePoints, 1);
     }
 }

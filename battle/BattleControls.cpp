@@ -1,0 +1,314 @@
+#include "battle/BattleControls.hpp"
+
+#include <string>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "items/Inventory.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(PauseButton) {
+    t.Field("pauseMenu", &PauseButton::pauseMenu).Field("button", &PauseButton::button);
+    t.Method("OnButtonClick", &PauseButton::OnButtonClick);
+}
+REGISTER_COMPONENT(BattleSpeedButton) {
+    t.Field("button", &BattleSpeedButton::button)
+        .Field("current", &BattleSpeedButton::current)
+        .Field("gameSpeed", &BattleSpeedButton::gameSpeed);
+    t.Method("OnButtonClick", &BattleSpeedButton::OnButtonClick);
+}
+REGISTER_COMPONENT(AutoSpellsButton) {
+    t.Field("button", &AutoSpellsButton::button);
+    t.Method("OnButtonClick", &AutoSpellsButton::OnButtonClick).Method("SetText", &AutoSpellsButton::SetText);
+}
+REGISTER_COMPONENT(TargetingButton) {
+    t.Field("stunnedIndicator", &TargetingButton::stunnedIndicator);
+    t.Method("Click", &TargetingButton::Click);
+}
+REGISTER_COMPONENT(QuitBattle) {
+    t.Field("button", &QuitBattle::button).Field("bm", &QuitBattle::bm);
+    t.Method("OnButtonClick", &QuitBattle::OnButtonClick);
+}
+REGISTER_COMPONENT(RetryFightButton) { t.Method("ReLoadScene", &RetryFightButton::ReLoadScene); }
+REGISTER_COMPONENT(ReplayFightButton) {
+    t.Field("button", &ReplayFightButton::button).Field("hasBeenWarned", &ReplayFightButton::hasBeenWarned);
+    t.Method("ReLoadScene", &ReplayFightButton::ReLoadScene);
+}
+REGISTER_COMPONENT(NextFightButton) {
+    t.Field("button", &NextFightButton::button);
+    t.Method("OnButtonClick", &NextFightButton::OnButtonClick);
+}
+
+namespace {
+constexpr int kMainMenu = 1;
+constexpr int kFiveHeroArena = 47;
+constexpr int kTenHeroArena = 56;
+constexpr int kCoopBattle = 57;
+constexpr int kVersusBattle = 58;
+constexpr int kExploreMode = 59;
+
+bool TutorialStartsAtSpeedOne() {
+    TutorialManager* tm = TutorialManager::tm.get();
+    return tm && tm->tutorialStage >= 27 && tm->tutorialStage <= 29;
+}
+
+BattleManager* Battle() { return BattleManager::bm.get(); }
+
+bool OnlineBattle() {
+    BattleManager* m = Battle();
+    return m && m->online();
+}
+
+bool VersusBattle() {
+    BattleManager* m = Battle();
+    return m && m->pvpBattle;
+}
+
+// The control's own button, else the one on its object.
+Button* ButtonOf(Component& control, const Ref<Button>& button) {
+    if (Button* b = button.get()) return b;
+    return control.GetComponent<Button>();
+}
+
+// Every scene load a control starts runs at normal speed.
+void LoadAtNormalSpeed(World& world, int buildIndex) {
+    world.timeScale = 1.0f;
+    world.LoadScene(buildIndex);
+}
+
+// Copies the heroes back into the roster, saves, and leaves combat.
+void KeepTheHeroes() {
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
+    if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
+}
+}  // namespace
+
+namespace battlecontrols {
+Text* LabelOf(const GameObject& control) { return control.GetComponentInChildren<Text>(true); }
+
+bool BattleWon(World& world) {
+    (void)world;
+    BattleManager* m = Battle();
+    if (!m || !m->complete) return false;
+    // A completion over a fallen party is no win.
+    bool anyHero = false, anyAlive = false;
+    for (const Ref<GameObject>& r : m->party)
+        if (GameObject* hero = r.get())
+            if (auto* health = hero->GetComponent<PlayerCharHealth>()) {
+                anyHero = true;
+                anyAlive |= !health->dead;
+            }
+    return !anyHero || anyAlive;
+}
+
+int32_t StageNumberOf(int buildIndex) {
+    int index = BattleManager::RecordIndexForScene(buildIndex, static_cast<size_t>(-1));
+    return index < 0 ? -1 : index;
+}
+}  // namespace battlecontrols
+
+// ---------------------------------------------------------------- pause
+
+void PauseButton::Start() {
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<PauseButton>(this)] {
+            if (PauseButton* p = self.get()) p->OnButtonClick();
+        });
+    }
+}
+
+void PauseButton::OnButtonClick() {
+    if (StoryManager* sm = StoryManager::sm.get(); sm && sm->waitForCutscene) return;
+    GameObject* menu = pauseMenu.get();
+    if (menu && menu->activeSelf()) {
+        world().timeScale = GameController::gameSpeed;
+        menu->SetActive(false);
+        return;
+    }
+    if (!OnlineBattle()) world().timeScale = 0.0f;
+    if (menu) menu->SetActive(true);
+}
+
+// ---------------------------------------------------------------- speed
+
+void BattleSpeedButton::Start() {
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<BattleSpeedButton>(this)] {
+            if (BattleSpeedButton* s = self.get()) s->OnButtonClick();
+        });
+    }
+    const bool online = OnlineBattle();
+    if (TutorialStartsAtSpeedOne() || online) GameController::gameSpeed = 1.0f;
+    current = GameController::gameSpeed;
+    ShowSpeed(current);
+    world().timeScale = current;
+    if (online) gameObject()->SetActive(false);
+}
+
+void BattleSpeedButton::OnButtonClick() {
+    // Paused, or in the slow motion after a wave's last kill.
+    if (world().timeScale <= 0.4f) return;
+    const float now = world().timeScale;
+    GameController* gc = GameController::gameController.get();
+    const bool allow10 = gc && gc->allow10xSpeed;
+    int32_t next = 1;
+    if (now == 1.0f) next = 2;
+    else if (now == 2.0f) next = 3;
+    else if (now == 3.0f) next = allow10 ? 10 : 1;
+    world().timeScale = static_cast<float>(next);
+    gameSpeed = next;
+    GameController::gameSpeed = static_cast<float>(next);
+    ShowSpeed(static_cast<float>(next));
+}
+
+void BattleSpeedButton::ShowSpeed(float speed) {
+    if (Text* label = battlecontrols::LabelOf(*gameObject())) label->text = "x" + std::to_string(RoundToInt(speed));
+}
+
+// ---------------------------------------------------------------- auto-cast
+
+void AutoSpellsButton::Start() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc || !gc->allowAutoBattle)
+        if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<AutoSpellsButton>(this)] {
+            if (AutoSpellsButton* a = self.get()) a->OnButtonClick();
+        });
+    }
+    if (gc && TutorialStartsAtSpeedOne()) gc->autoSpells = false;
+    SetText();
+}
+
+void AutoSpellsButton::SetText() {
+    GameController* gc = GameController::gameController.get();
+    if (Text* label = battlecontrols::LabelOf(*gameObject()))
+        label->text = gc && gc->autoSpells ? "Auto On" : "Auto Off";
+}
+
+void AutoSpellsButton::OnButtonClick() {
+    if (GameController* gc = GameController::gameController.get()) gc->autoSpells = !gc->autoSpells;
+    SetText();
+}
+
+// ---------------------------------------------------------------- target swap
+
+void TargetingButton::Start() {
+    if (Button* b = GetComponent<Button>())
+        b->AddListener([self = Ref<TargetingButton>(this)] {
+            if (TargetingButton* t = self.get()) t->Click();
+        });
+}
+
+void TargetingButton::Click() {
+    if (BattleManager* m = Battle()) m->SwapTargetButton();
+}
+
+// ---------------------------------------------------------------- quit and retry
+
+void QuitBattle::Start() {
+    if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<QuitBattle>(this)] {
+            if (QuitBattle* q = self.get()) q->OnButtonClick();
+        });
+    }
+}
+
+void QuitBattle::OnButtonClick() {
+    BattleManager* m = bm.get();
+    if (m)
+        if (GameObject* box = m->messageBox.get()) world().Destroy(box);
+    RoomClient& room = world().services().room();
+    if (room.connected() && m && m->pvpBattle) room.Disconnect();
+    if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
+    LoadAtNormalSpeed(world(), kMainMenu);
+}
+
+void RetryFightButton::Start() {
+    if (VersusBattle() && world().services().room().connected()) gameObject()->SetActive(false);
+}
+
+void RetryFightButton::ReLoadScene() { LoadAtNormalSpeed(world(), world().activeSceneIndex()); }
+
+// ---------------------------------------------------------------- replay and next fight
+
+void ReplayFightButton::Start() {
+    const int scene = world().activeSceneIndex();
+    if (world().services().room().connected() || scene == kCoopBattle || scene == kVersusBattle ||
+        scene == kExploreMode) {
+        gameObject()->SetActive(false);
+    }
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<ReplayFightButton>(this)] {
+            if (ReplayFightButton* r = self.get()) r->ReLoadScene();
+        });
+    }
+}
+
+void ReplayFightButton::ReLoadScene() {
+    GameObject* bag = world().FindWithTag("Inventory");
+    Inventory* inventory = bag ? bag->GetComponent<Inventory>() : nullptr;
+    if (inventory && inventory->InventoryIsFull() && !hasBeenWarned) {
+        if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("Inventory is full.");
+        hasBeenWarned = true;
+        return;
+    }
+    GameController* gc = GameController::gameController.get();
+    PartyManager* pm = PartyManager::pm.get();
+    const int scene = world().activeSceneIndex();
+    // Only a won battle counts as a clear; a lost one replays without a record.
+    if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
+        if (scene == kFiveHeroArena || scene == kTenHeroArena) {
+            pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
+        } else if (!VersusBattle()) {
+            if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
+        }
+    }
+    KeepTheHeroes();
+    LoadAtNormalSpeed(world(), scene);
+}
+
+void NextFightButton::Start() {
+    const int scene = world().activeSceneIndex();
+    if (scene == kCoopBattle || scene == kVersusBattle) gameObject()->SetActive(false);
+    if (Button* b = ButtonOf(*this, button)) {
+        button = b;
+        b->AddListener([self = Ref<NextFightButton>(this)] {
+            if (NextFightButton* n = self.get()) n->OnButtonClick();
+        });
+    }
+}
+
+void NextFightButton::OnButtonClick() {
+    const int scene = world().activeSceneIndex();
+    // Only a won stage counts as a clear, and only a stage records a campaign clear.
+    if (PartyManager* pm = PartyManager::pm.get(); pm && battlecontrols::BattleWon(world()))
+        if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
+    KeepTheHeroes();
+    LoadAtNormalSpeed(world(), scene + 1);
+}
+
+// ---------------------------------------------------------------- result buttons
+
+REGISTER_COMPONENT(BattleResultControls) {}
+
+void BattleResultControls::Update() {
+    GameObject* buttons = gameObject()->GetChild(0);
+    if (!buttons) return;
+    BattleManager* m = Battle();
+    const bool show = m && m->complete;
+    if (buttons->activeSelf() != show) buttons->SetActive(show);
+}

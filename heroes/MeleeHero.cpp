@@ -1,0 +1,93 @@
+#include "heroes/MeleeHero.hpp"
+
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "frontend/AudioHandler.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+
+float MeleeHero::Roll(const std::vector<float>& multipliers, size_t i) const {
+    return OnlineBattle() ? spellrolls::At(multipliers, i) : 1.0f;
+}
+
+void MeleeHero::Announce(const std::string& spellName) {
+    SpellAnnouncer* announcer = spellAnnouncer.get();
+    if (!announcer) announcer = SpellAnnouncer::Find(world());
+    if (announcer) StartRoutine(announcer->AnnounceSpell(spellName));
+}
+
+void MeleeHero::FocusOn(GameObject* unit) const {
+    if (MainCamera* camera = MainCamera::Find(world())) {
+        camera->camTarget = unit;
+        camera->cameraMode = CameraModes::Focus;
+    }
+}
+
+void MeleeHero::PointCameraAt(GameObject* unit) const {
+    if (MainCamera* camera = MainCamera::Find(world())) camera->camTarget = unit;
+}
+
+GameObject* MeleeHero::Effect(const Prefab& effect, Vector3 at, Quaternion rotation, GameObject* parent) {
+    if (!effect) return nullptr;
+    return world().Instantiate(effect, at, rotation, parent);
+}
+
+Quaternion MeleeHero::TemplateRotation(const Prefab& effect) {
+    return effect ? Quaternion::Euler(effect.spec()->rotation) : Quaternion::identity();
+}
+
+void MeleeHero::StartComboAttack() {
+    if (GameController* gc = GameController::gameController.get()) gc->StartRoutine(gc->ComboAttack());
+}
+
+void MeleeHero::ComboMarker(const Prefab& comboText) {
+    StartComboAttack();
+    Effect(comboText, gameObject()->transform.position(), gameObject()->transform.rotation());
+}
+
+bool MeleeHero::ComboHit(const std::vector<float>& multipliers, size_t rollIndex) {
+    GameObject* t = target.get();
+    if (!t) return false;
+    int32_t amount = RoundToInt(Roll(multipliers, rollIndex) * static_cast<float>(ComboDamage()));
+    return Strike(t, amount);
+}
+
+bool MeleeHero::Strike(GameObject* unit, int32_t amount) { return HitUnit(unit, amount, DamageType::Physical, false); }
+
+void MeleeHero::PlayVoiceClip(int which) {
+    auto* audio = GetComponent<AudioHandler>();
+    if (!audio) return;
+    audio->PlayVoice(which == 1 ? audio->voiceSound1 : which == 2 ? audio->voiceSound2 : audio->voiceSound3);
+}
+
+void MeleeHero::PlayEffectClip(int which) {
+    auto* audio = GetComponent<AudioHandler>();
+    if (!audio) return;
+    audio->PlayEffect(which == 1 ? audio->attackSound1 : which == 2 ? audio->attackSound2 : audio->attackSound3);
+}
+
+PlayerCharHealth* MeleeHero::OwnHealth() const { return GetComponent<PlayerCharHealth>(); }
+
+bool MeleeHero::Ulting() const {
+    GameController* gc = GameController::gameController.get();
+    return gc && gc->ulting;
+}
+
+void MeleeHero::ReleaseWithoutHero() {
+    GameController* gc = GameController::gameController.get();
+    if (gc && gc->ulting) return;
+    GameController::frozen = false;
+    if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
+}
+
+bool MeleeHero::SameSide(const GameObject& a, const GameObject& b) {
+    auto owned = [](const GameObject& g) {
+        const auto* view = g.GetComponent<NetworkView>();
+        return !view || view->IsMine();
+    };
+    return owned(a) == owned(b);
+}

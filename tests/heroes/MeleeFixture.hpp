@@ -1,0 +1,57 @@
+#pragma once
+// Helpers for the Berserker, Paladin and Monk tests: a hero ready to cast (first frame run,
+// swing timer set where the test wants it) and the length of a cast in scaled seconds.
+#include <string>
+#include <vector>
+
+#include "tests/heroes/HeroFixture.hpp"
+
+namespace melee_test {
+
+using hero_test::HeroBattle;
+using hero_test::kFrame;
+
+inline bool Locked() { return GameController::frozen; }
+
+// A hero of a class template with the fixture's statistics, past its first frame, with its
+// swing timer at swing (the combo window opens at 0.7 x 4 s = 2.8 s).
+inline GameObject* ReadyHero(HeroBattle& b, const std::string& templ, Vector3 at = {0, 0, -4}, float swing = 0.0f) {
+    GameObject* hero = b.Hero(templ, at);
+    b.Frames(1);
+    HeroBattle::Unit(hero)->swingTimer = swing;
+    return hero;
+}
+
+// Casts a spell as the spell bar does offline.
+inline void Cast(GameObject* hero, int32_t spellID, std::vector<float> multipliers = {}) {
+    ASSERT_TRUE(HeroBattle::Unit(hero)->StartSpell(spellID, {}, std::move(multipliers)));
+}
+
+// Scaled seconds from now until the lock is free (frames stepped x frame time).
+inline float SecondsUntilUnlocked(HeroBattle& b, int maxFrames = 1200) {
+    int frames = 0;
+    while (Locked() && frames < maxFrames) {
+        b.world->Step(kFrame);
+        ++frames;
+    }
+    return static_cast<float>(frames) * kFrame;
+}
+
+inline constexpr float kLengthTolerance = 2.5f / 60.0f;
+
+// The spell multiplier of a number of upgrade points, as the statistics build it.
+inline float PointsMultiplier(int points) { return 1.0f + 0.1f * static_cast<float>(points); }
+
+inline int Count(const std::vector<std::string>& list, const std::string& item) {
+    int n = 0;
+    for (const std::string& s : list) n += s == item ? 1 : 0;
+    return n;
+}
+
+inline bool HasChildNamed(const GameObject* parent, const std::string& name) {
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (parent->GetChild(i)->name == name) return true;
+    return false;
+}
+
+}  // namespace melee_test
