@@ -176,7 +176,7 @@ TEST(IceElementalLance, IciclesOfTwoFifthsAreLaunchedInFrontAndTheLockHeldFourAn
     EXPECT_EQ(caster_test::CountNamed(u.w, "CastingRing(Clone)"), 1);
     u.Seconds(1.55f);
     EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Slice Attack"), 1);
-    ASSERT_EQ(caster_test::CountNamed(u.w, "IceLanceVolley(Clone)"), 1);
+    ASSERT_EQ(caster_test::CountNamed(u.w, "IceElementalVolley(Clone)"), 1);
     EXPECT_NEAR(caster_test::FramesHeld(u), 177, 3);
 }
 
@@ -185,7 +185,7 @@ TEST(IceElementalLance, WithoutATargetTheLockIsReleasedAfterOneSecond) {
     IceElemental* e = Quiet(u);
     e->StartRoutine(e->Icicles());
     EXPECT_NEAR(caster_test::FramesHeld(u), 60, 2);
-    EXPECT_EQ(caster_test::CountNamed(u.w, "IceLanceVolley(Clone)"), 0);
+    EXPECT_EQ(caster_test::CountNamed(u.w, "IceElementalVolley(Clone)"), 0);
 }
 
 TEST(IceElementalCleave, AQuarterOnEveryStandingHeroOfTheFormation) {
