@@ -1,11 +1,23 @@
 #include "heroes/Archer.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "battle/SpellRolls.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "heroes/ArrowParticleController.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/SpellSteps.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+
+using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(Archer) {
     using A = Archer;
@@ -18,8 +30,25 @@ REGISTER_COMPONENT(Archer) {
         .Field("aimedShot", &A::aimedShot)
         .Field("scatterShot", &A::scatterShot)
         .Field("comboText", &A::comboText)
-        .Rpc("AutoAttackRPC", &A::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &A::AutoAttackRPC)
+        .Rpc("AimedShotRPC", &A::AimedShotRPC)
+        .Rpc("ScatterShotRPC", &A::ScatterShotRPC)
+        .Rpc("TakeCoverRPC", &A::TakeCoverRPC);
 }
+
+namespace {
+
+bool Ulting() {
+    GameController* gc = GameController::gameController.get();
+    return gc && gc->ulting;
+}
+
+bool Dead(GameObject* hero) {
+    auto* health = hero ? hero->GetComponent<PlayerCharHealth>() : nullptr;
+    return !health || health->dead;
+}
+
+}  // namespace
 
 void Archer::Start() { FirstFrame(); }
 
@@ -31,6 +60,20 @@ void Archer::Update() {
     Turn(rules);
 }
 
+ArrowParticleController* Archer::Shoot(const Prefab& arrow, GameObject* at, int32_t damage) {
+    if (!arrow) return nullptr;
+    Vector3 from = gameObject()->transform.position() + Vector3::up() * 0.5f + Vector3::forward() * 0.6f;
+    GameObject* effect = spellsteps::Spawn(world(), arrow, from);
+    auto* shot = effect->GetComponent<ArrowParticleController>();
+    if (!shot) return nullptr;
+    // An empty target makes a single arrow take the battle's target when it flies.
+    shot->target = at;
+    shot->damage = damage;
+    shot->level = stats ? stats->currentLevel : 0;
+    shot->baseChar = this;
+    return shot;
+}
+
 Routine Archer::AutoAttack(int32_t) {
     GameController::frozen = true;
     // Every peer shoots at its own battle's current target.
@@ -38,17 +81,7 @@ Routine Archer::AutoAttack(int32_t) {
     target = battle ? battle->target : Ref<GameObject>();
     Trigger("Attack");
     co_await Wait(0.6);
-    if (autoShot) {
-        Vector3 from = gameObject()->transform.position() + Vector3::up() * 0.5f + Vector3::forward() * 0.6f;
-        GameObject* arrow = world().Instantiate(autoShot, from, Quaternion::Euler(autoShot.spec()->rotation));
-        if (auto* shot = arrow->GetComponent<ArrowParticleController>()) {
-            // An empty target makes the arrow take the battle's target when it flies.
-            shot->target = target;
-            shot->damage = stats ? stats->damage : 0;
-            shot->level = stats ? stats->currentLevel : 0;
-            shot->baseChar = this;
-        }
-    }
+    Shoot(autoShot, target.get(), stats ? stats->damage : 0);
     GainAttackPoint();
     co_await Wait(0.5);
     GameController::frozen = false;
@@ -57,3 +90,268 @@ Routine Archer::AutoAttack(int32_t) {
 void Archer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Archer::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+bool Archer::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 8: StartRoutine(AimedShot(std::move(multipliers))); return true;
+        case 9: StartRoutine(ScatterShot(std::move(multipliers))); return true;
+        case 20: StartRoutine(TakeCover()); return true;
+        default: return false;
+    }
+}
+
+void Archer::AimedShotRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(AimedShot(std::move(multipliers)));
+}
+
+void Archer::ScatterShotRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(ScatterShot(std::move(multipliers)));
+}
+
+void Archer::TakeCoverRPC() { StartRoutine(TakeCover()); }
+
+// ---------------------------------------------------------------- numbers
+
+int32_t Archer::AimedShotDamage() const {
+    int32_t d = stats ? stats->damage : 0;
+    return RoundToInt(static_cast<float>(d) * 1.5f * aimedShotMultiplier);
+}
+
+int32_t Archer::AimedShotStun() const { return RoundToInt(aimedShotMultiplier * aimedShotMultiplier); }
+
+int32_t Archer::ScatterShotDamage() const {
+    int32_t d = stats ? stats->damage : 0;
+    return RoundToInt(scatterShotMultiplier * static_cast<float>(d / 8));
+}
+
+int32_t Archer::TakeCoverHeal() const {
+    int32_t d = stats ? stats->damage : 0;
+    return RoundToInt(static_cast<float>(d) * 0.5f * takeCoverMultiplier);
+}
+
+// ---------------------------------------------------------------- the strongest foe
+
+GameObject* Archer::HighestAttack() {
+    int32_t best = 0;
+    if (VersusBattle()) {
+        const bool mine = IsMine();
+        for (GameObject* hero : world().FindGameObjectsWithTag("Player")) {
+            auto* unit = hero->GetComponent<BaseCharacterClass>();
+            auto* s = hero->GetComponent<Character1Stats>();
+            if (!unit || !s || Dead(hero) || unit->IsMine() == mine) continue;
+            if (s->damage >= best) {
+                best = s->damage;
+                spellTarget = hero;
+            }
+        }
+    } else {
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) {
+            auto* controller = enemy->GetComponent<EnemyController>();
+            if (!controller) continue;
+            if (controller->damage >= best) {
+                best = controller->damage;
+                spellTarget = enemy;
+            }
+        }
+    }
+    return spellTarget.get();
+}
+
+// ---------------------------------------------------------------- Aimed Shot
+
+Routine Archer::AimComboArrow(Ref<ArrowParticleController> arrow) {
+    while (arrow && !arrow->target) {
+        if (spellTarget) {
+            arrow->target = spellTarget;
+        } else if (BattleManager* battle = bm.get(); battle && battle->target) {
+            arrow->target = battle->target;
+        }
+        if (arrow && arrow->target) break;
+        co_await Wait(0.1);
+    }
+}
+
+Routine Archer::AimedShot(std::vector<float> multipliers) {
+    Ref<Archer> self = this;
+    const bool online = OnlineBattle();
+    const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
+    const int32_t shotDamage = AimedShotDamage();
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Aimed Shot");
+    if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (!target) {
+        if (!co_await WaitFor(self, 1.0)) co_return;
+        spellsteps::Unlock(world());
+        co_return;
+    }
+    int32_t damage = online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage;
+    if (ArrowParticleController* shot = Shoot(aimedShot, HighestAttack(), damage)) shot->stunDuration = AimedShotStun();
+    if (InComboWindow()) {
+        if (!co_await WaitFor(self, 0.4)) co_return;
+        spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+        if (!co_await WaitFor(self, 0.1)) co_return;
+    } else {
+        if (!co_await WaitFor(self, 0.1)) co_return;
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.5)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(roll * static_cast<float>(combo));
+        // The combo arrow keeps its template's stun.
+        if (ArrowParticleController* shot = Shoot(aimedShot, nullptr, combo)) StartRoutine(AimComboArrow(shot));
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+    } else {
+        if (!co_await WaitFor(self, 0.2)) co_return;
+    }
+    if (!co_await WaitFor(self, 1.6)) co_return;
+    Trigger("Attack");
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Rapid Fire
+
+Routine Archer::ScatterShot(std::vector<float> multipliers) {
+    Ref<Archer> self = this;
+    const bool online = OnlineBattle();
+    const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
+    const int32_t shotDamage = ScatterShotDamage();
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Rapid Fire");
+    if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (target) {
+        // The volley spreads its arrows over the other side by itself.
+        Shoot(scatterShot, nullptr, online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage);
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+        if (!co_await WaitFor(self, 1.6)) co_return;
+        Trigger("Attack");
+        if (target && InComboWindow()) {
+            swingTimer = 0.0f;
+            if (!co_await WaitFor(self, 0.5)) co_return;
+            int32_t combo = ComboDamage();
+            if (online) combo = RoundToInt(roll * static_cast<float>(combo));
+            Shoot(aimedShot, spellTarget.get(), combo);
+            if (!co_await WaitFor(self, 0.3)) co_return;
+        }
+    }
+    if (!co_await WaitFor(self, 2.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Take Cover
+
+Routine Archer::TakeCover() {
+    Ref<Archer> self = this;
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Take Cover");
+    if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing, true);
+    if (target && InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 0.5)) co_return;
+
+    // The step back is the offline game's; online both peers keep the formation they have.
+    if (!OnlineBattle() && PersonBehindMe()) {
+        TankSwap();
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    spellsteps::Lock();
+    StartRoutine(Buff());
+    if (target && InComboWindow()) {
+        spellsteps::Camera(world(), CameraModes::Focus, target.get());
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.5)) co_return;
+        Shoot(aimedShot, nullptr, ComboDamage());
+        if (GameObject* t = target.get()) OnHitEffects(t);
+        swingTimer = 0.0f;
+    }
+    if (!co_await WaitFor(self, 0.4)) co_return;
+    spellsteps::Unlock(world());
+}
+
+Routine Archer::Buff() {
+    if (BuffManager* buffs = BuffManager::Of(*gameObject()))
+        StartRoutine(buffs->DamageOverTime(4, gameObject(), -TakeCoverHeal()));
+    co_return;
+}
+
+// ---------------------------------------------------------------- the hero behind
+
+int32_t Archer::EntryOf(GameObject* hero) const {
+    GameController* gc = GameController::gameController.get();
+    if (!gc || !hero) return 0;
+    for (int n = 1; n <= 5; ++n)
+        if (gc->partySlot(n).get() == hero) return n;
+    return 0;
+}
+
+GameObject* Archer::PersonBehindMe() {
+    std::vector<GameObject*> list;
+    if (GameController* gc = GameController::gameController.get())
+        for (int n = 1; n <= 5; ++n)
+            if (GameObject* hero = gc->partySlot(n).get()) list.push_back(hero);
+    int i = -1;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k] == gameObject()) i = static_cast<int>(k);
+    world().services().Log("i = " + std::to_string(i));
+
+    const int size = static_cast<int>(list.size());
+    if (size > i + 2) {
+        if (!Dead(list[static_cast<size_t>(i + 2)])) return list[static_cast<size_t>(i + 2)];
+    } else if (size > i + 1) {
+        if (!Dead(list[static_cast<size_t>(i + 1)])) return list[static_cast<size_t>(i + 1)];
+    }
+    // Last resort: the last of five steps back behind the fourth.
+    if (size == 5 && !Dead(list[3]) && i == 4) return list[3];
+    return nullptr;
+}
+
+void Archer::TankSwap() {
+    GameObject* behind = PersonBehindMe();
+    if (!behind) return;
+    auto* other = behind->GetComponent<BaseCharacterClass>();
+    if (!other) return;
+    const int32_t b = EntryOf(behind);
+    const Vector3 mine = gameObject()->transform.position();
+    const Vector3 theirs = behind->transform.position();
+    other->targetPos = other->startPosition = mine;
+    targetPos = startPosition = theirs;
+
+    const int32_t a = EntryOf(gameObject());
+    static constexpr int32_t kPairs[][2] = {{1, 2}, {1, 3}, {2, 3}, {2, 4}, {3, 4}, {3, 5}, {4, 5}, {5, 4}};
+    const bool listed = std::any_of(std::begin(kPairs), std::end(kPairs),
+                                    [&](const int32_t* p) { return p[0] == a && p[1] == b; });
+    if (!listed) return;
+    // The two trade their places in the battle's formation (which the enemies aim by), and the
+    // spell bar's frames of those places go with them; each stays the roster entry it is, so
+    // the copy-back after the battle keeps the roster as it was.
+    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    if (!battle) return;
+    auto& party = battle->party;
+    auto slotOf = [&](GameObject* hero) {
+        for (size_t k = 0; k < party.size(); ++k)
+            if (party[k].get() == hero) return static_cast<int>(k);
+        return -1;
+    };
+    const int sa = slotOf(gameObject());
+    const int sb = slotOf(behind);
+    if (sa < 0 || sb < 0) return;
+    std::swap(party[static_cast<size_t>(sa)], party[static_cast<size_t>(sb)]);
+    SpellBarManager* bar = spellMngr ? spellMngr.get() : nullptr;
+    if (bar && sa < 10 && sb < 10) std::swap(bar->Frame(sa), bar->Frame(sb));
+}

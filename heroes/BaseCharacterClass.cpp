@@ -77,6 +77,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
     const bool inCombat = gc && gc->inCombat;
     auto runs = [&](int step) { return inCombat || (rules.combatOnlySteps & Step(step)) == 0; };
     Transform& self = gameObject()->transform;
+    const bool online = rules.onlineWhenRoomConnected ? RoomConnected() : OnlineBattle();
 
     // 1. Walk.
     if (runs(1)) self.SetPosition(Vector3::MoveTowards(self.position(), targetPos, kWalkSpeed * world().deltaTime()));
@@ -84,7 +85,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
     // 2. Follow the battle's target.
     if (runs(2)) {
         BattleManager* battle = bm.get();
-        if (!OnlineBattle()) {
+        if (!online) {
             target = battle ? battle->target : Ref<GameObject>();
         } else if (!IsMine() && photonIDOfTarget != 0) {
             // The owner's choice, as its stream names it; a stale id leaves no target until the
@@ -117,7 +118,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
     // 6. Start the attack. One action at a time: a full timer waits for the lock to be free
     // (it can be full already when a target appears during another action).
     if (runs(6) && !hold && target && swingTimer >= swingTime && !GameController::frozen) {
-        bool decides = !OnlineBattle() || IsMine();
+        bool decides = !online || IsMine();
         // A non-owning copy never takes the lock: the owner's call starts the attack here.
         if (rules.locksWhenFull && decides) GameController::frozen = true;
         bool crit = false;
@@ -126,7 +127,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
             MathManager* math = MathManager::mm.get();
             crit = math && stats && math->IsCrit(stats->critChance, roll);
         }
-        if (!OnlineBattle()) {
+        if (!online) {
             swingTimer = 0.0f;
             BeginAutoAttack(crit, 0);
         } else if (IsMine()) {
@@ -391,6 +392,8 @@ bool BaseCharacterClass::VersusBattle() const {
 }
 
 NetworkView* BaseCharacterClass::View() const { return GetComponent<NetworkView>(); }
+
+bool BaseCharacterClass::RoomConnected() const { return world().services().room().connected(); }
 
 bool BaseCharacterClass::IsMine() const {
     NetworkView* view = View();

@@ -107,6 +107,8 @@ public:
     // A versus or co-operative battle.
     bool OnlineBattle() const;
     bool VersusBattle() const;
+    // The multiplayer room service is connected.
+    bool RoomConnected() const;
     // This peer decides for the hero (always offline).
     bool IsMine() const;
     // The room player who created the hero over the network; 0 for a local hero.
@@ -130,6 +132,9 @@ protected:
         bool rollsCrit = false;
         // Online, a copy whose streamed target id names nothing here ends its frame there.
         bool endsWhenTargetUnknown = false;
+        // The frame counts as online whenever the room service is connected (instead of the
+        // battle's versus and co-operative flags).
+        bool onlineWhenRoomConnected = false;
     };
     static constexpr uint8_t Step(int n) { return static_cast<uint8_t>(1u << n); }
     static constexpr uint8_t kStepsFrom2 = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 7);

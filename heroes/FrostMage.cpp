@@ -1,6 +1,20 @@
 #include "heroes/FrostMage.hpp"
 
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/Explosion.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "frontend/AudioHandler.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/IcicleParticleController.hpp"
+#include "heroes/SpellSteps.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+
+using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(FrostMage) {
     using F = FrostMage;
@@ -15,7 +29,10 @@ REGISTER_COMPONENT(FrostMage) {
         .Field("cyclone", &F::cyclone)
         .Field("comboText", &F::comboText)
         .Field("fireSpell", &F::fireSpell)
-        .Rpc("AutoAttackRPC", &F::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &F::AutoAttackRPC)
+        .Rpc("IciclesRPC", &F::IciclesRPC)
+        .Rpc("FireballRPC", &F::FireballRPC)
+        .Rpc("IceRainRPC", &F::IceRainRPC);
 }
 
 void FrostMage::Start() { FirstFrame(); }
@@ -34,3 +51,225 @@ Routine FrostMage::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnit
 void FrostMage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void FrostMage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+bool FrostMage::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 24: StartRoutine(Icicles(std::move(multipliers))); return true;
+        case 25: StartRoutine(Fireball(std::move(multipliers))); return true;
+        case 29: StartRoutine(IceRain(std::move(multipliers))); return true;
+        default: return false;
+    }
+}
+
+// Each receiver plays its own spell.
+void FrostMage::IciclesRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Icicles(std::move(multipliers)));
+}
+
+void FrostMage::FireballRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Fireball(std::move(multipliers)));
+}
+
+void FrostMage::IceRainRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(IceRain(std::move(multipliers)));
+}
+
+// ---------------------------------------------------------------- numbers
+
+int32_t FrostMage::AP() const { return stats ? stats->attackPower : 0; }
+
+int32_t FrostMage::IcicleDamage() const { return RoundToInt(icicleMultiplier * static_cast<float>(AP()) / 10.0f); }
+
+float FrostMage::IcicleRate() const { return IcicleParticleController::IceLanceRate(icicleMultiplier); }
+
+int32_t FrostMage::FrostballDamage() const {
+    return RoundToInt(static_cast<float>(AP()) * 1.5f * fireballMultiplier);
+}
+
+int32_t FrostMage::IceRainDamage() const { return RoundToInt(cycloneMultiplier * static_cast<float>(AP())); }
+
+GameObject* FrostMage::Frostball(GameObject* at, int32_t damage, int32_t stun, bool ownRotation) {
+    if (!fireBall || !at) return nullptr;
+    Transform& self = gameObject()->transform;
+    Vector3 from = self.position() + Vector3::up() * 0.5f;
+    GameObject* bolt = ownRotation ? spellsteps::Spawn(world(), fireBall, from, self.rotation())
+                                   : spellsteps::Spawn(world(), fireBall, from);
+    if (auto* e = bolt->GetComponent<Explosion>()) {
+        e->target = at;
+        e->damage = damage;
+        e->level = stats ? stats->currentLevel : 0;
+        e->baseChar = this;
+        e->stunDuration = stun;
+    }
+    return bolt;
+}
+
+// ---------------------------------------------------------------- Ice Lance
+
+Routine FrostMage::Icicles(std::vector<float>) {
+    Ref<FrostMage> self = this;
+    const int32_t icicleDamage = IcicleDamage();
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Ice Lance");
+    spellsteps::CastingRing(*this, castingRing);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    if (!target) {
+        spellsteps::Unlock(world());
+        co_return;
+    }
+    if (!co_await WaitFor(self, 0.5)) co_return;
+    Transform& me = gameObject()->transform;
+    if (GameObject* volley = spellsteps::Spawn(world(), icicles, me.position() + me.up() * 1.2f + me.forward() * 0.8f)) {
+        if (IcicleParticleController* controller = IcicleParticleController::Of(*volley)) {
+            controller->damage = icicleDamage;
+            controller->level = stats ? stats->currentLevel : 0;
+            controller->caster = this;
+        }
+        if (auto* system = volley->GetComponent<ParticleSystem>()) system->rateOverTime = IcicleRate();
+    }
+    if (!co_await WaitFor(self, 0.5)) co_return;
+    Trigger("Attack");
+    if (!co_await WaitFor(self, 2.5)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Frostball
+
+Routine FrostMage::Fireball(std::vector<float> multipliers) {
+    Ref<FrostMage> self = this;
+    const bool online = OnlineBattle();
+    // The Frost Mage keeps its own current target.
+    const int32_t frostballDamage = FrostballDamage();
+    auto roll = [&](size_t i) { return online ? spellrolls::At(multipliers, i) : 1.0f; };
+    GameController* gc = GameController::gameController.get();
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Frostball");
+    if (InComboWindow() && !(gc && gc->ulting)) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (target) {
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t damage = online ? RoundToInt(roll(0) * static_cast<float>(frostballDamage)) : frostballDamage;
+        Frostball(target.get(), damage, 1, false);
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (InComboWindow()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(roll(0) * static_cast<float>(combo));
+        Frostball(target.get(), combo, 2, false);
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Ice Rain
+
+Routine FrostMage::IceRain(std::vector<float> multipliers) {
+    Ref<FrostMage> self = this;
+    const bool online = OnlineBattle();
+    const bool versus = VersusBattle();
+    // The strikes take no random multiplier, online or not.
+    const int32_t strike = IceRainDamage();
+    std::vector<Ref<GameObject>> foes;
+    if (versus) {
+        for (GameObject* hero : PvpEnemies()) foes.push_back(hero);
+    } else {
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
+    }
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Ice Rain");
+    if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (target) {
+        if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (InComboWindow()) {
+            spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+            if (!co_await WaitFor(self, 0.1)) co_return;
+        }
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound3);
+        // First the falling ice over every foe, then the strikes one by one.
+        for (const Ref<GameObject>& foe : foes) {
+            if (GameObject* unit = foe.get()) spellsteps::Spawn(world(), iceRainPrefab, unit->transform.position() + Vector3::up() * 3.0f);
+            if (!co_await WaitFor(self, 0.1)) co_return;
+        }
+        if (!co_await WaitFor(self, 0.4)) co_return;
+        for (const Ref<GameObject>& foe : foes) {
+            GameObject* unit = foe.get();
+            if (!unit) continue;  // gone before its turn
+            if (versus) {
+                if (auto* hero = unit->GetComponent<PlayerCharHealth>()) hero->TakeDamage(strike, DamageType::Magic);
+            } else if (auto* enemy = unit->GetComponent<EnemyHealth>()) {
+                enemy->TakeDamage(strike, DamageType::Magic, false);
+            }
+            if (!co_await WaitFor(self, 0.1)) co_return;
+            if (GameObject* still = foe.get())
+                if (world().random().RangeInclusive(1, 3) == 1)
+                    if (BuffManager* buffs = BuffManager::Of(*still)) StartRoutine(buffs->Stun(2, still));
+        }
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(spellrolls::At(multipliers, 6) * static_cast<float>(combo));
+        Frostball(target.get(), combo, 0, true);
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 2.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- the whirlwind
+
+Routine FrostMage::CycloneZZZ() {
+    Ref<FrostMage> self = this;
+    const int32_t tick = RoundToInt(cycloneMultiplier * static_cast<float>(AP() / 4));
+    spellsteps::Lock();
+    if (target) {
+        spellsteps::Announce(*this, "Cyclone");
+        spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+        spellsteps::CastingRing(*this, castingRing);
+        if (!co_await WaitFor(self, 1.0)) co_return;
+        if (target) {
+            std::vector<Ref<GameObject>> foes;
+            for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
+            Trigger("Attack");
+            spellsteps::Camera(world(), CameraModes::Manual);
+            if (cyclone) world().Instantiate(cyclone);
+            if (!co_await WaitFor(self, 3.0)) co_return;
+            for (int n = 0; n < 5; ++n) {
+                for (const Ref<GameObject>& foe : foes)
+                    if (GameObject* unit = foe.get())
+                        if (auto* health = unit->GetComponent<EnemyHealth>())
+                            health->TakeDamage(tick, DamageType::Magic, false);
+                if (!co_await WaitFor(self, 0.5)) co_return;
+            }
+        }
+    }
+    if (!co_await WaitFor(self, 0.1)) co_return;
+    if (target)
+        if (!co_await WaitFor(self, 4.0)) co_return;
+    spellsteps::EndUltimate(world());
+}

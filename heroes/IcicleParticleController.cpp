@@ -6,6 +6,7 @@
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -45,6 +46,10 @@ float IcicleParticleController::IceLanceRate(float m) {
 
 void IcicleParticleController::Start() {
     targets.clear();
+    if (BaseCharacterClass* hero = caster.get(); friendly && hero && hero->VersusBattle()) {
+        for (GameObject* foe : hero->PvpEnemies()) targets.push_back(foe);
+        return;
+    }
     for (GameObject* unit : world().FindGameObjectsWithTag(friendly ? "Enemy" : "Player")) {
         bool dead = true;
         if (friendly) {
@@ -61,7 +66,12 @@ void IcicleParticleController::Hit(GameObject& unit) {
         int32_t amount = damage;
         if (BuffManager* buffs = BuffManager::Of(unit); buffs && buffs->HasBuff("Stun"))
             amount = RoundToInt(static_cast<float>(damage) * 1.5f);
-        if (auto* health = unit.GetComponent<EnemyHealth>()) health->TakeDamage(amount, DamageType::Magic, false);
+        if (auto* health = unit.GetComponent<EnemyHealth>()) {
+            health->TakeDamage(amount, DamageType::Magic, false);
+        } else if (auto* hero = unit.GetComponent<PlayerCharHealth>()) {
+            // A versus volley's foes are heroes.
+            hero->TakeDamage(amount, DamageType::Magic);
+        }
     } else if (auto* health = unit.GetComponent<PlayerCharHealth>()) {
         health->TakeDamage(damage, DamageType::Magic);
     }

@@ -15,6 +15,8 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Looks.hpp"
 
+class BaseCharacterClass;
+
 class IcicleParticleController : public Component {
 public:
     // Damage of one icicle before any bonus.
@@ -32,6 +34,9 @@ public:
     // True: the volley hits enemies; false: it hits heroes.
     bool friendly = true;
     Ref<ParticleSystem> system;
+    // The hero that cast a friendly volley, when it has one: in a versus battle its volley
+    // flies at the other side's standing heroes instead of the enemies.
+    Ref<BaseCharacterClass> caster;
 
     // A frame handles at most this many particles of one volley.
     static constexpr int kMaxParticles = 1000;

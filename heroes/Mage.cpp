@@ -1,22 +1,25 @@
 #include "heroes/Mage.hpp"
 
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/Explosion.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellRolls.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/SpellSteps.hpp"
+#include "platform/engine/World.hpp"
+
+using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(Mage) {
     using M = Mage;
     DescribeHeroFields(t);
-    t.Field("shockMultiplier", &M::shockMultiplier)
-        .Field("fireballMultiplier", &M::fireballMultiplier)
-        .Field("cycloneMultiplier", &M::cycloneMultiplier)
-        .Field("castingRing", &M::castingRing)
-        .Field("fireBall", &M::fireBall)
-        .Field("shock", &M::shock)
-        .Field("explosionPrefab", &M::explosionPrefab)
-        .Field("cyclone", &M::cyclone)
-        .Field("ignitePrefab", &M::ignitePrefab)
-        .Field("comboText", &M::comboText)
-        .Field("fireSpell", &M::fireSpell)
-        .Rpc("AutoAttackRPC", &M::AutoAttackRPC);
+    DescribeMageFields(t);
+    t.Rpc("AutoAttackRPC", &M::AutoAttackRPC)
+        .Rpc("ShockRPC", &M::ShockRPC)
+        .Rpc("FireballRPC", &M::FireballRPC)
+        .Rpc("ExplosionBlastRPC", &M::ExplosionBlastRPC);
 }
 
 void Mage::Start() { FirstFrame(); }
@@ -36,3 +39,153 @@ Routine Mage::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnitude, 
 void Mage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Mage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+bool Mage::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
+    switch (spellID) {
+        case 6: StartRoutine(Shock(std::move(multipliers))); return true;
+        case 7: StartRoutine(Fireball(std::move(multipliers))); return true;
+        case 15: StartRoutine(Cyclone(std::move(multipliers))); return true;
+        default: return false;
+    }
+}
+
+void Mage::ExplosionBlastRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Cyclone(std::move(multipliers)));
+}
+
+int32_t Mage::BlastDamage() const { return RoundToInt(cycloneMultiplier * static_cast<float>(AP())); }
+
+void Mage::Burn(GameObject* unit, int32_t duration, int32_t total) {
+    if (!unit) return;
+    if (BuffManager* buffs = BuffManager::Of(*unit)) StartRoutine(buffs->DamageOverTime(duration, unit, total));
+}
+
+// ---------------------------------------------------------------- Explosion
+
+Routine Mage::Cyclone(std::vector<float> multipliers) {
+    Ref<Mage> self = this;
+    const bool online = SpellsOnline();
+    // The blast takes no random multiplier, online or not.
+    const int32_t blast = BlastDamage();
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Explosion");
+    spellsteps::CastingRing(*this, castingRing);
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (GameObject* at = target.get()) {
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        Voice(2);
+        if ((at = target.get())) spellsteps::Spawn(world(), explosionPrefab, at->transform.position());
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) {
+            if (auto* health = enemy->GetComponent<EnemyHealth>()) health->TakeDamage(blast, DamageType::Magic, false);
+            Burn(enemy, 3, blast / 3);
+        }
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
+        Projectile(fireBall, target.get(), combo, true);
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Ignite
+
+std::vector<GameObject*> Mage::spreadFireTargets(GameObject* fireTarget) const {
+    std::vector<GameObject*> out;
+    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    if (!battle || !fireTarget) return out;
+    const auto& slots = battle->targets;
+    auto slot = [&](size_t i) -> GameObject* { return i < slots.size() ? slots[i].get() : nullptr; };
+    auto add = [&](size_t i) {
+        if (GameObject* g = slot(i)) out.push_back(g);
+    };
+    if (slot(0) == fireTarget) {
+        add(1);
+        add(2);
+    } else if (slot(1) == fireTarget) {
+        add(3);
+    } else if (slot(2) == fireTarget) {
+        add(4);
+    }
+    return out;
+}
+
+void Mage::DamageAndSpreadDots(GameObject* guy, int32_t dotDamage) {
+    if (!guy) return;
+    BuffManager* buffs = BuffManager::Of(*guy);
+    size_t burns = 0;
+    if (buffs)
+        for (const std::string& name : buffs->currentBuffs)
+            if (name == "DoT") ++burns;
+    Ref<GameObject> held = guy;
+    for (size_t k = 0; k < burns && held; ++k) {
+        if (VersusBattle()) {
+            if (auto* hero = guy->GetComponent<PlayerCharHealth>()) hero->TakeDamage(dotDamage, DamageType::Magic);
+        } else if (auto* enemy = guy->GetComponent<EnemyHealth>()) {
+            enemy->TakeDamage(dotDamage, DamageType::Magic, false);
+        }
+        for (GameObject* neighbour : spreadFireTargets(target.get())) {
+            Burn(neighbour, 3, dotDamage);
+            spellsteps::Spawn(world(), ignitePrefab, neighbour->transform.position() + Vector3::up() * 0.5f,
+                              neighbour->transform.rotation());
+        }
+    }
+    bool burning = buffs && buffs->HasBuff("DoT");
+    if (burning || guy == target.get())
+        spellsteps::Spawn(world(), ignitePrefab, guy->transform.position() + Vector3::up() * 0.5f);
+}
+
+Routine Mage::Ignite(std::vector<float> multipliers) {
+    Ref<Mage> self = this;
+    const bool online = SpellsOnline();
+    const int32_t dotDamage = RoundToInt(static_cast<float>(AP()) * 0.5f * shockMultiplier);
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Ignite");
+    spellsteps::CastingRing(*this, castingRing);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    if (target) {
+        if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        Voice(3);
+        if (GameObject* t = target.get()) {
+            for (GameObject* n : spreadFireTargets(t)) DamageAndSpreadDots(n, dotDamage);
+            DamageAndSpreadDots(t, dotDamage);
+            Burn(t, 3, dotDamage);
+        }
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (GameObject* t = target.get()) OnHitEffects(t);
+        if (!co_await WaitFor(self, 0.1)) co_return;
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
+        if (GameObject* bolt = Projectile(fireBall, target.get(), combo, false))
+            if (auto* e = bolt->GetComponent<Explosion>()) {
+                e->dot = dotDamage / 2;
+                e->dotDuration = 4;
+                e->baseChar = nullptr;
+            }
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 2.0)) co_return;
+    spellsteps::Unlock(world());
+}

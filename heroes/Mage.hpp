@@ -1,24 +1,15 @@
 #pragma once
-// The Mage: a magic hit at range with a fire effect on the target; its spells are Shock,
-// Fireball and Explosion.
-#include "heroes/BaseCharacterClass.hpp"
-#include "platform/engine/Content.hpp"
+// The Mage: a magic hit at range with a fire effect on the target; its spells are Shock (6),
+// Fireball (7) and Explosion (15, the routine Cyclone). Ignite and the whirlwind (Cyclonezzz)
+// are older spells no button casts.
+#include <cstdint>
+#include <vector>
 
-class Mage : public BaseCharacterClass {
+#include "heroes/MageBase.hpp"
+
+class Mage : public MageBase {
 public:
-    // Spell multipliers, 1 + 0.1 per point of the first, second and third spell.
-    float shockMultiplier = 1.0f;
-    float fireballMultiplier = 1.0f;
-    float cycloneMultiplier = 1.0f;
-    Prefab castingRing;
-    Prefab fireBall;
-    Prefab shock;
-    Prefab explosionPrefab;
-    Prefab cyclone;
-    Prefab ignitePrefab;
-    Prefab comboText;
-    // The hit effect of the auto attack, shown 0.5 above the target.
-    Prefab fireSpell;
+    Mage() : MageBase(false) {}
 
     void Start() override;
     void Update() override;
@@ -26,6 +17,24 @@ public:
     Routine AutoAttack(int32_t magnitude);
     void AutoAttackRPC(int32_t magnitude);
 
+    // Explosion: a blast on every enemy with a burn on each, and a fireball as the follow-up.
+    Routine Cyclone(std::vector<float> multipliers);
+    void ExplosionBlastRPC(std::vector<float> multipliers);
+    // The blast of Explosion: nearest(cycloneMultiplier x AP).
+    int32_t BlastDamage() const;
+
+    // Ignite: damages and spreads the burns of the target and its neighbours.
+    Routine Ignite(std::vector<float> multipliers);
+    // The neighbours of a unit in the battle's enemy slots: slot 0 has 1 and 2, slot 1 has 3,
+    // slot 2 has 4; any other unit none.
+    std::vector<GameObject*> spreadFireTargets(GameObject* fireTarget) const;
+    void DamageAndSpreadDots(GameObject* guy, int32_t dotDamage);
+
+    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
+
+private:
+    void Burn(GameObject* unit, int32_t duration, int32_t total);
 };

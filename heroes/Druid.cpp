@@ -1,0 +1,58 @@
+#include "heroes/Druid.hpp"
+
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "heroes/HeroFields.hpp"
+#include "platform/engine/World.hpp"
+
+REGISTER_COMPONENT(Druid) {
+    using D = Druid;
+    DescribeHeroFields(t);
+    DescribeMageFields(t);
+    t.Rpc("AutoAttackRPC", &D::AutoAttackRPC)
+        .Rpc("ShockRPC", &D::ShockRPC)
+        .Rpc("FireballRPC", &D::FireballRPC)
+        .Rpc("CycloneRPC", &D::CycloneRPC);
+}
+
+void Druid::Start() { FirstFrame(); }
+
+void Druid::Update() {
+    TurnRules rules;
+    rules.combatOnlySteps = Step(1) | Step(2) | Step(7);
+    rules.endsWhenStunned = true;
+    rules.endsWhenFrozen = true;
+    rules.locksWhenFull = true;
+    rules.endsWhenTargetUnknown = true;
+    rules.onlineWhenRoomConnected = true;
+    Turn(rules);
+}
+
+Routine Druid::AutoAttack(int32_t magnitude) {
+    GameController::frozen = true;
+    co_await Wait(0.2);
+    Trigger("Attack");
+    co_await Wait(0.3);
+    if (GameObject* t = target.get()) {
+        int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
+        DealHit(t, amount, true, false);
+        if (fireSpell) world().Instantiate(fireSpell, t->transform.position(), t->transform.rotation());
+    }
+    PlayVoice();
+    PlayAttackSound();
+    GainAttackPoint();
+    co_await Wait(0.3);
+    GameController::frozen = false;
+}
+
+void Druid::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+void Druid::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+
+Routine Druid::Cyclone(std::vector<float>) { return Cyclonezzz(); }
+
+void Druid::CycloneRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Cyclone(std::move(multipliers)));
+}

@@ -1,0 +1,217 @@
+#include "heroes/MageBase.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/Explosion.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "frontend/AudioHandler.hpp"
+#include "heroes/SpellSteps.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+
+using spellsteps::WaitFor;
+
+
+// ---------------------------------------------------------------- numbers
+
+int32_t MageBase::ShockBolts(float m) {
+    int32_t bolts = RoundToInt((m - 1.0f) / 0.2f) + 1;
+    return bolts < 5 ? bolts : 5;
+}
+
+int32_t MageBase::AP() const { return stats ? stats->attackPower : 0; }
+
+int32_t MageBase::ShockDamage() const { return RoundToInt(static_cast<float>(AP()) * 0.8f * shockMultiplier); }
+
+int32_t MageBase::FireballDamage() const {
+    return RoundToInt(static_cast<float>(AP()) * 1.5f * fireballMultiplier);
+}
+
+int32_t MageBase::FireballBurn() const { return RoundToInt(static_cast<float>(AP()) * 0.5f * fireballMultiplier); }
+
+int32_t MageBase::CycloneTick() const { return RoundToInt(cycloneMultiplier * static_cast<float>(AP() / 4)); }
+
+// ---------------------------------------------------------------- shared steps
+
+bool MageBase::SpellsOnline() const { return olderCopy_ ? RoomConnected() : OnlineBattle(); }
+
+float MageBase::Roll(const std::vector<float>& multipliers, size_t i, bool online) const {
+    return online ? spellrolls::At(multipliers, i) : 1.0f;
+}
+
+GameObject* MageBase::Projectile(const Prefab& projectile, GameObject* at, int32_t damage, bool burn) {
+    if (!projectile || !at) return nullptr;
+    Transform& self = gameObject()->transform;
+    GameObject* bolt = world().Instantiate(projectile, self.position() + Vector3::up() * 0.5f, self.rotation());
+    if (auto* e = bolt->GetComponent<Explosion>()) {
+        e->target = at;
+        e->damage = damage;
+        e->level = stats ? stats->currentLevel : 0;
+        e->baseChar = this;
+        if (burn) {
+            e->dotDuration = 4;
+            e->dot = FireballBurn();
+        }
+    }
+    return bolt;
+}
+
+void MageBase::Voice(int n) {
+    if (auto* audio = GetComponent<AudioHandler>())
+        audio->PlayVoice(n == 1 ? audio->voiceSound1 : n == 2 ? audio->voiceSound2 : audio->voiceSound3);
+}
+
+void MageBase::AttackSound(int n) {
+    if (auto* audio = GetComponent<AudioHandler>())
+        audio->PlayEffect(n == 1 ? audio->attackSound1 : n == 2 ? audio->attackSound2 : audio->attackSound3);
+}
+
+// ---------------------------------------------------------------- Shock
+
+Routine MageBase::Shock(std::vector<float> multipliers) {
+    Ref<MageBase> self = this;
+    const bool online = SpellsOnline();
+    const int32_t shockDamage = ShockDamage();
+    // The bolts go to the first units of the search, not to the chosen target.
+    std::vector<Ref<GameObject>> foes;
+    if (VersusBattle()) {
+        for (GameObject* hero : PvpEnemies()) foes.push_back(hero);
+    } else {
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
+    }
+    const int32_t bolts = ShockBolts(shockMultiplier);
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Shock");
+    if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (target) {
+        if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        Voice(3);
+        for (int32_t i = 0; i < bolts && static_cast<size_t>(i) < foes.size(); ++i) {
+            GameObject* foe = foes[static_cast<size_t>(i)].get();
+            if (!foe) continue;  // left the field since the cast began
+            int32_t damage = online ? RoundToInt(Roll(multipliers, static_cast<size_t>(i), online) *
+                                                 static_cast<float>(shockDamage))
+                                    : shockDamage;
+            Projectile(shock, foe, damage, false);
+        }
+        if (!co_await WaitFor(self, 0.1)) co_return;
+        if (InComboWindow()) {
+            spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+            if (!co_await WaitFor(self, 0.1)) co_return;
+        }
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        if (!olderCopy_) Voice(2);
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
+        Projectile(shock, target.get(), combo, false);
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 2.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- Fireball
+
+Routine MageBase::Fireball(std::vector<float> multipliers) {
+    Ref<MageBase> self = this;
+    const bool online = SpellsOnline();
+    // The Mage aims at the battle's target of the moment; the Druid keeps its own.
+    if (!olderCopy_ && !online)
+        if (BattleManager* battle = bm.get()) target = battle->target;
+    const int32_t fireballDamage = FireballDamage();
+    auto ulting = [] {
+        GameController* gc = GameController::gameController.get();
+        return gc && gc->ulting;
+    };
+
+    spellsteps::Lock();
+    spellsteps::Announce(*this, "Fireball");
+    if (InComboWindow() && !ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+    spellsteps::CastingRing(*this, castingRing);
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    if (!co_await WaitFor(self, 1.0)) co_return;
+
+    if (target) {
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        Voice(2);
+        if (!olderCopy_) AttackSound(2);
+        int32_t damage = online ? RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(fireballDamage))
+                                : fireballDamage;
+        Projectile(fireBall, target.get(), damage, true);
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        if (InComboWindow() && (olderCopy_ || !ulting()))
+            spellsteps::Camera(world(), CameraModes::SpellView, target.get());
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (target && InComboWindow()) {
+        swingTimer = 0.0f;
+        if (!co_await WaitFor(self, 0.2)) co_return;
+        Trigger("Attack");
+        if (!co_await WaitFor(self, 0.3)) co_return;
+        int32_t combo = ComboDamage();
+        if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
+        Projectile(fireBall, target.get(), combo, true);
+        if (!co_await WaitFor(self, 0.3)) co_return;
+    }
+    if (!co_await WaitFor(self, 1.0)) co_return;
+    spellsteps::Unlock(world());
+}
+
+// ---------------------------------------------------------------- the whirlwind
+
+Routine MageBase::Cyclonezzz() {
+    Ref<MageBase> self = this;
+    const int32_t tick = CycloneTick();
+    spellsteps::Lock();
+    if (target) {
+        spellsteps::Announce(*this, "Cyclone");
+        spellsteps::Camera(world(), CameraModes::Focus, gameObject());
+        spellsteps::CastingRing(*this, castingRing);
+        if (!co_await WaitFor(self, 1.0)) co_return;
+        if (target) {
+            std::vector<Ref<GameObject>> foes;
+            for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
+            Trigger("Attack");
+            spellsteps::Camera(world(), CameraModes::Manual);
+            if (cyclone) world().Instantiate(cyclone);
+            if (!co_await WaitFor(self, 3.0)) co_return;
+            for (int n = 0; n < 5; ++n) {
+                for (const Ref<GameObject>& foe : foes)
+                    if (GameObject* unit = foe.get())
+                        if (auto* health = unit->GetComponent<EnemyHealth>())
+                            health->TakeDamage(tick, DamageType::Magic, false);
+                if (!co_await WaitFor(self, 0.5)) co_return;
+            }
+        }
+    }
+    if (!co_await WaitFor(self, 0.1)) co_return;
+    if (target)
+        if (!co_await WaitFor(self, 4.0)) co_return;
+    spellsteps::EndUltimate(world());
+}
+
+// ---------------------------------------------------------------- receivers
+
+void MageBase::ShockRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Shock(std::move(multipliers)));
+}
+
+void MageBase::FireballRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Fireball(std::move(multipliers)));
+}

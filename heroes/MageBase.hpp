@@ -1,0 +1,85 @@
+#pragma once
+// The fire casters: the Mage and the Druid, an older copy of the Mage that only scene data
+// places. Both carry the same spell fields and throw the same Shock bolts and fireballs; the
+// Druid's copy differs in a few habits (its online test, its voices, its camera and target at
+// the Fireball), which its constructor sets.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Content.hpp"
+
+class MageBase : public BaseCharacterClass {
+public:
+    // Spell multipliers, 1 + 0.1 per point of the first, second and third spell.
+    float shockMultiplier = 1.0f;
+    float fireballMultiplier = 1.0f;
+    float cycloneMultiplier = 1.0f;
+    Prefab castingRing;
+    // The fireball projectile and the shock bolt (each an Explosion).
+    Prefab fireBall;
+    Prefab shock;
+    // The blast shown at the target of Explosion.
+    Prefab explosionPrefab;
+    // The whirlwind of the Cyclone.
+    Prefab cyclone;
+    // The burning shown by Ignite's spread.
+    Prefab ignitePrefab;
+    Prefab comboText;
+    // The hit effect of the auto attack.
+    Prefab fireSpell;
+
+    // ---- spell numbers, in single precision
+    // One bolt, one more per 0.2 of multiplier above 1 (halves to even), at most five.
+    static int32_t ShockBolts(float shockMultiplier);
+    int32_t ShockDamage() const;      // nearest(AP x 0.8 x shockMultiplier)
+    int32_t FireballDamage() const;   // nearest(AP x 1.5 x fireballMultiplier)
+    int32_t FireballBurn() const;     // nearest(AP x 0.5 x fireballMultiplier), over 4 s
+    int32_t CycloneTick() const;      // nearest(cycloneMultiplier x (AP / 4))
+
+    // ---- spells shared by both casters
+    Routine Shock(std::vector<float> multipliers);
+    Routine Fireball(std::vector<float> multipliers);
+    // Five ticks on every enemy under the whirlwind; ends the ultimate when done.
+    Routine Cyclonezzz();
+
+    // ---- receivers of the spell calls of an online battle
+    void ShockRPC(std::vector<float> multipliers);
+    void FireballRPC(std::vector<float> multipliers);
+
+protected:
+    explicit MageBase(bool olderCopy) : olderCopy_(olderCopy) {}
+
+    // The spells' online test: the battle's flags for the Mage, the room for the Druid.
+    bool SpellsOnline() const;
+    // Multiplier i of a cast, read only online (1 otherwise).
+    float Roll(const std::vector<float>& multipliers, size_t i, bool online) const;
+    int32_t AP() const;
+    // A fireball or shock projectile 0.5 above the caster, with its rotation, at a unit.
+    GameObject* Projectile(const Prefab& projectile, GameObject* at, int32_t damage, bool burn);
+    // voiceSoundN on the voice channel, attackSoundN on the effects channel.
+    void Voice(int n);
+    void AttackSound(int n);
+
+    // The Druid's copy: no voice with the follow-up bolt, the Fireball keeps the current target,
+    // no attack sound at the throw and the camera follows the fireball also during the ultimate.
+    const bool olderCopy_;
+};
+
+// Registers the fields both casters share.
+template <class Table>
+void DescribeMageFields(Table& t) {
+    using M = MageBase;
+    t.Field("shockMultiplier", &M::shockMultiplier)
+        .Field("fireballMultiplier", &M::fireballMultiplier)
+        .Field("cycloneMultiplier", &M::cycloneMultiplier)
+        .Field("castingRing", &M::castingRing)
+        .Field("fireBall", &M::fireBall)
+        .Field("shock", &M::shock)
+        .Field("explosionPrefab", &M::explosionPrefab)
+        .Field("cyclone", &M::cyclone)
+        .Field("ignitePrefab", &M::ignitePrefab)
+        .Field("comboText", &M::comboText)
+        .Field("fireSpell", &M::fireSpell);
+}

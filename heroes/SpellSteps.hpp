@@ -1,0 +1,47 @@
+#pragma once
+// Steps the ranged heroes' spell routines share. A spell routine may run on another host than
+// its hero (the ultimate runs some on the game controller), so it keeps a Ref to its hero and
+// awaits with WaitFor, which tells whether the hero is still there after the wait.
+#include <string>
+
+#include "core/MainCamera.hpp"
+#include "platform/engine/Content.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Routine.hpp"
+
+class BaseCharacterClass;
+
+namespace spellsteps {
+
+// Waits seconds of scaled time; resumes with whether the hero still exists.
+template <class T>
+struct WaitFor : Wait {
+    Ref<T> who;
+    WaitFor(Ref<T> hero, double wait) : Wait(wait), who(std::move(hero)) {}
+    bool await_resume() const { return static_cast<bool>(who); }
+};
+
+// A copy of a template at a place, with the template's own rotation (or the given one).
+GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at);
+GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at, Quaternion rotation);
+
+// The spell's opening: the battle's lock and the banner (started on the hero).
+void Lock();
+void Announce(BaseCharacterClass& hero, const std::string& bannerText);
+// The casting ring at the hero's feet; a child of the hero when attached.
+void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached = false);
+// The combo pop-up at the hero, with the hero's rotation.
+void ComboText(BaseCharacterClass& hero, const Prefab& comboText);
+// Frames `target` in `mode` (a null target keeps the camera's target).
+void Camera(World& world, CameraModes mode, GameObject* target = nullptr);
+// The spell's release: unless the ultimate runs, the lock is cleared and the camera is the
+// player's again.
+void Unlock(World& world);
+
+// The end of the ultimate as the casters' whirlwind needs it: the ultimate and the lock are
+// over and the player has the camera again (a revolving camera is left turning).
+// Stub until the lead's GameController::EndUlt lands.
+void EndUltimate(World& world);
+
+}  // namespace spellsteps
