@@ -5,6 +5,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "battle/PostGameStats.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
@@ -75,7 +76,16 @@ void GameController::NewEndOfBattle() {
             if (GameObject* e = labels->GetChild(0)) expText = e->GetComponent<Text>();
             if (GameObject* g = labels->GetChild(1)) goldText = g->GetComponent<Text>();
         }
+    // The result frames on the panel (one per occupied formation slot) show the statistics
+    // before the award and what it changed after.
+    statsFrames.clear();
+    if (GameObject* panel = pbCanvas.get())
+        for (PostGameStats* frame : panel->GetComponentsInChildren<PostGameStats>(true)) statsFrames.push_back(frame);
+    for (const Ref<PostGameStats>& frame : statsFrames)
+        if (PostGameStats* f = frame.get()) f->SetStatsText();
     OldEndOfBattle();
+    for (const Ref<PostGameStats>& frame : statsFrames)
+        if (PostGameStats* f = frame.get()) f->SetNewStats();
     // The award goes to the file now: quitting on the victory panel keeps the experience and
     // the gold. Every benched hero has its placeholder, so the copy-back keeps the whole roster.
     CopyBackRoster();

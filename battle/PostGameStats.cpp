@@ -1,0 +1,118 @@
+#include "battle/PostGameStats.hpp"
+
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/PartyManager.hpp"
+#include "heroes/Archer.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(PostGameStats) {
+    using P = PostGameStats;
+    t.Field("character", &P::character)
+        .Field("iconSlot", &P::iconSlot)
+        .Field("name", &P::name)
+        .Field("level", &P::level)
+        .Field("health", &P::health)
+        .Field("damage", &P::damage)
+        .Field("speed", &P::speed)
+        .Field("armor", &P::armor)
+        .Field("newLevel", &P::newLevel)
+        .Field("expToNext", &P::expToNext)
+        .Field("newHealth", &P::newHealth)
+        .Field("newDamage", &P::newDamage)
+        .Field("newSpeed", &P::newSpeed)
+        .Field("newArmor", &P::newArmor)
+        .Method("SetStatsText", &P::SetStatsText)
+        .Method("SetNewStats", &P::SetNewStats);
+}
+
+namespace {
+void Write(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.get()) t->text = text;
+}
+// A gain as the panel shows it: whole values without decimals.
+std::string Gain(float difference) {
+    if (difference == static_cast<float>(static_cast<int64_t>(difference)))
+        return std::to_string(static_cast<int64_t>(difference));
+    std::string s = std::to_string(difference);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return s;
+}
+}  // namespace
+
+void PostGameStats::LookUp() {
+    GameObject* hero = character.get();
+    stats = hero ? hero->GetComponent<Character1Stats>() : nullptr;
+    charHealth = hero ? hero->GetComponent<PlayerCharHealth>() : nullptr;
+}
+
+void PostGameStats::SetStatsText() {
+    LookUp();
+    Character1Stats* s = stats.get();
+    PlayerCharHealth* h = charHealth.get();
+    if (!s || !h) return;
+    Write(name, s->uniqueName);
+    Write(level, "Lvl: ");
+    Write(health, "HP " + std::to_string(h->startingHealth));
+    Write(damage, "ATK " + std::to_string(s->attackPower));
+    Write(speed, "SPD " + std::to_string(s->speed));
+    Write(armor, "DEF " + std::to_string(s->armor));
+    oldLVL = static_cast<float>(s->currentLevel);
+    oldHP = static_cast<float>(h->startingHealth);
+    oldATK = static_cast<float>(s->attackPower);
+    oldSPD = static_cast<float>(s->speed);
+    oldDEF = static_cast<float>(s->armor);
+    world().services().Log("Text 1 Set");
+    SetClassIcon();
+}
+
+void PostGameStats::SetClassIcon() {
+    GameObject* hero = character.get();
+    GameObject* slot = iconSlot.get();
+    PartyManager* pm = PartyManager::pm.get();
+    if (!hero || !slot || !pm) return;
+    const bool classes[] = {
+        hero->GetComponent<Character1>() != nullptr, hero->GetComponent<Healer>() != nullptr,
+        hero->GetComponent<Berserker>() != nullptr,  hero->GetComponent<Mage>() != nullptr,
+        hero->GetComponent<Archer>() != nullptr,     hero->GetComponent<Support>() != nullptr,
+        hero->GetComponent<FrostMage>() != nullptr,  hero->GetComponent<Paladin>() != nullptr,
+    };
+    for (size_t k = 0; k < std::size(classes); ++k) {
+        if (!classes[k] || k >= pm->classIcons.size() || !pm->classIcons[k]) continue;
+        GameObject* icon = world().Instantiate(pm->classIcons[k], slot->transform.position(),
+                                               slot->transform.rotation(), slot);
+        icon->transform.localScale = {1, 1, 1};
+    }
+}
+
+void PostGameStats::SetNewStats() {
+    LookUp();
+    Character1Stats* s = stats.get();
+    PlayerCharHealth* h = charHealth.get();
+    if (!s || !h) return;
+    if (Text* t = newLevel.get()) {
+        t->text = std::to_string(s->currentLevel);
+        if (static_cast<float>(s->currentLevel) > oldLVL) t->color = Color::green();
+    }
+    const size_t at = static_cast<size_t>(std::max(s->currentLevel, 0));
+    if (at < s->levelRequirements.size())
+        Write(expToNext, "To Next: " + std::to_string(s->levelRequirements[at] - s->currentExp));
+    const float hp = static_cast<float>(h->startingHealth);
+    const float atk = static_cast<float>(s->attackPower);
+    const float def = static_cast<float>(s->armor);
+    const float spd = static_cast<float>(s->speed);
+    if (hp > oldHP) Write(newHealth, " +" + Gain(hp - oldHP));
+    if (atk > oldATK) Write(newDamage, " +" + Gain(atk - oldATK));
+    if (def > oldDEF) Write(newArmor, " +" + Gain(def - oldDEF));
+    if (spd != oldSPD) Write(newSpeed, ">>> " + std::to_string(s->speed));
+}
