@@ -1,4 +1,6 @@
 #include "battle/BattleManager.hpp"
+
+#include "platform/ui/Pointer.hpp"
 #include "battle/PassiveBuffDisplay.hpp"
 
 #include <algorithm>
@@ -391,11 +393,8 @@ void BattleManager::UpdateOnlineNames() {
 void BattleManager::HandleTouch() {
     Input& input = world().input();
     if (input.touchCount() == 0 || input.GetTouch(0).phase != TouchPhase::Began) return;
-    Camera* cam = Camera::Main(world());
-    if (!cam) return;
-    Vector3 origin, direction;
-    cam->ScreenPointToRay(input.GetTouch(0).position, origin, direction);
-    if (GameObject* hit = RaycastColliders(world(), origin, direction)) TargetTapped(hit);
+    // A press on the interface (a spell button, the controls) is no tap on the battlefield.
+    if (GameObject* hit = ui::WorldTapAt(world(), input.GetTouch(0).position)) TargetTapped(hit);
 }
 
 void BattleManager::TargetTapped(GameObject* hit) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -194,4 +195,47 @@ TEST_F(WindowScreenshot, TheHealthBarsShowTheirFillWhereTheLayoutPutsThem) {
     EXPECT_GE(candidates, 1) << "health bars on screen";
     EXPECT_GE(drawn * 2, candidates) << "most bars show their fill colour where the layout puts them";
     EXPECT_GE(units.size(), 1u);
+}
+
+TEST_F(WindowScreenshot, TheSpellBarSitsAtTheBottomAsItsLayoutSays) {
+    struct Case {
+        const char* path;
+        float x, y, w, h;  // reference units, origin bottom-left (content/templates/spellbar/LAYOUT.md)
+        float raisedY;     // the height while the spell waits, or -1
+    };
+    for (const Case& k : {Case{"SpellBar/GlobalCooldownSpiral", 40, 50, 110, 110, -1},
+                          Case{"SpellBar/TankButtons(Clone)", 170, 20, 300, 170, -1},
+                          Case{"SpellBar/TankButtons(Clone)/Spell1", 180, 30, 130, 130, 60},
+                          Case{"SpellBar/TankButtons(Clone)/Spell2", 330, 30, 130, 130, 60}}) {
+        SCOPED_TRACE(k.path);
+        const nlohmann::json* e = Screen(k.path);
+        ASSERT_TRUE(e) << "not drawn";
+        auto r = (*e)["rect"];
+        EXPECT_NEAR(r[0].get<float>(), k.x, 0.5f);
+        const float y = r[1].get<float>();
+        EXPECT_TRUE(std::abs(y - k.y) < 0.5f || (k.raisedY >= 0 && std::abs(y - k.raisedY) < 0.5f)) << y;
+        EXPECT_NEAR(r[2].get<float>(), k.w, 0.5f);
+        EXPECT_NEAR(r[3].get<float>(), k.h, 0.5f);
+    }
+    // Something is drawn there: the pixel is not the picture's background (its commonest colour).
+    const Picture& pic = shot_->picture;
+    std::map<uint32_t, size_t> counts;
+    for (int yy = 0; yy < pic.height; yy += 4)
+        for (int xx = 0; xx < pic.width; xx += 4) {
+            const uint8_t* q = pic.at(xx, yy);
+            ++counts[(uint32_t(q[0]) << 16) | (uint32_t(q[1]) << 8) | q[2]];
+        }
+    uint32_t background = 0;
+    size_t most = 0;
+    for (auto& [c, n] : counts)
+        if (n > most) most = n, background = c;
+    const nlohmann::json* icon = Screen("SpellBar/TankButtons(Clone)/Spell1/Icon");
+    ASSERT_TRUE(icon);
+    auto px = (*icon)["pixels"];
+    int x = static_cast<int>((px[0].get<float>() + px[2].get<float>()) / 2);
+    int y = static_cast<int>((px[1].get<float>() + px[3].get<float>()) / 2);
+    const uint8_t* p = pic.at(x, y);
+    int diff = std::abs(int(p[0]) - int(background >> 16)) + std::abs(int(p[1]) - int((background >> 8) & 255)) +
+               std::abs(int(p[2]) - int(background & 255));
+    EXPECT_GT(diff, 30) << "pixel " << x << "," << y;
 }
