@@ -9,10 +9,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
-#if __has_include("heroes/IcicleParticleController.hpp")
 #include "heroes/IcicleParticleController.hpp"
-#define ICE_ELEMENTAL_HAS_ICICLES 1
-#endif
 
 REGISTER_COMPONENT(IceElemental) {
     DescribeEnemyTurn(t);
@@ -129,15 +126,11 @@ Routine IceElemental::Icicles() {
             Transform& self = gameObject()->transform;
             const Vector3 at = self.position() + self.up() * 1.2f + self.forward() * 0.8f;
             GameObject* volley = world().Instantiate(icicles, at, Quaternion::Euler(icicles.spec()->rotation));
-#ifdef ICE_ELEMENTAL_HAS_ICICLES
-            if (auto* controller = volley->GetComponentInChildren<IcicleParticleController>(true)) {
+            if (IcicleParticleController* controller = IcicleParticleController::Of(*volley)) {
                 controller->damage = icicleDamage;
                 controller->level = level;
             }
-#else
-            (void)volley;
-            (void)icicleDamage;
-#endif
+            if (auto* particles = volley->GetComponent<ParticleSystem>()) particles->rateOverTime = 5.0f;
         }
         co_await Wait(3.0f);
     }

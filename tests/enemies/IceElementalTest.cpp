@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/IceElemental.hpp"
+#include "heroes/IcicleParticleController.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
 using caster_test::Spawned;
@@ -176,7 +177,16 @@ TEST(IceElementalLance, IciclesOfTwoFifthsAreLaunchedInFrontAndTheLockHeldFourAn
     EXPECT_EQ(caster_test::CountNamed(u.w, "CastingRing(Clone)"), 1);
     u.Seconds(1.55f);
     EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Slice Attack"), 1);
-    ASSERT_EQ(caster_test::CountNamed(u.w, "IceElementalVolley(Clone)"), 1);
+    ASSERT_EQ(caster_test::CountNamed(u.w, "HostileIcicleVolley(Clone)"), 1);
+    GameObject* volley = nullptr;
+    for (auto& o : u.w.objects())
+        if (o->name == "HostileIcicleVolley(Clone)") volley = o.get();
+    IcicleParticleController* icicles = IcicleParticleController::Of(*volley);
+    ASSERT_NE(icicles, nullptr);
+    EXPECT_EQ(icicles->damage, (2 * e->damage) / 5);
+    EXPECT_EQ(icicles->level, e->level);
+    EXPECT_FALSE(icicles->friendly);
+    EXPECT_EQ(volley->GetComponent<ParticleSystem>()->rateOverTime, 5.0f);
     EXPECT_NEAR(caster_test::FramesHeld(u), 177, 3);
 }
 
@@ -185,7 +195,7 @@ TEST(IceElementalLance, WithoutATargetTheLockIsReleasedAfterOneSecond) {
     IceElemental* e = Quiet(u);
     e->StartRoutine(e->Icicles());
     EXPECT_NEAR(caster_test::FramesHeld(u), 60, 2);
-    EXPECT_EQ(caster_test::CountNamed(u.w, "IceElementalVolley(Clone)"), 0);
+    EXPECT_EQ(caster_test::CountNamed(u.w, "HostileIcicleVolley(Clone)"), 0);
 }
 
 TEST(IceElementalCleave, AQuarterOnEveryStandingHeroOfTheFormation) {
@@ -203,4 +213,26 @@ TEST(IceElementalCleave, AQuarterOnEveryStandingHeroOfTheFormation) {
     EXPECT_EQ(UnitWorld::HealthOf(heroes[1]).currentHealth, 1000);
     EXPECT_EQ(UnitWorld::HealthOf(heroes[2]).currentHealth, 993);
     EXPECT_EQ(e->boltTargets.size(), 2u);
+}
+
+TEST(IceElementalLance, TheIciclesSeekTheStandingHeroesAndHitForTwoFifthsTruncated) {
+    struct Case {
+        int32_t damage, icicle;
+    };
+    const Case cases[] = {{12, 4}, {13, 5}};
+    for (const Case& c : cases) {
+        UnitWorld u;
+        GameObject* heroes[3];
+        for (int i = 0; i < 3; ++i) heroes[i] = u.Hero(i, 1000, 0, 0, 1, {static_cast<float>(2 * i - 2), 0, -3});
+        IceElemental* e = Quiet(u);
+        e->damage = c.damage;
+        e->target = heroes[0];
+        e->StartRoutine(e->Icicles());
+        u.Seconds(12);
+        for (GameObject* h : heroes) {
+            const int32_t lost = 1000 - UnitWorld::HealthOf(h).currentHealth;
+            EXPECT_GT(lost, 0) << c.damage;
+            EXPECT_EQ(lost % c.icicle, 0) << c.damage << " lost " << lost;
+        }
+    }
 }
