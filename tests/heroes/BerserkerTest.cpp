@@ -311,3 +311,18 @@ TEST(BerserkerNumbers, SpellLengthsAndComboFollowUps) {
     };
     for (const SpellCase& c : cases) ExpectCast("Berserker", c);
 }
+
+TEST(Berserker, BerserkWhoseTargetVanishesDuringTheSwingTakesNoRecoil) {
+    HeroBattle b;
+    GameObject* hero = ReadyHero(b, "Berserker");
+    GameObject* enemy = b.Enemy();
+    b.bm->target = enemy;
+    b.Frames(1);
+    Cast(hero, 4);
+    b.Seconds(1.8f);  // stepping in
+    b.world->Destroy(enemy);
+    b.bm->target = {};
+    SecondsUntilUnlocked(b);
+    EXPECT_EQ(HeroBattle::Health(hero), 500) << "no strike, no recoil";
+    EXPECT_FALSE(hero->GetComponent<PlayerCharHealth>()->suicide);
+}
