@@ -300,3 +300,15 @@ void NextFightButton::OnButtonClick() {
     KeepTheHeroes();
     LoadAtNormalSpeed(world(), scene + 1);
 }
+
+// ---------------------------------------------------------------- result buttons
+
+REGISTER_COMPONENT(BattleResultControls) {}
+
+void BattleResultControls::Update() {
+    GameObject* buttons = gameObject()->GetChild(0);
+    if (!buttons) return;
+    BattleManager* m = Battle();
+    const bool show = m && m->complete;
+    if (buttons->activeSelf() != show) buttons->SetActive(show);
+}

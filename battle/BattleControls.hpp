@@ -95,3 +95,9 @@ public:
     void Start() override;
     void OnButtonClick();
 };
+
+// Shows its first child (the replay and next-fight buttons) once the battle is complete.
+class BattleResultControls : public Component {
+public:
+    void Update() override;
+};

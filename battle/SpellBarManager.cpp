@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
+#include "battle/SpellButton.hpp"
+#include "battle/SpellTable.hpp"
+#include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/Archer.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -15,28 +27,58 @@ REGISTER_COMPONENT(SpellBarManager) {
     t.Field("noGCD", &S::noGCD)
         .Field("ultsEnabled", &S::ultsEnabled)
         .Field("maxUltPoints", &S::maxUltPoints)
+        .Field("barTwo", &S::barTwo)
         .Field("globalCDTimer", &S::globalCDTimer)
         .Field("globalCooldown", &S::globalCooldown)
+        .Field("ultimateSlider", &S::ultimateSlider)
         .Field("ultimatePoints", &S::ultimatePoints)
+        .Field("icons", &S::icons)
+        .Field("iconColors", &S::iconColors)
         .Field("ultBar", &S::ultBar)
         .Field("ultimateButton", &S::ultimateButton)
+        .Field("tankButtons", &S::tankButtons)
+        .Field("healerButtons", &S::healerButtons)
+        .Field("berserkerButtons", &S::berserkerButtons)
+        .Field("mageButtons", &S::mageButtons)
+        .Field("archerButtons", &S::archerButtons)
+        .Field("supportButtons", &S::supportButtons)
+        .Field("cooldownSpiral", &S::cooldownSpiral)
+        .Field("barOne", &S::barOne)
         .Field("spellDesText", &S::spellDesText)
-        .Method("GainUltimatePoints", &S::GainUltimatePoints);
+        .Field("frameSpacing", &S::frameSpacing)
+        .Field("rowSpacing", &S::rowSpacing)
+        .Method("GainUltimatePoints", &S::GainUltimatePoints)
+        .Method("SpawnButtons", &S::SpawnButtons);
+}
+
+void SpellBarManager::Awake() {
+    gameController = GameController::gameController.get();
+    bm = BattleManager::bm.get();
 }
 
 void SpellBarManager::Start() {
+    bm = BattleManager::bm.get();
     if (GameController* gc = GameController::gameController.get()) {
         globalCooldown = gc->globalCooldownLengthSeconds;
         globalCDTimer = globalCooldown;
     }
+    // The spell book's page of the menu.
+    if (GameObject* menu = world().FindWithTag("Menu"))
+        if (GameObject* a = menu->GetChild(1))
+            if (GameObject* b = a->GetChild(2))
+                if (GameObject* page = b->GetChild(4)) page->SetActive(true);
     constexpr int kFiveHeroArena = 47;
     PartyManager* pm = PartyManager::pm.get();
-    BattleManager* battle = BattleManager::bm.get();
+    BattleManager* battle = bm.get();
     if (world().activeSceneIndex() != kFiveHeroArena && pm && pm->levelsCleared >= 5 && !(battle && battle->pvpBattle))
         ultsEnabled = true;
     ultimatePoints = 0;
     if (ultsEnabled) {
         if (GameObject* b = ultBar.get()) b->SetActive(true);
+        if (Slider* s = ultimateSlider.get()) {
+            s->maxValue = static_cast<float>(maxUltPoints);
+            s->value = 0.0f;
+        }
         GainUltimatePoints(pm ? pm->ultPoints : 0);
     } else {
         if (GameObject* b = ultBar.get()) b->SetActive(false);
@@ -50,6 +92,14 @@ void SpellBarManager::Update() {
         globalCDTimer += world().deltaTime() * GameController::battleSpeed;
     globalCDTimer = std::min(globalCDTimer, globalCooldown);
     if (noGCD) globalCDTimer = globalCooldown;
+    if (!barTwo) {
+        if (Image* spiral = cooldownSpiral.get()) spiral->fillAmount = globalCDTimer / globalCooldown;
+        if (Slider* s = ultimateSlider.get()) {
+            float goal = static_cast<float>(ultimatePoints);
+            float step = 8.0f * world().deltaTime();
+            s->value = std::abs(goal - s->value) <= step ? goal : s->value + (goal > s->value ? step : -step);
+        }
+    }
     if (countingDown) {
         hideTimer += world().deltaTime();
         if (hideTimer > 2.0f) {
@@ -66,10 +116,19 @@ void SpellBarManager::GainUltimatePoints(int32_t pointsGained) {
     if (sum < maxUltPoints || !ultsEnabled) return;
     TutorialManager* tutorial = TutorialManager::tm.get();
     if (!tutorial || tutorial->tutorialStage < 30) return;
-    if (GameObject* button = ultimateButton.get(); button && !button->activeSelf()) button->SetActive(true);
+    if (GameObject* button = ultimateButton.get(); button && !button->activeSelf()) {
+        button->SetActive(true);
+        if (auto* ult = button->GetComponent<UltimateAttackButton>()) ult->PlayParticles();
+    }
 }
 
 void SpellBarManager::CannotChangeTarget() { ShowNotice("Cannot change target, they are protected by the front line."); }
+
+void SpellBarManager::ShowSpellDescription(int32_t spellID) {
+    BattleManager* battle = BattleManager::bm.get();
+    if (battle && battle->tenManBoss) return;
+    ShowNotice(SpellName(spellID) + "\n" + spelltable::Description(spellID));
+}
 
 void SpellBarManager::ShowNotice(const std::string& notice) {
     if (Text* text = spellDesText.get()) {
@@ -84,4 +143,81 @@ Ref<GameObject>& SpellBarManager::Frame(int entry) {
     Ref<GameObject>* frames[] = {&frame1, &frame2, &frame3, &frame4, &frame5,
                                  &frame6, &frame7, &frame8, &frame9, &frame10};
     return *frames[entry < 0 ? 0 : (entry > 9 ? 9 : entry)];
+}
+
+void SpellBarManager::SpawnButtons() {
+    if (barTwo)
+        SpawnButtonsBarTwo();
+    else
+        SpawnButtonsBarOne();
+}
+
+void SpellBarManager::SpawnButtonsBarOne() {
+    gameController = GameController::gameController.get();
+    bm = BattleManager::bm.get();
+    BuildFrames(0, 4);
+    CharacterDeath();
+}
+
+void SpellBarManager::SpawnButtonsBarTwo() {
+    gameController = GameController::gameController.get();
+    bm = BattleManager::bm.get();
+    BattleManager* battle = bm.get();
+    if (!battle || !battle->tenManBoss) return;
+    BuildFrames(5, 9);
+    if (barTwo)
+        if (SpellBarManager* one = barOne.get())
+            for (int i = 5; i <= 9; ++i) one->Frame(i) = Frame(i);
+}
+
+Prefab SpellBarManager::FindClass(const GameObject* member) const {
+    if (!member) return {};
+    if (member->GetComponent<Character1>() || member->GetComponent<Paladin>()) return tankButtons;
+    if (member->GetComponent<Healer>()) return healerButtons;
+    if (member->GetComponent<Berserker>()) return berserkerButtons;
+    if (member->GetComponent<Mage>() || member->GetComponent<FrostMage>()) return mageButtons;
+    if (member->GetComponent<Archer>()) return archerButtons;
+    if (member->GetComponent<Support>()) return supportButtons;
+    return {};
+}
+
+void SpellBarManager::BuildFrames(int first, int last) {
+    BattleManager* battle = bm.get();
+    if (!battle) return;
+    for (int i = first; i <= last && i < static_cast<int>(battle->party.size()); ++i) {
+        GameObject* member = battle->party[static_cast<size_t>(i)].get();
+        if (!member || Frame(i).get()) continue;
+        // A member of no hero class (a pet) gets no frame.
+        Prefab set = FindClass(member);
+        if (!set) continue;
+        Quaternion rotation = Quaternion::Euler(set.spec()->rotation);
+        GameObject* frame = world().Instantiate(set, gameObject()->transform.position(), rotation, gameObject());
+        frame->transform.localScale = {1, 1, 1};
+        if (auto* rect = frame->GetComponent<RectTransform>())
+            rect->anchoredPosition = rect->anchoredPosition + Vector2{static_cast<float>(i % 5) * frameSpacing,
+                                                                      static_cast<float>(i / 5) * rowSpacing};
+        for (SpellButton* b : frame->GetComponentsInChildren<SpellButton>(true)) b->character = member;
+        auto* unit = member->GetComponent<BaseCharacterClass>();
+        std::vector<SpellButtonGeneric*> buttons = frame->GetComponentsInChildren<SpellButtonGeneric>(true);
+        if (buttons.size() > 0 && unit) buttons[0]->spellID = unit->Spell1ID;
+        if (buttons.size() > 1 && unit) buttons[1]->spellID = unit->Spell2ID;
+        Frame(i) = frame;
+    }
+}
+
+void SpellBarManager::CharacterDeath() {
+    BattleManager* battle = BattleManager::bm.get();
+    if (!battle) return;
+    int last = battle->tenManBoss ? 9 : 4;
+    for (int i = 0; i <= last && i < static_cast<int>(battle->party.size()); ++i) {
+        GameObject* member = battle->party[static_cast<size_t>(i)].get();
+        if (!member) continue;
+        auto* unit = member->GetComponent<BaseCharacterClass>();
+        GameObject* frame = Frame(i).get();
+        if (!unit || unit->enabled() || !frame) continue;
+        for (SpellButtonGeneric* b : frame->GetComponentsInChildren<SpellButtonGeneric>(true))
+            if (b->activated) globalCDTimer = globalCooldown;
+        world().Destroy(frame);
+        Frame(i).reset();
+    }
 }

@@ -137,13 +137,13 @@ void EnemyTurn::Update() {
     if (!target) target = PickTarget();
     if (GameObject* t = target.get()) playerHealth = t->GetComponent<PlayerCharHealth>();
 
-    if (!stunned && !Frozen()) {
+    if (!stunned && !Frozen() && TimersRun()) {
         const float step = BattleStep();
         swingTimer += step;
         AdvanceAbilityTimers(step);
         if (swingTimer >= swingTime && target && TurnRow().attack != EnemyTurnRow::Attack::None) {
             swingTimer = 0;
-            StartRoutine(AutoAttack());
+            StartAutoAttack();
         }
     }
     if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
@@ -173,6 +173,7 @@ int32_t EnemyTurn::AutoAttackDamage(int32_t heroLevel) const {
 }
 
 void EnemyTurn::PlayEffect(std::string AudioHandler::*clip) {
+    if (!clip) return;  // a class without an attack sound
     if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->*clip);
 }
 
@@ -233,10 +234,18 @@ void EnemyTurn::SetCameraMode(CameraModes mode) {
     if (MainCamera* cam = MainCamera::Find(world())) cam->cameraMode = mode;
 }
 
-void EnemyTurn::PlaceCastingRing() {
-    if (!castingRing) return;
+GameObject* EnemyTurn::PlaceCastingRing(bool parented) {
+    if (!castingRing) return nullptr;
     const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
-    world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+    GameObject* ring = world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+    if (ring && parented) ring->SetParent(gameObject(), true);
+    return ring;
+}
+
+void EnemyTurn::Face(Vector3 point) {
+    Transform& tr = gameObject()->transform;
+    point.y = tr.position().y;
+    if (Vector3::Distance(point, tr.position()) > 0) tr.LookAt(point);
 }
 
 void EnemyTurn::EndAbility(BattleLock& lock) {

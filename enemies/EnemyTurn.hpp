@@ -129,6 +129,11 @@ protected:
     virtual void AdvanceAbilityTimers(float /*step*/) {}
     // The abilities, tried in the class's fixed order after the swing test.
     virtual void TryAbilities() {}
+    // Starts the auto attack once the swing timer is full (a class with its own attack or a
+    // remote call overrides it).
+    virtual void StartAutoAttack() { StartRoutine(AutoAttack()); }
+    // Besides the stun and the lock, whatever else holds the class's timers.
+    virtual bool TimersRun() const { return true; }
 
     // ---- the ability frame
     // Takes the lock and shows the ability's name on the battle banner.
@@ -136,8 +141,11 @@ protected:
     // The main camera frames this enemy.
     void FocusCamera();
     void SetCameraMode(CameraModes mode);
-    // A ring at the caster's feet, with the ring template's own rotation.
-    void PlaceCastingRing();
+    // A ring at the caster's feet, with the ring template's own rotation (nullptr without a
+    // ring template); parented: the ring follows the caster.
+    GameObject* PlaceCastingRing(bool parented = false);
+    // Turns the unit toward a point at its own height.
+    void Face(Vector3 point);
     // End of an ability: unless the heroes' ultimate runs (it owns lock and camera then), the
     // lock is released and the camera given back to the player.
     void EndAbility(BattleLock& lock);

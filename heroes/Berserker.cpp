@@ -287,6 +287,7 @@ Routine Berserker::PowerUp() {
     if (!self) co_return ReleaseWithoutHero();
 
     if (target && combo) {
+        StartComboAttack();
         FocusOn(target.get());
         targetPos = StepInPosition();
         co_await Wait(0.2);

@@ -1,7 +1,25 @@
 #include "heroes/Character1.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellRolls.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MathManager.hpp"
+#include "frontend/AudioHandler.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/TankSwap.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
 
 REGISTER_COMPONENT(Character1) {
     using K = Character1;
@@ -14,8 +32,70 @@ REGISTER_COMPONENT(Character1) {
         .Field("defendParticle", &K::defendParticle)
         .Field("comboText", &K::comboText)
         .Field("stunDuration", &K::stunDuration)
-        .Rpc("AutoAttackRPC", &K::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &K::AutoAttackRPC)
+        .Rpc("StunRPC", &K::StunRPC)
+        .Rpc("DefendRPC", &K::DefendRPC)
+        .Rpc("BlessingRPC", &K::BlessingRPC);
 }
+
+namespace {
+
+bool Ulting() {
+    GameController* gc = GameController::gameController.get();
+    return gc && gc->ulting;
+}
+
+// The battle's one-action lock for one spell. The release step gives it back (unless the
+// ultimate owns it); a spell whose routine ends early, its Knight removed, gives it back too.
+class SpellLock {
+public:
+    SpellLock() = default;
+    SpellLock(const SpellLock&) = delete;
+    SpellLock& operator=(const SpellLock&) = delete;
+    ~SpellLock() {
+        if (held_ && !Ulting()) GameController::frozen = false;
+    }
+    void Take() {
+        GameController::frozen = true;
+        held_ = true;
+    }
+    // The release step of every spell: the lock, and the camera back to the player.
+    void Release() {
+        held_ = false;
+        if (Ulting()) return;
+        GameController::frozen = false;
+        if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
+    }
+
+private:
+    bool held_ = false;
+};
+
+// Online every peer must reach the same stuns: the rolls come from the cast's own arrays (which
+// the caster's owner rolled and sent) and the Knight's view, not from each peer's own source.
+Random StunRollsOf(const std::vector<bool>& crits, const std::vector<float>& multipliers, int32_t viewId) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(viewId)));
+    for (float m : multipliers) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &m, sizeof bits);
+        mix(bits);
+    }
+    for (bool c : crits) mix(c ? 2u : 1u);
+    return Random(h);
+}
+
+void StartComboRoutine() {
+    if (GameController* gc = GameController::gameController.get()) gc->StartRoutine(gc->ComboAttack());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the cycle
 
 void Character1::Start() {
     FirstFrame();
@@ -36,3 +116,308 @@ Routine Character1::AutoAttack(bool crit, int32_t magnitude) { return MeleeAutoA
 void Character1::AutoAttackRPC(bool crit, int32_t magnitude) { StartRoutine(AutoAttack(crit, magnitude)); }
 
 void Character1::BeginAutoAttack(bool crit, int32_t magnitude) { StartRoutine(AutoAttack(crit, magnitude)); }
+
+// ---------------------------------------------------------------- shared spell steps
+
+void Character1::FocusCamera(GameObject* on, bool setFocus) const {
+    if (MainCamera* camera = MainCamera::Find(world())) {
+        camera->camTarget = on;
+        if (setFocus) camera->cameraMode = CameraModes::Focus;
+    }
+}
+
+void Character1::PlaceRing(bool parented) {
+    if (!castingRing) return;
+    Transform& self = gameObject()->transform;
+    world().Instantiate(castingRing, self.position() + Vector3(0, 1, 0) * 0.05f,
+                        Quaternion::Euler(castingRing.spec()->rotation), parented ? gameObject() : nullptr);
+}
+
+void Character1::StartCombo(bool marker) {
+    StartComboRoutine();
+    if (marker && comboText) {
+        Transform& self = gameObject()->transform;
+        world().Instantiate(comboText, self.position(), self.rotation());
+    }
+}
+
+void Character1::ComboHit(GameObject* on, float roll) {
+    if (!on) return;
+    const int32_t combo = ComboDamage();
+    if (auto* enemy = on->GetComponent<EnemyHealth>()) {
+        BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+        const bool coop = battle && battle->coopBattle;
+        enemy->TakeDamage(coop ? RoundToInt(roll * static_cast<float>(combo)) : combo, DamageType::Physical, false);
+    } else if (auto* hero = on->GetComponent<PlayerCharHealth>()) {
+        hero->TakeDamage(RoundToInt(roll * static_cast<float>(combo)), DamageType::Physical);
+    }
+    OnHitEffects(on);
+    swingTimer = 0.0f;
+}
+
+void Character1::ReturnHome() {
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+}
+
+// ---------------------------------------------------------------- Bash
+
+int32_t Character1::BashDamage() const {
+    const int32_t damage = stats ? stats->damage : 0;
+    return RoundToInt(stunMultiplier * static_cast<float>(damage));
+}
+
+int32_t Character1::BashTargetCount() const {
+    return std::min(RoundToInt((stunMultiplier - 1.0f) / 0.2f) + 1, 5);
+}
+
+int32_t Character1::BashAmount(int32_t i, bool crit, const std::vector<float>& multipliers) const {
+    const int32_t d = BashDamage();
+    const int32_t falloff = RoundToInt(0.2f * static_cast<float>(i * d));
+    float amount = static_cast<float>(d);
+    if (crit) amount = (MathManager::mm ? MathManager::mm->critDamageKnight : 1.0f) * static_cast<float>(d);
+    amount = amount - static_cast<float>(falloff);
+    if (!multipliers.empty()) amount = amount * spellrolls::At(multipliers, static_cast<size_t>(i));
+    return RoundToInt(amount);
+}
+
+Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers) {
+    Ref<Character1> self = this;
+    World& w = world();
+    for (bool crit : crits) w.services().Log(std::string("Crits: ") + (crit ? "true" : "false"));
+    stunDuration = 1;
+    const int32_t count = BashTargetCount();
+    // The targets are listed now and kept for the whole spell.
+    std::vector<Ref<GameObject>> listed;
+    if (VersusBattle()) {
+        for (GameObject* o : PvpEnemies()) listed.emplace_back(o);
+    } else {
+        for (GameObject* o : w.FindGameObjectsWithTag("Enemy")) listed.emplace_back(o);
+    }
+
+    SpellLock lock;
+    lock.Take();
+    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Bash"));
+    const bool combo = InComboWindow();
+    if (combo && !Ulting()) FocusCamera(gameObject(), true);
+    PlaceRing(false);
+    if (combo) StartCombo(true);
+    co_await Wait(1.5f);
+    if (!self) co_return;
+
+    if (GameObject* aim = target.get()) {
+        FocusCamera(aim, false);
+        targetPos = StepInPosition();
+        co_await Wait(0.2f);
+        if (!self) co_return;
+        Trigger("Attack");
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+        co_await Wait(0.3f);
+        if (!self) co_return;
+        // Online against heroes the strike goes through their hero health.
+        const bool heroTargets = OnlineBattle() && !enemyHealth;
+        Random sharedRolls = StunRollsOf(crits, multipliers, ViewIdOf(gameObject()));
+        Random& rolls = OnlineBattle() ? sharedRolls : w.random();
+        for (int32_t i = 0; i < count && static_cast<size_t>(i) < listed.size(); ++i) {
+            GameObject* struck = listed[static_cast<size_t>(i)].get();
+            if (!struck) continue;  // fell and was removed during the wind-up
+            if (rolls.RangeInclusive(1, 99) >= 51)
+                if (BuffManager* buffs = BuffManager::Of(*struck)) buffs->StartRoutine(buffs->Stun(stunDuration, struck));
+            const bool crit = static_cast<size_t>(i) < crits.size() && crits[static_cast<size_t>(i)];
+            const int32_t amount = BashAmount(i, crit, multipliers);
+            if (heroTargets) {
+                if (auto* hero = struck->GetComponent<PlayerCharHealth>()) hero->TakeDamage(amount, DamageType::Physical);
+            } else if (auto* enemy = struck->GetComponent<EnemyHealth>()) {
+                enemy->TakeDamage(amount, DamageType::Physical, crit);
+            }
+        }
+        OnHitEffects(target.get());
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        co_await Wait(0.3f);
+        if (!self) co_return;
+
+        if (target && combo) {
+            targetPos = StepInPosition();
+            Trigger("Attack");
+            co_await Wait(0.3f);
+            if (!self) co_return;
+            ComboHit(target.get(), spellrolls::At(multipliers, 1));
+            if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+            co_await Wait(0.5f);
+            if (!self) co_return;
+        }
+    }
+
+    ReturnHome();
+    co_await Wait(0.3f);
+    if (!self) co_return;
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- Defend
+
+void Character1::Buff() {
+    BuffManager* buffs = BuffManager::Of(*gameObject());
+    if (!buffs) return;
+    buffs->bonusArmor = RoundToInt(defendMultiplier * defendMultiplier * 15.0f);
+    buffs->StartRoutine(buffs->DefendBuff(6, gameObject()));
+}
+
+Routine Character1::Defend(std::vector<float> multipliers) {
+    Ref<Character1> self = this;
+    SpellLock lock;
+    lock.Take();
+    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Defend"));
+    const bool combo = InComboWindow();
+    if (combo) FocusCamera(gameObject(), true);
+    PlaceRing(true);
+    if (target && combo) StartCombo(true);
+    co_await Wait(0.5f);
+    if (!self) co_return;
+
+    if (tank_swap::SwapToFront(*this)) {
+        co_await Wait(0.3f);
+        if (!self) co_return;
+    }
+
+    Trigger("Defend");
+    co_await Wait(0.4f);
+    if (!self) co_return;
+
+    if (defendSpell) {
+        Transform& t = gameObject()->transform;
+        world().Instantiate(defendSpell, t.position() + t.up() / 2.0f, t.rotation(), gameObject());
+    }
+    lock.Take();
+    co_await Wait(1.8f);
+    if (!self) co_return;
+
+    Buff();
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound3);
+    if (combo && target) StartComboRoutine();
+
+    if (target && combo) {
+        FocusCamera(target.get(), true);
+        targetPos = StepInPosition();
+        co_await Wait(0.2f);
+        if (!self) co_return;
+        Trigger("Attack");
+        co_await Wait(0.5f);
+        if (!self) co_return;
+        ComboHit(target.get(), spellrolls::At(multipliers, 2));
+    }
+
+    ReturnHome();
+    co_await Wait(0.4f);
+    if (!self) co_return;
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- Blessing
+
+void Character1::BuffAll() {
+    GameObject* self = gameObject();
+    auto buff = [](GameObject* member) {
+        if (BuffManager* buffs = BuffManager::Of(*member)) buffs->StartRoutine(buffs->DefendBuff(5, member));
+    };
+    buff(self);
+    // Every other standing member once, wherever the Knight stands.
+    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    if (!battle) return;
+    for (size_t k = 0; k < battle->party.size() && k < 10; ++k) {
+        GameObject* member = battle->party[k].get();
+        if (!member || member == self) continue;
+        auto* hero = member->GetComponent<BaseCharacterClass>();
+        if (hero && hero->enabled()) buff(member);
+    }
+}
+
+Routine Character1::Blessing() {
+    Ref<Character1> self = this;
+    SpellLock lock;
+    lock.Take();
+    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Blessing"));
+    const bool combo = InComboWindow();
+    if (combo) FocusCamera(gameObject(), true);
+    PlaceRing(true);
+    if (target && combo) StartCombo(true);
+    co_await Wait(0.5f);
+    if (!self) co_return;
+
+    Trigger("Defend");
+    co_await Wait(0.4f);
+    if (!self) co_return;
+
+    lock.Take();
+    co_await Wait(1.8f);
+    if (!self) co_return;
+
+    if (defendParticle) {
+        Transform& t = gameObject()->transform;
+        for (GameObject* member : world().FindGameObjectsWithTag("Player")) {
+            auto* health = member->GetComponent<PlayerCharHealth>();
+            if (!health || health->dead) continue;
+            world().Instantiate(defendParticle, member->transform.position() + t.up() * 0.7f, t.rotation(), gameObject());
+        }
+    }
+    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound1);
+    BuffAll();
+    if (combo && target) StartComboRoutine();
+
+    if (target && combo) {
+        FocusCamera(target.get(), true);
+        targetPos = StepInPosition();
+        co_await Wait(0.2f);
+        if (!self) co_return;
+        Trigger("Attack");
+        co_await Wait(0.5f);
+        if (!self) co_return;
+        // Blessing carries no rolls.
+        ComboHit(target.get(), 1.0f);
+    }
+
+    ReturnHome();
+    co_await Wait(0.4f);
+    if (!self) co_return;
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- starting the spells
+
+bool Character1::StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
+    switch (spellID) {
+        case kBash:
+            StartRoutine(Stun(std::move(crits), std::move(multipliers)));
+            return true;
+        case kDefend:
+            StartRoutine(Defend(std::move(multipliers)));
+            return true;
+        case kBlessing:
+            StartRoutine(Blessing());
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Character1::StunRPC(std::vector<bool> crits, std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers, &crits)) return;
+    StartRoutine(Stun(std::move(crits), std::move(multipliers)));
+}
+
+void Character1::DefendRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(Defend(std::move(multipliers)));
+}
+
+void Character1::BlessingRPC() { StartRoutine(Blessing()); }
+
+// ---------------------------------------------------------------- the tank swap
+
+GameObject* Character1::FirstPartyMemberAlive() const { return tank_swap::FirstPartyMemberAlive(); }
+
+GameObject* Character1::FirstPartyMemberAliveRemote() const { return tank_swap::FirstPartyMemberAliveRemote(); }
+
+bool Character1::TankSwap() { return tank_swap::TankSwap(*gameObject()); }
+
+bool Character1::TankSwapAsEnemy(GameObject* frontMan) { return tank_swap::TankSwapAsEnemy(*gameObject(), frontMan); }

@@ -1,7 +1,13 @@
 #pragma once
 // The Knight, the party's tank. Its auto attack is the melee swing every hero class is modelled
-// on, with critical hits; its spells are Bash (Stun), Defend and Blessing.
+// on, with critical hits; its spells are Bash (spell 0, routine Stun: a falling-off strike on up
+// to five enemies with a chance to stun each), Defend (spell 1: the tank swap to the front and
+// an armour buff on itself) and Blessing (spell 12: an armour buff on every living member).
+//
+// The spell routines may run on another host (the ultimate starts Bash on the game controller),
+// so they hold the Knight by a Ref and end, giving the battle's lock back, if it is removed.
 #include <cstdint>
+#include <vector>
 
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
@@ -16,8 +22,13 @@ public:
     Prefab defendSpell;
     Prefab defendParticle;
     Prefab comboText;
-    // Seconds of Bash's stun.
+    // Seconds of Bash's stun; set to 1 at the start of every Bash.
     int32_t stunDuration = 1;
+
+    // Spell IDs of the Knight's spells.
+    static constexpr int32_t kBash = 0;
+    static constexpr int32_t kDefend = 1;
+    static constexpr int32_t kBlessing = 12;
 
     void Start() override;
     void Update() override;
@@ -27,6 +38,49 @@ public:
     // Receiver of "AutoAttackRPC": plays the owner's attack with its roll.
     void AutoAttackRPC(bool crit, int32_t magnitude);
 
+    // ---- spells
+    // Bash damage D = round(stunMultiplier x damage) ...
+    int32_t BashDamage() const;
+    // ... on min(round((stunMultiplier - 1) / 0.2) + 1, 5) targets.
+    int32_t BashTargetCount() const;
+    // Target i of a Bash takes (crit ? critDamageKnight x D : D) - round(0.2 x i x D), times the
+    // cast's multiplier i when the cast carries multipliers, rounded.
+    int32_t BashAmount(int32_t i, bool crit, const std::vector<float>& multipliers) const;
+
+    // Bash. crits: 20 flags; multipliers: 20, or empty.
+    Routine Stun(std::vector<bool> crits, std::vector<float> multipliers);
+    Routine Defend(std::vector<float> multipliers);
+    Routine Blessing();
+    // Defend's buff: the Knight's defend bonus becomes round(defendMultiplier^2 x 15) and a
+    // defend buff of 6 runs on it.
+    void Buff();
+    // Blessing's buff: a defend buff of 5 on the Knight and on every other standing member of
+    // the formation, once each.
+    void BuffAll();
+
+    // Receivers of the spell bar's remote calls; each drops arrays of the wrong length.
+    void StunRPC(std::vector<bool> crits, std::vector<float> multipliers);
+    void DefendRPC(std::vector<float> multipliers);
+    void BlessingRPC();
+
+    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
+
+    // ---- the tank swap, shared with the other tanks (heroes/TankSwap.hpp)
+    GameObject* FirstPartyMemberAlive() const;
+    GameObject* FirstPartyMemberAliveRemote() const;
+    bool TankSwap();
+    bool TankSwapAsEnemy(GameObject* frontMan);
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
+
+private:
+    // The steps every Knight spell shares.
+    void FocusCamera(GameObject* on, bool setFocus) const;
+    void PlaceRing(bool parented);
+    void StartCombo(bool marker);
+    // The combo follow-up's hit on the target: combo damage, physical, no crit; a hero target
+    // (or any target in a co-operative battle) takes it times the named roll.
+    void ComboHit(GameObject* on, float roll);
+    void ReturnHome();
 };

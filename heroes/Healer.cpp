@@ -6,7 +6,13 @@
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/SpellRolls.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/LightBlast.hpp"
+#include "platform/engine/Looks.hpp"
+#include "frontend/AudioHandler.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Healer) {
@@ -21,7 +27,10 @@ REGISTER_COMPONENT(Healer) {
         .Field("comboText", &H::comboText)
         .Field("castingRing", &H::castingRing)
         .Rpc("AutoAttackRPC", &H::AutoAttackRPC)
-        .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
+        .Rpc("ResurrectionRPC", &H::ResurrectionRPC)
+        .Rpc("SingleHealRPC", &H::SingleHealRPC)
+        .Rpc("HealGroupRPC", &H::HealGroupRPC)
+        .Rpc("PhotonBlastRPC", &H::PhotonBlastRPC);
 }
 
 void Healer::Start() {
@@ -120,12 +129,9 @@ Routine Healer::Resurrection() {
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
-    if (!target) {
-        GameController* gc = GameController::gameController.get();
-        if (!gc || !gc->ulting) GameController::frozen = false;
-        if (camera) camera->cameraMode = CameraModes::Manual;
-        co_return;
-    }
+    // The revive is the whole point of the spent resurrection: it never waits for an enemy
+    // target (the battle may have none between waves).
+    (void)first;
     co_await Wait(1.0);
     Ref<GameObject> ally = GetLowestHealth(true);
     if (GameObject* a = ally.get()) {
@@ -161,3 +167,242 @@ Routine Healer::Resurrection() {
 }
 
 void Healer::ResurrectionRPC() { StartRoutine(Resurrection()); }
+
+// ---------------------------------------------------------------- spells
+
+namespace {
+constexpr int32_t kHolyLight = 2;
+constexpr int32_t kHolyCircle = 3;
+constexpr int32_t kPhotonBlast = 13;
+
+bool Ulting() {
+    GameController* gc = GameController::gameController.get();
+    return gc && gc->ulting;
+}
+}  // namespace
+
+float Healer::Roll(const std::vector<float>& multipliers, size_t i) const {
+    return OnlineBattle() ? spellrolls::At(multipliers, i) : 1.0f;
+}
+
+void Healer::ShowComboText() {
+    if (comboText) world().Instantiate(comboText, gameObject()->transform.position(), gameObject()->transform.rotation());
+}
+
+void Healer::SpawnCastingRing(Vector3 at) {
+    if (castingRing)
+        world().Instantiate(castingRing, at + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+}
+
+bool Healer::StartSpell(int32_t spellID, std::vector<bool> /*crits*/, std::vector<float> multipliers) {
+    switch (spellID) {
+    case kHolyLight: StartRoutine(SingleHeal(std::move(multipliers))); return true;
+    case kHolyCircle: StartRoutine(HealGroup(std::move(multipliers))); return true;
+    case kPhotonBlast: StartRoutine(PhotonBlast(std::move(multipliers))); return true;
+    default: return false;
+    }
+}
+
+void Healer::SingleHealRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(SingleHeal(std::move(multipliers)));
+}
+
+void Healer::HealGroupRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(HealGroup(std::move(multipliers)));
+}
+
+void Healer::PhotonBlastRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(PhotonBlast(std::move(multipliers)));
+}
+
+void Healer::ComboStepIn(bool autoAttackStepIn) {
+    if (autoAttackStepIn) {
+        targetPos = StepInPosition();
+    } else if (GameObject* t = target.get()) {
+        targetPos = t->transform.position() + Vector3{0, 0, -1} * 1.0f;
+    }
+}
+
+void Healer::ComboStrike(const std::vector<float>& multipliers) {
+    GameObject* t = target.get();
+    if (!t) return;
+    const int32_t combo = ComboDamage();
+    const int32_t rolled = RoundToInt(Roll(multipliers, 1) * static_cast<float>(combo));
+    if (EnemyHealth* e = t->GetComponent<EnemyHealth>()) {
+        e->TakeDamage(OnlineBattle() ? rolled : combo, DamageType::Physical, false);
+    } else if (auto* hero = t->GetComponent<PlayerCharHealth>()) {
+        hero->TakeDamage(rolled, DamageType::Physical);
+    }
+    PlayVoice();
+    PlayAttackSound();
+}
+
+Routine Healer::SingleHeal(std::vector<float> multipliers) {
+    Ref<Healer> self = this;
+    GameController::frozen = true;
+    if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Light"));
+    SpawnCastingRing(startPosition);
+    const int32_t healing = RoundToInt(singleHealMultiplier * static_cast<float>(stats ? stats->healing : 0));
+    if (target) {
+        const bool combo = InComboWindow();
+        if (combo) ShowComboText();
+        co_await Wait(1.0);
+        if (!self) co_return;
+        if (GameObject* ally = GetLowestHealth(false); ally && lightSpell)
+            world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f,
+                                Quaternion::Euler(lightSpell.spec()->rotation), ally);
+        co_await Wait(0.8);
+        if (!self) co_return;
+        Trigger("Attack");
+        co_await Wait(0.15);
+        if (!self) co_return;
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        co_await Wait(0.15);
+        if (!self) co_return;
+        Ref<GameObject> healed = GetLowestHealth(false);
+        if (GameObject* ally = healed.get())
+            if (auto* health = ally->GetComponent<PlayerCharHealth>()) {
+                const int32_t amount = OnlineBattle() ? RoundToInt(Roll(multipliers, 0) * static_cast<float>(-healing))
+                                                      : -healing;
+                health->TakeDamage(amount, DamageType::Healing);
+            }
+        co_await Wait(1.0);
+        if (!self) co_return;
+        if (GameObject* ally = healed.get())
+            if (auto* unit = ally->GetComponent<BaseCharacterClass>()) unit->targetPos = unit->startPosition;
+        if (target && InComboWindow()) {
+            ComboStepIn(true);
+            co_await Wait(0.2);
+            if (!self) co_return;
+            Trigger("Attack");
+            co_await Wait(0.3);
+            if (!self) co_return;
+            ComboStrike(multipliers);
+            co_await Wait(0.3);
+            if (!self) co_return;
+            swingTimer = 0.0f;
+        }
+    }
+    targetPos = startPosition;
+    if (!Ulting()) GameController::frozen = false;
+}
+
+Routine Healer::HealGroup(std::vector<float> multipliers) {
+    Ref<Healer> self = this;
+    const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
+    groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
+    GameController::frozen = true;
+    if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Circle"));
+    SpawnCastingRing(gameObject()->transform.position());
+    if (target) {
+        if (InComboWindow()) ShowComboText();
+        co_await Wait(1.0);
+        if (!self) co_return;
+        Trigger("Attack");
+        co_await Wait(0.3);
+        if (!self) co_return;
+        if (areaLightSpell) world().Instantiate(areaLightSpell);
+        co_await Wait(0.2);
+        if (!self) co_return;
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        co_await Wait(0.6);
+        if (!self) co_return;
+        for (size_t i = 0; i < group.size(); ++i) {
+            GameObject* member = group[i].get();
+            if (!member) continue;
+            auto* health = member->GetComponent<PlayerCharHealth>();
+            if (!health || health->currentHealth < 1) continue;
+            if (VersusBattle()) {
+                auto* unit = member->GetComponent<BaseCharacterClass>();
+                if (!unit || unit->IsMine() != IsMine()) continue;
+            }
+            const int32_t amount = OnlineBattle()
+                                       ? RoundToInt(Roll(multipliers, i) * static_cast<float>(-groupHealAmount))
+                                       : -groupHealAmount;
+            health->TakeDamage(amount, DamageType::Healing);
+        }
+        co_await Wait(1.0);
+        if (!self) co_return;
+        if (target && InComboWindow()) {
+            ComboStepIn(false);
+            co_await Wait(0.2);
+            if (!self) co_return;
+            Trigger("Attack");
+            co_await Wait(0.3);
+            if (!self) co_return;
+            ComboStrike(multipliers);
+            co_await Wait(0.3);
+            if (!self) co_return;
+            swingTimer = 0.0f;
+        }
+    }
+    targetPos = startPosition;
+    co_await Wait(1.0);
+    if (!self) co_return;
+    if (!Ulting()) GameController::frozen = false;
+}
+
+Routine Healer::PhotonBlast(std::vector<float> multipliers) {
+    Ref<Healer> self = this;
+    int32_t shotDamage = RoundToInt(static_cast<float>(stats ? stats->attackPower : 0) * 1.5f * photonMultiplier);
+    if (OnlineBattle()) shotDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(shotDamage));
+    GameController::frozen = true;
+    if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Photon Blast"));
+    const bool combo = InComboWindow();
+    if (combo && !Ulting())
+        if (MainCamera* camera = MainCamera::Find(world())) {
+            camera->camTarget = gameObject();
+            camera->cameraMode = CameraModes::Focus;
+        }
+    SpawnCastingRing(gameObject()->transform.position());
+    if (combo) ShowComboText();
+    co_await Wait(1.0);
+    if (!self) co_return;
+    if (!target) {
+        co_await Wait(1.5);
+        if (!self) co_return;
+    } else {
+        const Vector3 home = gameObject()->transform.position();
+        auto fire = [&](Vector3 at, Ref<GameObject> aim) {
+            if (!photonSpell) return;
+            GameObject* shot = world().Instantiate(photonSpell, at, Quaternion::Euler(photonSpell.spec()->rotation));
+            if (auto* blast = shot->GetComponent<LightBlast>()) {
+                blast->target = aim;
+                blast->damage = shotDamage;
+                blast->level = stats ? stats->currentLevel : 1;
+            }
+        };
+        fire(home + Vector3::up() * 0.75f + Vector3::forward() * 0.6f, target);
+        co_await Wait(0.3);
+        if (!self) co_return;
+        if (combo) {
+            BattleManager* battle = bm.get();
+            fire(home + Vector3::up() * 1.75f + Vector3::forward() * 1.6f,
+                 battle ? battle->target : Ref<GameObject>{});
+            co_await Wait(0.9);
+            if (!self) co_return;
+            co_await Wait(0.2);
+            if (!self) co_return;
+            swingTimer = 0.0f;
+            if (MainCamera* camera = MainCamera::Find(world())) {
+                camera->camTarget = target;
+                camera->cameraMode = CameraModes::SpellView;
+            }
+        }
+        Trigger("Attack2");
+        co_await Wait(0.2);
+        if (!self) co_return;
+        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+        co_await Wait(1.1);
+        if (!self) co_return;
+        co_await Wait(1.5);
+        if (!self) co_return;
+    }
+    if (!Ulting()) {
+        GameController::frozen = false;
+        if (MainCamera* camera = MainCamera::Find(world())) camera->cameraMode = CameraModes::Manual;
+    }
+}

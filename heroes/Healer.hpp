@@ -39,7 +39,29 @@ public:
     Routine Resurrection();
     void ResurrectionRPC();
 
+    // ---- spells: Holy Light (2), Holy Circle (3), Photon Blast (13). Each takes the cast's 20
+    // multipliers online and none offline. They may run hosted by the game controller (the
+    // ultimate starts Holy Circle there), so each checks the Priest still exists after a wait.
+    Routine SingleHeal(std::vector<float> multipliers);
+    Routine HealGroup(std::vector<float> multipliers);
+    Routine PhotonBlast(std::vector<float> multipliers);
+    void SingleHealRPC(std::vector<float> multipliers);
+    void HealGroupRPC(std::vector<float> multipliers);
+    void PhotonBlastRPC(std::vector<float> multipliers);
+    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
+
 protected:
     bool HoldsSwing() override;
+    // Multiplier i of a cast: the cast's own online, 1 offline.
+    float Roll(const std::vector<float>& multipliers, size_t i) const;
+    // The marker of a spell cast in the combo window, at the Priest.
+    void ShowComboText();
+    // The casting ring under the Priest.
+    void SpawnCastingRing(Vector3 at);
+    // The melee follow-up of Holy Light and Holy Circle, cast in the combo window with a target:
+    // the step-in (Holy Light as the auto attack, Holy Circle 1 unit in front of the target)
+    // and, 0.5 s later, the strike of combo damage.
+    void ComboStepIn(bool autoAttackStepIn);
+    void ComboStrike(const std::vector<float>& multipliers);
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 };

@@ -40,7 +40,12 @@ Quaternion MeleeHero::TemplateRotation(const Prefab& effect) {
     return effect ? Quaternion::Euler(effect.spec()->rotation) : Quaternion::identity();
 }
 
+void MeleeHero::StartComboAttack() {
+    if (GameController* gc = GameController::gameController.get()) gc->StartRoutine(gc->ComboAttack());
+}
+
 void MeleeHero::ComboMarker(const Prefab& comboText) {
+    StartComboAttack();
     Effect(comboText, gameObject()->transform.position(), gameObject()->transform.rotation());
 }
 

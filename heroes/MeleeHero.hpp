@@ -30,8 +30,11 @@ protected:
     // A spell effect from a template (nothing when the template is unset).
     GameObject* Effect(const Prefab& effect, Vector3 at, Quaternion rotation, GameObject* parent = nullptr);
     static Quaternion TemplateRotation(const Prefab& effect);
-    // The combo marker at the hero, turned like it.
+    // A spell that will follow up with a combo: the game controller's combo beat starts and
+    // the combo marker shows at the hero, turned like it.
     void ComboMarker(const Prefab& comboText);
+    // The combo beat alone (a spell that announces its combo a second time).
+    void StartComboAttack();
     // The combo follow-up's hit on the target: combo damage, Physical, no crit; online scaled by
     // roll rollIndex of the cast (pass no multipliers for a spell that carries no rolls).
     // False when the target is gone.

@@ -10,6 +10,7 @@
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "heroes/HeroFields.hpp"
+#include "heroes/TankSwap.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Paladin) {
@@ -154,18 +155,7 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
     ReleaseLock();
 }
 
-bool Paladin::SwapToFront() {
-    if (!OnlineBattle() || IsMine()) {
-        GameObject* front = FirstPartyMemberAlive();
-        if (!front || front == gameObject()) return false;
-        TankSwap();
-        return true;
-    }
-    GameObject* front = FirstPartyMemberAliveRemote();
-    if (!front || front == gameObject()) return false;
-    TankSwapAsEnemy(front);
-    return true;
-}
+bool Paladin::SwapToFront() { return tank_swap::SwapToFront(*this); }
 
 Routine Paladin::Defend(std::vector<float> multipliers) {
     Ref<Paladin> self = this;
@@ -194,6 +184,7 @@ Routine Paladin::Defend(std::vector<float> multipliers) {
     if (!self) co_return ReleaseWithoutHero();
     StartRoutine(Buff());
     PlayEffectClip(3);
+    if (target && combo) StartComboAttack();
 
     if (target && combo) {
         FocusOn(target.get());
@@ -259,6 +250,7 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
     GameController::frozen = true;
     co_await Wait(1.8);
     if (!self) co_return ReleaseWithoutHero();
+    if (target && combo) StartComboAttack();
 
     if (target && combo) {
         FocusOn(target.get());
@@ -279,88 +271,12 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
 }
 
 // ---------------------------------------------------------------- tank swap
-// stub until effects' work lands: the shared tank swap of heroes/TankSwap.* replaces these
-// bodies (the Paladin keeps the four operations and hands them on).
+// The Paladin's guard move is the shared tank swap, read against the battle's own manager.
 
-namespace {
+GameObject* Paladin::FirstPartyMemberAlive() const { return tank_swap::FirstPartyMemberAlive(); }
 
-// The formation pairs (front man's slot, caster's slot) whose list entries and bar frames are
-// exchanged; other pairs exchange places only.
-bool ListedPair(int front, int caster) {
-    static const int pairs[][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 3}, {2, 3}, {1, 4}, {2, 4}};
-    for (const auto& p : pairs)
-        if (p[0] == front && p[1] == caster) return true;
-    return false;
-}
+GameObject* Paladin::FirstPartyMemberAliveRemote() const { return tank_swap::FirstPartyMemberAliveRemote(); }
 
-int SlotOf(const std::vector<Ref<GameObject>>& list, const GameObject* unit) {
-    for (size_t i = 1; i < list.size() && i <= 4; ++i)
-        if (list[i].get() == unit) return static_cast<int>(i);
-    return 0;
-}
+void Paladin::TankSwap() { tank_swap::TankSwap(*gameObject()); }
 
-void ExchangePlaces(GameObject* a, GameObject* b) {
-    auto* ua = a->GetComponent<BaseCharacterClass>();
-    auto* ub = b->GetComponent<BaseCharacterClass>();
-    const Vector3 pa = a->transform.position();
-    const Vector3 pb = b->transform.position();
-    if (ua) ua->startPosition = ua->targetPos = pb;
-    if (ub) ub->startPosition = ub->targetPos = pa;
-}
-
-}  // namespace
-
-GameObject* Paladin::FirstPartyMemberAlive() const {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
-    if (!battle) return nullptr;
-    auto standing = [&](size_t k) -> GameObject* {
-        if (k >= battle->party.size()) return nullptr;
-        GameObject* hero = battle->party[k].get();
-        if (!hero) return nullptr;
-        auto* health = hero->GetComponent<PlayerCharHealth>();
-        return health && !health->dead ? hero : nullptr;
-    };
-    for (size_t k = 0; k < 5; ++k)
-        if (GameObject* hero = standing(k)) return hero;
-    if (battle->tenManBoss)
-        for (size_t k = 5; k < 10; ++k)
-            if (GameObject* hero = standing(k)) return hero;
-    return nullptr;
-}
-
-GameObject* Paladin::FirstPartyMemberAliveRemote() const {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
-    if (!battle) return nullptr;
-    const size_t last = battle->tenManBoss ? 10 : 5;
-    for (size_t k = 0; k < last && k < battle->targets.size(); ++k)
-        if (GameObject* unit = battle->targets[k].get()) return unit;
-    return nullptr;
-}
-
-void Paladin::TankSwap() {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
-    GameObject* front = FirstPartyMemberAlive();
-    if (!battle || !front || front == gameObject()) return;
-    const int m = SlotOf(battle->party, front);
-    const int s = SlotOf(battle->party, gameObject());
-    ExchangePlaces(front, gameObject());
-    if (!ListedPair(m, s)) return;
-    std::swap(battle->party[static_cast<size_t>(m)], battle->party[static_cast<size_t>(s)]);
-    if (SpellBarManager* bar = spellMngr.get()) std::swap(bar->Frame(m), bar->Frame(s));
-}
-
-void Paladin::TankSwapAsEnemy(GameObject* frontMan) {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
-    if (!battle || !frontMan || frontMan == gameObject()) return;
-    const int m = SlotOf(battle->targets, frontMan);
-    const int s = SlotOf(battle->targets, gameObject());
-    // Both peers see the two exchange places, whatever their slots.
-    ExchangePlaces(frontMan, gameObject());
-    if (ListedPair(m, s)) {
-        battle->targets[static_cast<size_t>(m)] = gameObject();
-        battle->targets[static_cast<size_t>(s)] = frontMan;
-        if (auto* front = frontMan->GetComponent<BaseCharacterClass>()) front->targetable = false;
-        targetable = true;
-    }
-    battle->target = {};
-}
+void Paladin::TankSwapAsEnemy(GameObject* frontMan) { tank_swap::TankSwapAsEnemy(*gameObject(), frontMan); }

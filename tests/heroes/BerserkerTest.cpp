@@ -229,6 +229,7 @@ TEST(Berserker, RageStartsItsEnrageStacksForTheRoundedDuration) {
         HeroBattle b;
         GameObject* hero = ReadyHero(b, "Berserker");
         Of(hero)->rageMultiplier = PointsMultiplier(c.points);
+        hero->GetComponent<Character1Stats>()->armor = 25;
         Cast(hero, 14);
         b.Seconds(0.6f);
         EXPECT_TRUE(HasChildNamed(hero, "PowerUpSpell(Clone)")) << "the effect rides on the Berserker";
@@ -237,9 +238,11 @@ TEST(Berserker, RageStartsItsEnrageStacksForTheRoundedDuration) {
         ASSERT_NE(buffs, nullptr);
         EXPECT_EQ(Count(buffs->currentBuffs, "Enrage"), c.stacks);
         for (size_t i = 0; i < buffs->currentBuffs.size(); ++i)
-            if (buffs->currentBuffs[i] == "Enrage") {
+            if (buffs->currentBuffs[i] == "Enrage" || buffs->currentBuffs[i] == "Weaken") {
                 EXPECT_EQ(buffs->buffDurations[i], c.duration);
             }
+        EXPECT_EQ(Count(buffs->currentBuffs, "Weaken"), 1);
+        EXPECT_EQ(buffs->armorLost, 10) << "25 / 2.5";
     }
 }
 

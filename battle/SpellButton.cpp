@@ -1,0 +1,405 @@
+#include "battle/SpellButton.hpp"
+
+#include <algorithm>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "battle/SpellRolls.hpp"
+#include "battle/SpellTable.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Healer.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(SpellButtonGeneric) {
+    using S = SpellButtonGeneric;
+    t.Field("character", &S::character)
+        .Field("spellMngr", &S::spellMngr)
+        .Field("spellID", &S::spellID)
+        .Field("spellCoolDown", &S::spellCoolDown)
+        .Field("button", &S::button)
+        .Field("coolDownSlider", &S::coolDownSlider)
+        .Field("Highlight", &S::Highlight)
+        .Field("stunnedIndicator", &S::stunnedIndicator)
+        .Field("cooldownIndicator", &S::cooldownIndicator)
+        .Field("gcdIndicator", &S::gcdIndicator)
+        .Field("uniqueNameText", &S::uniqueNameText)
+        .Field("autoPriority", &S::autoPriority)
+        .Method("Activate", &S::Activate);
+}
+
+REGISTER_COMPONENT(UltimateAttackButton) {
+    using U = UltimateAttackButton;
+    t.Field("button", &U::button)
+        .Field("spellMngr", &U::spellMngr)
+        .Field("particles", &U::particles)
+        .Method("Activate", &U::Activate);
+}
+
+REGISTER_COMPONENT(SpellBlocker) { t.Field("spellMngr", &SpellBlocker::spellMngr); }
+
+namespace {
+
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+Color Lerp(Color a, Color b, float t) {
+    t = Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+BaseCharacterClass* ClassOf(const GameObject* hero) {
+    return hero ? hero->GetComponent<BaseCharacterClass>() : nullptr;
+}
+
+// The hero component named by a hero's class name; nullptr for any other name.
+BaseCharacterClass* ClassByName(const GameObject* hero) {
+    if (!hero) return nullptr;
+    auto* stats = hero->GetComponent<Character1Stats>();
+    if (!stats) return nullptr;
+    using H = spelltable::HeroClass;
+    static const std::pair<const char*, H> kNames[] = {
+        {"Knight", H::Knight}, {"Priest", H::Priest}, {"Berserker", H::Berserker}, {"Mage", H::Mage},
+        {"Archer", H::Archer}, {"Monk", H::Monk},     {"Frost Mage", H::FrostMage}, {"Paladin", H::Paladin},
+    };
+    for (const auto& [name, heroClass] : kNames)
+        if (stats->characterName == name) return spelltable::HeroComponent(hero, heroClass);
+    return nullptr;
+}
+
+}  // namespace
+
+namespace spellbuttons {
+
+void Blink(GameObject& button, Image* image, float& flashTimer, float dimRGB, float restY) {
+    Vector3 p = button.transform.localPosition;
+    button.transform.localPosition = {p.x, 30.0f, 0.0f};
+    if (auto* rect = button.GetComponent<RectTransform>()) rect->anchoredPosition.y = restY + 30.0f;
+    World& w = button.world();
+    flashTimer += w.unscaledDeltaTime();
+    if (image) {
+        Color target = flashTimer < 0.1f ? Color{dimRGB, dimRGB, dimRGB, 1.0f} : Color::white();
+        image->color = Lerp(image->color, target, 50.0f * w.deltaTime());
+    }
+    if (flashTimer >= 0.2f) flashTimer = 0.0f;
+}
+
+void Lower(GameObject& button, float restY) {
+    Vector3 p = button.transform.localPosition;
+    button.transform.localPosition = {p.x, 0.0f, 0.0f};
+    if (auto* rect = button.GetComponent<RectTransform>()) rect->anchoredPosition.y = restY;
+}
+
+float RestY(const GameObject& button) {
+    auto* rect = button.GetComponent<RectTransform>();
+    return rect ? rect->anchoredPosition.y : 0.0f;
+}
+
+}  // namespace spellbuttons
+
+// ---------------------------------------------------------------- SpellButton
+
+SpellBarManager* SpellButton::TaggedBar() const {
+    GameObject* bar = world().FindWithTag("SpellBarManager");
+    return bar ? bar->GetComponent<SpellBarManager>() : nullptr;
+}
+
+// ---------------------------------------------------------------- SpellButtonGeneric
+
+void SpellButtonGeneric::Start() {
+    if (const spelltable::SpellRow* row = spelltable::Find(spellID)) {
+        spellCoolDown = row->coolDown;
+        autoPriority = row->priority;
+    }
+    coolDownSlider = gameObject()->GetComponentInParent<Slider>();
+    button = GetComponent<Button>();
+    SpellButton::spellMngr = TaggedBar();
+    if (Button* b = button.get()) {
+        Ref<SpellButtonGeneric> self(this);
+        b->AddListener([self] {
+            if (SpellButtonGeneric* s = self.get()) s->Activate();
+        });
+    }
+    if (GameObject* hero = character.get())
+        if (auto* stats = hero->GetComponent<Character1Stats>())
+            spellCoolDown = spellCoolDown * spelltable::SpeedFactor(stats->speed, stats->baseSpeed);
+    if (Slider* slider = coolDownSlider.get()) {
+        slider->maxValue = spellCoolDown;
+        slider->value = spellCoolDown;
+    }
+    coolDownTimer = spellCoolDown;
+    restY_ = spellbuttons::RestY(*gameObject());
+    ApplyIcon();
+    queued = false;
+    activated = false;
+    StartRoutine(SetSpellPriority());
+}
+
+void SpellButtonGeneric::ApplyIcon() {
+    SpellBarManager* bar = SpellButton::spellMngr.get();
+    if (!bar || spellID < 0) return;
+    size_t id = static_cast<size_t>(spellID);
+    if (auto* image = GetComponent<Image>(); image && id < bar->icons.size()) image->sprite = bar->icons[id];
+    // The icon's colour goes on the "Icon" child: the button's own colour shows its state.
+    if (GameObject* icon = gameObject()->Find("Icon"))
+        if (auto* image = icon->GetComponent<Image>(); image && id < bar->iconColors.size())
+            image->color = bar->iconColors[id];
+}
+
+Routine SpellButtonGeneric::SetSpellPriority() {
+    co_await Wait(1.0);
+    // Creation order: every button sees the same list, so all agree on a tie's winner.
+    allButtons.clear();
+    for (SpellButtonGeneric* b : world().FindObjectsOfType<SpellButtonGeneric>()) allButtons.emplace_back(b);
+}
+
+bool SpellButtonGeneric::HeroStunned() const {
+    BaseCharacterClass* unit = ClassOf(character.get());
+    return unit && unit->stunned;
+}
+
+bool SpellButtonGeneric::HeroFallen() const {
+    BaseCharacterClass* unit = ClassOf(character.get());
+    return !unit || !unit->enabled();
+}
+
+bool SpellButtonGeneric::EnemiesExist() const {
+    BattleManager* bm = BattleManager::bm.get();
+    return bm && !bm->targets.empty() && bm->target.get() != nullptr;
+}
+
+bool SpellButtonGeneric::IsAnyoneDying() const {
+    BattleManager* bm = BattleManager::bm.get();
+    if (!bm) return false;
+    size_t n = std::min<size_t>(5, bm->party.size());
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* hero = bm->party[i].get();
+        if (!hero) continue;
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        if (health && static_cast<float>(health->startingHealth) * 0.8f > static_cast<float>(health->currentHealth))
+            return true;
+    }
+    return false;
+}
+
+void SpellButtonGeneric::ComboHighlight() {
+    Image* highlight = Highlight.get();
+    if (!highlight) return;
+    bool on = false;
+    GameObject* hero = character.get();
+    if (BaseCharacterClass* unit = ClassByName(hero)) {
+        auto* stats = hero->GetComponent<Character1Stats>();
+        on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
+    }
+    highlight->SetEnabled(on);
+}
+
+void SpellButtonGeneric::Update() {
+    SpellBarManager* bar = SpellButton::spellMngr.get();
+    GameObject* hero = character.get();
+    if (Text* label = uniqueNameText.get(); label && hero) {
+        auto* stats = hero->GetComponent<Character1Stats>();
+        auto* health = hero->GetComponent<PlayerCharHealth>();
+        label->text = "<line-height=0><align=left>" + (stats ? stats->uniqueName : std::string()) + "\n" +
+                      "<line-height=1em><align=right>" + std::to_string(health ? health->currentHealth : 0) + "/" +
+                      std::to_string(health ? health->startingHealth : 0) + " ";
+    }
+    if (EnemiesExist()) {
+        if (activated && (HeroStunned() || HeroFallen())) {
+            // The cast is dropped: the global cooldown is given back, the spell's own stays spent.
+            if (bar) bar->globalCDTimer = bar->globalCooldown;
+            activated = false;
+        }
+        if (queued && !HeroStunned()) Activate();
+        if (activated && !GameController::frozen) Spell();
+    }
+    ComboHighlight();
+    bool stunned = HeroStunned();
+    if (GameObject* indicator = stunnedIndicator.get()) indicator->SetActive(stunned);
+    if (stunned) queued = false;
+    Image* image = GetComponent<Image>();
+    if (image) image->color = coolDownTimer != spellCoolDown ? kGrey : Color::white();
+    if (activated || queued)
+        spellbuttons::Blink(*gameObject(), image, flashTimer, 0.5f, restY_);
+    else
+        spellbuttons::Lower(*gameObject(), restY_);
+    if (!GameController::frozen) coolDownTimer += world().deltaTime() * GameController::battleSpeed;
+    coolDownTimer = std::min(coolDownTimer, spellCoolDown);
+    if (Slider* slider = coolDownSlider.get())
+        slider->value = spellCoolDown - coolDownTimer;
+    else if (Image* ring = cooldownIndicator.get())
+        ring->fillAmount = 1.0f - coolDownTimer / spellCoolDown;
+    if (Image* gcd = gcdIndicator.get(); gcd && bar) gcd->fillAmount = 1.0f - bar->globalCDTimer / bar->globalCooldown;
+    AutoCast();
+}
+
+void SpellButtonGeneric::Activate() {
+    SpellBarManager* bar = SpellButton::spellMngr.get();
+    GameController* gc = GameController::gameController.get();
+    TutorialManager* tutorial = TutorialManager::tm.get();
+    if (bar && gc && gc->enableDescriptions && !(tutorial && tutorial->tutorialMode)) bar->ShowSpellDescription(spellID);
+    if (!activated && bar && bar->globalCDTimer == bar->globalCooldown && EnemiesExist() && Ready()) {
+        activated = true;
+        queued = false;
+        bar->globalCDTimer = 0.0f;
+        coolDownTimer = 0.0f;
+    } else if (gc && gc->enableSpellQueueing) {
+        // Only the last tap waits.
+        queued = true;
+        for (const Ref<SpellButtonGeneric>& other : allButtons)
+            if (SpellButtonGeneric* b = other.get(); b && b != this) b->queued = false;
+        if (bar)
+            if (GameObject* ult = bar->ultimateButton.get())
+                if (auto* u = ult->GetComponent<UltimateAttackButton>()) u->queued = false;
+    }
+}
+
+bool SpellButtonGeneric::AutoCastCondition() const {
+    switch (spellID) {
+        case 2:
+        case 3:
+        case 10:
+        case 11: return IsAnyoneDying();
+        case 1:
+        case 27: {
+            BattleManager* bm = BattleManager::bm.get();
+            GameObject* front = bm && !bm->party.empty() ? bm->party[0].get() : nullptr;
+            return front && front == character.get() && !HeroStunned();
+        }
+        case 4: {
+            if (HeroStunned()) return false;
+            GameObject* hero = character.get();
+            auto* health = hero ? hero->GetComponent<PlayerCharHealth>() : nullptr;
+            return health &&
+                   static_cast<float>(health->currentHealth) > 0.65f * static_cast<float>(health->startingHealth);
+        }
+        default: return true;
+    }
+}
+
+void SpellButtonGeneric::AutoCast() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc || !gc->autoSpells || !Ready() || GameController::frozen || HeroStunned()) return;
+    SpellButtonGeneric* best = nullptr;
+    int32_t bestPriority = 5;
+    for (const Ref<SpellButtonGeneric>& ref : allButtons) {
+        SpellButtonGeneric* b = ref.get();
+        if (!b || !b->Ready() || b->autoPriority >= bestPriority) continue;
+        if (b->AutoCastCondition()) {
+            best = b;
+            bestPriority = b->autoPriority;
+        }
+    }
+    if (best == this) Activate();
+}
+
+void SpellButtonGeneric::Spell() {
+    activated = false;
+    GameObject* hero = character.get();
+    std::vector<float> multipliers = spellrolls::RollMultipliers();
+    std::vector<bool> crits = spellrolls::RollCrits(hero);
+    BattleManager* bm = BattleManager::bm.get();
+    bool online = bm && (bm->pvpBattle || bm->coopBattle);
+    if (const spelltable::SpellRow* row = spelltable::Find(spellID); row && hero) {
+        using spelltable::CastArgs;
+        if (!online) {
+            if (BaseCharacterClass* unit = spelltable::HeroComponent(hero, row->heroClass)) {
+                bool rolls = row->offlineArgs == CastArgs::CritsAndMultipliers;
+                unit->StartSpell(spellID, rolls ? crits : std::vector<bool>{},
+                                 rolls ? multipliers : std::vector<float>{});
+            }
+        } else if (auto* view = hero->GetComponent<NetworkView>()) {
+            switch (row->remoteArgs) {
+                case CastArgs::None: view->Rpc(row->remoteCall); break;
+                case CastArgs::Multipliers: view->Rpc(row->remoteCall, multipliers); break;
+                case CastArgs::CritsAndMultipliers: view->Rpc(row->remoteCall, crits, multipliers); break;
+            }
+        }
+    }
+    if (SpellBarManager* bar = SpellButton::spellMngr.get()) bar->GainUltimatePoints(3);
+}
+
+// ---------------------------------------------------------------- UltimateAttackButton
+
+void UltimateAttackButton::Start() {
+    gameController = GameController::gameController.get();
+    spellMngr = TaggedBar();
+    button = GetComponent<Button>();
+    if (Button* b = button.get()) {
+        Ref<UltimateAttackButton> self(this);
+        b->AddListener([self] {
+            if (UltimateAttackButton* u = self.get()) u->Activate();
+        });
+    }
+    startY = gameObject()->transform.localPosition.y;
+    restY_ = spellbuttons::RestY(*gameObject());
+}
+
+void UltimateAttackButton::Update() {
+    if (queued) Activate();
+    if (activated && !GameController::frozen) Spell();
+    Image* image = GetComponent<Image>();
+    if (activated || queued) {
+        if (GameObject* parent = gameObject()->parent())
+            if (auto* layout = parent->GetComponent<HorizontalLayoutGroup>()) layout->SetEnabled(false);
+        spellbuttons::Blink(*gameObject(), image, flashTimer, 0.0f, restY_);
+    } else {
+        if (image) image->color = Color::white();
+        spellbuttons::Lower(*gameObject(), restY_);
+    }
+}
+
+void UltimateAttackButton::Activate() {
+    SpellBarManager* bar = spellMngr.get();
+    GameController* gc = GameController::gameController.get();
+    if (!bar || !gc) return;
+    if (bar->globalCDTimer == bar->globalCooldown && gc->inCombat) {
+        activated = true;
+        queued = false;
+        bar->ResetGCD();
+    } else if (bar->globalCDTimer < bar->globalCooldown && gc->enableSpellQueueing) {
+        queued = true;
+        for (SpellButtonGeneric* b : world().FindObjectsOfType<SpellButtonGeneric>(true)) b->queued = false;
+    }
+}
+
+void UltimateAttackButton::Spell() {
+    if (GameController::frozen) return;
+    activated = false;
+    queued = false;
+    if (GameController* gc = GameController::gameController.get()) gc->StartUltimate();
+    if (SpellBarManager* bar = spellMngr.get()) bar->ResetULtimatePoints();
+    gameObject()->SetActive(false);
+}
+
+void UltimateAttackButton::PlayParticles() {
+    if (!particles) return;
+    Camera* cam = Camera::Main(world());
+    if (!cam) return;
+    Vector2 screen = ComputeRect(gameObject()).center();
+    Vector3 origin, direction;
+    cam->ScreenPointToRay(screen, origin, direction);
+    Vector3 point = origin + direction * (cam->nearClip + 1.0f);
+    GameObject* camObject = cam->gameObject();
+    world().Instantiate(particles, point, camObject->transform.rotation(), camObject);
+}
+
+// ---------------------------------------------------------------- SpellBlocker
+
+void SpellBlocker::Start() {
+    GameObject* bar = world().FindWithTag("SpellBarManager");
+    spellMngr = bar ? bar->GetComponent<SpellBarManager>() : nullptr;
+}
+
+void SpellBlocker::Update() {
+    SpellBarManager* bar = spellMngr.get();
+    if (!bar) return;
+    if (auto* image = GetComponent<Image>()) image->SetEnabled(bar->globalCDTimer < bar->globalCooldown);
+}

@@ -1,0 +1,116 @@
+#include "battle/SpellTable.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "heroes/Archer.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
+#include "platform/engine/GameObject.hpp"
+
+namespace spelltable {
+
+namespace {
+
+using H = HeroClass;
+using A = CastArgs;
+
+constexpr std::array kRows = {
+    SpellRow{0, 4, 3, H::Knight, "Stun", "StunRPC", A::CritsAndMultipliers, A::CritsAndMultipliers},
+    SpellRow{1, 8, 3, H::Knight, "Defend", "DefendRPC", A::Multipliers, A::None},
+    SpellRow{2, 3, 1, H::Priest, "SingleHeal", "SingleHealRPC", A::Multipliers, A::None},
+    SpellRow{3, 2, 2, H::Priest, "HealGroup", "HealGroupRPC", A::Multipliers, A::None},
+    SpellRow{4, 4, 3, H::Berserker, "BerserkingAttack", "BerserkingAttackRPC", A::Multipliers, A::None},
+    SpellRow{5, 3, 3, H::Berserker, "Cleave", "CleaveRPC", A::Multipliers, A::None},
+    SpellRow{6, 3, 3, H::Mage, "Shock", "ShockRPC", A::Multipliers, A::None},
+    SpellRow{7, 8, 3, H::Mage, "Fireball", "FireballRPC", A::Multipliers, A::None},
+    SpellRow{8, 3, 3, H::Archer, "AimedShot", "AimedShotRPC", A::Multipliers, A::None},
+    SpellRow{9, 8, 3, H::Archer, "ScatterShot", "ScatterShotRPC", A::Multipliers, A::None},
+    SpellRow{10, 8, 1, H::Monk, "Guardian", "GuardianRPC", A::Multipliers, A::None},
+    SpellRow{11, 4, 2, H::Monk, "SupportBuff", "SupportBuffRPC", A::Multipliers, A::None},
+    SpellRow{12, 8, 2, H::Knight, "Blessing", "BlessingRPC", A::None, A::None},
+    SpellRow{13, 8, 3, H::Priest, "PhotonBlast", "PhotonBlastRPC", A::Multipliers, A::None},
+    SpellRow{14, 10, 2, H::Berserker, "PowerUp", "PowerUpRPC", A::None, A::None},
+    SpellRow{15, 8, 3, H::Mage, "Cyclone", "ExplosionBlastRPC", A::Multipliers, A::None},
+    SpellRow{20, 1, 3, H::Archer, "TakeCover", "TakeCoverRPC", A::Multipliers, A::None},
+    SpellRow{22, 4, 3, H::Monk, "IronFist", "IronFistRPC", A::Multipliers, A::None},
+    SpellRow{24, 4, 3, H::FrostMage, "Icicles", "IciclesRPC", A::Multipliers, A::None},
+    SpellRow{25, 8, 3, H::FrostMage, "Fireball", "FireballRPC", A::Multipliers, A::None},
+    SpellRow{26, 4, 2, H::Paladin, "HolySword", "HolySwordRPC", A::Multipliers, A::None},
+    SpellRow{27, 8, 3, H::Paladin, "Defend", "DefendRPC", A::Multipliers, A::None},
+    SpellRow{28, 8, 3, H::Paladin, "MagicZone", "MagicZoneRPC", A::Multipliers, A::None},
+    SpellRow{29, 8, 3, H::FrostMage, "IceRain", "IceRainRPC", A::Multipliers, A::None},
+};
+
+}  // namespace
+
+const SpellRow* Find(int32_t spellID) {
+    for (const SpellRow& row : kRows)
+        if (row.spellID == spellID) return &row;
+    return nullptr;
+}
+
+BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass) {
+    if (!hero) return nullptr;
+    switch (heroClass) {
+        case H::Knight: return hero->GetComponent<Character1>();
+        case H::Priest: return hero->GetComponent<Healer>();
+        case H::Berserker: return hero->GetComponent<Berserker>();
+        case H::Mage: return hero->GetComponent<Mage>();
+        case H::Archer: return hero->GetComponent<Archer>();
+        case H::Monk: return hero->GetComponent<Support>();
+        case H::FrostMage: return hero->GetComponent<FrostMage>();
+        case H::Paladin: return hero->GetComponent<Paladin>();
+    }
+    return nullptr;
+}
+
+const std::string& Description(int32_t spellID) {
+    static const std::array<std::string, 30> kDescriptions = {
+        "Bash the target, stunning it. Critical bashes stun for longer.",          // 0
+        "Raise the shield: the Knight takes far less damage for a while.",        // 1
+        "Heal the most wounded hero.",                                            // 2
+        "Heal every hero of the party a little.",                                 // 3
+        "A reckless blow that costs some health and hits very hard.",             // 4
+        "Cleave through every enemy in front of the Berserker.",                  // 5
+        "Shock the target with lightning.",                                       // 6
+        "Hurl a fireball that burns the target over time.",                       // 7
+        "A carefully aimed shot for heavy damage.",                               // 8
+        "Shower every enemy with arrows.",                                        // 9
+        "Shield the party from the next blows.",                                  // 10
+        "Strengthen the party's attacks for a while.",                            // 11
+        "Bless the party: every hero regains health.",                            // 12
+        "A blast of light that damages every enemy.",                             // 13
+        "Power up: the Berserker's next attacks hit harder.",                     // 14
+        "A whirling cyclone that hits every enemy.",                              // 15
+        "Passive.",                                                               // 16
+        "Passive.",                                                               // 17
+        "Passive.",                                                               // 18
+        "Passive.",                                                               // 19
+        "Step back behind the front line.",                                       // 20
+        "Passive.",                                                               // 21
+        "A fist of iron that strikes the target again and again.",                // 22
+        "Passive.",                                                               // 23
+        "Launch icicles that pierce the target.",                                 // 24
+        "Hurl a fireball that burns the target over time.",                       // 25
+        "Strike with a holy sword.",                                              // 26
+        "Raise the shield: the Paladin takes far less damage for a while.",       // 27
+        "Conjure a magic zone that shields the party from magic.",                // 28
+        "Call down a rain of ice on every enemy.",                                // 29
+    };
+    static const std::string kNone;
+    if (spellID < 0 || spellID >= static_cast<int32_t>(kDescriptions.size())) return kNone;
+    return kDescriptions[static_cast<size_t>(spellID)];
+}
+
+float SpeedFactor(int32_t speed, int32_t baseSpeed) {
+    float factor = 1.0f + static_cast<float>(speed - baseSpeed) * -0.4f * 0.01f;
+    return std::max(kMinSpeedFactor, factor);
+}
+
+}  // namespace spelltable

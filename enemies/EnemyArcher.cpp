@@ -1,0 +1,199 @@
+#include "enemies/EnemyArcher.hpp"
+
+#include <algorithm>
+
+#include "battle/BuffManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(EnemyArcher) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &EnemyArcher::spellCooldown)
+        .Field("autoShot", &EnemyArcher::autoShot)
+        .Field("aimedShot", &EnemyArcher::aimedShot)
+        .Field("canStun", &EnemyArcher::canStun);
+}
+
+REGISTER_COMPONENT(EnemyArrowController) {
+    using A = EnemyArrowController;
+    t.Field("target", &A::target)
+        .Field("speed", &A::speed)
+        .Field("launchingSound", &A::launchingSound)
+        .Field("damage", &A::damage)
+        .Field("level", &A::level)
+        .Field("stunDuration", &A::stunDuration);
+}
+
+const EnemyScalingRow& EnemyArcher::ScalingRow() const {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 12;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.armorPerLevel = 1;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+// The archer plays its own shot (AutoAttack); the row serves its damage rule.
+const EnemyTurnRow& EnemyArcher::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.attackClip = nullptr;
+        r.locks = true;
+        return r;
+    }();
+    return row;
+}
+
+void EnemyArcher::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
+
+void EnemyArcher::AdvanceAbilityTimers(float step) {
+    if (aimedShot) spellTimer += step;
+}
+
+void EnemyArcher::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen() && target && aimedShot) {
+        spellTimer = 0;
+        StartRoutine(AimedShot());
+    }
+}
+
+void EnemyArcher::StartAutoAttack() { StartRoutine(AutoAttack()); }
+
+namespace {
+// The point a shot leaves from: above the archer, behind its bow hand (world axes).
+Vector3 ShotOrigin(const Transform& archer, float back) {
+    return archer.position() + Vector3::up() * 0.8f - Vector3::forward() * back - Vector3::right() * 0.2f;
+}
+}  // namespace
+
+Routine EnemyArcher::AutoAttack() {
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    const auto* heroStats = victim->GetComponent<Character1Stats>();
+    const int32_t amount = AutoAttackDamage(heroStats ? heroStats->currentLevel : level);
+    BattleLock lock;
+    lock.Take();
+    Transform& self = gameObject()->transform;
+    const Quaternion restAt = self.rotation();
+    Face(victim->transform.position());
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.7);
+    if (autoShot) {
+        GameObject* arrow =
+            world().Instantiate(autoShot, ShotOrigin(self, 0.3f), Quaternion::Euler(autoShot.spec()->rotation));
+        if (auto* flight = arrow->GetComponent<EnemyArrowController>()) {
+            flight->damage = amount;
+            flight->level = level;
+            flight->target = victim;
+        }
+    }
+    co_await Wait(0.3);
+    if (GameObject* v = victim.get())
+        if (auto* health = v->GetComponent<PlayerCharHealth>())
+            health->TakeDamage(amount, PlayerCharHealth::DamageType::Physical);
+    co_await Wait(1.0);
+    self.SetRotation(restAt);
+    lock.Release();
+}
+
+GameObject* EnemyArcher::ChooseAimedShotVictim() {
+    targets.clear();
+    std::vector<GameObject*> living;
+    for (GameObject* h : world().FindGameObjectsWithTag("Player")) {
+        targets.push_back(h);
+        const auto* health = h->GetComponent<PlayerCharHealth>();
+        if (health && !health->dead) living.push_back(h);
+    }
+    if (living.size() > 1)
+        return living[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(living.size())))];
+    return PickTarget();
+}
+
+Routine EnemyArcher::AimedShot() {
+    const int32_t shotDamage = RoundToInt(2.0f * static_cast<float>(damage));
+    constexpr int32_t kStun = 2;
+    BattleLock lock;
+    BeginAbility(lock, "Aimed Shot");
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (Animator* a = anim.get()) a->SetTrigger("Aim");
+    co_await Wait(1.0);
+    Ref<GameObject> victim;
+    if (target) victim = ChooseAimedShotVictim();
+    if (victim) {
+        if (aimedShot) {
+            GameObject* arrow = world().Instantiate(aimedShot, ShotOrigin(gameObject()->transform, 0.6f),
+                                                    Quaternion::Euler(aimedShot.spec()->rotation));
+            if (auto* flight = arrow->GetComponent<EnemyArrowController>()) {
+                flight->damage = shotDamage;
+                flight->level = level;
+                flight->target = victim;
+                if (canStun) flight->stunDuration = kStun;
+            }
+            if (GameObject* trail = arrow->GetChild(0))
+                if (auto* flight = trail->GetComponent<EnemyArrowController>()) flight->target = victim;
+        }
+        co_await Wait(1.6);
+        if (Animator* a = anim.get()) a->SetTrigger("Fire");
+        co_await Wait(0.3);
+        if (GameObject* v = victim.get()) {
+            if (auto* health = v->GetComponent<PlayerCharHealth>())
+                health->TakeDamage(shotDamage, PlayerCharHealth::DamageType::Physical);
+            if (canStun)
+                if (BuffManager* buffs = BuffManager::Of(*v)) StartRoutine(buffs->Stun(kStun, victim));
+        }
+    }
+    co_await Wait(1.0);
+    // Also while the heroes' ultimate runs.
+    EndAbilityAlways(lock);
+}
+
+// ---------------------------------------------------------------- arrow flight
+
+void EnemyArrowController::Start() { system = GetComponent<ParticleSystem>(); }
+
+void EnemyArrowController::Launch() {
+    if (launchingSound.empty() || hasLaunched) return;
+    hasLaunched = true;
+    auto* source = gameObject()->AddComponent<AudioSource>();
+    source->volume = 0.5f;
+    source->PlayOneShot(launchingSound);
+}
+
+void EnemyArrowController::Update() {
+    ParticleSystem* ps = system.get();
+    if (!ps || ps->particleCount() == 0) return;
+    std::vector<Particle>& live = ps->particles();
+    Particle& arrow = live[0];
+    const float dt = world().deltaTime();
+    if (GameObject* t = target.get()) {
+        const Vector3 aim = t->transform.position() + Vector3::up() * 0.5f;
+        const float distance = Vector3::Distance(arrow.position, aim);
+        if (distance > 0.4f && arrow.remainingLifetime < 4.25f) {
+            Launch();
+            arrow.position = Vector3::MoveTowards(arrow.position, aim, speed * dt);
+        }
+        if (distance < 0.6f) {
+            arrow.startLifetime = 0;
+            arrow.remainingLifetime = 0;  // ended on arrival
+            doesDamage = false;
+        }
+    } else if (arrow.remainingLifetime < 4.0f && !launchingSound.empty()) {
+        Launch();
+        const Vector3 down = gameObject()->transform.rotation() * Vector3{0, -1, 0};
+        arrow.position = arrow.position + down * (speed * dt);
+    }
+}

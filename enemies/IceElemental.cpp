@@ -1,0 +1,181 @@
+#include "enemies/IceElemental.hpp"
+
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+#if __has_include("heroes/IcicleParticleController.hpp")
+#include "heroes/IcicleParticleController.hpp"
+#define ICE_ELEMENTAL_HAS_ICICLES 1
+#endif
+
+REGISTER_COMPONENT(IceElemental) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &IceElemental::spellCooldown)
+        .Field("spell2Cooldown", &IceElemental::spell2Cooldown)
+        .Field("iceHeal", &IceElemental::iceHeal)
+        .Field("iceCleave", &IceElemental::iceCleave)
+        .Field("icicles", &IceElemental::icicles);
+}
+
+const EnemyScalingRow& IceElemental::Scaling() {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 16;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& IceElemental::Turn() {
+    using K = AttackStep::Kind;
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::Ratio;
+        r.approach = {{K::Trigger}, {K::Wait, 0.4f}, {K::StepIn, -1.0f}, {K::Wait, 0.4f},
+                      {K::Hit},     {K::Wait, 0.5f}, {K::Home},          {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Wait, 0.4f}, {K::Hit}, {K::Wait, 0.5f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackClip = nullptr;
+        return r;
+    }();
+    return row;
+}
+
+void IceElemental::StartAbilityTimers() {
+    if (iceHeal && iceCleave) {
+        spellCooldown = 7;
+        spell2Cooldown = 4;
+    } else if (iceHeal) {
+        spellCooldown = 9;
+    } else if (iceCleave) {
+        spellCooldown = 6;
+    } else {
+        spellCooldown = 1;
+    }
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+}
+
+void IceElemental::AdvanceAbilityTimers(float step) {
+    if (iceHeal || iceCleave) spellTimer += step;
+    if (iceHeal && iceCleave) spell2Timer += step;
+}
+
+void IceElemental::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen()) {
+        if (target && iceHeal) {
+            spellTimer = 0;
+            StartRoutine(IceHeal());
+        } else if (target && iceCleave && !iceHeal) {
+            spellTimer = 0;
+            StartRoutine(Icicles());
+        }
+    }
+    if (iceHeal && iceCleave && spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(Icicles());
+    }
+}
+
+GameObject* IceElemental::GetLowestHealth() {
+    return enemy_abilities::MostWoundedEnemy(world(), gameObject(), kBombName);
+}
+
+void IceElemental::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kFormationBolts); }
+
+Routine IceElemental::IceHeal() {
+    BattleLock lock;
+    BeginAbility(lock, "Ice Heal");
+    PlaceCastingRing();
+    co_await Wait(1.0f);
+    const int32_t healing = RoundToInt(static_cast<float>(damage) * 2.5f);
+    if (Animator* a = anim.get()) a->SetTrigger("Cast Spell");
+    if (iceHeal) {
+        GameObject* ally = GetLowestHealth();
+        GameObject* effect = world().Instantiate(iceHeal, ally->transform.position() + Vector3::up() * 0.5f,
+                                                 Quaternion::Euler(iceHeal.spec()->rotation));
+        // Looked up again for the parent, as for the place.
+        effect->SetParent(GetLowestHealth(), true);
+    }
+    co_await Wait(0.8f);
+    co_await Wait(0.3f);
+    // Looked up afresh: the heal goes to whoever is most wounded now.
+    if (auto* health = GetLowestHealth()->GetComponent<EnemyHealth>())
+        health->TakeDamage(-healing, DamageType::Healing, false);
+    co_await Wait(1.0f);
+    ReleaseUnlessUlting(lock);
+}
+
+Routine IceElemental::Icicles() {
+    const int32_t icicleDamage = (2 * damage) / 5;
+    BattleLock lock;
+    BeginAbility(lock, "Ice Lance");
+    PlaceCastingRing();
+    co_await Wait(1.0f);
+    if (target) {
+        if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
+        co_await Wait(0.5f);
+        if (icicles) {
+            Transform& self = gameObject()->transform;
+            const Vector3 at = self.position() + self.up() * 1.2f + self.forward() * 0.8f;
+            GameObject* volley = world().Instantiate(icicles, at, Quaternion::Euler(icicles.spec()->rotation));
+#ifdef ICE_ELEMENTAL_HAS_ICICLES
+            if (auto* controller = volley->GetComponentInChildren<IcicleParticleController>(true)) {
+                controller->damage = icicleDamage;
+                controller->level = level;
+            }
+#else
+            (void)volley;
+            (void)icicleDamage;
+#endif
+        }
+        co_await Wait(3.0f);
+    }
+    ReleaseUnlessUlting(lock);
+}
+
+Routine IceElemental::IceCleave() {
+    const int32_t boltDamage = damage / 4;
+    BattleLock lock;
+    BeginAbility(lock, "Ice Cleave");
+    PlaceCastingRing();
+    co_await Wait(1.0f);
+    if (target) {
+        if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
+        co_await Wait(0.5f);
+        FindBoltTargets();
+        if (boltTargets.empty()) {
+            co_await Wait(1.0f);
+        } else {
+            const std::vector<Ref<GameObject>> struck = boltTargets;
+            Transform& self = gameObject()->transform;
+            if (iceCleave)
+                for (const Ref<GameObject>& hero : struck)
+                    if (GameObject* h = hero.get()) {
+                        const Vector3 from = self.position() + Vector3::up() * 0.05f + self.forward() * 0.5f;
+                        GameObject* shard = world().Instantiate(iceCleave, from, self.rotation());
+                        shard->transform.LookAt(h->transform.position());
+                    }
+            co_await Wait(0.8f);
+            for (const Ref<GameObject>& hero : struck) {
+                GameObject* h = hero.get();
+                if (!h) continue;
+                if (auto* health = h->GetComponent<PlayerCharHealth>()) health->TakeDamage(boltDamage, DamageType::Magic);
+                if (world().random().RangeInclusive(1, 99) > 75)
+                    if (BuffManager* buffs = BuffManager::Of(*h)) StartRoutine(buffs->Stun(1, h));
+            }
+            co_await Wait(1.0f);
+        }
+    }
+    ReleaseUnlessUlting(lock);
+}

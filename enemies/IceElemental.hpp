@@ -1,0 +1,40 @@
+#pragma once
+// The ice elemental of the waves: a melee auto attack whose damage follows the ratio of its
+// level to the hero's, "Ice Heal" on the most wounded enemy, and "Ice Lance", a volley of
+// homing icicles at the heroes.
+//   iceHeal only: Ice Heal every 9;  iceCleave only: Ice Lance every 6;
+//   both: Ice Heal every 7 and Ice Lance every 4 on a second timer.
+// IceCleave ("Ice Cleave") is kept for the templates that may want it; no timer starts it.
+#include <string>
+
+#include "enemies/EnemyAbilities.hpp"
+
+class IceElemental : public EnemyCaster {
+public:
+    float spellCooldown = 0;
+    float spell2Cooldown = 0;
+    float spellTimer = 0;
+    float spell2Timer = 0;
+    Prefab iceHeal;
+    Prefab iceCleave;
+    Prefab icicles;
+
+    Routine IceHeal();
+    Routine Icicles();
+    Routine IceCleave();
+    void FindBoltTargets();
+    GameObject* GetLowestHealth();
+
+    // The bomb's instances are never healed.
+    static inline const std::string kBombName = "ShadowBomb(Clone)";
+
+    static const EnemyScalingRow& Scaling();
+    static const EnemyTurnRow& Turn();
+
+protected:
+    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
+    const EnemyTurnRow& TurnRow() const override { return Turn(); }
+    void StartAbilityTimers() override;
+    void AdvanceAbilityTimers(float step) override;
+    void TryAbilities() override;
+};

@@ -1,0 +1,190 @@
+#include "enemies/LavaGolem.hpp"
+
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(LavaGolem) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &LavaGolem::spellCooldown)
+        .Field("spell2Cooldown", &LavaGolem::spell2Cooldown)
+        .Field("defendSpell", &LavaGolem::defendSpell)
+        .Field("shadowBolt", &LavaGolem::shadowBolt);
+}
+
+const EnemyScalingRow& LavaGolem::Scaling() {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Unscaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 10;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::Older;
+        r.olderExponent = 1.4f;
+        r.olderBossExponent = 1.7f;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& LavaGolem::Turn() {
+    using K = AttackStep::Kind;
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::Ratio;
+        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
+                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackClip = nullptr;
+        return r;
+    }();
+    return row;
+}
+
+void LavaGolem::StartAbilityTimers() {
+    if (defendSpell && shadowBolt) {
+        spellCooldown = 7;
+        spell2Cooldown = 4;
+    } else if (defendSpell) {
+        spellCooldown = 9;
+    } else if (shadowBolt) {
+        spellCooldown = 6;
+    } else {
+        spellCooldown = 1;
+    }
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    stunTimer = 0;
+}
+
+GameObject* LavaGolem::FirstRosterHero() const {
+    const GameController* gc = GameController::gameController.get();
+    if (!gc) return nullptr;
+    const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
+                                        &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
+    for (const Ref<GameObject>* e : entries)
+        if (GameObject* hero = e->get())
+            if (const auto* hc = hero->GetComponent<BaseCharacterClass>(); hc && hc->enabled()) return hero;
+    return nullptr;
+}
+
+void LavaGolem::Stunned(float duration) {
+    stunned = true;
+    if (Animator* a = anim.get()) a->SetBool("Stunned", true);
+    stunDuration = duration;
+    stunTimer = 0;
+}
+
+void LavaGolem::Update() {
+    Transform& tr = gameObject()->transform;
+    tr.SetPosition(Vector3::MoveTowards(tr.position(), targetPos, kWalkSpeed * world().deltaTime()));
+
+    target = FirstRosterHero();
+    playerHealth = target ? target->GetComponent<PlayerCharHealth>() : nullptr;
+
+    // The hook's own timed stun; a status stun is ended by its status effect.
+    if (stunned && stunDuration > 0) {
+        if (!Frozen()) stunTimer += BattleStep();
+        if (stunTimer > stunDuration) {
+            stunned = false;
+            if (Animator* a = anim.get()) a->SetBool("Stunned", false);
+            stunTimer = 0;
+            stunDuration = 0;
+        }
+    }
+    if (!stunned && !Frozen()) {
+        const float step = BattleStep();
+        swingTimer += step;
+        if (defendSpell || shadowBolt) spellTimer += step;
+        if (defendSpell && shadowBolt) spell2Timer += step;
+        if (swingTimer >= swingTime && target) {
+            swingTimer = 0;
+            StartRoutine(AutoAttack());
+        }
+    }
+    if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+    TryAbilities();
+}
+
+void LavaGolem::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen()) {
+        if (target && defendSpell) {
+            spellTimer = 0;
+            StartRoutine(Defend());
+        } else if (target && shadowBolt && !defendSpell) {
+            spellTimer = 0;
+            StartRoutine(ShadowBolt());
+        }
+    }
+    if (defendSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(ShadowBolt());
+    }
+}
+
+Routine LavaGolem::AutoAttack() {
+    // The golem does not choose again: it strikes the hero its frame step chose.
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    const int32_t amount = AutoAttackDamage(enemy_abilities::HeroLevel(victim.get(), level));
+    BattleLock lock;
+    lock.Take();
+    if (!stationaryEnemy) {
+        targetPos = victim->transform.position() + Vector3::forward() * attackingDistance;
+        co_await Wait(0.2f);
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.3f);
+    if (GameObject* v = victim.get())
+        if (auto* health = v->GetComponent<PlayerCharHealth>()) health->TakeDamage(amount, DamageType::Physical);
+    co_await Wait(0.8f);
+    targetPos = startPosition;
+    co_await Wait(0.2f);
+    lock.Release();
+}
+
+Routine LavaGolem::Defend() {
+    BattleLock lock;
+    BeginAbility(lock, "Golem Shield");
+    FocusCamera();
+    PlaceAttachedRing();
+    co_await Wait(0.5f);
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.4f);
+    if (defendSpell) {
+        Transform& self = gameObject()->transform;
+        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up() * 0.5f, self.rotation());
+        shield->SetParent(gameObject(), true);
+    }
+    lock.Take();
+    co_await Wait(1.8f);
+    StartRoutine(Buff());
+    targetPos = startPosition;
+    co_await Wait(0.4f);
+    EndAbility(lock);
+}
+
+Routine LavaGolem::Buff() {
+    enemy_abilities::StartDefend(*this, *gameObject(), 500);
+    co_return;
+}
+
+void LavaGolem::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kRosterBolts); }
+
+Routine LavaGolem::ShadowBolt() {
+    // Without a target there is no level to take the ratio from: nothing starts.
+    GameObject* aim = target.get();
+    if (!aim) return Routine();
+    const int32_t boltDamage =
+        enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(aim, level), damage);
+    ShadowBoltRow row;
+    row.targets = enemy_abilities::kRosterBolts;
+    row.bossBoltsCarryLevel = false;
+    return ShadowBoltVolley(shadowBolt, boltDamage, row);
+}

@@ -1,0 +1,87 @@
+#include "enemies/Scorpion.hpp"
+
+#include "battle/BuffManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(Scorpion) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &Scorpion::spellCooldown).Field("physicalHit", &Scorpion::physicalHit);
+}
+
+const EnemyScalingRow& Scorpion::ScalingRow() const {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 10;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.armorPerLevel = 1;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& Scorpion::TurnRow() const {
+    using K = AttackStep::Kind;
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.approach = {{K::Trigger}, {K::Wait, 0.1f}, {K::StepIn, -1.0f}, {K::Wait, 0.4f},
+                      {K::Hit},     {K::Wait, 0.5f}, {K::Home},          {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Wait, 0.4f}, {K::Hit}, {K::Wait, 0.5f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackClip = &AudioHandler::attackSound1;
+        r.locks = true;
+        return r;
+    }();
+    return row;
+}
+
+void Scorpion::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
+
+void Scorpion::AdvanceAbilityTimers(float step) {
+    if (physicalHit) spellTimer += step;
+}
+
+void Scorpion::TryAbilities() {
+    if (!Frozen() && spellTimer >= spellCooldown && target && physicalHit) {
+        spellTimer = 0;
+        StartRoutine(PoisonSting());
+    }
+}
+
+Routine Scorpion::PoisonSting() {
+    BattleLock lock;
+    BeginAbility(lock, "Poison Sting");
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    // The sting chooses again after its wind-up.
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) {
+        EndAbility(lock);
+        co_return;
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.1);
+    if (GameObject* v = victim.get()) targetPos = v->transform.position() + Vector3::forward() * attackingDistance;
+    co_await Wait(0.4);
+    if (GameObject* v = victim.get()) {
+        if (physicalHit)
+            world().Instantiate(physicalHit, v->transform.position() + Vector3::up() * 0.5f,
+                                Quaternion::Euler(physicalHit.spec()->rotation));
+        if (auto* health = v->GetComponent<PlayerCharHealth>())
+            health->TakeDamage(damage / 2, PlayerCharHealth::DamageType::Physical);
+        if (BuffManager* buffs = BuffManager::Of(*v)) StartRoutine(buffs->DamageOverTime(4, victim, damage * 2));
+    }
+    PlayEffect(&AudioHandler::attackSound1);
+    co_await Wait(0.5);
+    targetPos = startPosition;
+    co_await Wait(0.2);
+    EndAbility(lock);
+}

@@ -1,0 +1,98 @@
+#include "enemies/ShadowBomb.hpp"
+
+#include <algorithm>
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "core/GameController.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(ShadowBomb) {
+    DescribeEnemyTurn(t);
+    t.Field("shadowExplosion", &ShadowBomb::shadowExplosion);
+}
+
+const EnemyScalingRow& ShadowBomb::Scaling() {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        // damage = 5 L, set by the bomb itself; the template's health and experience stay.
+        r.damage = EnemyScalingRow::Damage::None;
+        r.healthPerLevel = r.bossHealthPerLevel = 0;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::None;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& ShadowBomb::Turn() {
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::None;
+        return r;
+    }();
+    return row;
+}
+
+void ShadowBomb::Start() {
+    World& w = world();
+    if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
+    anim = GetComponent<Animator>();
+    spellAnnouncer = SpellAnnouncer::Find(w);
+    if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
+    startPosition = targetPos = gameObject()->transform.position();
+    swingTimer = 0;
+    GainLevels();
+    damage = 5 * level;
+}
+
+void ShadowBomb::Stunned(float) { stunned = true; }
+
+void ShadowBomb::Update() {
+    if (!hasExploded) {
+        // Sinks at a steady rate to the ground over the first 4 battle seconds of the fuse.
+        const float t = std::min(1.0f, 0.25f * std::max(swingTimer, 0.0f));
+        const Vector3 ground{startPosition.x, 0.0f, startPosition.z};
+        gameObject()->transform.SetPosition(startPosition + (ground - startPosition) * t);
+    }
+    if (!stunned && !Frozen()) {
+        swingTimer += BattleStep();
+        if (swingTimer >= swingTime) {
+            swingTimer = 0;
+            StartRoutine(SelfDestruct());
+            hasExploded = true;
+        }
+    }
+    if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+}
+
+void ShadowBomb::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kWholeRoster); }
+
+Routine ShadowBomb::SelfDestruct() {
+    BattleLock lock;
+    BeginAbility(lock, "Self Destruct");
+    FocusCamera();
+    if (castingRing) {
+        const Vector3 at = gameObject()->transform.position() - Vector3::up() * 0.45f;
+        world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+    }
+    co_await Wait(1.0f);
+    SetCameraMode(CameraModes::SpellView);
+    FindBoltTargets();
+    if (shadowExplosion)
+        world().Instantiate(shadowExplosion, gameObject()->transform.position(), gameObject()->transform.rotation());
+    if (!boltTargets.empty()) {
+        enemy_abilities::HitHeroes(boltTargets, damage, DamageType::Magic);
+        co_await Wait(0.5f);
+    }
+    // The blast spends the bomb: it dies whatever its armour, resistance or health.
+    if (auto* health = GetComponent<EnemyHealth>(); health && !health->dead) {
+        health->currentHealth = 0;
+        health->Death();
+    }
+    EndAbility(lock);
+}

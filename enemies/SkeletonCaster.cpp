@@ -1,0 +1,111 @@
+#include "enemies/SkeletonCaster.hpp"
+
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(EnemySkeleton) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &EnemySkeleton::spellCooldown)
+        .Field("spell2Cooldown", &EnemySkeleton::spell2Cooldown)
+        .Field("eruptionSpell", &EnemySkeleton::eruptionSpell)
+        .Field("shadowBolt", &EnemySkeleton::shadowBolt);
+}
+
+const EnemyScalingRow& EnemySkeleton::Scaling() {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 12;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& EnemySkeleton::Turn() {
+    using K = AttackStep::Kind;
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
+                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackClip = &AudioHandler::attackSound1;
+        return r;
+    }();
+    return row;
+}
+
+void EnemySkeleton::StartAbilityTimers() {
+    // The spell set fixes the periods before the timers start.
+    if (eruptionSpell && shadowBolt) {
+        spellCooldown = 7;
+        spell2Cooldown = 4;
+    } else if (eruptionSpell) {
+        spellCooldown = 9;
+    } else if (shadowBolt) {
+        spellCooldown = 6;
+    } else {
+        spellCooldown = 1;
+    }
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+}
+
+void EnemySkeleton::AdvanceAbilityTimers(float step) {
+    if (eruptionSpell || shadowBolt) spellTimer += step;
+    if (eruptionSpell && shadowBolt) spell2Timer += step;
+}
+
+void EnemySkeleton::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen()) {
+        if (target && eruptionSpell) {
+            spellTimer = 0;
+            StartRoutine(Eruption());
+        } else if (target && shadowBolt && !eruptionSpell) {
+            spellTimer = 0;
+            StartRoutine(ShadowBolt());
+        }
+    }
+    if (eruptionSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(ShadowBolt());
+    }
+}
+
+void EnemySkeleton::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kBoltsBehindFront); }
+
+Routine EnemySkeleton::Eruption() {
+    const int32_t eruptionDamage = RoundToInt(0.75f * static_cast<float>(damage));
+    BattleLock lock;
+    BeginAbility(lock, "Eruption");
+    if (!target || !eruptionSpell) {
+        ReleaseUnlessUlting(lock);
+        co_return;
+    }
+    enemy_abilities::SetMainLight(false);
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.5f);
+    if (eruptionSpell)
+        world().Instantiate(eruptionSpell, eruptionSpell.spec()->position,
+                            Quaternion::Euler(eruptionSpell.spec()->rotation));
+    co_await Wait(2.0f);
+    enemy_abilities::Blast(world(), enemy_abilities::kPartyBlast, eruptionDamage, DamageType::Magic);
+    co_await Wait(3.0f);
+    enemy_abilities::SetMainLight(true);
+    ReleaseUnlessUlting(lock);
+}
+
+Routine EnemySkeleton::ShadowBolt() {
+    ShadowBoltRow row;
+    row.targets = enemy_abilities::kBoltsBehindFront;
+    row.bossBoltsCarryLevel = true;
+    return ShadowBoltVolley(shadowBolt, damage, row);
+}

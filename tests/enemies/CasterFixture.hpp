@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for the caster enemies' tests: a copy of a real template whose first frame has run
+// with its swing held off, counting and reading the effects it placed, and the roster entries
+// of the game controller.
+#include <string>
+#include <vector>
+
+#include "battle/Explosion.hpp"
+#include "core/GameController.hpp"
+#include "tests/battle/UnitFixture.hpp"
+
+namespace caster_test {
+
+using units_test::UnitWorld;
+
+// The enemy of a real template after its first frame, its swing held off; the ability
+// timers are left as its first frame set them.
+template <class T>
+T* Spawned(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
+    GameObject* g = u.Enemy(templateName, lvl, at);
+    T* e = g->GetComponent<T>();
+    e->swingTime = 1000;
+    u.Frames(1);
+    e->swingTimer = 0;
+    return e;
+}
+
+inline int CountNamed(World& w, const std::string& name) {
+    int n = 0;
+    for (auto& o : w.objects())
+        if (o->name == name && !o->destroyPending()) ++n;
+    return n;
+}
+
+// The projectiles of one template in creation order.
+inline std::vector<Explosion*> Projectiles(World& w, const std::string& name) {
+    std::vector<Explosion*> out;
+    for (auto& o : w.objects())
+        if (o->name == name && !o->destroyPending())
+            if (auto* e = o->GetComponent<Explosion>()) out.push_back(e);
+    return out;
+}
+
+// Roster entries 1.. hold these heroes (an empty entry for nullptr).
+inline void SetRoster(GameController& gc, const std::vector<GameObject*>& heroes) {
+    Ref<GameObject>* entries[] = {&gc.party1, &gc.party2, &gc.party3, &gc.party4, &gc.party5,
+                                  &gc.party6, &gc.party7, &gc.party8, &gc.party9, &gc.party10};
+    for (size_t i = 0; i < 10; ++i) *entries[i] = i < heroes.size() ? heroes[i] : nullptr;
+}
+
+// A main light for the battle, switched by the dark spells.
+inline GameObject* MainLight(UnitWorld& u) {
+    GameObject* light = u.w.CreateObject("MainLight");
+    u.gc->mainLight = light;
+    return light;
+}
+
+// Frames until the lock is free, counting them; -1 if it stays held.
+inline int FramesHeld(UnitWorld& u, int limit = 1200) {
+    for (int i = 1; i <= limit; ++i) {
+        u.Frames(1);
+        if (!GameController::frozen) return i;
+    }
+    return -1;
+}
+
+}  // namespace caster_test

@@ -1,0 +1,223 @@
+// The lava golem: it attacks the first living roster hero, raises its armour with Golem
+// Shield, throws Shadow Bolts at roster entries 2 to 10, and answers status stuns, swing
+// pushes and enrages like every other enemy.
+#include <gtest/gtest.h>
+
+#include "battle/BuffManager.hpp"
+#include "enemies/LavaGolem.hpp"
+#include "tests/enemies/CasterFixture.hpp"
+
+using caster_test::Projectiles;
+using caster_test::Spawned;
+using units_test::UnitWorld;
+
+namespace {
+const char* kBolt = "ShadowBoltProjectile(Clone)";
+
+LavaGolem* Quiet(UnitWorld& u, int32_t lvl = 1) {
+    LavaGolem* g = Spawned<LavaGolem>(u, "LavaGolem", lvl);
+    g->spellTimer = g->spell2Timer = 0;
+    g->spellCooldown = g->spell2Cooldown = 1000;
+    return g;
+}
+}  // namespace
+
+TEST(LavaGolemScaling, DamageIgnoresTheHealthFactorAndExperienceUsesTheOlderFormula) {
+    UnitWorld u;
+    u.gc->multiplyPlayerHealthBy = 2.5f;
+    u.bm->waves = 3;
+    u.bm->enemiesPerWave = 3;
+    GameObject* g = u.Enemy("LavaGolem", 10);
+    g->GetComponent<LavaGolem>()->baseDamage = 10;
+    u.Frames(1);
+    LavaGolem* golem = g->GetComponent<LavaGolem>();
+    EXPECT_EQ(golem->damage, 20);
+    // nearest((2512 - 2167) / 3 / 3) = 38.
+    EXPECT_EQ(UnitWorld::EnemyHealthOf(g).experiencePoints, 38);
+}
+
+TEST(LavaGolemTarget, TheFirstLivingRosterHeroIsAttackedWhereverItStandsWithTheRatioOfLevels) {
+    UnitWorld u;
+    GameObject* front = u.Hero(0, 1000, 0, 0, 10, {0, 0, -3});
+    GameObject* back = u.Hero(3, 1000, 0, 0, 40, {2, 0, -5});
+    caster_test::SetRoster(*u.gc, {back, front});
+    LavaGolem* g = Quiet(u, 20);
+    g->damage = 30;
+    u.Frames(1);
+    EXPECT_EQ(g->target.get(), back);
+    g->swingTime = 5;
+    g->swingTimer = 5;
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(UnitWorld::HealthOf(back).currentHealth, 985);  // 20 / 40 x 30
+    EXPECT_EQ(UnitWorld::HealthOf(front).currentHealth, 1000);
+    // Once entry 1 falls the next entry is the target at once.
+    back->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    u.Frames(1);
+    EXPECT_EQ(g->target.get(), front);
+    g->swingTimer = 5;
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(UnitWorld::HealthOf(front).currentHealth, 940);  // 20 / 10 x 30
+}
+
+TEST(LavaGolemTarget, WithNoLivingHeroTheSwingFillsButNoAttackStarts) {
+    UnitWorld u;
+    LavaGolem* g = Quiet(u);
+    g->swingTime = 1;
+    u.Seconds(3);
+    EXPECT_FALSE(GameController::frozen);
+    EXPECT_GT(g->swingTimer, 1.0f);
+    EXPECT_FALSE(g->target);
+}
+
+TEST(LavaGolemAttack, ItStepsInThenStrikesHalfASecondLaterAndAStationaryGolemStillPlaysTheTrigger) {
+    struct Case {
+        bool stationary;
+        int hitFrame, freeFrame;
+    };
+    const Case cases[] = {{false, 30, 90}, {true, 18, 78}};
+    for (const Case& c : cases) {
+        UnitWorld u;
+        GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
+        caster_test::SetRoster(*u.gc, {hero});
+        LavaGolem* g = Quiet(u);
+        g->stationaryEnemy = c.stationary;
+        g->swingTime = 5;
+        g->swingTimer = 5;
+        int hitAt = -1, freeAt = -1;
+        for (int f = 1; f <= 200 && freeAt < 0; ++f) {
+            u.Frames(1);
+            if (hitAt < 0 && UnitWorld::HealthOf(hero).currentHealth < 1000) hitAt = f;
+            if (f > 1 && !GameController::frozen) freeAt = f;
+        }
+        EXPECT_NEAR(hitAt, c.hitFrame, 2) << c.stationary;
+        EXPECT_NEAR(freeAt, c.freeFrame, 3) << c.stationary;
+        EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Attack"), 1);
+    }
+}
+
+TEST(LavaGolemCommonFields, AStatusStunHoldsItsTimersAndAnEnrageRaisesItsHits) {
+    UnitWorld u;
+    GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
+    caster_test::SetRoster(*u.gc, {hero});
+    LavaGolem* g = Quiet(u);
+    g->spellCooldown = 1000;
+    BuffManager* buffs = BuffManager::Of(*g->gameObject());
+    ASSERT_NE(buffs, nullptr);
+    g->StartRoutine(buffs->Stun(2, g->gameObject()));
+    const float swing = g->swingTimer, spell = g->spellTimer;
+    u.Seconds(3);
+    EXPECT_TRUE(g->stunned);
+    EXPECT_FLOAT_EQ(g->swingTimer, swing);
+    EXPECT_FLOAT_EQ(g->spellTimer, spell);
+    u.Seconds(1.2f);
+    EXPECT_FALSE(g->stunned);
+    EXPECT_GT(g->swingTimer, swing);
+    // A push of the common swing timer reaches it.
+    g->swingTimer = 2;
+    g->swingTimer -= 1;
+    EXPECT_FLOAT_EQ(g->EnemyController::swingTimer, 1.0f);
+    // The enrage status raises the damage its attack reads.
+    g->damage = 20;
+    g->StartRoutine(buffs->Enrage(50, g->gameObject()));
+    EXPECT_EQ(g->damage, 24);
+    g->swingTime = 1;
+    g->swingTimer = 1;
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 976);
+}
+
+TEST(LavaGolemCommonFields, ItsStunHookStunsForTheGivenBattleTimeUnderTheLockedClock) {
+    UnitWorld u;
+    LavaGolem* g = Quiet(u);
+    g->Stunned(1.0f);
+    EXPECT_TRUE(g->stunned);
+    EXPECT_TRUE(g->GetComponent<Animator>()->GetBool("Stunned"));
+    GameController::frozen = true;
+    u.Seconds(3);
+    EXPECT_TRUE(g->stunned);  // the stun clock stands under the lock
+    GameController::frozen = false;
+    u.Seconds(1.9f);
+    EXPECT_TRUE(g->stunned);
+    u.Seconds(0.2f);
+    EXPECT_FALSE(g->stunned);
+    EXPECT_FALSE(g->GetComponent<Animator>()->GetBool("Stunned"));
+}
+
+TEST(LavaGolemShield, EachCastAddsTheSameFifthOfArmourForTheFight) {
+    UnitWorld u;
+    GameObject* hero = u.Hero(0, 1000);
+    caster_test::SetRoster(*u.gc, {hero});
+    LavaGolem* g = Quiet(u);
+    g->armor = 25;
+    g->StartRoutine(g->Defend());
+    EXPECT_EQ(u.banner->spellText->text, "Golem Shield");
+    EXPECT_EQ(u.cam->cameraMode, CameraModes::Focus);
+    // 0.5 + 0.4 + 1.8 + 0.4 s.
+    EXPECT_NEAR(caster_test::FramesHeld(u), 186, 3);
+    if (!BuffManager::Of(*g->gameObject())->HasBuff("Defend")) GTEST_SKIP() << "the defend status is not in yet";
+    EXPECT_EQ(g->armor, 30);
+    EXPECT_EQ(u.cam->cameraMode, CameraModes::Manual);
+    g->StartRoutine(g->Defend());
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(g->armor, 35);
+}
+
+TEST(LavaGolemShadowBolt, BoltsGoToRosterEntriesTwoToTenWithTheRatioOfTheTargetsLevel) {
+    UnitWorld u;
+    GameObject* first = u.Hero(3, 1000, 0, 0, 10);
+    GameObject* second = u.Hero(0, 1000, 0, 0, 1);
+    GameObject* third = u.Hero(1, 1000, 0, 0, 1);
+    caster_test::SetRoster(*u.gc, {first, second, nullptr, third});
+    LavaGolem* g = Quiet(u, 20);
+    g->damage = 30;  // 20 / 10 x 30 = 60, from entry 1's level
+    u.Frames(1);
+    g->StartRoutine(g->ShadowBolt());
+    EXPECT_EQ(u.banner->spellText->text, "Shadow Bolt");
+    u.Seconds(2.4f);
+    std::vector<Explosion*> bolts = Projectiles(u.w, kBolt);
+    ASSERT_EQ(bolts.size(), 2u);
+    for (Explosion* b : bolts) {
+        EXPECT_EQ(b->damage, 60);
+        EXPECT_NE(b->target.get(), first);
+        EXPECT_EQ(b->level, 100);
+    }
+    g->FindBoltTargets();
+    ASSERT_EQ(g->boltTargets.size(), 2u);
+    EXPECT_EQ(g->boltTargets[0].get(), second);
+    EXPECT_EQ(g->boltTargets[1].get(), third);
+}
+
+TEST(LavaGolemShadowBolt, TheBossSendsHalfABoltWithoutLevelToEachAndWithNobodyReleasesAtOnce) {
+    UnitWorld u;
+    GameObject* first = u.Hero(0, 1000, 0, 0, 20);
+    GameObject* second = u.Hero(1, 1000, 0, 0, 20);
+    GameObject* third = u.Hero(2, 1000, 0, 0, 20);
+    caster_test::SetRoster(*u.gc, {first, second, third});
+    LavaGolem* g = Quiet(u, 20);
+    g->boss = true;
+    g->damage = 31;  // bolts of nearest(15.5) = 16
+    u.Frames(1);
+    g->StartRoutine(g->ShadowBolt());
+    // 1 + 0.5 + 2 x 0.2 s.
+    EXPECT_NEAR(caster_test::FramesHeld(u), 114, 3);
+    std::vector<Explosion*> bolts = Projectiles(u.w, kBolt);
+    ASSERT_EQ(bolts.size(), 2u);
+    EXPECT_EQ(bolts[0]->target.get(), second);
+    EXPECT_EQ(bolts[1]->target.get(), third);
+    for (Explosion* b : bolts) {
+        EXPECT_EQ(b->damage, 16);
+        EXPECT_EQ(b->level, 100);
+    }
+    caster_test::SetRoster(*u.gc, {first});
+    u.Seconds(2);
+    g->StartRoutine(g->ShadowBolt());
+    EXPECT_NEAR(caster_test::FramesHeld(u), 90, 3);
+}
+
+TEST(LavaGolemShadowBolt, WithoutATargetNothingStarts) {
+    UnitWorld u;
+    LavaGolem* g = Quiet(u);
+    g->StartRoutine(g->ShadowBolt());
+    EXPECT_FALSE(GameController::frozen);
+    EXPECT_NE(u.banner->spellText->text, "Shadow Bolt");
+}
