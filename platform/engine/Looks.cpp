@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/engine/WorldLocal.hpp"
 
 REGISTER_COMPONENT(Model) {
     t.Field("shape", &Model::shape)
@@ -27,6 +29,7 @@ REGISTER_COMPONENT(ParticleSystem) {
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Field("duration", &ParticleSystem::duration);
 }
+REGISTER_COMPONENT(MeshRenderer) { t.Field("materials", &MeshRenderer::materials); }
 REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
 REGISTER_COMPONENT(AudioSource) {
     t.Field("clip", &AudioSource::clip)
@@ -119,6 +122,41 @@ void ParticleSystem::Update() {
         p.remainingLifetime -= dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+}
+
+// ---- materials
+
+void Material::SetTextureOffset(const std::string& property, Vector2 offset) {
+    for (auto& o : offsets_)
+        if (o.first == property) {
+            o.second = offset;
+            return;
+        }
+    offsets_.emplace_back(property, offset);
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    for (const auto& o : offsets_)
+        if (o.first == property) return o.second;
+    return {};
+}
+
+namespace {
+WorldLocal<std::deque<Material>> sharedMaterials;
+}  // namespace
+
+Material& MeshRenderer::Shared(const std::string& name) {
+    std::deque<Material>& all = sharedMaterials.value();
+    for (Material& m : all)
+        if (m.name == name) return m;
+    all.emplace_back();
+    all.back().name = name;
+    return all.back();
+}
+
+Material* MeshRenderer::SharedMaterial(size_t i) const {
+    if (i >= materials.size()) return nullptr;
+    return &Shared(materials[i]);
 }
 
 // ---- AudioSource

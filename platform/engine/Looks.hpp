@@ -96,6 +96,28 @@ private:
     float emitDebt_ = 0.0f;
 };
 
+// A material: a colour and the offsets of its texture properties. Materials are shared by
+// name within a world, so every renderer that names one shows the same state.
+struct Material {
+    std::string name;
+    Color color = Color::white();
+    void SetTextureOffset(const std::string& property, Vector2 offset);
+    Vector2 GetTextureOffset(const std::string& property) const;
+
+private:
+    std::vector<std::pair<std::string, Vector2>> offsets_;
+};
+
+// A model's renderer with its material slots, by material name.
+class MeshRenderer : public Component {
+public:
+    std::vector<std::string> materials;
+    // The world's shared material of slot i, or nullptr when there is no such slot.
+    Material* SharedMaterial(size_t i) const;
+    // The world's shared material of a name (made on first use).
+    static Material& Shared(const std::string& name);
+};
+
 class Light : public Component {
 public:
     Color color = Color::white();

@@ -45,7 +45,7 @@ TEST(FrostMageSpells, IceLanceSendsAVolleyThatKeepsHittingAfterTheRelease) {
     // No combo, no follow-up: 1 + 0.5 + 0.5 + 2.5 s, and the swing is left as it was.
     EXPECT_NEAR(b.Cast(24), 4.5f, 0.05f);
     EXPECT_EQ(b.unit()->swingTimer, 3.0f);
-    std::vector<GameObject*> volleys = b.Copies("IceLanceVolley");
+    std::vector<GameObject*> volleys = b.Copies("FrostMageIcicles");
     ASSERT_EQ(volleys.size(), 1u);
     auto* controller = IcicleParticleController::Of(*volleys[0]);
     EXPECT_EQ(controller->damage, 12);  // nearest(1.3 x 95 / 10)
@@ -162,7 +162,7 @@ TEST(FrostMageSpells, WithoutATargetNothingIsSpawned) {
         FrostBattle b;
         b.Ready(nullptr, true);
         EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f) << c.spell;
-        EXPECT_TRUE(b.Copies("IceLanceVolley").empty());
+        EXPECT_TRUE(b.Copies("FrostMageIcicles").empty());
         EXPECT_TRUE(b.Copies("Frostball").empty());
         EXPECT_TRUE(b.Copies("IceRainFall").empty());
     }
@@ -174,7 +174,7 @@ TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
         const char* effect;
     };
     // The Ice Lance call plays Ice Lance (its volley), not the Frostball.
-    for (Case c : {Case{&FrostMage::IciclesRPC, "IceLanceVolley"}, Case{&FrostMage::FireballRPC, "Frostball"},
+    for (Case c : {Case{&FrostMage::IciclesRPC, "FrostMageIcicles"}, Case{&FrostMage::FireballRPC, "Frostball"},
                    Case{&FrostMage::IceRainRPC, "IceRainFall"}}) {
         FrostBattle b;
         b.Ready(b.enemies[2], false);
@@ -183,6 +183,6 @@ TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
         EXPECT_FALSE(GameController::frozen);
         (b.frost()->*c.receiver)(std::vector<float>(20, 1.0f));
         ASSERT_TRUE(b.FramesUntil([&] { return !b.Copies(c.effect).empty(); }, 600)) << c.effect;
-        EXPECT_TRUE(b.Copies(c.effect == std::string("Frostball") ? "IceLanceVolley" : "Frostball").empty());
+        EXPECT_TRUE(b.Copies(c.effect == std::string("Frostball") ? "FrostMageIcicles" : "Frostball").empty());
     }
 }

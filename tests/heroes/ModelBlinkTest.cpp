@@ -1,0 +1,100 @@
+// The model blink: the eye material's offset runs through the frames and back every 2 to 4 s,
+// shared by every model that wears the material, and stops for good with a deactivation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "heroes/ModelBlink.hpp"
+#include "platform/engine/Looks.hpp"
+#include "tests/heroes/HeroFixture.hpp"
+
+using namespace hero_test;
+
+namespace {
+
+struct Eyes {
+    HeroBattle b;
+    GameObject* model = nullptr;
+    Blink* blink = nullptr;
+    explicit Eyes(int32_t frames, uint64_t seed = 3) : b(seed) {
+        model = b.world->CreateObject("Model");
+        model->AddComponent<MeshRenderer>()->materials = {"Skin", "Eyes"};
+        blink = model->AddComponent<Blink>();
+        blink->frameCount = frames;
+    }
+    float Offset() {
+        World::Scope scope(*b.world);
+        return MeshRenderer::Shared("Eyes").GetTextureOffset("_MainTex").y;
+    }
+    // The offsets shown, each with the frame it first showed in, over some seconds.
+    std::vector<std::pair<int, float>> Record(float seconds) {
+        std::vector<std::pair<int, float>> out;
+        float last = Offset();
+        for (int f = 1; f <= static_cast<int>(seconds * 60.0f); ++f) {
+            b.Frames(1);
+            float now = Offset();
+            if (now != last) out.emplace_back(f, now);
+            last = now;
+        }
+        return out;
+    }
+};
+
+std::vector<float> Values(const std::vector<std::pair<int, float>>& changes) {
+    std::vector<float> out;
+    for (auto& c : changes) out.push_back(c.second);
+    return out;
+}
+
+}  // namespace
+
+TEST(ModelBlink, ThreeFramesGoUpAndBackDownInAFewSteps) {
+    Eyes eyes(3);
+    std::vector<std::pair<int, float>> changes = eyes.Record(5.5f);
+    ASSERT_GE(changes.size(), 4u);
+    changes.resize(4);
+    EXPECT_EQ(Values(changes), (std::vector<float>{0.666f, 0.333f, 0.666f, 0.0f}));
+    // The first blink comes after 2 to 4 whole seconds and one step.
+    EXPECT_GE(changes[0].first, 2 * 60 + 3);
+    EXPECT_LE(changes[0].first, 4 * 60 + 3 + 4);
+    // Frame 1 to the final frame 0: five steps of 0.05 s.
+    EXPECT_NEAR(changes[3].first - changes[0].first, 15, 1);
+}
+
+TEST(ModelBlink, FrameCountsOtherThanThree) {
+    struct Case {
+        int32_t frames;
+        std::vector<float> shown;
+    };
+    const Case cases[] = {
+        {0, {}},
+        // Frames 3 and above show offset 0.
+        {5, {0.666f, 0.333f, 0.0f, 0.333f, 0.666f, 0.0f}},
+        {2, {0.666f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        Eyes eyes(c.frames);
+        std::vector<std::pair<int, float>> changes = eyes.Record(5.5f);
+        changes.resize(std::min(changes.size(), c.shown.size()));
+        EXPECT_EQ(Values(changes), c.shown) << c.frames;
+    }
+}
+
+TEST(ModelBlink, EveryModelWearingTheEyesShowsTheSameFrame) {
+    Eyes eyes(3);
+    GameObject* other = eyes.b.world->CreateObject("Other");
+    other->AddComponent<MeshRenderer>()->materials = {"Skin", "Eyes"};
+    eyes.Record(5.5f);
+    World::Scope scope(*eyes.b.world);
+    EXPECT_EQ(other->GetComponent<MeshRenderer>()->SharedMaterial(1), eyes.model->GetComponent<MeshRenderer>()->SharedMaterial(1));
+    EXPECT_EQ(eyes.model->GetComponent<MeshRenderer>()->SharedMaterial(2), nullptr);
+}
+
+TEST(ModelBlink, ADeactivatedModelStopsBlinkingForGood) {
+    Eyes eyes(3);
+    eyes.b.Frames(2);
+    eyes.model->SetActive(false);
+    eyes.b.Frames(2);
+    eyes.model->SetActive(true);
+    EXPECT_TRUE(eyes.Record(9.0f).empty());
+}
