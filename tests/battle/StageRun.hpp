@@ -80,13 +80,16 @@ inline bool PartyFallen(const BattleManager& bm) {
     return any;
 }
 
-// Loads the stage (build index stage + 4) and steps until a result or maxFrames.
-inline Result RunStage(World& world, int stage, const std::function<void()>& step, int maxFrames = 60 * 60 * 10) {
+// Loads the stage (build index stage + 4) and steps until a result or maxFrames. prepare, when
+// given, may change the battle (its waves and enemies) before its first frame.
+inline Result RunStage(World& world, int stage, const std::function<void()>& step, int maxFrames = 60 * 60 * 10,
+                       const std::function<void(BattleManager&)>& prepare = {}) {
     Result r;
     MoneyManager* wallet = MoneyManager::mm.get();
     const int32_t goldBefore = wallet ? wallet->currentGold : 0;
     world.LoadSceneNow(stage + 4);
     BattleManager* bm = BattleManager::bm.get();
+    if (prepare) prepare(*bm);
     std::vector<Ref<Character1Stats>> stats;
     std::vector<int32_t> expBefore;
     for (const Ref<GameObject>& hero : bm->party) {

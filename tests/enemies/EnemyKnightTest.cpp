@@ -8,6 +8,7 @@
 
 #include "battle/BuffManager.hpp"
 #include "enemies/EnemyKnight.hpp"
+#include "enemies/Wolf.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/enemies/EnemyFixture.hpp"
 
@@ -21,11 +22,14 @@ EnemyKnight* QuietKnight(UnitWorld& u, Vector3 at = {0, 0, 3}) {
     return k;
 }
 
-// A plain enemy (a wolf, held still) at a spot.
+// A plain enemy (a wolf that never acts) at a spot.
 GameObject* Other(UnitWorld& u, Vector3 at, bool targetable) {
     GameObject* g = u.Enemy("Wolf", 1, at);
-    auto* e = g->GetComponent<EnemyController>();
-    e->targetable = targetable;
+    u.Frames(1);
+    auto* wolf = g->GetComponent<Wolf>();
+    wolf->targetable = targetable;
+    wolf->swingTime = wolf->spellCooldown = wolf->spell2Cooldown = wolf->spell3Cooldown = 1000;
+    wolf->swingTimer = wolf->spellTimer = wolf->spell2Timer = wolf->spell3Timer = 0;
     return g;
 }
 }  // namespace
@@ -103,7 +107,9 @@ TEST(EnemyKnightSwap, TheKnightTakesTheFirstOccupiedPlace) {
         EXPECT_EQ(u.bm->target.get(), nullptr);  // the battle chooses again in every case
         // Targeting slots never change.
         for (size_t i = 0; i < units.size(); ++i)
-            if (units[i]) EXPECT_EQ(units[i]->GetComponent<EnemyController>()->targetingSlot, static_cast<int32_t>(i));
+            if (units[i]) {
+                EXPECT_EQ(units[i]->GetComponent<EnemyController>()->targetingSlot, static_cast<int32_t>(i));
+            }
         if (c.swapped) {
             auto* other = partner->GetComponent<EnemyController>();
             EXPECT_TRUE(knight->targetable);
@@ -148,9 +154,15 @@ TEST(EnemyKnightDefend, HoldsTheLockThreeSecondsWithAnExchangeAndTwoPointSevenWi
     EXPECT_EQ(u.banner->spellText->text, "Defend");
     EXPECT_EQ(k->GetComponent<Animator>()->TriggerCount("Defend"), 1);
     EXPECT_EQ(CountNamed(u.w, "KnightShield(Clone)"), 1);
+    // Armour +1/5 for 6 battle seconds.
+    const int32_t plain = 6 + 2 * 1;
+    EXPECT_EQ(k->armor, plain + plain / 5);
     // Now in front: only the armour.
     EXPECT_NEAR(LockSeconds(u, [&] { k->StartRoutine(k->Defend()); }), 2.7f, 0.03f);
     EXPECT_EQ(u.bm->targets[0].get(), k->gameObject());
+    EXPECT_EQ(k->armor, plain + 2 * (plain / 5));
+    u.Seconds(12.1f);
+    EXPECT_EQ(k->armor, plain);
 }
 
 TEST(EnemyKnightTimers, TheTimersRunOnlyInALiveFightAndDefendComesOnItsCooldown) {

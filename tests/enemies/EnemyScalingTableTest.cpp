@@ -34,7 +34,7 @@ struct ScalingCase {
 };
 
 // The template values the rows are worked out from (base damage / base armour / health):
-// Wolf 8/1/20, DarkWolfBoss 12/3/40, RockGolem 10/6/50, Scorpion 8/3/24, Creeper 1/(armour 2
+// Wolf 8/1/20, DarkWolfBoss 12/3/40, RockGolem 10/0/10, Scorpion 8/3/24, Creeper 1/(armour 2
 // kept)/6, TrainingDummy 0/0/100000, Slime 7/2/26, EnemyKnight 8/6/34, EnemyArcher 7/1/22.
 const ScalingCase kCases[] = {
     // Wolf: nearest(M (base + L)), +10 L, base + L, standard.
@@ -44,9 +44,9 @@ const ScalingCase kCases[] = {
     // Boss wolf: a level of 2 becomes 5, nearest(M (1.5 L + base)) = nearest(19.5), +100 L.
     {"boss wolf spawned at 2", "DarkWolfBoss", 2, true, 1.0f, {}, 1, 1, 20, 540, 8, 52, 5},
     // Rock golem: nearest(M (base + L)), boss nearest(M (base + 2 L)), +18 L, base + L.
-    {"golem level 1", "RockGolem", 1, false, 1.0f, {}, 1, 1, 11, 68, 7, 4},
-    {"golem level 10", "RockGolem", 10, false, 1.0f, {}, 1, 1, 20, 230, 16, 10},
-    {"boss golem level 10", "RockGolem", 10, true, 1.0f, {}, 1, 1, 30, 230, 16, 70},
+    {"golem level 1", "RockGolem", 1, false, 1.0f, {}, 1, 1, 11, 28, 1, 4},
+    {"golem level 10", "RockGolem", 10, false, 1.0f, {}, 1, 1, 20, 190, 10, 10},
+    {"boss golem level 10", "RockGolem", 10, true, 1.0f, {}, 1, 1, 30, 190, 10, 70},
     // Scorpion: +10 L.
     {"scorpion level 10", "Scorpion", 10, false, 1.0f, {}, 1, 1, 18, 124, 13, 10},
     // Creeper: nearest(M (base + 4 L)), +2 L, the template's armour stays, older formula.

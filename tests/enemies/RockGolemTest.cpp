@@ -87,6 +87,9 @@ TEST(RockGolemShield, TheTimerFiresOnItsCooldownAndStopsForGoodAfterThreeShields
     }
     EXPECT_EQ(casts, 3);
     EXPECT_EQ(g->defendStacks, 3.0f);
+    // +18 a shield, each lasting beyond any battle.
+    EXPECT_EQ(g->armor, 1 + 54);
+    EXPECT_EQ(BuffManager::Of(*g->gameObject())->currentBuffs.size(), 3u);
     // The timer no longer runs, also at low health.
     g->lowHealth = true;
     const float timer = g->spellTimer;

@@ -1,6 +1,8 @@
 // The scorpion: its auto attack's waits and the Poison Sting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/BuffManager.hpp"
 #include "enemies/Scorpion.hpp"
 #include "platform/engine/Looks.hpp"
@@ -97,5 +99,33 @@ TEST(ScorpionSting, FiresOnItsCooldownAndNeverWithoutTheHitTemplate) {
         u.Seconds(0.2f);
         EXPECT_EQ(GameController::frozen, withHit);
         EXPECT_EQ(s->spellTimer, withHit ? 0.0f : 0.0f);
+    }
+}
+
+TEST(ScorpionSting, LeavesAPoisonOfTwiceTheDamageOverFourBattleSeconds) {
+    struct Case {
+        int32_t damage;
+        int32_t tick;
+    };
+    // nearest(0.5 x (20 / 4)) = 2; 18 / 4 = 4 -> 2; 2 / 4 = 0 -> raised to 1.
+    for (const Case c : {Case{10, 2}, Case{9, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.damage);
+        UnitWorld u;
+        GameObject* hero = u.Hero(0, 1000);
+        Scorpion* s = QuietScorpion(u);
+        s->damage = c.damage;
+        s->target = hero;
+        s->StartRoutine(s->PoisonSting());
+        FramesUntilFree(u);
+        BuffManager* buffs = BuffManager::Of(*hero);
+        ASSERT_TRUE(buffs->HasBuff("DoT"));
+        const size_t entry = static_cast<size_t>(
+            std::find(buffs->currentBuffs.begin(), buffs->currentBuffs.end(), "DoT") - buffs->currentBuffs.begin());
+        EXPECT_EQ(buffs->magnitude[entry], c.tick);
+        EXPECT_EQ(buffs->buffDurations[entry], 4.0f);
+        const int before = HealthOf(hero);
+        u.Seconds(9);
+        EXPECT_LT(HealthOf(hero), before);
+        EXPECT_FALSE(buffs->HasBuff("DoT"));
     }
 }

@@ -1,7 +1,10 @@
 // The slime: its auto attack and the Lava Slime with the formation pairs it sprays.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "battle/BuffManager.hpp"
 
 #include "enemies/Slime.hpp"
 #include "platform/engine/Looks.hpp"
@@ -72,7 +75,9 @@ TEST(SlimeSpray, TheTargetsSlotChoosesWhichPairedHeroesAreHit) {
         for (int i = 0; i < 5; ++i) {
             bool struck = false;
             for (int h : c.hit) struck = struck || h == i;
-            if (!UnitWorld::HealthOf(heroes[i]).dead) EXPECT_EQ(HealthOf(heroes[i]), struck ? 992 : 1000) << i;
+            if (!UnitWorld::HealthOf(heroes[i]).dead) {
+                EXPECT_EQ(HealthOf(heroes[i]), struck ? 992 : 1000) << i;
+            }
         }
     }
 }
@@ -149,4 +154,24 @@ TEST(SlimeSpray, TheSpellTimerFillsWithTheSwingAndStartsTheSprayOnlyWithATarget)
     u.Frames(1);
     EXPECT_TRUE(GameController::frozen);
     EXPECT_EQ(s->spellTimer, 0.0f);
+}
+
+TEST(SlimeSpray, EveryHeroHitAlsoBurnsForThreeBattleSecondsAtAQuarterOfTheDamage) {
+    UnitWorld u;
+    GameObject* a = u.Hero(0, 1000);
+    GameObject* b = u.Hero(1, 1000, 0, 0, 1, {1, 0, 0});
+    GameObject* c = u.Hero(3, 1000, 0, 0, 1, {3, 0, 0});
+    Slime* s = QuietSlime(u);
+    s->damage = 10;  // a burn of nearest(2.5) = 2 in all
+    s->target = a;
+    s->StartRoutine(s->SlimeSpray());
+    FramesUntilFree(u);
+    for (GameObject* hero : {a, b}) {
+        BuffManager* buffs = BuffManager::Of(*hero);
+        ASSERT_EQ(buffs->currentBuffs, std::vector<std::string>{"DoT"});
+        EXPECT_EQ(buffs->buffDurations[0], 3.0f);
+        // 2 / 3 = 0 per second: ticks of 1.
+        EXPECT_EQ(buffs->magnitude[0], 1);
+    }
+    EXPECT_TRUE(BuffManager::Of(*c)->currentBuffs.empty());
 }
