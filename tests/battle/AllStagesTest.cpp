@@ -59,9 +59,16 @@ StageOutcome Fight(int stage, uint64_t seed) {
 
 }  // namespace
 
-TEST(AllStages, EveryCampaignStageEndsWithAResultForAPartyAtItsLevel) {
+// The stages run in four groups, so the test runner can spread them over its workers.
+struct StageRange {
+    int first, last;
+};
+
+class AllStages : public testing::TestWithParam<StageRange> {};
+
+TEST_P(AllStages, EveryCampaignStageEndsWithAResultForAPartyAtItsLevel) {
     std::vector<StageOutcome> outcomes;
-    for (int stage = 1; stage <= kStages; ++stage) {
+    for (int stage = GetParam().first; stage <= GetParam().last; ++stage) {
         StageOutcome o = Fight(stage, 100 + static_cast<uint64_t>(stage));
         EXPECT_TRUE(o.result.won || o.result.lost) << "stage " << stage << " had no result";
         outcomes.push_back(o);
@@ -70,4 +77,26 @@ TEST(AllStages, EveryCampaignStageEndsWithAResultForAPartyAtItsLevel) {
     for (const StageOutcome& o : outcomes)
         std::printf("%5d %5d %-6s %8.1f %8d\n", o.stage, o.level, o.result.won ? "won" : o.result.lost ? "lost" : "none",
                     o.result.fightTime, o.result.standing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, AllStages,
+                         testing::Values(StageRange{1, 10}, StageRange{11, 20}, StageRange{21, 30},
+                                         StageRange{31, kStages}),
+                         [](const testing::TestParamInfo<StageRange>& range) {
+                             return "Stages" + std::to_string(range.param.first) + "To" +
+                                    std::to_string(range.param.last);
+                         });
+
+TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {
+    GameWorld w(1);
+    int32_t previous = 1;
+    for (int stage = 5; stage <= kStages; ++stage) {
+        const int32_t lvl = StageLevel(*w, stage);
+        EXPECT_GE(lvl, previous) << "stage " << stage;
+        previous = lvl;
+        const SceneSpec* scene = w->content().FindScene(stage + 4);
+        ASSERT_NE(scene, nullptr) << stage;
+        EXPECT_EQ(scene->name, "Stage" + std::to_string(stage));
+    }
+    EXPECT_EQ(previous, 40);
 }
