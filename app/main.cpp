@@ -14,10 +14,50 @@
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/ui/Pointer.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/ui/WorldCanvas.hpp"
+#include <fstream>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+std::string PathOf(const GameObject* g) {
+    std::string p = g->name;
+    for (const GameObject* a = g->parent(); a; a = a->parent()) p = a->name + "/" + p;
+    return p;
+}
+
+nlohmann::json Entry(const GameObject* g, const Rect& r, SdlRenderer& window) {
+    float x0, y0, x1, y1;
+    window.ReferenceToPixels(r.x, r.y + r.height, x0, y0);
+    window.ReferenceToPixels(r.x + r.width, r.y, x1, y1);
+    nlohmann::json e{{"path", PathOf(g)}, {"rect", {r.x, r.y, r.width, r.height}}, {"pixels", {x0, y0, x1, y1}}};
+    if (auto* img = g->GetComponent<Image>()) e["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
+    if (auto* text = g->GetComponent<Text>()) e["text"] = text->text;
+    return e;
+}
+
+// Where everything was drawn in the last frame: the screen widgets in draw order and the images
+// of the world canvases, in reference units and in window pixels (left, top, right, bottom).
+nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
+    nlohmann::json out{{"window", {window.width(), window.height()}}, {"screen", nlohmann::json::array()},
+                       {"world", nlohmann::json::array()}};
+    for (GameObject* g : ui::ScreenObjectsInDrawOrder(world))
+        if (g->GetComponent<Image>() || g->GetComponent<Text>()) out["screen"].push_back(Entry(g, ComputeRect(g), window));
+    if (Camera* cam = Camera::Main(world))
+        for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+            if (c->renderMode != RenderMode::WorldSpace || CanvasOf(c->gameObject()->parent())) continue;
+            for (Image* img : c->gameObject()->GetComponentsInChildren<Image>()) {
+                Rect r;
+                if (img->enabled() && ui::WorldCanvasRectOnScreen(*cam, img->gameObject(), r))
+                    out["world"].push_back(Entry(img->gameObject(), r, window));
+            }
+        }
+    return out;
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "partybattle";
@@ -33,7 +73,7 @@ int main(int argc, char** argv) {
     int frames = -1, scene = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir, contentDir = PB_CONTENT_DIR, screenshot;
+    std::string dataDir, contentDir = PB_CONTENT_DIR, screenshot, layout;
     app.add_flag("--headless", headless, "Run without a window (null renderer)");
     app.add_option("--frames", frames, "Run this many fixed frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; }, "Random seed");
@@ -42,6 +82,7 @@ int main(int argc, char** argv) {
     app.add_flag("--print-state", printState, "On exit, print a JSON snapshot of the world");
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
     app.add_option("--screenshot", screenshot, "After the run, write the last frame to this PNG file");
+    app.add_option("--layout", layout, "With --screenshot: write where each widget and health bar was drawn (JSON)");
     CLI11_PARSE(app, argc, argv);
 
     std::shared_ptr<const Content> content;
@@ -88,9 +129,11 @@ int main(int argc, char** argv) {
     // The window, or an off-screen one for a headless screenshot; without a display the game
     // still runs, headless.
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
+    SdlRenderer* window = nullptr;
     if (!headless || !screenshot.empty()) {
         auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
         if (sdl->ok()) {
+            window = sdl.get();
             renderer = std::move(sdl);
         } else {
             std::cerr << "No window (" << sdl->error() << "); running headless.\n";
@@ -122,6 +165,14 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && !renderer->Screenshot(screenshot)) {
         std::cerr << "Could not write the screenshot " << screenshot << "\n";
         return 3;
+    }
+    if (!layout.empty() && window) {
+        std::ofstream f(layout);
+        f << DrawnLayout(world, *window).dump(1);
+        if (!f) {
+            std::cerr << "Could not write the layout " << layout << "\n";
+            return 3;
+        }
     }
     if (printState) std::cout << WorldSnapshot(world).dump(2) << std::endl;
     return 0;

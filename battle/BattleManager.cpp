@@ -9,6 +9,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "battle/Simulator.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -250,6 +251,7 @@ void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex,
 
 Routine BattleManager::SpawnEnemy() {
     waveSpawning_ = true;
+    SimulatorManager::SetTracking(world(), false);  // a damage test measures fighting time only
     GameController* gc = Controller();
     if (waitToSpawn) {
         // Every wave after a kill: a pause, then the wave banner.
@@ -323,6 +325,7 @@ Routine BattleManager::SpawnEnemy() {
     CheckForTargetable();
     co_await Wait(3.0);
     if (!StoryHoldsTheBattle()) GameController::frozen = false;
+    SimulatorManager::SetTracking(world(), true);
 }
 
 void BattleManager::RestoreExploreHealth() {
@@ -659,6 +662,8 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
 
     SetActive(fanfareMusicObject, true);
     co_await Wait(1.5);
+
+    if (LootManager* display = lootManager.get()) display->StartRoutine(display->ShowBattleLootDisplay());
 
     if (GameObject* barObject = world().FindWithTag("SpellBarManager"))
         if (auto* bar = barObject->GetComponent<SpellBarManager>()) bar->globalCDTimer = 1;

@@ -6,6 +6,7 @@
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyDeath.hpp"
 #include "battle/LootManager.hpp"
+#include "battle/Simulator.hpp"
 #include "battle/ScrollingBattleText.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Looks.hpp"
@@ -80,6 +81,7 @@ void EnemyHealth::TakeDamage(int32_t amount, DamageType type, bool /*crit*/) {
     amount = Reduce(amount, type, unit ? unit->armor : 0, unit ? unit->resist : 0);
 
     currentHealth -= amount;
+    SimulatorManager::AddDamage(w, amount);  // the damage test's meter
     if (ScrollingBattleText* text = ScrollingBattleText::Spawn(battleText, *gameObject())) text->hitAmount = amount;
     if (Slider* bar = healthSlider.get()) bar->value = static_cast<float>(currentHealth);
 

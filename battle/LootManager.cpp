@@ -1,11 +1,215 @@
 #include "battle/LootManager.hpp"
 
+#include "battle/BattleManager.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "items/Equipment.hpp"
+#include "items/Inventory.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
 
-REGISTER_COMPONENT(LootManager) { t.Field("loot", &LootManager::loot); }
+REGISTER_COMPONENT(LootManager) {
+    using L = LootManager;
+    t.Field("loot", &L::loot)
+        .Field("currencies", &L::currencies)
+        .Field("lootListItem", &L::lootListItem)
+        .Field("lootListCurrency", &L::lootListCurrency)
+        .Field("currencyIcons", &L::currencyIcons)
+        .Field("goldEarned", &L::goldEarned)
+        .Field("rubiesEarned", &L::rubiesEarned)
+        .Method("AddLootToInventory", &L::AddLootToInventory);
+}
+
+namespace {
+constexpr int kFiveHeroArena = 47;
+constexpr int kTenHeroArena = 56;
+
+bool IsRubyStage(int scene) {
+    for (int s : {19, 24, 29, 34, 39, 44})
+        if (scene == s) return true;
+    return false;
+}
+
+Text* FirstText(GameObject* row) { return row ? row->GetComponentInChildren<Text>(true) : nullptr; }
+
+Image* FirstChildImage(GameObject* row) {
+    GameObject* first = row ? row->GetChild(0) : nullptr;
+    return first ? first->GetComponent<Image>() : nullptr;
+}
+
+// The sprite of the image on an item template's first child (empty when it has none).
+std::string ItemSprite(const Prefab& item) {
+    const ObjectSpec* spec = item.spec();
+    if (!spec || spec->children.empty()) return "";
+    std::string sprite;
+    for (const ComponentSpec& c : spec->children.front().components) {
+        if (c.type != "Image") continue;
+        for (const ComponentSpec::FieldSet& set : c.fieldSets)
+            if (set.fields.contains("sprite") && set.fields["sprite"].is_string())
+                sprite = set.fields["sprite"].get<std::string>();
+    }
+    return sprite;
+}
+
+// The item record of an item template's root.
+struct ItemValues {
+    int32_t itemID = 0;
+    int32_t upgrades = 0;
+    std::vector<int32_t> stacks = {0, 0, 0, 0, 0};
+};
+ItemValues ReadItem(const Prefab& item) {
+    ItemValues v;
+    const ObjectSpec* spec = item.spec();
+    if (!spec) return v;
+    for (const ComponentSpec& c : spec->components) {
+        if (c.type != "Equipment") continue;
+        for (const ComponentSpec::FieldSet& set : c.fieldSets) {
+            const nlohmann::json& f = set.fields;
+            auto read = [&](const char* name, int32_t& out) {
+                if (f.contains(name) && f[name].is_number_integer()) out = f[name].get<int32_t>();
+            };
+            read("itemID", v.itemID);
+            read("upgrades", v.upgrades);
+            read("stacksOfDamage", v.stacks[0]);
+            read("stacksOfHealth", v.stacks[1]);
+            read("stacksOfArmor", v.stacks[2]);
+            read("stacksOfResist", v.stacks[3]);
+            read("stacksOfSpeed", v.stacks[4]);
+        }
+    }
+    return v;
+}
+}  // namespace
 
 LootManager* LootManager::Find(World& world) {
     GameObject* o = world.FindWithTag("LootDisplay");
     return o ? o->GetComponent<LootManager>() : nullptr;
+}
+
+void LootManager::Start() {
+    if (GameObject* bag = world().FindWithTag("Inventory")) inventory = bag->GetComponent<Inventory>();
+}
+
+Routine LootManager::ShowBattleLootDisplay() {
+    if (GameObject* up = gameObject()->parent())
+        if (GameObject* panel = up->parent())
+            if (auto* canvas = panel->GetComponent<Canvas>()) canvas->SetEnabled(true);
+    GameController* gc = GameController::gameController.get();
+    rubiesEarned = 0;
+    goldEarned = gc ? gc->goldThisBattle : 0;
+    if (goldEarned > 0) currencies.push_back("gold");
+
+    if (gc && gc->enableRubies) {
+        const int scene = world().activeSceneIndex();
+        PartyManager* pm = PartyManager::pm.get();
+        const bool arena = scene == kFiveHeroArena || scene == kTenHeroArena;
+        if (!arena) {
+            const bool firstClear = pm && scene == pm->levelsCleared + 5;
+            // The replay roll is drawn only on the ruby stages.
+            if (firstClear || (IsRubyStage(scene) && world().random().RangeInclusive(0, 99) > 66)) rubiesEarned += 1;
+        }
+        if (BattleManager* battle = BattleManager::bm.get(); battle && battle->tenManBoss) rubiesEarned += 1;
+        if (rubiesEarned > 0) currencies.push_back("rubies");
+    }
+    co_await Wait(0.1);
+
+    if (Text* line = FirstText(gameObject()->GetChild(0))) {
+        GameController* now = GameController::gameController.get();
+        const int32_t eligible = now ? now->EligibleForExp() : 0;
+        const int32_t exp = now ? now->expThisBattle : 0;
+        line->text = "Exp: " + std::to_string(eligible == 0 ? 0 : exp / eligible);
+    }
+    co_await Wait(0.1);
+
+    const std::vector<std::string> rows = currencies;
+    for (const std::string& currency : rows) {
+        if (lootListCurrency) {
+            GameObject* row = world().Instantiate(lootListCurrency, gameObject());
+            row->transform.localScale = {1, 1, 1};
+            const bool gold = currency == "gold";
+            const size_t icon = gold ? 0 : 1;
+            if (Text* text = FirstText(row)) text->text = std::to_string(gold ? goldEarned : rubiesEarned);
+            if (Image* image = FirstChildImage(row); image && icon < currencyIcons.size())
+                image->sprite = currencyIcons[icon];
+        }
+        co_await Wait(0.1);
+    }
+
+    const std::vector<Prefab> items = loot;
+    for (const Prefab& item : items) {
+        if (lootListItem && item) {
+            GameObject* row = world().Instantiate(lootListItem, gameObject());
+            row->transform.localScale = {1, 1, 1};
+            if (Image* image = FirstChildImage(row)) image->sprite = ItemSprite(item);
+            if (Text* text = FirstText(row)) text->text = item.name();
+        }
+        co_await Wait(0.1);
+    }
+
+    AddLootToInventory();
+
+    if (auto* fitter = GetComponent<ContentSizeFitter>()) {
+        // Both settings in turn so the rows lay themselves out again.
+        fitter->verticalFit = ContentSizeFitter::FitMode::MinSize;
+        fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    }
+}
+
+int32_t LootManager::BagCount(World& world, const Inventory* bag) {
+    (void)world;
+    if (bag) return static_cast<int32_t>(bag->items.size());
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return 0;
+    int32_t count = 0;
+    for (int k = 1; k <= static_cast<int>(Inventory::kBagSize); ++k)
+        if (pm->bagID(k) != 0) ++count;
+    return count;
+}
+
+bool LootManager::AddToBag(const Prefab& item) {
+    if (!item) return false;
+    if (Inventory* bag = inventory.get()) {
+        if (bag->items.size() >= Inventory::kBagSize) return false;
+        GameObject* object = world().Instantiate(item, bag->gameObject());
+        bag->items.push_back(object);
+        return true;
+    }
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return false;
+    // The saved bag is packed from place 1: the new item takes the first free place.
+    const int32_t used = BagCount(world(), nullptr);
+    if (used >= static_cast<int32_t>(Inventory::kBagSize)) return false;
+    const ItemValues v = ReadItem(item);
+    if (v.itemID == 0) {
+        world().services().Log("AddLootToInventory: " + item.name() + " has no Item ID and was left out");
+        return true;
+    }
+    int k = 1;
+    while (pm->bagID(k) != 0) ++k;
+    pm->bagID(k) = v.itemID;
+    pm->bagUpgrades(k) = v.upgrades;
+    if (pm->bagStacks.size() >= static_cast<size_t>(k)) {
+        pm->bagStacks.insert(pm->bagStacks.begin() + (k - 1), v.stacks);
+    } else {
+        pm->bagStacks.resize(static_cast<size_t>(k - 1), std::vector<int32_t>{0, 0, 0, 0, 0});
+        pm->bagStacks.push_back(v.stacks);
+    }
+    return true;
+}
+
+void LootManager::AddLootToInventory() {
+    if (MoneyManager* wallet = MoneyManager::mm.get()) wallet->AddRubies(rubiesEarned);
+    itemsLeftOver = 0;
+    for (const Prefab& item : loot)
+        if (!AddToBag(item)) ++itemsLeftOver;
+    if (itemsLeftOver > 0)
+        if (GameController* gc = GameController::gameController.get())
+            gc->CreateSimpleMessage("Your bag is full: " + std::to_string(itemsLeftOver) +
+                                    (itemsLeftOver == 1 ? " item" : " items") + " did not fit.");
+    if (Inventory* bag = inventory.get()) bag->SaveInventoryItems();
+    if (PartyManager* pm = PartyManager::pm.get()) pm->Save();
 }

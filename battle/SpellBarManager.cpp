@@ -93,7 +93,8 @@ void SpellBarManager::Update() {
     globalCDTimer = std::min(globalCDTimer, globalCooldown);
     if (noGCD) globalCDTimer = globalCooldown;
     if (!barTwo) {
-        if (Image* spiral = cooldownSpiral.get()) spiral->fillAmount = globalCDTimer / globalCooldown;
+        if (Image* spiral = cooldownSpiral.get())
+            spiral->fillAmount = globalCooldown > 0.0f ? globalCDTimer / globalCooldown : 1.0f;
         if (Slider* s = ultimateSlider.get()) {
             float goal = static_cast<float>(ultimatePoints);
             float step = 8.0f * world().deltaTime();

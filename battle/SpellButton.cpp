@@ -235,8 +235,9 @@ void SpellButtonGeneric::Update() {
     if (Slider* slider = coolDownSlider.get())
         slider->value = spellCoolDown - coolDownTimer;
     else if (Image* ring = cooldownIndicator.get())
-        ring->fillAmount = 1.0f - coolDownTimer / spellCoolDown;
-    if (Image* gcd = gcdIndicator.get(); gcd && bar) gcd->fillAmount = 1.0f - bar->globalCDTimer / bar->globalCooldown;
+        ring->fillAmount = spellCoolDown > 0.0f ? 1.0f - coolDownTimer / spellCoolDown : 0.0f;
+    if (Image* gcd = gcdIndicator.get(); gcd && bar)
+        gcd->fillAmount = bar->globalCooldown > 0.0f ? 1.0f - bar->globalCDTimer / bar->globalCooldown : 0.0f;
     AutoCast();
 }
 

@@ -120,6 +120,12 @@ public:
     void SetDefaultFormation();
     void SpawnMenuCharacters();
     void SpawnGhosts();
+    // The placeholder template of a hero template's class (a pet template is its own).
+    Prefab GhostCharacter(const Prefab& character) const;
+    // Every roster entry without a live object gets its placeholder, then the live heroes are
+    // copied back into the roster and saved. Every after-battle copy-back goes through here, so
+    // no benched hero is ever cleared from the roster for lack of an object.
+    void CopyBackRoster();
 
     // ---- spells of the live heroes (class defaults, roster choices, learned extras)
     void AssignSpells();

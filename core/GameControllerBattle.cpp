@@ -63,8 +63,10 @@ void GameController::NewEndOfBattle() {
     inCombat = false;
     frozen = true;
     ResetPartyOrder();
+    // Only a battle with ultimates carries its points on; one without them keeps the points
+    // carried from before.
     if (PartyManager* pm = PartyManager::pm.get())
-        if (SpellBarManager* bar = spellMngr.get()) pm->ultPoints = bar->ultimatePoints;
+        if (SpellBarManager* bar = spellMngr.get(); bar && bar->ultsEnabled) pm->ultPoints = bar->ultimatePoints;
     if (postBattleCanvas) pbCanvas = world().Instantiate(postBattleCanvas);
     SpawnGhosts();
     // The post-battle panel's labels: child 0/0/0 the experience, child 0/0/1 the gold.
@@ -74,6 +76,9 @@ void GameController::NewEndOfBattle() {
             if (GameObject* g = labels->GetChild(1)) goldText = g->GetComponent<Text>();
         }
     OldEndOfBattle();
+    // The award goes to the file now: quitting on the victory panel keeps the experience and
+    // the gold. Every benched hero has its placeholder, so the copy-back keeps the whole roster.
+    CopyBackRoster();
 }
 
 void GameController::OldEndOfBattle() {

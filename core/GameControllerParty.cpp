@@ -210,7 +210,4 @@ void GameController::SetDefaultFormation() {
     for (int n = 1; n <= 5; ++n) formation5Man.push_back(pm->entry(n).unitID);
 }
 
-// The menu line-up and the placeholder heroes come with the menu heroes; until then there is
-// nothing to respawn after a hire.
-void GameController::SpawnMenuCharacters() {}
-void GameController::SpawnGhosts() {}
+// The menu line-up and the placeholder heroes: core/GameControllerPlaceholders.cpp.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
@@ -313,6 +314,9 @@ void PartyManager::GetPartyStats() {
         Save();
         return;
     }
+    // In a battle scene a roster entry without a live object is a hero who stayed home: it gets
+    // its placeholder first, so the copy-back never clears it.
+    if (BattleManager::bm) gc->SpawnGhosts();
     partyHealth.clear();
     for (int n = 1; n <= 10; ++n) {
         RosterEntry e = entry(n);

@@ -1,5 +1,7 @@
 #include "core/UltimateSpells.hpp"
 
+#include <utility>
+
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"

@@ -13,6 +13,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "platform/services/Services.hpp"
 
 REGISTER_COMPONENT(RockGolem) {
     DescribeEnemyTurn(t);
@@ -66,6 +67,11 @@ bool RockGolem::Decides() const {
     return !view || view->IsMine();
 }
 
+NetworkView* RockGolem::RoomView() const {
+    NetworkView* view = GetComponent<NetworkView>();
+    return view && world().services().room().inRoom() ? view : nullptr;
+}
+
 void RockGolem::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 void RockGolem::DefendRPC() { StartRoutine(Defend()); }
 void RockGolem::EarthQuakeRPC(std::vector<int32_t> magnitudes) { StartRoutine(EarthQuake(std::move(magnitudes))); }
@@ -101,7 +107,7 @@ void RockGolem::StartAutoAttack() {
     if (gc && gc->useRandomizedDamage)
         magnitude = RoundToInt(world().random().Range(0.8f, 1.2f) * static_cast<float>(damage));
     sentThisFrame_ = true;
-    if (NetworkView* view = GetComponent<NetworkView>())
+    if (NetworkView* view = RoomView())
         view->Rpc("AutoAttackRPC", magnitude);
     else
         AutoAttackRPC(magnitude);
@@ -119,7 +125,7 @@ void RockGolem::TryAbilities() {
         } else if (Decides()) {
             spellTimer = 0;
             sentThisFrame_ = true;
-            if (NetworkView* view = GetComponent<NetworkView>())
+            if (NetworkView* view = RoomView())
                 view->Rpc("DefendRPC");
             else
                 DefendRPC();
@@ -140,7 +146,7 @@ void RockGolem::TryAbilities() {
                     rolls.push_back(RoundToInt(world().random().Range(0.8f, 1.2f) * base));
             }
             sentThisFrame_ = true;
-            if (NetworkView* view = GetComponent<NetworkView>())
+            if (NetworkView* view = RoomView())
                 view->Rpc("EarthQuakeRPC", rolls);
             else
                 EarthQuakeRPC(rolls);

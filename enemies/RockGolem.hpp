@@ -9,6 +9,7 @@
 #include "enemies/EnemyTurn.hpp"
 
 class ParticleSystem;
+class NetworkView;
 
 class RockGolem : public EnemyTurn {
 public:
@@ -58,6 +59,8 @@ private:
     bool CoopBattle() const;
     // This peer decides for the golem (no view, or its own).
     bool Decides() const;
+    // The view to send the golem's calls through; nullptr outside a room (played here then).
+    NetworkView* RoomView() const;
     // A remote call went out this frame (it takes the lock only when it comes back).
     bool sentThisFrame_ = false;
 };

@@ -321,6 +321,17 @@ void Character1::BuffAll() {
         if (BuffManager* buffs = BuffManager::Of(*member)) buffs->StartRoutine(buffs->DefendBuff(5, member));
     };
     buff(self);
+    if (OnlineBattle()) {
+        // Every peer buffs the Knight's own side: the heroes of the Knight's owner (on the other
+        // peer the formation list holds that peer's own heroes, not the Knight's).
+        const bool mine = IsMine();
+        for (GameObject* member : world().FindGameObjectsWithTag("Player")) {
+            if (member == self) continue;
+            auto* hero = member->GetComponent<BaseCharacterClass>();
+            if (hero && hero->enabled() && hero->IsMine() == mine) buff(member);
+        }
+        return;
+    }
     // Every other standing member once, wherever the Knight stands.
     BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
     if (!battle) return;

@@ -129,9 +129,8 @@ Routine Healer::Resurrection() {
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
-    // The revive is the whole point of the spent resurrection: it never waits for an enemy
-    // target (the battle may have none between waves).
-    (void)first;
+    // The resurrection is spent once it starts, so the revive never depends on an enemy target
+    // (between waves the battle has none).
     co_await Wait(1.0);
     Ref<GameObject> ally = GetLowestHealth(true);
     if (GameObject* a = ally.get()) {

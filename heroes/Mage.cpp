@@ -49,6 +49,8 @@ bool Mage::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> mul
     }
 }
 
+Routine Mage::Fireball(std::vector<float> multipliers) { return MageBase::Fireball(std::move(multipliers)); }
+
 void Mage::ExplosionBlastRPC(std::vector<float> multipliers) {
     if (!spellrolls::AcceptRemote(multipliers)) return;
     StartRoutine(Cyclone(std::move(multipliers)));

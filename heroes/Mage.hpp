@@ -17,6 +17,9 @@ public:
     Routine AutoAttack(int32_t magnitude);
     void AutoAttackRPC(int32_t magnitude);
 
+    // The Fireball of the bar and of the party's ultimate.
+    Routine Fireball(std::vector<float> multipliers);
+
     // Explosion: a blast on every enemy with a burn on each, and a fireball as the follow-up.
     Routine Cyclone(std::vector<float> multipliers);
     void ExplosionBlastRPC(std::vector<float> multipliers);

@@ -48,13 +48,12 @@ void Unlock(World& world) {
 }
 
 void EndUltimate(World& world) {
-    GameController* gc = GameController::gameController.get();
-    if (gc) gc->ulting = false;
-    if (!gc || gc->inCombat) {
-        MainCamera* camera = MainCamera::Find(world);
-        if (camera && camera->cameraMode != CameraModes::Revolve) camera->cameraMode = CameraModes::Manual;
-        GameController::frozen = false;
+    if (GameController* gc = GameController::gameController.get()) {
+        gc->EndUlt();
+        return;
     }
+    GameController::frozen = false;
+    Camera(world, CameraModes::Manual);
 }
 
 }  // namespace spellsteps

@@ -39,9 +39,8 @@ void Camera(World& world, CameraModes mode, GameObject* target = nullptr);
 // player's again.
 void Unlock(World& world);
 
-// The end of the ultimate as the casters' whirlwind needs it: the ultimate and the lock are
-// over and the player has the camera again (a revolving camera is left turning).
-// Stub until the lead's GameController::EndUlt lands.
+// The end of the ultimate that the casters' whirlwind calls: the game controller's EndUlt
+// (without a controller, the lock and the camera are released).
 void EndUltimate(World& world);
 
 }  // namespace spellsteps

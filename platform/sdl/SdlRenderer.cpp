@@ -16,6 +16,7 @@
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "platform/ui/WorldCanvas.hpp"
 
 namespace {
 const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -317,13 +318,12 @@ void SdlRenderer::DrawWorld(World& world) {
         Vector2 sp;
         float depth;
         if (!cam->WorldToScreenPoint(g->transform.position(), sp, &depth)) continue;
-        float canvasToWorld = g->transform.localScale.x;
-        for (GameObject* p = g->parent(); p; p = p->parent()) canvasToWorld *= p->transform.localScale.x;
-        float k = unitsToRef(canvasToWorld, depth);  // reference units per canvas unit
+        float k = ui::WorldCanvasUnitsToReference(*cam, *g, depth);  // reference units per canvas unit
         for (Graphic* gr : g->GetComponentsInChildren<Graphic>()) {
             if (!gr->enabled()) continue;
-            Rect r = ComputeRect(gr->gameObject());
-            float rx = sp.x + r.x * k, ry = sp.y + r.y * k, rw = r.width * k, rh = r.height * k;
+            Rect on;
+            if (!ui::WorldCanvasRectOnScreen(*cam, gr->gameObject(), on)) continue;
+            float rx = on.x, ry = on.y, rw = on.width, rh = on.height;
             float px, py;
             ToPixels(rx, ry + rh, px, py);
             float alpha = ui::GroupAlpha(gr->gameObject());

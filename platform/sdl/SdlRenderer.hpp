@@ -33,6 +33,11 @@ public:
     bool PumpEvents(World& world) override;
     void Render(World& world) override;
     bool Screenshot(const std::string& path) override;
+    // The window's drawing size in pixels as last drawn, and where a point in reference units
+    // (origin bottom-left) lands in it (origin top-left).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void ReferenceToPixels(float rx, float ry, float& px, float& py) const { ToPixels(rx, ry, px, py); }
 
 private:
     struct Cached {

@@ -51,7 +51,8 @@ REGISTER_COMPONENT(ContentSizeFitter) {
 
 namespace {
 float On(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-float ScreenSize(int axis) { return axis == 0 ? Canvas::kReferenceWidth : Canvas::kReferenceHeight; }
+Vector2 g_screenCanvas{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+float ScreenSize(int axis) { return axis == 0 ? g_screenCanvas.x : g_screenCanvas.y; }
 
 // The layout group that places an object's children: the first enabled one.
 const LayoutGroup* GroupOf(const GameObject* g) {
@@ -485,4 +486,9 @@ Vector2 TextPreferredSize(const Text& text, float wrapWidth) {
     return {static_cast<float>(widest) * charWidth, static_cast<float>(lines) * lineHeight};
 }
 
+}  // namespace ui
+
+namespace ui {
+Vector2 ScreenCanvasSize() { return g_screenCanvas; }
+void SetScreenCanvasSize(Vector2 size) { g_screenCanvas = size; }
 }  // namespace ui

@@ -128,3 +128,11 @@ Vector2 TextPreferredSize(const Text& text, float wrapWidth = 0);
 inline constexpr float kCharacterWidth = 0.5f;
 inline constexpr float kLineHeight = 1.2f;
 }  // namespace ui
+
+namespace ui {
+// The size screen canvases lay out in, in canvas units: 1920 x 1080 normally. A screen of
+// another shape keeps the reference width and changes the height (a 19.5:9 phone lays out
+// in 1920 x 886), which is how the layouts are checked for such screens.
+Vector2 ScreenCanvasSize();
+void SetScreenCanvasSize(Vector2 size);
+}  // namespace ui

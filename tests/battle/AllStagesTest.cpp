@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -59,32 +60,21 @@ StageOutcome Fight(int stage, uint64_t seed) {
 
 }  // namespace
 
-// The stages run in four groups, so the test runner can spread them over its workers.
-struct StageRange {
-    int first, last;
-};
+// One test per stage, so that the stages run side by side under ctest; each prints its line of
+// the balance table ("stage level result fight(s) standing").
+class AllStages : public ::testing::TestWithParam<int> {};
 
-class AllStages : public testing::TestWithParam<StageRange> {};
-
-TEST_P(AllStages, EveryCampaignStageEndsWithAResultForAPartyAtItsLevel) {
-    std::vector<StageOutcome> outcomes;
-    for (int stage = GetParam().first; stage <= GetParam().last; ++stage) {
-        StageOutcome o = Fight(stage, 100 + static_cast<uint64_t>(stage));
-        EXPECT_TRUE(o.result.won || o.result.lost) << "stage " << stage << " had no result";
-        outcomes.push_back(o);
-    }
-    std::printf("stage level result  fight(s) standing\n");
-    for (const StageOutcome& o : outcomes)
-        std::printf("%5d %5d %-6s %8.1f %8d\n", o.stage, o.level, o.result.won ? "won" : o.result.lost ? "lost" : "none",
-                    o.result.fightTime, o.result.standing);
+TEST_P(AllStages, EndsWithAResultForAPartyAtItsLevel) {
+    const int stage = GetParam();
+    StageOutcome o = Fight(stage, 100 + static_cast<uint64_t>(stage));
+    EXPECT_TRUE(o.result.won || o.result.lost) << "stage " << stage << " had no result";
+    std::printf("stage %2d level %2d %-4s fight %6.1f s standing %d\n", o.stage, o.level,
+                o.result.won ? "won" : o.result.lost ? "lost" : "none", o.result.fightTime, o.result.standing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, AllStages,
-                         testing::Values(StageRange{1, 10}, StageRange{11, 20}, StageRange{21, 30},
-                                         StageRange{31, kStages}),
-                         [](const testing::TestParamInfo<StageRange>& range) {
-                             return "Stages" + std::to_string(range.param.first) + "To" +
-                                    std::to_string(range.param.last);
+INSTANTIATE_TEST_SUITE_P(Campaign, AllStages, ::testing::Range(1, kStages + 1),
+                         [](const ::testing::TestParamInfo<int>& stageInfo) {
+                             return "Stage" + std::string(stageInfo.param < 10 ? "0" : "") + std::to_string(stageInfo.param);
                          });
 
 TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {

@@ -4,7 +4,9 @@
 
 #include "battle/Explosion.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/heroes/HeroFixture.hpp"
+#include "tests/support/GameWorld.hpp"
 
 using namespace hero_test;
 
@@ -115,4 +117,14 @@ TEST(LightningAmount, FivePercentOfTheBaseAttackPowerAndAtLeastOneOnAnEnemy) {
         b.Seconds(0.4f);
         EXPECT_EQ(1000 - HeroBattle::Health(enemy), c.dealt) << c.attackPower;
     }
+}
+
+// Every battle scene builds the battle field, which carries the shared spell effects.
+TEST(CommonSpells, ABattleSceneHasTheSharedSpellEffects) {
+    GameWorld w;
+    stage_run::EnterTitle(*w, [&w] { w.Frames(1); });
+    w->LoadSceneNow(5);
+    CommonSpellsManager* shared = CommonSpellsManager::CSmanager.get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->lightningOnHitPrefab);
 }

@@ -163,6 +163,7 @@ TEST(BattleRewards, EndOfBattleRestoresTheOrderKeepsTheUltimateAndPays) {
     GameObject* barObject = r.w->CreateObject("SpellBar");
     auto* bar = barObject->AddComponent<SpellBarManager>();
     bar->ultimatePoints = 37;
+    bar->ultsEnabled = true;
     r.w.gc->spellMngr = bar;
     GameObject* a = r.Hero();
     GameObject* b = r.Hero();
@@ -180,4 +181,17 @@ TEST(BattleRewards, EndOfBattleRestoresTheOrderKeepsTheUltimateAndPays) {
     EXPECT_EQ(r.Exp(a), 30);
     EXPECT_EQ(r.Exp(b), 30);
     EXPECT_EQ(r.w.wallet->currentGold, 25);
+}
+
+TEST(BattleRewards, ABattleWithoutUltimatesKeepsTheCarriedPoints) {
+    RewardWorld r;
+    auto* bar = r.w->CreateObject("SpellBar")->AddComponent<SpellBarManager>();
+    bar->ultsEnabled = false;
+    bar->ultimatePoints = 0;
+    r.w.gc->spellMngr = bar;
+    r.w.pm->ultPoints = 64;
+    r.m->party = {r.Hero(), {}, {}, {}, {}};
+    r.w.gc->GetStartingPartyOrder();
+    r.w.gc->NewEndOfBattle();
+    EXPECT_EQ(r.w.pm->ultPoints, 64);
 }

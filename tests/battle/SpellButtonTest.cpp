@@ -361,3 +361,19 @@ TEST(SpellButtonDisplay, TheComboHighlightShowsLateInTheSwingWhileTheSpellIsRead
         EXPECT_EQ(k.bash->Highlight->enabled(), c.shown);
     }
 }
+
+TEST(SpellButtonDisplay, TheRingsShowTheShareOfEachCooldownStillToRun) {
+    OneKnight k;
+    World::Scope scope(k.w);
+    EXPECT_EQ(k.bash->cooldownIndicator->fillAmount, 0.0f);
+    k.Tap(k.bash);
+    k.Frames(1);
+    // 2 s of battle time: half of the Bash's 4 s, all of the 1 s global cooldown.
+    k.Seconds(4.0f);
+    EXPECT_NEAR(k.bash->cooldownIndicator->fillAmount, 0.5f, 0.01f);
+    EXPECT_EQ(k.bash->gcdIndicator->fillAmount, 0.0f);
+    k.bar->globalCDTimer = 0.25f;
+    GameController::frozen = true;
+    k.Frames(1);
+    EXPECT_FLOAT_EQ(k.bash->gcdIndicator->fillAmount, 0.75f);
+}

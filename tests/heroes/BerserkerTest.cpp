@@ -301,3 +301,13 @@ TEST(Berserker, ReceiversDropACallWhoseArraysHaveTheWrongLength) {
     EXPECT_EQ(InvokeRpc(*hero, "PowerUpRPC", nlohmann::json::array()), "");
     EXPECT_TRUE(Locked());
 }
+
+TEST(BerserkerNumbers, SpellLengthsAndComboFollowUps) {
+    // Damage 20, attack power 10, 500 health: Berserk 150 + 10; Cleave hits twice for 20; the
+    // combo strikes 20 + 10, after Rage 24 + 12 (one Enrage of a fifth of the damage).
+    const SpellCase cases[] = {
+        {4, false, 3.6f, 160}, {4, true, 4.9f, 190}, {5, false, 2.8f, 40},
+        {5, true, 3.1f, 70},   {14, false, 3.2f, 0}, {14, true, 3.9f, 36},
+    };
+    for (const SpellCase& c : cases) ExpectCast("Berserker", c);
+}

@@ -441,8 +441,11 @@ TEST_F(KnightOnline, BlessingBuffsTheOwnersPartyOnBothPeers) {
     Send("BlessingRPC", {}, {});
     Step(2);
     RunUntilFree();
-    EXPECT_TRUE(BuffManager::Of(*knightA)->HasBuff("Defend"));
-    EXPECT_TRUE(BuffManager::Of(*knightB)->HasBuff("Defend"));
+    for (GameObject* ally : {knightA, knightB, frontA, frontB})
+        EXPECT_EQ(BuffManager::Of(*ally)->currentBuffs, std::vector<std::string>{"Defend"}) << ally->name;
+    // The other peer's own formation is the opponent's side: no buff there.
+    EXPECT_TRUE(BuffManager::Of(*foeA)->currentBuffs.empty());
+    EXPECT_TRUE(BuffManager::Of(*foeB)->currentBuffs.empty());
 }
 
 TEST_F(KnightOnline, AReceiverDropsArraysOfTheWrongLength) {

@@ -183,7 +183,8 @@ TEST(MageSpells, EachReceiverPlaysItsOwnSpellAndDropsAMalformedCall) {
         EXPECT_FALSE(GameController::frozen);
         (b.mage()->*c.receiver)(std::vector<float>(20, 1.0f));
         EXPECT_TRUE(GameController::frozen);
-        b.Seconds(5.0f);
+        // Read at the release, before any burn ticks.
+        ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
         EXPECT_EQ(b.Lost(), c.lost);
     }
 }

@@ -48,6 +48,32 @@ inline int Count(const std::vector<std::string>& list, const std::string& item) 
     return n;
 }
 
+// One spell cast at an enemy, inside or outside the combo window: its length in scaled seconds
+// and what the enemy lost.
+struct SpellCase {
+    int32_t spell;
+    bool combo;
+    float length;
+    int32_t enemyLoss;
+};
+
+inline void ExpectCast(const std::string& templ, const SpellCase& c) {
+    SCOPED_TRACE(testing::Message() << templ << " spell " << c.spell << (c.combo ? " with combo" : ""));
+    HeroBattle b;
+    GameObject* hero = ReadyHero(b, templ, {0, 0, -4}, c.combo ? 2.8f : 2.7f);
+    GameObject* enemy = b.Enemy();
+    b.bm->target = enemy;
+    b.Frames(1);
+    HeroBattle::Unit(hero)->swingTimer = c.combo ? 2.8f : 2.7f;
+    Cast(hero, c.spell);
+    EXPECT_NEAR(SecondsUntilUnlocked(b), c.length, kLengthTolerance);
+    EXPECT_EQ(HeroBattle::Health(enemy), 1000 - c.enemyLoss);
+    if (c.combo)
+        EXPECT_EQ(HeroBattle::Unit(hero)->swingTimer, 0.0f);
+    else
+        EXPECT_EQ(HeroBattle::Unit(hero)->swingTimer, 2.7f) << "kept outside the combo window";
+}
+
 inline bool HasChildNamed(const GameObject* parent, const std::string& name) {
     for (size_t i = 0; i < parent->childCount(); ++i)
         if (parent->GetChild(i)->name == name) return true;

@@ -281,3 +281,14 @@ TEST(Monk, StartSpellRunsItsThreeSpellsAndReceiversCheckTheArrays) {
         SecondsUntilUnlocked(b);
     }
 }
+
+TEST(MonkNumbers, SpellLengthsAndComboFollowUps) {
+    // Damage 20, attack power 10: the combo strikes 20 + 10, after Acuity's Enrage 24 + 12;
+    // Iron Strike's follow-up lands on armour lowered by 30.
+    const SpellCase cases[] = {
+        {10, false, 3.1f, 0},  {10, true, 3.9f, 30}, {11, false, 3.6f, 0},
+        {11, true, 4.4f, 36},  {22, false, 2.0f, 10},
+        {22, true, 2.8f, 10 + EnemyHealth::Reduce(30, DamageType::Physical, -30, 0)},
+    };
+    for (const SpellCase& c : cases) ExpectCast("Monk", c);
+}

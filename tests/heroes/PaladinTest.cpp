@@ -238,3 +238,33 @@ TEST(Paladin, OutOfCombatThePaladinDoesNotEvenWalk) {
     b.Frames(10);
     EXPECT_NE(hero->transform.position(), Vector3(0, 0, -4));
 }
+
+TEST(MeleeUltimate, EachMeleeClassCastsItsSignatureSpellFromTheGameController) {
+    HeroBattle b;
+    GameObject* berserker = b.Hero("Berserker", {0, 0, -4});
+    GameObject* paladin = b.Hero("Paladin", {2, 0, -4});
+    GameObject* monk = b.Hero("Monk", {4, 0, -4});
+    GameObject* enemy = b.Enemy();
+    b.bm->party = {berserker, paladin, monk};
+    b.bm->target = enemy;
+    b.Frames(1);
+    for (GameObject* hero : {berserker, paladin, monk}) HeroBattle::Unit(hero)->swingTimer = 0.0f;
+    b.gc->StartUltimate();
+    b.Seconds(4.5f);
+    EXPECT_TRUE(Locked()) << "the ultimate holds the battle to its end";
+    // Berserk 150 + 10 and Holy Sword 25; no recoil during the ultimate.
+    EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 160 - 25);
+    EXPECT_EQ(HeroBattle::Health(berserker), 500);
+    for (GameObject* hero : {berserker, paladin, monk})
+        EXPECT_EQ(Count(BuffManager::Of(*hero)->currentBuffs, "Enrage"), 1) << hero->name << ": Acuity";
+    EXPECT_LT(SecondsUntilUnlocked(b), 1.0f);
+}
+
+TEST(PaladinNumbers, SpellLengthsAndComboFollowUps) {
+    // Damage 20: Holy Sword round(25.0); the combo strikes 20 + 10.
+    const SpellCase cases[] = {
+        {26, false, 2.6f, 25}, {26, true, 3.4f, 55}, {27, false, 3.1f, 0},
+        {27, true, 3.8f, 30},  {28, false, 3.1f, 0}, {28, true, 3.8f, 30},
+    };
+    for (const SpellCase& c : cases) ExpectCast("Paladin", c);
+}

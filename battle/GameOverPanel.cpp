@@ -1,0 +1,20 @@
+#include "battle/GameOverPanel.hpp"
+
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+
+REGISTER_COMPONENT(GameOverPanel) {
+    t.Field("returnScene", &GameOverPanel::returnScene).Method("Back", &GameOverPanel::Back);
+}
+
+void GameOverPanel::Back() {
+    // Nothing was won: no clear is recorded.
+    if (GameController* gc = GameController::gameController.get()) {
+        gc->CopyBackRoster();
+        gc->inCombat = false;
+    }
+    world().timeScale = 1.0f;
+    world().LoadScene(returnScene);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The back control of the game-over screen. A lost battle records no stage clear; the heroes are
+// copied back into the roster (every benched hero first gets its placeholder, so none is lost)
+// and the return scene is loaded at normal speed.
+#include <cstdint>
+
+#include "platform/engine/GameObject.hpp"
+
+class GameOverPanel : public Component {
+public:
+    // Build index of the scene the back control returns to (the world map).
+    int32_t returnScene = 46;
+
+    void Back();
+};

@@ -1,0 +1,203 @@
+#include "battle/HealthBar.hpp"
+
+#include <cmath>
+
+#include "battle/BattleManager.hpp"
+#include "core/GameController.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(HealthBarColor) {}
+REGISTER_COMPONENT(HealthBarFaceCamera) {
+    t.Field("camDistance", &HealthBarFaceCamera::camDistance).Field("startScale", &HealthBarFaceCamera::startScale);
+}
+REGISTER_COMPONENT(AdjustHealthFrameHeight) {
+    t.Field("startY", &AdjustHealthFrameHeight::startY).Field("player", &AdjustHealthFrameHeight::player);
+}
+REGISTER_COMPONENT(BarManager) {
+    using B = BarManager;
+    t.Field("bars2", &B::bars2)
+        .Field("bars3", &B::bars3)
+        .Field("bars4", &B::bars4)
+        .Field("bars5", &B::bars5)
+        .Field("bars6", &B::bars6)
+        .Field("bars7", &B::bars7)
+        .Field("bars8", &B::bars8)
+        .Field("bars9", &B::bars9)
+        .Field("bars10", &B::bars10);
+}
+
+namespace {
+GameObject* MainCameraObject(World& world) { return world.FindWithTag("MainCamera"); }
+}  // namespace
+
+// ---------------------------------------------------------------- colour
+
+Color HealthBarColor::ColorFor(float value, float maxValue) {
+    const float q = 0.25f * maxValue;
+    if (q <= 0) return {1, 0, 0, 1};
+    const float red = 1.0f - (value - 2.0f * q) / (2.0f * q);
+    const float green = (value - q) / q;
+    return {Clamp01(red), Clamp01(green), 0, 1};
+}
+
+void HealthBarColor::Start() {
+    if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
+}
+
+Image* HealthBarColor::FillImage() const {
+    auto* slider = GetComponent<Slider>();
+    if (slider)
+        if (RectTransform* fill = slider->fillRect.get())
+            if (auto* image = fill->GetComponent<Image>()) return image;
+    return GetComponent<Image>();
+}
+
+void HealthBarColor::LateUpdate() {
+    auto* slider = GetComponent<Slider>();
+    Image* fill = FillImage();
+    if (!slider || !fill) return;
+    if (!bm.get()) {
+        if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
+        GameController* gc = GameController::gameController.get();
+        if (!bm.get() && gc && gc->inCombat && !loggedMissingManager_) {
+            world().services().Log("BattleManager was not found by HealthBarColor script");
+            loggedMissingManager_ = true;
+        }
+    }
+    fill->color = ColorFor(slider->value, slider->maxValue);
+    BattleManager* m = bm.get();
+    if (!m || !m->pvpBattle) return;
+    // The unit is the slider's great-grandparent (unit / frame / spacing / bar).
+    GameObject* unit = gameObject()->parent();
+    for (int i = 0; i < 2 && unit; ++i) unit = unit->parent();
+    auto* view = unit ? unit->GetComponent<NetworkView>() : nullptr;
+    if (!view) {
+        if (!loggedMissingView_) {
+            world().services().Log("HealthBarColor found no network view on " + (unit ? unit->name : std::string("its unit")));
+            loggedMissingView_ = true;
+        }
+        return;
+    }
+    if (!view->IsMine()) fill->color = {1, 0, 0, 1};
+}
+
+// ---------------------------------------------------------------- facing the camera
+
+void HealthBarFaceCamera::Start() { startScale = gameObject()->transform.localScale; }
+
+void HealthBarFaceCamera::LateUpdate() {
+    GameObject* cam = MainCameraObject(world());
+    if (!cam) return;
+    Transform& t = gameObject()->transform;
+    const Vector3 camPos = cam->transform.position();
+    t.LookAt(camPos - cam->transform.forward() * 100.0f);
+    camDistance = std::max(Vector3::Distance(t.position(), camPos), kMinDistance);
+    t.localScale = startScale * ScaleFactor();
+}
+
+// ---------------------------------------------------------------- spacing
+
+GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance) {
+    GameObject* cam = MainCameraObject(world);
+    const Vector3 d = direction.normalized();
+    const Vector3 right = cam ? cam->transform.right() : Vector3::right();
+    const Vector3 up = cam ? cam->transform.up() : Vector3::up();
+    GameObject* best = nullptr;
+    float bestT = maxDistance;
+    for (AdjustHealthFrameHeight* other : world.FindObjectsOfType<AdjustHealthFrameHeight>()) {
+        GameObject* g = other->gameObject();
+        GameObject* frame = g->parent();
+        const float scale = frame ? frame->transform.localScale.x : 1.0f;
+        const float halfW = kHitWidth * 0.5f * scale, halfH = kHitHeight * 0.5f * scale;
+        const Vector3 c = g->transform.position();
+        auto across = [&](Vector3 p) {
+            Vector3 off = p - c;
+            return std::abs(Vector3::Dot(off, right)) <= halfW && std::abs(Vector3::Dot(off, up)) <= halfH;
+        };
+        // The ray starts within this frame's own area (a thin slab facing the camera).
+        const Vector3 facing = cam ? cam->transform.forward() : Vector3::forward();
+        if (across(origin) && std::abs(Vector3::Dot(origin - c, facing)) <= halfH) continue;
+        const float t = Vector3::Dot(c - origin, d);
+        if (t < 0 || t > bestT) continue;
+        if (across(origin + d * t)) {
+            best = g;
+            bestT = t;
+        }
+    }
+    return best;
+}
+
+HealthBarFaceCamera* AdjustHealthFrameHeight::Face() const {
+    GameObject* frame = gameObject()->parent();
+    return frame ? frame->GetComponent<HealthBarFaceCamera>() : nullptr;
+}
+
+void AdjustHealthFrameHeight::Start() {
+    GameObject* frame = gameObject()->parent();
+    GameController* gc = GameController::gameController.get();
+    if (player && frame && gc && gc->tenManBossFight) {
+        Vector3 p = frame->transform.position();
+        frame->transform.SetPosition({p.x, 2.0f, p.z});
+    }
+    startY = gameObject()->transform.position().y;
+}
+
+void AdjustHealthFrameHeight::LateUpdate() {
+    GameObject* frame = gameObject()->parent();
+    GameObject* cam = MainCameraObject(world());
+    if (!frame || !cam) return;
+    GameObject* root = frame->parent();
+    HealthBarFaceCamera* face = Face();
+    const float factor = face ? face->ScaleFactor() : 1.0f;
+    Transform& a = gameObject()->transform;
+    const Vector3 pos = a.position();
+    const Vector3 toCamera = (cam->transform.position() - pos).normalized();
+    const Vector3 origin = pos - a.up() * (0.09f * factor);
+    GameObject* hit = RaycastFrames(world(), origin, toCamera, 50.0f);
+    const bool below = pos.y < startY;
+    if (hit || below) {
+        // A frame between this one and the camera pushes this one up. Below the start with
+        // nothing in the way, the frame holds.
+        if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
+    } else {
+        GameObject* hit2 = RaycastFrames(world(), origin - a.up() * 0.04f, toCamera, 50.0f);
+        if (!hit2) {
+            const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
+            targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;
+        }
+    }
+    if (targetPosition.y != 0) {
+        targetPosition.x = pos.x;
+        targetPosition.z = pos.z;
+        frame->transform.SetPosition(Vector3::MoveTowards(pos, targetPosition, world().deltaTime() * 1.0f));
+    }
+}
+
+// ---------------------------------------------------------------- screen bar groups
+
+void BarManager::Update() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc) return;
+    auto show = [](const Ref<GameObject>& group, const Ref<GameObject>& hero) {
+        if (GameObject* g = group.get()) {
+            const bool on = hero.get() != nullptr;
+            if (g->activeSelf() != on) g->SetActive(on);
+        }
+    };
+    show(bars2, gc->party2);
+    show(bars3, gc->party3);
+    show(bars4, gc->party4);
+    show(bars5, gc->party5);
+    if (gc->tenManBossFight) {
+        show(bars6, gc->party6);
+        show(bars7, gc->party7);
+        show(bars8, gc->party8);
+        show(bars9, gc->party9);
+        show(bars10, gc->party10);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The world health frame above every unit: HealthBarFaceCamera turns it to the camera and keeps
+// its size on screen, AdjustHealthFrameHeight lifts frames that would hide one another and lets
+// them settle back, HealthBarColor colours the fill from green through yellow to red (the
+// opponent's bars red in a versus battle). BarManager shows the screen bar group of each hero.
+#include <cstdint>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Math.hpp"
+
+class BattleManager;
+class Image;
+class Slider;
+
+// On a health slider.
+class HealthBarColor : public Component {
+public:
+    Ref<BattleManager> bm;
+
+    void Start() override;
+    void LateUpdate() override;
+    // The colour follows the fill every frame; kept for the callers that ask for it.
+    void ChangeHealthBarColor() {}
+
+    // The fill colour of a bar at value v of maximum max (each channel clamped to 0..1).
+    static Color ColorFor(float value, float maxValue);
+
+private:
+    Image* FillImage() const;
+    bool loggedMissingManager_ = false;
+    bool loggedMissingView_ = false;
+};
+
+// On the health frame.
+class HealthBarFaceCamera : public Component {
+public:
+    // The distance to the camera, at least kMinDistance.
+    float camDistance = kMinDistance;
+    // The frame's local scale in its first frame.
+    Vector3 startScale{1, 1, 1};
+
+    void Start() override;
+    void LateUpdate() override;
+
+    static constexpr float kMinDistance = 3.33f;
+    // The frame's scale grows by this share of its distance, so it keeps its size on screen.
+    float ScaleFactor() const { return camDistance * 0.2f; }
+};
+
+// On the object directly under the health frame (the frame's spacing object).
+class AdjustHealthFrameHeight : public Component {
+public:
+    // The object's world height in its first frame.
+    float startY = 0;
+    // A hero's frame.
+    bool player = false;
+    // Where the frame is heading; height 0 means nowhere.
+    Vector3 targetPosition{};
+
+    void Start() override;
+    void LateUpdate() override;
+
+    // The health-frame "layer": the nearest frame spacing object whose hit area (a rectangle
+    // facing the camera, kHitWidth x kHitHeight canvas units scaled with the frame) the ray
+    // passes within maxDistance, or nullptr. A frame whose area holds the ray's start is not hit.
+    static GameObject* RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance);
+    static constexpr float kHitWidth = 150.0f;
+    static constexpr float kHitHeight = 30.0f;
+
+private:
+    HealthBarFaceCamera* Face() const;
+};
+
+// The screen's bar groups of the heroes in party slots 2..10 (the first hero's group is not
+// switched).
+class BarManager : public Component {
+public:
+    Ref<GameObject> bars2, bars3, bars4, bars5, bars6, bars7, bars8, bars9, bars10;
+
+    void Update() override;
+};

@@ -1,0 +1,139 @@
+// The placeholder heroes and the main menu's line-up: objects for the roster entries that have
+// no live hero, each filled from its roster entry the way the battle spawner fills a hero.
+#include "battle/EnemyController.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/CharacterEquipment.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+
+namespace {
+
+// Whether a template's root object carries the hero class component of that name.
+bool Carries(const Prefab& prefab, const char* type) {
+    const ObjectSpec* spec = prefab.spec();
+    if (!spec) return false;
+    for (const ComponentSpec& c : spec->components)
+        if (c.type == type) return true;
+    return false;
+}
+
+// The item objects of the shop's registry by Item ID come with the shop; until a scene carries
+// one, every Item ID resolves to no item (as ID 0 always does).
+Ref<GameObject> ItemFromRegistry(int32_t /*itemID*/) { return {}; }
+
+// One roster entry into its new live object (both spawners share it).
+void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& hero, bool placeholder) {
+    RosterEntry e = pm.entry(n);
+    auto* unit = hero.GetComponent<BaseCharacterClass>();
+    unit->charClass = e.charClass;
+    unit->unitID = e.unitID;
+    unit->Spell1ID = e.spell1ID;
+    unit->Spell2ID = e.spell2ID;
+    Character1Stats* stats = hero.GetComponent<Character1Stats>();
+    gc.statsSlot(n) = stats;
+    if (e.name.empty()) e.name = pm.ChooseRandomName(e.charClass);
+    if (stats) {
+        stats->uniqueName = e.name;
+        stats->currentLevel = e.level;
+        stats->currentExp = e.exp;
+        stats->spell1Points = e.spell1Points;
+        stats->spell2Points = e.spell2Points;
+        stats->spell3Points = e.spell3Points;
+        if (placeholder) stats->characterName = e.charClass;
+    }
+    if (auto* gear = hero.GetComponent<CharacterEquipment>()) {
+        if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
+        if (gear->upgrades.size() < 3) gear->upgrades.resize(3);
+        for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(pm.slotID(e.firstSlot + s));
+        for (int s = 0; s < 3; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
+        if (pm.currentlyEquippedStacks.size() > static_cast<size_t>(n - 1))
+            gear->stacks = pm.currentlyEquippedStacks[n - 1];
+        gear->GetEquipmentStats();
+    }
+    if (stats) stats->SetStats();
+}
+
+}  // namespace
+
+Prefab GameController::GhostCharacter(const Prefab& character) const {
+    if (PartyManager* pm = PartyManager::pm.get())
+        for (const Prefab& pet : pm->pets)
+            if (pet && pet == character) return character;
+    Prefab ghost;
+    // Tested in this order; the last match wins.
+    if (Carries(character, "Character1")) ghost = ghostKnight;
+    if (Carries(character, "Healer")) ghost = ghostMonk;
+    if (Carries(character, "Berserker")) ghost = ghostBerserker;
+    if (Carries(character, "Mage")) ghost = ghostMage;
+    if (Carries(character, "Archer")) ghost = ghostArcher;
+    if (Carries(character, "Support")) ghost = ghostSupport;
+    if (Carries(character, "FrostMage")) ghost = ghostFrostMage;
+    if (Carries(character, "Paladin")) ghost = ghostPaladin;
+    return ghost;
+}
+
+void GameController::SpawnGhosts() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    for (int n = 1; n <= 10; ++n) {
+        if (partySlot(n).get()) continue;
+        RosterEntry e = pm->entry(n);
+        if (e.charClass.empty()) continue;
+        Prefab ghost = GhostCharacter(pm->GetPrefab(e.charClass));
+        if (!ghost) {
+            world().services().Log("SpawnGhosts: no placeholder for class '" + e.charClass + "'");
+            continue;
+        }
+        GameObject* object = world().Instantiate(ghost);
+        partySlot(n) = object;
+        if (n == 1 && object->tag == "Enemy") {
+            // A pet in the first entry: a placeholder of the player's side with its name and level.
+            object->tag = "Player";
+            if (auto* pet = object->GetComponent<EnemyController>()) {
+                pet->uniqueName = pm->char1Name;
+                pet->level = pm->char1Level;
+            }
+            continue;
+        }
+        if (!object->GetComponent<BaseCharacterClass>()) continue;
+        FillFromRoster(*this, *pm, n, *object, true);
+        // Explore mode carries the health of the first three entries from battle to battle.
+        if (useExploreMode && n <= 3 && static_cast<size_t>(n) <= pm->partyHealth.size())
+            if (auto* health = object->GetComponent<PlayerCharHealth>())
+                health->currentHealth = pm->partyHealth[static_cast<size_t>(n - 1)];
+    }
+    AssignSpells();
+    CheckForAchievements();
+}
+
+void GameController::SpawnMenuCharacters() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    for (int n = 1; n <= 10; ++n) {
+        if (partySlot(n).get()) continue;
+        RosterEntry e = pm->entry(n);
+        if (e.charClass.empty()) continue;
+        Prefab prefab = pm->GetPrefab(e.charClass);
+        if (!prefab) {
+            world().services().Log("SpawnMenuCharacters: no template for class '" + e.charClass + "'");
+            continue;
+        }
+        const size_t at = static_cast<size_t>(n - 1);
+        GameObject* marker = at < menuSlotPositions.size() ? menuSlotPositions[at].get() : nullptr;
+        GameObject* object = marker ? world().Instantiate(prefab, marker->transform.position(), marker->transform.rotation())
+                                    : world().Instantiate(prefab);
+        partySlot(n) = object;
+        if (object->GetComponent<BaseCharacterClass>()) FillFromRoster(*this, *pm, n, *object, false);
+    }
+    AssignSpells();
+    CheckForAchievements();
+}
+
+void GameController::CopyBackRoster() {
+    SpawnGhosts();
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
+}

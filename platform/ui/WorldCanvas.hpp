@@ -1,0 +1,18 @@
+#pragma once
+// Where the graphics of a world canvas (health frames, floating texts) land on the screen:
+// the canvas is drawn facing the viewer at its object's projected place, one canvas unit being
+// its scale (the product of the scales above it) in world units at its depth.
+#include "platform/engine/Math.hpp"
+#include "platform/ui/Ui.hpp"
+
+class Camera;
+
+namespace ui {
+// The topmost world canvas of an object (nullptr when it is not on one).
+Canvas* WorldCanvasOf(const GameObject* object);
+// Reference units per canvas unit of a world canvas seen from the camera at that depth.
+float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas, float depth);
+// The on-screen rect (reference units, origin bottom-left) of an object on a world canvas;
+// false when it is on none or its canvas lies behind the camera.
+bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out);
+}  // namespace ui

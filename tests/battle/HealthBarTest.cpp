@@ -1,0 +1,183 @@
+// Health frames and floating battle text: bar colours, facing the camera at a constant size,
+// frames that make room for one another, and the floating numbers and words.
+#include <gtest/gtest.h>
+
+#include "battle/HealthBar.hpp"
+#include "battle/ScrollingBattleText.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/BattleFixture.hpp"
+
+using namespace battle_test;
+
+namespace {
+struct FrameRig {
+    BattleWorld w;
+    GameObject* camera;
+
+    FrameRig() {
+        camera = w->CreateObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform.localPosition = {0, 2, -10};
+        camera->AddComponent<Camera>();
+    }
+    // A unit with a health frame (scale 0.01) and its spacing object at the given height.
+    GameObject* Unit(const std::string& name, Vector3 at, float frameHeight = 2) {
+        GameObject* unit = w->CreateObject(name);
+        unit->transform.localPosition = at;
+        GameObject* frame = w->CreateObject("HealthFrame", unit);
+        frame->transform.localPosition = {0, frameHeight, 0};
+        frame->transform.localScale = {0.01f, 0.01f, 0.01f};
+        frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        frame->AddComponent<HealthBarFaceCamera>();
+        GameObject* spacing = w->CreateObject("Frame", frame);
+        spacing->AddComponent<AdjustHealthFrameHeight>();
+        return unit;
+    }
+    static GameObject* Frame(GameObject* unit) { return unit->GetChild(0); }
+};
+}  // namespace
+
+TEST(HealthBarColors, FollowTheFillFromGreenThroughYellowToRed) {
+    struct Case {
+        float value;
+        float red, green;
+    };
+    for (const Case& k : {Case{100, 0, 1}, Case{60, 0.8f, 1}, Case{50, 1, 1}, Case{40, 1, 0.6f}, Case{25, 1, 0},
+                          Case{10, 1, 0}, Case{0, 1, 0}}) {
+        Color c = HealthBarColor::ColorFor(k.value, 100);
+        EXPECT_NEAR(c.r, k.red, 1e-5f) << k.value;
+        EXPECT_NEAR(c.g, k.green, 1e-5f) << k.value;
+        EXPECT_EQ(c.b, 0.0f);
+        EXPECT_EQ(c.a, 1.0f);
+    }
+}
+
+TEST(HealthBarColors, TheSlidersFillIsPaintedEveryFrame) {
+    BattleWorld w;
+    GameObject* bar = w->CreateObject("HealthBar");
+    bar->AddComponent<RectTransform>();
+    auto* slider = bar->AddComponent<Slider>();
+    GameObject* fill = w->CreateObject("Fill", bar);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    auto* fillImage = fill->AddComponent<Image>();
+    slider->fillRect = fillRect;
+    slider->maxValue = 200;
+    slider->value = 80;  // 40 %
+    bar->AddComponent<HealthBarColor>();
+    w.Frames(1);
+    EXPECT_NEAR(fillImage->color.r, 1.0f, 1e-5f);
+    EXPECT_NEAR(fillImage->color.g, 0.6f, 1e-5f);
+    slider->value = 200;
+    w.Frames(1);
+    EXPECT_NEAR(fillImage->color.r, 0.0f, 1e-5f);
+    EXPECT_NEAR(fillImage->color.g, 1.0f, 1e-5f);
+    w.gc->inCombat = true;
+    w.Frames(2);
+    EXPECT_TRUE(w.Logged("BattleManager was not found by HealthBarColor script"));
+}
+
+TEST(HealthBarFacing, KeepsItsSizeOnScreenBeyondTheNearLimit) {
+    FrameRig r;
+    struct Case {
+        float distance;
+        float factor;
+    };
+    for (const Case& k : {Case{10, 2.0f}, Case{20, 4.0f}, Case{2, 3.33f * 0.2f}}) {
+        GameObject* unit = r.Unit("U", {0, 0, 0});
+        r.camera->transform.localPosition = {0, 2, -k.distance};
+        r.w.Frames(1);
+        GameObject* frame = FrameRig::Frame(unit);
+        auto* face = frame->GetComponent<HealthBarFaceCamera>();
+        EXPECT_NEAR(face->camDistance, std::max(k.distance, 3.33f), 1e-4f);
+        EXPECT_NEAR(frame->transform.localScale.x, 0.01f * k.factor, 1e-6f) << k.distance;
+        r.w->Destroy(unit);
+        r.w.Frames(1);
+    }
+}
+
+TEST(HealthBarSpacing, AFrameInFrontPushesTheOneBehindUpAndItSettlesBack) {
+    FrameRig r;
+    GameObject* back = r.Unit("Back", {0, 0, 4});
+    GameObject* front = r.Unit("Front", {0, 0, 0});
+    r.w.Frames(1);
+    GameObject* backFrame = FrameRig::Frame(back);
+    const float rest = backFrame->transform.position().y;
+    r.w.Frames(60);
+    const float raised = backFrame->transform.position().y;
+    EXPECT_GT(raised, rest + 0.2f) << "the frame in front hides it";
+    EXPECT_NEAR(FrameRig::Frame(front)->transform.position().y, 2.0f, 1e-3f) << "nothing hides the front frame";
+    r.w->Destroy(front);
+    r.w.Frames(600);
+    EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the way clear it settles back";
+}
+
+TEST(HealthBarSpacing, HeroFramesStandAtHeightTwoInTenHeroFights) {
+    FrameRig r;
+    r.w.gc->tenManBossFight = true;
+    GameObject* hero = r.Unit("Hero", {1, 0, -3}, 3.5f);
+    FrameRig::Frame(hero)->GetChild(0)->GetComponent<AdjustHealthFrameHeight>()->player = true;
+    r.w.Frames(1);
+    EXPECT_NEAR(FrameRig::Frame(hero)->transform.position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(FrameRig::Frame(hero)->GetChild(0)->GetComponent<AdjustHealthFrameHeight>()->startY, 2.0f, 1e-4f);
+}
+
+TEST(HealthBarGroups, ShownExactlyForTheHeroesOnTheField) {
+    BattleWorld w;
+    auto* bars = w->CreateObject("Bars")->AddComponent<BarManager>();
+    GameObject* groups[9];
+    Ref<GameObject>* fields[9] = {&bars->bars2, &bars->bars3, &bars->bars4, &bars->bars5, &bars->bars6,
+                                  &bars->bars7, &bars->bars8, &bars->bars9, &bars->bars10};
+    for (int i = 0; i < 9; ++i) *fields[i] = groups[i] = w->CreateObject("Group" + std::to_string(i + 2));
+    w.gc->party3 = w->CreateObject("Hero3");
+    w.gc->party7 = w->CreateObject("Hero7");
+    w.Frames(1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(groups[i]->activeSelf(), i == 1) << "group " << i + 2;
+    for (int i = 4; i < 9; ++i) EXPECT_TRUE(groups[i]->activeSelf()) << "outside ten-hero fights groups 6..10 stay";
+    w.gc->tenManBossFight = true;
+    w.Frames(1);
+    for (int i = 4; i < 9; ++i) EXPECT_EQ(groups[i]->activeSelf(), i == 5) << "group " << i + 2;
+}
+
+TEST(FloatingBattleText, TheRealTemplatesShowAmountsAndWordsAndRise) {
+    auto content = Content::LoadDirectory(PB_CONTENT_DIR);
+    WorldOptions o;
+    o.content = content;
+    World world(o);
+    World::Scope scope(world);
+    world.LoadSceneNow("TitleScreen");
+    Prefab text(content->FindTemplate("BattleText"));
+    Prefab item(content->FindTemplate("StatusText"));
+    GameObject* unit = world.CreateObject("Unit");
+    struct Case {
+        int32_t amount;
+        bool absorb;
+        const char* shown;
+        Color color;
+    };
+    std::vector<std::pair<Ref<GameObject>, Case>> made;
+    for (const Case& k : {Case{-25, false, "25", Color::green()}, Case{0, false, "0", Color::red()},
+                          Case{40, false, "40", Color::red()}, Case{12, true, "Absorb", Color{1, 0, 1, 1}}}) {
+        ScrollingBattleText* s = ScrollingBattleText::Spawn(text, *unit);
+        ASSERT_TRUE(s);
+        s->hitAmount = k.amount;
+        s->absorb = k.absorb;
+        made.push_back({s->gameObject(), k});
+    }
+    ScrollingBattleText* itemText = ScrollingBattleText::SpawnWord(item, *unit, "Item!", Color::yellow(), true);
+    Ref<GameObject> itemObject = itemText->gameObject();
+    world.Step(1 / 60.f);
+    for (auto& [obj, k] : made) {
+        Text* t = obj->GetChild(0)->GetComponent<Text>();
+        EXPECT_EQ(t->text, k.shown);
+        EXPECT_EQ(t->color.r, k.color.r) << k.shown;
+        EXPECT_EQ(t->color.g, k.color.g) << k.shown;
+    }
+    EXPECT_EQ(itemObject->GetChild(0)->GetComponent<Text>()->text, "Item!");
+    while (world.time() < 1.95) world.Step(1 / 60.f);
+    EXPECT_NEAR(made[0].first->transform.position().y, 1.5f * 1.95f, 0.05f) << "a number rises 1.5 units a second";
+    EXPECT_EQ(itemObject->transform.position().y, 0.0f) << "an item text stays in place";
+    while (world.time() < 2.1) world.Step(1 / 60.f);
+    EXPECT_FALSE(made[0].first) << "gone after 2 s";
+    EXPECT_FALSE(itemObject);
+}

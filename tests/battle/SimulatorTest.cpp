@@ -1,0 +1,146 @@
+// The damage simulator: the meter's clock and readout, the ten-hero switch, the health
+// multiplier field, and the simulator scene with its training dummy.
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/Simulator.hpp"
+#include "core/GameController.hpp"
+#include "enemies/TrainingDummy.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/battle/UnitFixture.hpp"
+#include "tests/support/GameWorld.hpp"
+
+using units_test::UnitWorld;
+
+namespace {
+SimulatorManager* Meter(UnitWorld& u) {
+    GameObject* o = u.w.CreateObject("Meter");
+    o->tag = "Simulator";
+    auto* m = o->AddComponent<SimulatorManager>();
+    m->timeText = o->AddComponent<Text>();
+    u.bm->simulatorMode = true;
+    return m;
+}
+}  // namespace
+
+TEST(SimulatorMeter, TheReadoutShowsTimeTotalAndRates) {
+    struct Case {
+        float damage;
+        float skill;
+        float timer;
+        const char* readout;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "Battle Time: 0\nTotalDmg:0\nDps:0\nSkills Dps:0"},
+        {300, 0, 0, "Battle Time: 0\nTotalDmg:300\nDps:0\nSkills Dps:0"},
+        {300, 120, 60, "Battle Time: 60\nTotalDmg:300\nDps:5\nSkills Dps:2"},
+        {25, 5, 2, "Battle Time: 2\nTotalDmg:25\nDps:12\nSkills Dps:2"},  // 12.5 and 2.5 to even
+        {10.5f, 0, 2.5f, "Battle Time: 2\nTotalDmg:10.5\nDps:4\nSkills Dps:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readout);
+        UnitWorld u;
+        SimulatorManager* m = Meter(u);
+        m->damageDone = c.damage;
+        m->skillDamageDone = c.skill;
+        m->dpsTimer = c.timer;
+        EXPECT_EQ(m->Readout(), c.readout);
+        u.Frames(1);
+        EXPECT_EQ(m->timeText->text, c.readout);
+    }
+}
+
+TEST(SimulatorMeter, TheClockCountsBattleSecondsOnlyWhileTrackedAndUnfrozen) {
+    UnitWorld u;
+    SimulatorManager* m = Meter(u);
+    u.Seconds(2);
+    EXPECT_EQ(m->dpsTimer, 0.0f);
+    m->trackTime = true;
+    u.Seconds(2);
+    EXPECT_NEAR(m->dpsTimer, 1.0f, 1e-3f);  // battle speed 0.5
+    GameController::frozen = true;
+    u.Seconds(2);
+    EXPECT_NEAR(m->dpsTimer, 1.0f, 1e-3f);
+    GameController::frozen = false;
+}
+
+TEST(SimulatorMeter, EveryEnemyHitCountsOnlyInADamageTest) {
+    for (bool simulator : {true, false}) {
+        SCOPED_TRACE(simulator);
+        UnitWorld u;
+        SimulatorManager* m = Meter(u);
+        u.bm->simulatorMode = simulator;
+        GameObject* dummy = u.Enemy("TrainingDummy");
+        u.Frames(1);
+        UnitWorld::EnemyHealthOf(dummy).TakeDamage(40, DamageType::Physical);
+        UnitWorld::EnemyHealthOf(dummy).TakeDamage(10, DamageType::Magic);
+        // The dummy without heroes has no armour: 40 + 10.
+        EXPECT_EQ(m->damageDone, simulator ? 50.0f : 0.0f);
+    }
+}
+
+TEST(SimulatorSettings, TheTenHeroSwitchSetsTheNextBattlesFormation) {
+    UnitWorld u;
+    auto* s = u.w.CreateObject("Settings")->AddComponent<SimulatorSettings>();
+    u.gc->tenManBossFight = false;
+    s->TenManMode();
+    EXPECT_TRUE(u.gc->tenManBossFight);
+}
+
+TEST(SimulatorHealthInput, ANumberSetsTheMultiplierAndAnythingElseChangesNothing) {
+    struct Case {
+        const char* text;
+        float after;
+    };
+    const Case cases[] = {{"1.5", 1.5f}, {"2", 2.0f}, {" 0.75 ", 0.75f}, {"abc", 1.0f}, {"1.5x", 1.0f}, {"", 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UnitWorld u;
+        u.gc->multiplyPlayerHealthBy = 1.0f;
+        GameObject* o = u.w.CreateObject("Field");
+        auto* field = o->AddComponent<InputField>();
+        auto* input = o->AddComponent<MultiplyHPInput>();
+        u.Frames(1);
+        field->ActivateInputField();
+        field->SetText(c.text);
+        field->DeactivateInputField();  // the end of the edit
+        EXPECT_EQ(u.gc->multiplyPlayerHealthBy, c.after);
+        (void)input;
+    }
+}
+
+TEST(SimulatorScene, TheHeroesFightTheDummyAndOnlyFightingTimeIsMeasured) {
+    GameWorld game(3);
+    World& w = *game.world;
+    auto step = [&] { w.Step(units_test::kFrame); };
+    stage_run::EnterTitle(w, step);
+    stage_run::SetRoster({{"Knight", 6}, {"Knight", 8}});
+    w.LoadSceneNow(45);
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    EXPECT_TRUE(bm->simulatorMode);
+    GameObject* panel = w.FindWithTag("Simulator");
+    ASSERT_NE(panel, nullptr);
+    auto* meter = panel->GetComponent<SimulatorManager>();
+    ASSERT_NE(meter, nullptr);
+    for (int i = 0; i < 2; ++i) step();
+    auto* dummy = w.FindObjectOfType<PracticeDummy>();
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->level, 7);  // the heroes' average
+    // The wave's opening freeze is not measured.
+    EXPECT_FALSE(meter->trackTime);
+    EXPECT_EQ(meter->dpsTimer, 0.0f);
+    for (int i = 0; i < 60 * 6; ++i) step();
+    EXPECT_TRUE(meter->trackTime);
+    for (int i = 0; i < 60 * 30; ++i) step();
+    EXPECT_GT(meter->damageDone, 0.0f);
+    EXPECT_GT(meter->dpsTimer, 0.0f);
+    // Each hero action holds the lock, which the clock leaves out: less than 15 battle seconds.
+    EXPECT_LT(meter->dpsTimer, 15.0f);
+    EXPECT_EQ(meter->timeText->text, meter->Readout());
+    const EnemyHealth& health = *dummy->GetComponent<EnemyHealth>();
+    EXPECT_EQ(static_cast<float>(health.startingHealth - health.currentHealth), meter->damageDone);
+}

@@ -1,0 +1,104 @@
+// The level scaling of every enemy class, one row per class and case: the damage, the health
+// gained per level, the armour and the experience the enemy pays, from the class's real
+// template at a level. The controller's standard pairs are (10, 1.3) and, for bosses,
+// (60, 1.4); the battle has 1 wave of 1 enemy unless the row says otherwise.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyTurn.hpp"
+#include "tests/battle/UnitFixture.hpp"
+
+using units_test::UnitWorld;
+
+namespace {
+struct ScalingCase {
+    const char* what;
+    const char* templateName;
+    int32_t level;
+    bool boss = false;
+    float m = 1.0f;
+    // The heroes on the field (their levels); the training dummy takes their average.
+    std::vector<int32_t> heroLevels{};
+    int32_t waves = 1;
+    int32_t enemiesPerWave = 1;
+    // Expected.
+    int32_t damage = 0;
+    int32_t health = 0;
+    int32_t armor = 0;
+    int32_t experience = 0;
+    int32_t levelAfter = -1;  // -1: the level given
+};
+
+// The template values the rows are worked out from (base damage / base armour / health):
+// Wolf 8/1/20, DarkWolfBoss 12/3/40, RockGolem 10/6/50, Scorpion 8/3/24, Creeper 1/(armour 2
+// kept)/6, TrainingDummy 0/0/100000, Slime 7/2/26, EnemyKnight 8/6/34, EnemyArcher 7/1/22.
+const ScalingCase kCases[] = {
+    // Wolf: nearest(M (base + L)), +10 L, base + L, standard.
+    {"wolf level 1", "Wolf", 1, false, 1.0f, {}, 1, 1, 9, 30, 2, 4},
+    {"wolf level 10", "Wolf", 10, false, 1.0f, {}, 1, 1, 18, 120, 11, 10},
+    {"wolf at M 1.5", "Wolf", 10, false, 1.5f, {}, 1, 1, 27, 120, 11, 10},
+    // Boss wolf: a level of 2 becomes 5, nearest(M (1.5 L + base)) = nearest(19.5), +100 L.
+    {"boss wolf spawned at 2", "DarkWolfBoss", 2, true, 1.0f, {}, 1, 1, 20, 540, 8, 52, 5},
+    // Rock golem: nearest(M (base + L)), boss nearest(M (base + 2 L)), +18 L, base + L.
+    {"golem level 1", "RockGolem", 1, false, 1.0f, {}, 1, 1, 11, 68, 7, 4},
+    {"golem level 10", "RockGolem", 10, false, 1.0f, {}, 1, 1, 20, 230, 16, 10},
+    {"boss golem level 10", "RockGolem", 10, true, 1.0f, {}, 1, 1, 30, 230, 16, 70},
+    // Scorpion: +10 L.
+    {"scorpion level 10", "Scorpion", 10, false, 1.0f, {}, 1, 1, 18, 124, 13, 10},
+    // Creeper: nearest(M (base + 4 L)), +2 L, the template's armour stays, older formula.
+    {"creeper level 10", "Creeper", 10, false, 1.0f, {}, 1, 1, 41, 26, 2, 345},
+    {"creeper level 1, 5 waves of 4", "Creeper", 1, false, 1.0f, {}, 5, 4, 5, 8, 2, 5},
+    {"boss creeper level 10", "Creeper", 10, true, 1.0f, {}, 1, 1, 41, 26, 2, 822},
+    {"creeper at M 2", "Creeper", 10, false, 2.0f, {}, 1, 1, 82, 26, 2, 345},
+    // Training dummy: the heroes' average level, base + L without M, +10 L, older at 1.4.
+    {"dummy, heroes 10 11 13", "TrainingDummy", 1, false, 2.0f, {10, 11, 13}, 1, 1, 11, 100110, 11, 358, 11},
+    {"dummy, heroes 1 2", "TrainingDummy", 7, false, 1.0f, {1, 2}, 1, 1, 1, 100010, 1, 100, 1},
+    {"dummy without heroes", "TrainingDummy", 7, false, 1.0f, {}, 1, 1, 0, 100000, 0, 0, 0},
+    // Slime: +12 L.
+    {"slime level 10", "Slime", 10, false, 1.0f, {}, 1, 1, 17, 146, 12, 10},
+    // Enemy knight: +16 L, base + 2 L.
+    {"enemy knight level 10", "EnemyKnight", 10, false, 1.0f, {}, 1, 1, 18, 194, 26, 10},
+    // Enemy archer: +12 L.
+    {"enemy archer level 10", "EnemyArcher", 10, false, 1.0f, {}, 1, 1, 17, 142, 11, 10},
+};
+}  // namespace
+
+TEST(EnemyScalingTable, EveryClassScalesByItsRow) {
+    for (const ScalingCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UnitWorld u;
+        u.gc->multiplyPlayerHealthBy = c.m;
+        u.bm->waves = c.waves;
+        u.bm->enemiesPerWave = c.enemiesPerWave;
+        for (size_t i = 0; i < c.heroLevels.size(); ++i)
+            u.Hero(static_cast<int>(i), 100, 0, 0, c.heroLevels[i], {static_cast<float>(i), 0, -3});
+        GameObject* g = u.Enemy(c.templateName, c.level);
+        auto* unit = g->GetComponent<EnemyController>();
+        ASSERT_NE(unit, nullptr);
+        if (auto* turn = g->GetComponent<EnemyTurn>()) turn->boss = c.boss;
+        u.Frames(1);
+        const EnemyHealth& health = UnitWorld::EnemyHealthOf(g);
+        EXPECT_EQ(unit->level, c.levelAfter < 0 ? c.level : c.levelAfter);
+        EXPECT_EQ(unit->damage, c.damage);
+        EXPECT_EQ(health.startingHealth, c.health);
+        EXPECT_EQ(health.currentHealth, c.health);
+        EXPECT_EQ(unit->armor, c.armor);
+        EXPECT_EQ(health.experiencePoints, c.experience);
+    }
+}
+
+TEST(EnemyScalingTable, TheCreeperSpawnerHasNoScaling) {
+    UnitWorld u;
+    u.bm->creepersPerWave = 0;
+    GameObject* g = u.Enemy("CreeperSpawner", 10);
+    auto* unit = g->GetComponent<EnemyController>();
+    u.Frames(1);
+    EXPECT_EQ(unit->level, 10);
+    EXPECT_EQ(unit->damage, 0);
+    EXPECT_EQ(unit->armor, 0);
+    EXPECT_EQ(g->GetComponent<EnemyHealth>(), nullptr);
+}

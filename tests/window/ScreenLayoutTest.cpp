@@ -1,0 +1,102 @@
+// Every screen canvas of every scene lays out inside the screen, on a 16:9 screen and on a
+// 19.5:9 phone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+// Lays screens out at another size for the life of the guard.
+struct ScreenShape {
+    explicit ScreenShape(float aspect) { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceWidth / aspect}); }
+    ~ScreenShape() { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight}); }
+    ScreenShape(const ScreenShape&) = delete;
+    ScreenShape& operator=(const ScreenShape&) = delete;
+};
+
+std::string PathOf(const GameObject* g) {
+    std::string p = g->name;
+    for (const GameObject* a = g->parent(); a; a = a->parent()) p = a->name + "/" + p;
+    return p;
+}
+
+// Scrolled and masked content may run past the screen: only its viewport counts.
+bool Clipped(const GameObject* g) {
+    for (const GameObject* a = g->parent(); a; a = a->parent())
+        if (a->GetComponent<RectMask2D>() || a->GetComponent<ScrollRect>()) return true;
+    return false;
+}
+
+void Walk(const GameObject* g, std::vector<const GameObject*>& out) {
+    out.push_back(g);
+    for (size_t i = 0; i < g->childCount(); ++i) Walk(g->GetChild(i), out);
+}
+
+// Every visible widget (an image or a text, shown now or later) on the screen canvases of the
+// world whose rect leaves the screen.
+std::vector<std::string> WidgetsOffScreen(World& world) {
+    const Vector2 screen = ui::ScreenCanvasSize();
+    constexpr float kSlack = 0.5f;
+    std::vector<std::string> bad;
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>(true)) {
+        GameObject* root = canvas->gameObject();
+        if (canvas->renderMode != RenderMode::ScreenSpaceOverlay || CanvasOf(root->parent())) continue;
+        std::vector<const GameObject*> all;
+        Walk(root, all);
+        for (const GameObject* g : all) {
+            if (!g->GetComponent<RectTransform>() || Clipped(g)) continue;
+            if (!g->GetComponent<Image>() && !g->GetComponent<Text>()) continue;
+            Rect r = ComputeRect(g);
+            if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > screen.x + kSlack ||
+                r.y + r.height > screen.y + kSlack) {
+                bad.push_back(PathOf(g) + " at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") size " +
+                              std::to_string(r.width) + " x " + std::to_string(r.height));
+            }
+        }
+    }
+    return bad;
+}
+}  // namespace
+
+TEST(ScreenLayout, EveryScreenCanvasOfEverySceneStaysOnScreen) {
+    const auto content = RealContent();
+    struct Shape {
+        const char* name;
+        float aspect;
+    };
+    for (const Shape& shape : {Shape{"16:9", 16.0f / 9.0f}, Shape{"19.5:9", 19.5f / 9.0f}}) {
+        ScreenShape guard(shape.aspect);
+        for (int index : content->BuildIndices()) {
+            GameWorld w(1, content);
+            World::Scope scope(*w);
+            w->LoadSceneNow(index);
+            for (const std::string& b : WidgetsOffScreen(*w))
+                ADD_FAILURE() << shape.name << ", scene " << index << " (" << content->FindScene(index)->name << "): " << b;
+        }
+    }
+}
+
+TEST(ScreenLayout, APhoneScreenKeepsTheWidthAndLosesHeight) {
+    ScreenShape guard(19.5f / 9.0f);
+    EXPECT_FLOAT_EQ(ui::ScreenCanvasSize().x, 1920.0f);
+    EXPECT_NEAR(ui::ScreenCanvasSize().y, 886.15f, 0.01f);
+    GameWorld w;
+    World::Scope scope(*w);
+    w->LoadSceneNow("TitleScreen");
+    GameObject* probe = w->CreateObject("Probe");
+    probe->AddComponent<Canvas>();
+    GameObject* top = w->CreateObject("Top", probe);
+    auto* rt = top->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {100, 50};
+    top->AddComponent<Image>();
+    EXPECT_NEAR(ComputeRect(top).y, 886.15f - 50, 0.01f) << "top-anchored widgets follow the top edge";
+    EXPECT_TRUE(WidgetsOffScreen(*w).empty());
+    rt->anchoredPosition = {0, 20};
+    EXPECT_EQ(WidgetsOffScreen(*w).size(), 1u);
+}

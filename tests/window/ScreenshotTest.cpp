@@ -1,0 +1,197 @@
+// The window under a virtual display: stage 1 is drawn, not blank, with the health bars and the
+// battle controls where the layout puts them.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+uint32_t Be32(const std::string& s, size_t at) {
+    return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) | (uint32_t(uint8_t(s[at + 2])) << 8) |
+           uint32_t(uint8_t(s[at + 3]));
+}
+
+// Reads the game's own screenshots: 8-bit RGBA, rows without filtering.
+bool ReadPng(const std::string& path, Picture& out) {
+    std::ifstream f(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (data.size() < 8 || data.compare(1, 3, "PNG") != 0) return false;
+    std::string packed;
+    for (size_t at = 8; at + 8 <= data.size();) {
+        uint32_t len = Be32(data, at);
+        std::string type = data.substr(at + 4, 4);
+        if (type == "IHDR") {
+            out.width = static_cast<int>(Be32(data, at + 8));
+            out.height = static_cast<int>(Be32(data, at + 12));
+        } else if (type == "IDAT") {
+            packed += data.substr(at + 8, len);
+        }
+        at += 12 + len;
+    }
+    const size_t stride = static_cast<size_t>(out.width) * 4 + 1;
+    std::vector<uint8_t> raw(stride * static_cast<size_t>(out.height));
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())) !=
+            Z_OK ||
+        size != raw.size())
+        return false;
+    out.rgba.clear();
+    for (int y = 0; y < out.height; ++y) {
+        if (raw[y * stride] != 0) return false;
+        out.rgba.insert(out.rgba.end(), raw.begin() + static_cast<long>(y * stride + 1),
+                        raw.begin() + static_cast<long>((y + 1) * stride));
+    }
+    return true;
+}
+
+bool Near(const uint8_t* px, const nlohmann::json& color, int tolerance = 12) {
+    for (int c = 0; c < 3; ++c) {
+        int want = static_cast<int>(color[c].get<float>() * 255.0f + 0.5f);
+        if (std::abs(int(px[c]) - want) > tolerance) return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Shot {
+    Picture picture;
+    nlohmann::json layout;
+};
+
+// Stage 1 through the developer shortcut, drawn after the given frames.
+bool TakeStageOneShot(int frames, Shot& shot, std::string& why) {
+    auto dir = FreshTestDir();
+    auto png = (dir / "stage1.png").string();
+    auto layout = (dir / "stage1.json").string();
+    // The display libraries keep a few allocations for the process's life; that is not ours.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(std::getenv("PB_GAME_BIN")) + " --scene 5 --frames " + std::to_string(frames) +
+                      " --seed 5 --data-dir " + dir.string() + " --screenshot " + png + " --layout " + layout +
+                      " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
+    if (!ReadPng(png, shot.picture)) return why = "unreadable screenshot", false;
+    std::ifstream f(layout);
+    if (!f) return why = "no layout written", false;
+    shot.layout = nlohmann::json::parse(f);
+    return true;
+}
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("PB_GAME_BIN") || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return;
+        shot_ = new Shot;
+        if (!TakeStageOneShot(8 * 60, *shot_, why_)) {
+            delete shot_;
+            shot_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete shot_;
+        shot_ = nullptr;
+    }
+    void SetUp() override {
+        if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_TRUE(shot_) << why_;
+    }
+    static const nlohmann::json* Screen(const std::string& tail) {
+        for (const auto& e : shot_->layout["screen"])
+            if (EndsWith(e["path"].get<std::string>(), tail)) return &e;
+        return nullptr;
+    }
+    static inline Shot* shot_ = nullptr;
+    static inline std::string why_;
+};
+}  // namespace
+
+TEST_F(WindowScreenshot, ThePictureIsNotBlank) {
+    const Picture& p = shot_->picture;
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+    std::set<uint32_t> colours;
+    std::map<uint32_t, size_t> counts;
+    for (int y = 0; y < p.height; y += 2)
+        for (int x = 0; x < p.width; x += 2) {
+            const uint8_t* px = p.at(x, y);
+            uint32_t c = (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
+            colours.insert(c);
+            ++counts[c];
+        }
+    EXPECT_GT(colours.size(), 20u);
+    size_t most = 0;
+    for (auto& [c, n] : counts) most = std::max(most, n);
+    EXPECT_LT(most, static_cast<size_t>(p.width / 2 * p.height / 2) * 95 / 100) << "one colour fills the picture";
+}
+
+TEST_F(WindowScreenshot, TheBattleControlsSitWhereTheirLayoutSays) {
+    const Picture& p = shot_->picture;
+    struct Case {
+        const char* path;
+        float x, y, w, h;  // reference units, origin bottom-left
+    };
+    for (const Case& k : {Case{"BattleControls/PauseButton", 20, 1080 - 120 - 70, 220, 70},
+                          Case{"BattleControls/BattleSpeedButton", 20, 1080 - 200 - 70, 220, 70},
+                          Case{"BattleControls/TargetingButton", 1920 - 30 - 240, 230, 240, 80}}) {
+        SCOPED_TRACE(k.path);
+        const nlohmann::json* e = Screen(k.path);
+        ASSERT_TRUE(e) << "not drawn";
+        auto r = (*e)["rect"];
+        EXPECT_NEAR(r[0].get<float>(), k.x, 0.5f);
+        EXPECT_NEAR(r[1].get<float>(), k.y, 0.5f);
+        EXPECT_NEAR(r[2].get<float>(), k.w, 0.5f);
+        EXPECT_NEAR(r[3].get<float>(), k.h, 0.5f);
+        // A point inside the button, clear of its label.
+        auto px = (*e)["pixels"];
+        int x = static_cast<int>(px[0].get<float>() + 4);
+        int y = static_cast<int>((px[1].get<float>() + px[3].get<float>()) / 2);
+        EXPECT_TRUE(Near(p.at(x, y), (*e)["color"])) << "pixel " << x << "," << y;
+    }
+    EXPECT_EQ(Screen("BattleControls/PauseMenu/Panel"), nullptr) << "the pause menu starts hidden";
+}
+
+TEST_F(WindowScreenshot, TheHealthBarsShowTheirFillWhereTheLayoutPutsThem) {
+    const Picture& p = shot_->picture;
+    std::vector<std::array<float, 4>> covers;  // screen images drawn over the world
+    for (const auto& e : shot_->layout["screen"])
+        if (e.contains("color") && e["color"][3].get<float>() > 0.1f)
+            covers.push_back({e["pixels"][0], e["pixels"][1], e["pixels"][2], e["pixels"][3]});
+    int candidates = 0, drawn = 0;
+    std::set<std::string> units;
+    for (const auto& e : shot_->layout["world"]) {
+        const std::string path = e["path"];
+        if (!EndsWith(path, "HealthBar/Fill")) continue;
+        float l = e["pixels"][0], t = e["pixels"][1], r = e["pixels"][2], b = e["pixels"][3];
+        int x = static_cast<int>((l + r) / 2), y = static_cast<int>((t + b) / 2);
+        if (r - l < 3 || x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+        bool covered = false;
+        for (auto& c : covers) covered |= x >= c[0] && x <= c[2] && y >= c[1] && y <= c[3];
+        if (covered) continue;
+        ++candidates;
+        if (Near(p.at(x, y), e["color"])) {
+            ++drawn;
+            units.insert(path.substr(0, path.find('/')));
+        }
+    }
+    // At this frame the camera flies in toward the wolves: their bars are in view.
+    EXPECT_GE(candidates, 1) << "health bars on screen";
+    EXPECT_GE(drawn * 2, candidates) << "most bars show their fill colour where the layout puts them";
+    EXPECT_GE(units.size(), 1u);
+}
