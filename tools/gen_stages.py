@@ -25,46 +25,35 @@ def level_of(stage):
 
 
 W, SK, SC, FE, IE, LG = "Wolf", "Skeleton", "SkeletonCaster", "FireElemental", "IceElemental", "LavaGolem"
+RG, SP, SL, EK, EA = "RockGolem", "Scorpion", "Slime", "EnemyKnight", "EnemyArcher"
 
-# stage: (number of waves, wave list, final wave list)
-STAGES = {
-    5: (2, [W, SK, W], [SK, W, SK]),
-    6: (2, [SK, W, SK], [W, SK, SK]),
-    7: (2, [W, SK, SK], [SK, SC, W]),
-    8: (2, [SK, SK, W], [SK, SC, SK]),
-    9: (2, [SC, W, SK], [SK, SC, SK]),
-    10: (2, [SK, SC, W], [SK, SC, SC]),
-    11: (2, [SC, SK, SK], [W, SC, SC]),
-    12: (2, [SK, SC, SK], [SC, SK, SC]),
-    13: (2, [FE, SK, W], [SK, FE, SC]),
-    14: (2, [SK, FE, SK], [FE, SC, SK]),
-    15: (2, [FE, SC, SK], [FE, SK, FE]),
-    16: (2, [SC, FE, SK], [FE, SC, FE]),
-    17: (2, [FE, SK, FE], [SC, FE, SC]),
-    18: (2, [FE, SC, FE], [FE, FE, SC]),
-    19: (2, [IE, SK, FE], [FE, IE, SK]),
-    20: (2, [SK, IE, SC], [FE, IE, SC]),
-    21: (2, [IE, FE, SK], [IE, SC, FE]),
-    22: (2, [FE, IE, SC], [IE, FE, IE]),
-    23: (2, [IE, SC, FE], [SC, IE, FE]),
-    24: (2, [IE, FE, IE], [FE, IE, SC]),
-    25: (2, [LG, SK, IE], [IE, LG, FE]),
-    26: (2, [LG, FE, SK], [LG, IE, SC]),
-    27: (2, [IE, LG, FE], [LG, SC, IE]),
-    28: (2, [LG, IE, SC], [FE, LG, IE]),
-    29: (2, [LG, FE, IE], [LG, IE, LG]),
-    30: (2, [FE, LG, IE], [LG, FE, SC]),
-    31: (2, [LG, SC, FE], [IE, LG, FE]),
-    32: (2, [LG, IE, FE], [LG, FE, LG]),
-    33: (2, [IE, LG, SC], [LG, IE, FE]),
-    34: (2, [LG, FE, IE], [FE, LG, IE]),
-    35: (2, [LG, IE, LG], [FE, LG, IE]),
-    36: (2, [FE, LG, SC], [LG, IE, LG]),
-    37: (2, [LG, IE, FE], [IE, LG, FE]),
-    38: (2, [LG, FE, LG], [IE, LG, SC]),
-    39: (2, [IE, LG, FE], [LG, FE, LG]),
-    40: (2, [LG, IE, FE], [LG, FE, IE]),
-}
+# Bands of stages: (first, last, waves, enemies in the first wave, in the last, light enemies,
+# heavy casters). Each wave holds one enemy of the heavy list behind a light one, rotated by
+# stage, so no wave stacks the long casts that hold the battle's lock. The later enemies grow
+# faster with their level than the heroes' damage does, so the later waves are smaller.
+BANDS = [
+    (5, 8, 2, 3, 3, [W, SP, SL, SK], [SK, W]),
+    (9, 12, 2, 2, 3, [SK, SP, SL, W], [SC, RG]),
+    (13, 18, 2, 2, 3, [SK, SP, EA, SL], [FE, RG, SC]),
+    (19, 26, 2, 2, 3, [EA, SK, SP, EK], [IE, FE, RG, LG]),
+    (27, 32, 2, 2, 2, [EK, EA, SK, RG], [LG, IE, FE]),
+    (33, 40, 2, 2, 2, [EK, EA, RG, SP], [LG, FE, IE, SC]),
+]
+
+
+def compose(stage, first, light, heavy, wave, count):
+    k = stage - first + wave
+    a = light[k % len(light)]
+    b = light[(k + 1) % len(light)]
+    h = heavy[(k + wave) % len(heavy)]
+    # The heavy one stands behind the front place.
+    return [a, h, b][:count]
+
+
+STAGES = {}
+for first, last, waves, n1, n2, light, heavy in BANDS:
+    for stage in range(first, last + 1):
+        STAGES[stage] = (waves, compose(stage, first, light, heavy, 0, n1), compose(stage, first, light, heavy, 1, n2))
 
 # Stages whose last wave is to be a boss's.
 BOSS_STAGES = {5, 10, 15, 20, 25, 30, 35, 40}

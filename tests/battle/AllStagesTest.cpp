@@ -76,3 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Campaign, AllStages, ::testing::Range(1, kStages + 1),
                          [](const ::testing::TestParamInfo<int>& stageInfo) {
                              return "Stage" + std::string(stageInfo.param < 10 ? "0" : "") + std::to_string(stageInfo.param);
                          });
+
+TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {
+    GameWorld w(1);
+    int32_t previous = 1;
+    for (int stage = 5; stage <= kStages; ++stage) {
+        const int32_t lvl = StageLevel(*w, stage);
+        EXPECT_GE(lvl, previous) << "stage " << stage;
+        previous = lvl;
+        const SceneSpec* scene = w->content().FindScene(stage + 4);
+        ASSERT_NE(scene, nullptr) << stage;
+        EXPECT_EQ(scene->name, "Stage" + std::to_string(stage));
+    }
+    EXPECT_EQ(previous, 40);
+}
