@@ -223,3 +223,24 @@ Routine EnemyCaster::ShadowBoltVolley(Prefab bolt, int32_t boltDamage, ShadowBol
     }
     EndAbility(lock);
 }
+
+void EnemyCaster::StartSpellTimers(bool hasFirst, bool hasSecond) {
+    if (hasFirst && hasSecond) {
+        spellCooldown = 7;
+        spell2Cooldown = 4;
+    } else if (hasFirst) {
+        spellCooldown = 9;
+    } else if (hasSecond) {
+        spellCooldown = 6;
+    } else {
+        spellCooldown = 1;
+    }
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+}
+
+void EnemyCaster::AdvanceSpellTimers(float step, bool hasFirst, bool hasSecond) {
+    if (hasFirst || hasSecond) spellTimer += step;
+    if (hasFirst && hasSecond) spell2Timer += step;
+}

@@ -92,6 +92,11 @@ struct ShadowBoltRow {
 // An enemy class with casting abilities: the turn plus the shared ability routines.
 class EnemyCaster : public EnemyTurn {
 public:
+    // The two-spell timetable (battle seconds): its periods and the time run on each.
+    float spellCooldown = 0;
+    float spell2Cooldown = 0;
+    float spellTimer = 0;
+    float spell2Timer = 0;
     // The heroes the last bolt search found.
     std::vector<Ref<GameObject>> boltTargets;
 
@@ -111,4 +116,30 @@ protected:
     // The lock released unless the heroes' ultimate runs (the camera is left alone).
     void ReleaseUnlessUlting(BattleLock& lock);
     bool HasTarget() const { return static_cast<bool>(target); }
+
+    // The casters' timetable for a first and a second spell: with both, the first comes every 7
+    // battle seconds and the second every 4 on its own timer; the first alone every 9; the
+    // second alone every 6 on the first timer. The timers start at random points of their
+    // periods and run only for the spells the caster has.
+    void StartSpellTimers(bool hasFirst, bool hasSecond);
+    void AdvanceSpellTimers(float step, bool hasFirst, bool hasSecond);
+    // Casts what is due (each cast resets its timer): the first timer casts the first spell, or
+    // the second when there is no first, and only with a target; the second timer casts the
+    // second spell when the caster has both.
+    template <class First, class Second>
+    void CastDueSpells(bool hasFirst, bool hasSecond, First castFirst, Second castSecond) {
+        if (spellTimer >= spellCooldown && !Frozen()) {
+            if (target && hasFirst) {
+                spellTimer = 0;
+                castFirst();
+            } else if (target && hasSecond && !hasFirst) {
+                spellTimer = 0;
+                castSecond();
+            }
+        }
+        if (hasFirst && hasSecond && spell2Timer >= spell2Cooldown && !Frozen()) {
+            spell2Timer = 0;
+            castSecond();
+        }
+    }
 };

@@ -48,40 +48,17 @@ const EnemyTurnRow& IceElemental::Turn() {
 }
 
 void IceElemental::StartAbilityTimers() {
-    if (iceHeal && iceCleave) {
-        spellCooldown = 7;
-        spell2Cooldown = 4;
-    } else if (iceHeal) {
-        spellCooldown = 9;
-    } else if (iceCleave) {
-        spellCooldown = 6;
-    } else {
-        spellCooldown = 1;
-    }
-    Random& rng = world().random();
-    spellTimer = rng.Range(0.0f, spellCooldown);
-    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    StartSpellTimers(static_cast<bool>(iceHeal), static_cast<bool>(iceCleave));
 }
 
 void IceElemental::AdvanceAbilityTimers(float step) {
-    if (iceHeal || iceCleave) spellTimer += step;
-    if (iceHeal && iceCleave) spell2Timer += step;
+    AdvanceSpellTimers(step, static_cast<bool>(iceHeal), static_cast<bool>(iceCleave));
 }
 
 void IceElemental::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen()) {
-        if (target && iceHeal) {
-            spellTimer = 0;
-            StartRoutine(IceHeal());
-        } else if (target && iceCleave && !iceHeal) {
-            spellTimer = 0;
-            StartRoutine(Icicles());
-        }
-    }
-    if (iceHeal && iceCleave && spell2Timer >= spell2Cooldown && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(Icicles());
-    }
+    CastDueSpells(static_cast<bool>(iceHeal), static_cast<bool>(iceCleave),
+                  [this] { StartRoutine(IceHeal()); },
+                  [this] { StartRoutine(Icicles()); });
 }
 
 GameObject* IceElemental::GetLowestHealth() {

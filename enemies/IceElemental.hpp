@@ -11,10 +11,6 @@
 
 class IceElemental : public EnemyCaster {
 public:
-    float spellCooldown = 0;
-    float spell2Cooldown = 0;
-    float spellTimer = 0;
-    float spell2Timer = 0;
     Prefab iceHeal;
     Prefab iceCleave;
     Prefab icicles;

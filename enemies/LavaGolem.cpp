@@ -47,19 +47,7 @@ const EnemyTurnRow& LavaGolem::Turn() {
 }
 
 void LavaGolem::StartAbilityTimers() {
-    if (defendSpell && shadowBolt) {
-        spellCooldown = 7;
-        spell2Cooldown = 4;
-    } else if (defendSpell) {
-        spellCooldown = 9;
-    } else if (shadowBolt) {
-        spellCooldown = 6;
-    } else {
-        spellCooldown = 1;
-    }
-    Random& rng = world().random();
-    spellTimer = rng.Range(0.0f, spellCooldown);
-    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    StartSpellTimers(static_cast<bool>(defendSpell), static_cast<bool>(shadowBolt));
     stunTimer = 0;
 }
 
@@ -101,8 +89,7 @@ void LavaGolem::Update() {
     if (!stunned && !Frozen()) {
         const float step = BattleStep();
         swingTimer += step;
-        if (defendSpell || shadowBolt) spellTimer += step;
-        if (defendSpell && shadowBolt) spell2Timer += step;
+        AdvanceSpellTimers(step, static_cast<bool>(defendSpell), static_cast<bool>(shadowBolt));
         if (swingTimer >= swingTime && target) {
             swingTimer = 0;
             StartRoutine(AutoAttack());
@@ -113,19 +100,9 @@ void LavaGolem::Update() {
 }
 
 void LavaGolem::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen()) {
-        if (target && defendSpell) {
-            spellTimer = 0;
-            StartRoutine(Defend());
-        } else if (target && shadowBolt && !defendSpell) {
-            spellTimer = 0;
-            StartRoutine(ShadowBolt());
-        }
-    }
-    if (defendSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(ShadowBolt());
-    }
+    CastDueSpells(static_cast<bool>(defendSpell), static_cast<bool>(shadowBolt),
+                  [this] { StartRoutine(Defend()); },
+                  [this] { StartRoutine(ShadowBolt()); });
 }
 
 Routine LavaGolem::AutoAttack() {

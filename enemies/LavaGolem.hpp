@@ -12,10 +12,6 @@
 
 class LavaGolem : public EnemyCaster {
 public:
-    float spellCooldown = 0;
-    float spell2Cooldown = 0;
-    float spellTimer = 0;
-    float spell2Timer = 0;
     Prefab defendSpell;
     Prefab shadowBolt;
     // The timed stun of the stun hook, in battle seconds (0: none running).

@@ -43,41 +43,17 @@ const EnemyTurnRow& EnemySkeleton::Turn() {
 }
 
 void EnemySkeleton::StartAbilityTimers() {
-    // The spell set fixes the periods before the timers start.
-    if (eruptionSpell && shadowBolt) {
-        spellCooldown = 7;
-        spell2Cooldown = 4;
-    } else if (eruptionSpell) {
-        spellCooldown = 9;
-    } else if (shadowBolt) {
-        spellCooldown = 6;
-    } else {
-        spellCooldown = 1;
-    }
-    Random& rng = world().random();
-    spellTimer = rng.Range(0.0f, spellCooldown);
-    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    StartSpellTimers(static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt));
 }
 
 void EnemySkeleton::AdvanceAbilityTimers(float step) {
-    if (eruptionSpell || shadowBolt) spellTimer += step;
-    if (eruptionSpell && shadowBolt) spell2Timer += step;
+    AdvanceSpellTimers(step, static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt));
 }
 
 void EnemySkeleton::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen()) {
-        if (target && eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(Eruption());
-        } else if (target && shadowBolt && !eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(ShadowBolt());
-        }
-    }
-    if (eruptionSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(ShadowBolt());
-    }
+    CastDueSpells(static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt),
+                  [this] { StartRoutine(Eruption()); },
+                  [this] { StartRoutine(ShadowBolt()); });
 }
 
 void EnemySkeleton::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kBoltsBehindFront); }

@@ -8,10 +8,6 @@
 
 class EnemySkeleton : public EnemyCaster {
 public:
-    float spellCooldown = 0;
-    float spell2Cooldown = 0;
-    float spellTimer = 0;
-    float spell2Timer = 0;
     Prefab eruptionSpell;
     Prefab shadowBolt;
 
