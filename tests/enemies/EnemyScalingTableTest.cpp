@@ -35,7 +35,9 @@ struct ScalingCase {
 
 // The template values the rows are worked out from (base damage / base armour / health):
 // Wolf 8/1/20, DarkWolfBoss 12/3/40, RockGolem 10/0/10, Scorpion 8/3/24, Creeper 1/(armour 2
-// kept)/6, TrainingDummy 0/0/100000, Slime 7/2/26, EnemyKnight 8/6/34, EnemyArcher 7/1/22.
+// kept)/6, TrainingDummy 0/0/100000, Slime 7/2/26, EnemyKnight 8/6/34, EnemyArcher 7/1/22,
+// Skeleton 8/2/30, FireElemental 9/1/40, IceElemental 8/2/40, LavaGolem 10/4/60, ShadowBomb
+// (5 L)/0/80.
 const ScalingCase kCases[] = {
     // Wolf: nearest(M (base + L)), +10 L, base + L, standard.
     {"wolf level 1", "Wolf", 1, false, 1.0f, {}, 1, 1, 9, 30, 2, 4},
@@ -64,6 +66,20 @@ const ScalingCase kCases[] = {
     {"enemy knight level 10", "EnemyKnight", 10, false, 1.0f, {}, 1, 1, 18, 194, 26, 10},
     // Enemy archer: +12 L.
     {"enemy archer level 10", "EnemyArcher", 10, false, 1.0f, {}, 1, 1, 17, 142, 11, 10},
+    // Skeleton: nearest(M (base 8 + L)), +12 L, base 2 + L; the boss takes the boss pair.
+    {"skeleton at M 1.5", "Skeleton", 10, false, 1.5f, {}, 1, 1, 27, 150, 12, 10},
+    {"boss skeleton", "Skeleton", 10, true, 1.0f, {}, 1, 1, 18, 150, 12, 70},
+    // Fire elemental: 1.5 x 19 = 28.5 goes to the even 28; +12 L.
+    {"fire elemental at M 1.5", "FireElemental", 10, false, 1.5f, {}, 1, 1, 28, 160, 11, 10},
+    // Ice elemental: +16 L.
+    {"ice elemental at M 1.5", "IceElemental", 10, false, 1.5f, {}, 1, 1, 27, 200, 12, 10},
+    {"ice elemental level 25", "IceElemental", 25, false, 1.0f, {}, 1, 1, 33, 440, 27, 12},
+    // Lava golem: base + L without M, +10 L, the older formula (e 1.7 for the boss).
+    {"lava golem at M 1.5", "LavaGolem", 10, false, 1.5f, {}, 1, 1, 20, 160, 14, 345},
+    {"boss lava golem", "LavaGolem", 10, true, 1.5f, {}, 1, 1, 20, 160, 14, 822},
+    {"lava golem, 2 waves of 3", "LavaGolem", 25, false, 1.0f, {}, 2, 3, 35, 310, 29, 84},
+    // Shadow bomb: 5 L, the template's health and experience.
+    {"shadow bomb at M 1.5", "ShadowBomb", 10, false, 1.5f, {}, 1, 1, 50, 80, 10, 5},
 };
 }  // namespace
 
