@@ -243,33 +243,4 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
 
 // ---------------------------------------------------------------- the whirlwind
 
-Routine FrostMage::CycloneZZZ() {
-    Ref<FrostMage> self = this;
-    const int32_t tick = RoundToInt(cycloneMultiplier * static_cast<float>(AP() / 4));
-    spellsteps::Lock();
-    if (target) {
-        spellsteps::Announce(*this, "Cyclone");
-        spellsteps::Camera(world(), CameraModes::Focus, gameObject());
-        spellsteps::CastingRing(*this, castingRing);
-        if (!co_await WaitFor(self, 1.0)) co_return;
-        if (target) {
-            std::vector<Ref<GameObject>> foes;
-            for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
-            Trigger("Attack");
-            spellsteps::Camera(world(), CameraModes::Manual);
-            if (cyclone) world().Instantiate(cyclone);
-            if (!co_await WaitFor(self, 3.0)) co_return;
-            for (int n = 0; n < 5; ++n) {
-                for (const Ref<GameObject>& foe : foes)
-                    if (GameObject* unit = foe.get())
-                        if (auto* health = unit->GetComponent<EnemyHealth>())
-                            health->TakeDamage(tick, DamageType::Magic, false);
-                if (!co_await WaitFor(self, 0.5)) co_return;
-            }
-        }
-    }
-    if (!co_await WaitFor(self, 0.1)) co_return;
-    if (target)
-        if (!co_await WaitFor(self, 4.0)) co_return;
-    spellsteps::EndUltimate(world());
-}
+Routine FrostMage::CycloneZZZ() { return spellsteps::Whirlwind(this, RoundToInt(cycloneMultiplier * static_cast<float>(AP() / 4)), cyclone, castingRing); }

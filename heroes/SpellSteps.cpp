@@ -1,5 +1,7 @@
 #include "heroes/SpellSteps.hpp"
 
+#include "battle/EnemyHealth.hpp"
+#include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -54,6 +56,36 @@ void EndUltimate(World& world) {
     }
     GameController::frozen = false;
     Camera(world, CameraModes::Manual);
+}
+
+Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Prefab castingRing) {
+    World& world = hero->world();
+    Lock();
+    if (hero->target) {
+        Announce(*hero, "Cyclone");
+        Camera(world, CameraModes::Focus, hero->gameObject());
+        CastingRing(*hero, castingRing);
+        if (!co_await WaitFor(hero, 1.0)) co_return;
+        if (hero->target) {
+            std::vector<Ref<GameObject>> foes;
+            for (GameObject* enemy : world.FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
+            if (Animator* a = hero->anim.get()) a->SetTrigger("Attack");
+            Camera(world, CameraModes::Manual);
+            if (cyclone) world.Instantiate(cyclone);
+            if (!co_await WaitFor(hero, 3.0)) co_return;
+            for (int n = 0; n < 5; ++n) {
+                for (const Ref<GameObject>& foe : foes)
+                    if (GameObject* unit = foe.get())
+                        if (auto* health = unit->GetComponent<EnemyHealth>())
+                            health->TakeDamage(tick, DamageType::Magic, false);
+                if (!co_await WaitFor(hero, 0.5)) co_return;
+            }
+        }
+    }
+    if (!co_await WaitFor(hero, 0.1)) co_return;
+    if (hero->target)
+        if (!co_await WaitFor(hero, 4.0)) co_return;
+    EndUltimate(world);
 }
 
 }  // namespace spellsteps

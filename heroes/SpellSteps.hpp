@@ -43,4 +43,10 @@ void Unlock(World& world);
 // (without a controller, the lock and the camera are released).
 void EndUltimate(World& world);
 
+// The casters' whirlwind: with a target, the lock, banner "Cyclone", focus and ring, 1 s;
+// then (target still there) the enemies of that moment are listed, the whirlwind shows, and
+// after 3 s they take tick as magic five times 0.5 s apart. 0.1 s, 4 s more with a target,
+// then the end of the ultimate.
+Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Prefab castingRing);
+
 }  // namespace spellsteps
