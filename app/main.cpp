@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Renderer.hpp"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     int frames = -1, scene = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir, contentDir = PB_CONTENT_DIR, screenshot, layout;
+    std::string dataDir, contentDir = BuiltInContentDir(), screenshot, layout;
     app.add_flag("--headless", headless, "Run without a window (null renderer)");
     app.add_option("--frames", frames, "Run this many fixed frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; }, "Random seed");

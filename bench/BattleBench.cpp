@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "battle/BattleManager.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
@@ -14,7 +15,7 @@
 namespace {
 
 std::shared_ptr<const Content> RealContent() {
-    static std::shared_ptr<const Content> content = Content::LoadDirectory(PB_CONTENT_DIR);
+    static std::shared_ptr<const Content> content = Content::LoadDirectory(BuiltInContentDir());
     return content;
 }
 

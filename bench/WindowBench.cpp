@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
@@ -13,7 +14,7 @@
 
 namespace {
 std::shared_ptr<const Content> WindowContent() {
-    static std::shared_ptr<const Content> content = Content::LoadDirectory(PB_CONTENT_DIR);
+    static std::shared_ptr<const Content> content = Content::LoadDirectory(BuiltInContentDir());
     return content;
 }
 

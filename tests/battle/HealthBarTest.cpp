@@ -2,6 +2,7 @@
 // frames that make room for one another, and the floating numbers and words.
 #include <gtest/gtest.h>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/ScrollingBattleText.hpp"
 #include "platform/engine/Looks.hpp"
@@ -140,7 +141,7 @@ TEST(HealthBarGroups, ShownExactlyForTheHeroesOnTheField) {
 }
 
 TEST(FloatingBattleText, TheRealTemplatesShowAmountsAndWordsAndRise) {
-    auto content = Content::LoadDirectory(PB_CONTENT_DIR);
+    auto content = Content::LoadDirectory(BuiltInContentDir());
     WorldOptions o;
     o.content = content;
     World world(o);

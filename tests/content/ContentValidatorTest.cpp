@@ -2,6 +2,7 @@
 // that game code counts on are where it expects them.
 #include <gtest/gtest.h>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -9,7 +10,7 @@
 TEST(ContentValidator, EveryFileLoadsAndResolves) {
     std::shared_ptr<const Content> content;
     try {
-        content = Content::LoadDirectory(PB_CONTENT_DIR);
+        content = Content::LoadDirectory(BuiltInContentDir());
     } catch (const ContentError& e) {
         FAIL() << e.what();
     }

@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
 
 inline std::shared_ptr<const Content> RealContent() {
-    static std::shared_ptr<const Content> content = Content::LoadDirectory(PB_CONTENT_DIR);
+    static std::shared_ptr<const Content> content = Content::LoadDirectory(BuiltInContentDir());
     return content;
 }
 

@@ -1,0 +1,3 @@
+#include "platform/engine/BuildInfo.hpp"
+
+const char* BuiltInContentDir() { return PB_CONTENT_DIR; }
