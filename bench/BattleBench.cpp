@@ -1,6 +1,6 @@
 // Battle benchmarks on the real content, headless: the cost of one battle frame of a five-hero
 // party against three enemies, and a whole stage-4 battle from its start to the result at 60
-// frames per simulated second.
+// frames per simulated second, and the whole campaign fought stage after stage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,5 +80,41 @@ void BM_WholeStage4Battle(benchmark::State& state) {
     state.counters["sim_s_per_battle"] = state.iterations() ? simulated / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_WholeStage4Battle)->Unit(benchmark::kMillisecond);
+
+// Every campaign stage in turn, each in a fresh world with the campaign party at the stage's
+// level and the seed the all-stages test gives it, on one thread. The figures are the wall
+// seconds of the whole campaign and the simulated seconds per wall second.
+void BM_Campaign(benchmark::State& state) {
+    double simulated = 0;
+    double wall = 0;
+    int campaigns = 0;
+    for (auto _ : state) {
+        for (int stage = 1; stage <= stage_run::kCampaignStages; ++stage) {
+            state.PauseTiming();
+            WorldOptions o;
+            o.content = RealContent();
+            o.seed = 100 + static_cast<uint64_t>(stage);
+            auto world = std::make_unique<World>(o);
+            World* w = world.get();
+            auto step = [w] { w->Step(stage_run::kFrame); };
+            const int32_t level = stage_run::StageLevel(*w, stage);
+            state.ResumeTiming();
+            auto start = std::chrono::steady_clock::now();
+            stage_run::EnterTitle(*w, step);
+            stage_run::SetRoster(stage_run::CampaignParty(level));
+            stage_run::Result r = stage_run::RunStage(*w, stage, step);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            simulated += r.frames * static_cast<double>(stage_run::kFrame);
+            if (!r.won && !r.lost) state.SkipWithError("a stage ended with no result");
+            state.PauseTiming();
+            world.reset();
+            state.ResumeTiming();
+        }
+        ++campaigns;
+    }
+    state.counters["wall_s"] = campaigns ? wall / campaigns : 0;
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_Campaign)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

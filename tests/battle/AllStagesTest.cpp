@@ -10,13 +10,9 @@
 
 namespace {
 
-constexpr int kStages = 40;
+constexpr int kStages = stage_run::kCampaignStages;
 // Ten minutes of fight clock at most; a stage that takes longer has no result.
 constexpr int kMaxFrames = 60 * 60 * 10;
-
-std::vector<stage_run::Hero> PartyAt(int32_t level) {
-    return {{"Knight", level}, {"Priest", level}, {"Berserker", level}, {"Mage", level}, {"Archer", level}};
-}
 
 struct StageOutcome {
     int stage = 0;
@@ -24,36 +20,14 @@ struct StageOutcome {
     stage_run::Result result;
 };
 
-// The enemyLevel the object tree gives its battle manager (the last setting wins), or 0.
-int32_t LevelIn(const ObjectSpec& o) {
-    int32_t found = 0;
-    for (const ComponentSpec& c : o.components)
-        if (c.type == "BattleManager")
-            for (const auto& set : c.fieldSets)
-                if (set.fields.contains("enemyLevel")) found = set.fields["enemyLevel"].get<int32_t>();
-    for (const ObjectSpec& child : o.children)
-        if (int32_t l = LevelIn(child)) found = l;
-    return found;
-}
-
-// The level the stage's battle fights at, read from its scene.
-int32_t StageLevel(World& w, int stage) {
-    const SceneSpec* scene = w.content().FindScene(stage + 4);
-    int32_t found = 0;
-    if (scene)
-        for (const ObjectSpec& o : scene->objects)
-            if (int32_t l = LevelIn(o)) found = l;
-    return found > 0 ? found : 1;
-}
-
 StageOutcome Fight(int stage, uint64_t seed) {
     GameWorld w(seed);
     auto step = [&] { w.Frames(1); };
     StageOutcome out;
     out.stage = stage;
-    out.level = StageLevel(*w, stage);
+    out.level = stage_run::StageLevel(*w, stage);
     stage_run::EnterTitle(*w, step);
-    stage_run::SetRoster(PartyAt(out.level));
+    stage_run::SetRoster(stage_run::CampaignParty(out.level));
     out.result = stage_run::RunStage(*w, stage, step, kMaxFrames);
     return out;
 }
@@ -81,7 +55,7 @@ TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {
     GameWorld w(1);
     int32_t previous = 1;
     for (int stage = 5; stage <= kStages; ++stage) {
-        const int32_t lvl = StageLevel(*w, stage);
+        const int32_t lvl = stage_run::StageLevel(*w, stage);
         EXPECT_GE(lvl, previous) << "stage " << stage;
         previous = lvl;
         const SceneSpec* scene = w->content().FindScene(stage + 4);

@@ -125,4 +125,33 @@ inline Result RunStage(World& world, int stage, const std::function<void()>& ste
     return r;
 }
 
+constexpr int kCampaignStages = 40;
+
+// The campaign's party: one of each of the five first classes, all at the given level.
+inline std::vector<Hero> CampaignParty(int32_t level) {
+    return {{"Knight", level}, {"Priest", level}, {"Berserker", level}, {"Mage", level}, {"Archer", level}};
+}
+
+// The enemyLevel the object tree gives its battle manager (the last setting wins), or 0.
+inline int32_t LevelIn(const ObjectSpec& o) {
+    int32_t found = 0;
+    for (const ComponentSpec& c : o.components)
+        if (c.type == "BattleManager")
+            for (const auto& set : c.fieldSets)
+                if (set.fields.contains("enemyLevel")) found = set.fields["enemyLevel"].get<int32_t>();
+    for (const ObjectSpec& child : o.children)
+        if (int32_t l = LevelIn(child)) found = l;
+    return found;
+}
+
+// The level the stage's battle fights at, read from its scene.
+inline int32_t StageLevel(World& w, int stage) {
+    const SceneSpec* scene = w.content().FindScene(stage + 4);
+    int32_t found = 0;
+    if (scene)
+        for (const ObjectSpec& o : scene->objects)
+            if (int32_t l = LevelIn(o)) found = l;
+    return found > 0 ? found : 1;
+}
+
 }  // namespace stage_run
