@@ -108,6 +108,11 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
+    // Moves this object among its parent's children (draw order, list order). The index is
+    // clamped to the children there are; a root object keeps its place.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
     // Finds a descendant by a relative path of names ("Panel/Label").
     GameObject* Find(const std::string& path) const;
     // Full path from the scene root ("Canvas/Panel/Label").

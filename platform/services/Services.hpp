@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/services/Room.hpp"
+#include "platform/services/WallClock.hpp"
 
 // Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
 // folder can replace any of them.
@@ -98,6 +99,10 @@ public:
     RoomClient& room() { return *room_; }
     void SetRoom(std::unique_ptr<RoomClient> r) { room_ = std::move(r); }
 
+    // The date and time of day (the machine's clock unless one was set; tests set a fixed one).
+    const WallClock& wallClock() const { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+
     // What the game asked of the device.
     bool touchActsAsMouse = false;
     bool screenNeverSleeps = false;
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
+    std::unique_ptr<WallClock> wallClock_ = std::make_unique<SystemWallClock>();
     bool gamesServicesActive_ = false;
 };
 

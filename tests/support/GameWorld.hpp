@@ -14,6 +14,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/services/WallClock.hpp"
 
 inline std::shared_ptr<const Content> RealContent() {
     static std::shared_ptr<const Content> content = Content::LoadDirectory(BuiltInContentDir());
@@ -36,6 +37,8 @@ inline std::filesystem::path FreshTestDir() {
 struct GameWorld {
     std::filesystem::path dataDir = FreshTestDir();
     std::unique_ptr<World> world;
+    // The world's wall clock: 2026-01-01 12:00 UTC, in a UTC time zone, until a test moves it.
+    FixedWallClock* wallClock = nullptr;
 
     explicit GameWorld(uint64_t seed = 1, std::shared_ptr<const Content> content = RealContent()) {
         WorldOptions o;
@@ -51,6 +54,9 @@ struct GameWorld {
         s.settings.httpConnectTimeoutSeconds = 2;
         s.settings.httpTotalTimeoutSeconds = 2;
         s.reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
+        auto clock = std::make_unique<FixedWallClock>(1767268800, 0);
+        wallClock = clock.get();
+        s.SetWallClock(std::move(clock));
     }
     ~GameWorld() {
         world.reset();
