@@ -169,12 +169,12 @@ int main(int argc, char** argv) {
     }
     if (!layout.empty() && window) {
         std::ofstream f(layout);
-        f << DrawnLayout(world, *window).dump(1);
+        f << JsonTextForOutput(DrawnLayout(world, *window), 1);
         if (!f) {
             std::cerr << "Could not write the layout " << layout << "\n";
             return 3;
         }
     }
-    if (printState) std::cout << WorldSnapshot(world).dump(2) << std::endl;
+    if (printState) std::cout << JsonTextForOutput(WorldSnapshot(world), 2) << std::endl;
     return 0;
 }

@@ -232,6 +232,7 @@ void GameController::CheckAgain() {
 void GameController::PlayOffline() {
     if (GameObject* box = confBox.get()) world().Destroy(box);
     offlineMode = true;
+    if (PartyManager* pm = PartyManager::pm.get()) pm->OfflineModeChosen();
     if (TitleScreenController* title = TitleScreenController::titleScreen.get()) title->EnableContinue();
     if (GameObject* panel = loginPanel.get()) panel->SetActive(false);
 }

@@ -47,11 +47,11 @@ void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& her
     }
     if (auto* gear = hero.GetComponent<CharacterEquipment>()) {
         if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
-        if (gear->upgrades.size() < 3) gear->upgrades.resize(3);
+        if (gear->upgrades.size() < 4) gear->upgrades.resize(4);
+        // All four slots, the accessory's upgrade level included.
         for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(pm.slotID(e.firstSlot + s));
-        for (int s = 0; s < 3; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
-        if (pm.currentlyEquippedStacks.size() > static_cast<size_t>(n - 1))
-            gear->stacks = pm.currentlyEquippedStacks[n - 1];
+        for (int s = 0; s < 4; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
+        if (const std::vector<int32_t>* stacks = pm.FindEquippedStacks(n)) gear->stacks = *stacks;
         gear->GetEquipmentStats();
     }
     if (stats) stats->SetStats();

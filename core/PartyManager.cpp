@@ -121,6 +121,18 @@ PartyManager::PartyManager() {
 
 // ---------------------------------------------------------------- numbered fields
 
+std::vector<int32_t>& PartyManager::EquippedStacksOf(int n) {
+    if (n < 1 || n > 10) throw std::out_of_range("roster entry " + std::to_string(n));
+    if (currentlyEquippedStacks.size() < static_cast<size_t>(n)) currentlyEquippedStacks.resize(static_cast<size_t>(n));
+    return currentlyEquippedStacks[static_cast<size_t>(n - 1)];
+}
+
+const std::vector<int32_t>* PartyManager::FindEquippedStacks(int n) const {
+    if (n < 1 || static_cast<size_t>(n) > currentlyEquippedStacks.size()) return nullptr;
+    const auto& list = currentlyEquippedStacks[static_cast<size_t>(n - 1)];
+    return list.empty() ? nullptr : &list;
+}
+
 RosterEntry PartyManager::entry(int n) {
     switch (n) {
 #define PD_FIELD(Type, name)
@@ -327,8 +339,10 @@ void PartyManager::GetPartyStats() {
             e.unitID = e.level = e.exp = 0;
             e.spell1Points = e.spell2Points = e.spell3Points = 0;
             e.spell1ID = e.spell2ID = 0;
-            // The upgrade counts stay: only the Item IDs are cleared.
+            // The upgrade counts stay: only the Item IDs are cleared, and the bonus stacks
+            // that came with those items.
             for (int s = e.firstSlot; s < e.firstSlot + 4; ++s) slotID(s) = 0;
+            if (static_cast<size_t>(n) <= currentlyEquippedStacks.size()) EquippedStacksOf(n).clear();
             continue;
         }
         auto* unit = hero->GetComponent<BaseCharacterClass>();

@@ -111,9 +111,14 @@ public:
 #include "core/PlayerDataFields.def"
 #undef PB_DECLARE_FIELD
 
-    // ---- stack lists: one per bag item, one per live hero at the last equipment save
+    // ---- stack lists: one per bag item; one per roster entry (list N - 1 for entry N), as
+    // the last equipment save or load left them. An entry past the end has no list yet.
     std::vector<std::vector<int32_t>> bagStacks;
     std::vector<std::vector<int32_t>> currentlyEquippedStacks;
+    // The stack list of roster entry n (1..10), made when it has none yet.
+    std::vector<int32_t>& EquippedStacksOf(int n);
+    // The stack list of roster entry n, or none when it has no (or an empty) list.
+    const std::vector<int32_t>* FindEquippedStacks(int n) const;
 
     // Best times in whole seconds by stage number: 0 no stage, 1..40 campaign, 41..50 challenge.
     std::vector<int32_t> records;
@@ -154,6 +159,12 @@ public:
     void Load();
     void PullData(const PlayerData& record);
     void EraseGameData();
+    // Applies a record read from `source` ("saved", "cloud") when every value passes the
+    // record checks; otherwise logs each reason, applies nothing and returns false.
+    bool ApplyRecord(const PlayerData& record, const std::string& source);
+    // The player chose to play offline: the local record that the load skipped (its e-mail
+    // was not the signed-in one) is this player's after all.
+    void OfflineModeChosen();
 
     // ---- numbered fields by number (1-based); out of range throws std::out_of_range
     RosterEntry entry(int n);
@@ -166,18 +177,29 @@ public:
     // "<data folder>/playerInfo.dat", or empty when the world keeps no files.
     std::filesystem::path LocalSavePath() const;
     // The local file failed to read and has not been moved aside yet.
-    bool localFileUnreadable() const { return localFileUnreadable_; }
+    bool localFileUnreadable() const { return keepAside_ == KeepAside::Unreadable; }
+    // The local file holds a record that was not applied and has not been moved aside yet.
+    bool localRecordNotLoaded() const { return keepAside_ == KeepAside::NotLoaded; }
 
 private:
     void Hire(const std::string& className, int32_t price);
     PlayerData BuildRecord();
     std::optional<PlayerData> ReadLocalFile();
-    bool KeepUnreadableFileAside(const std::filesystem::path& file);
+    bool KeepFileAside(const std::filesystem::path& file);
+    void KeepNotLoaded(const PlayerData& record, const std::string& reason, bool applicableOffline);
+    void SaveFailed(const std::string& why);
+    void TellPlayer(const std::string& message);
     void CloudReadCompleted(const CloudReadResult& result);
 
     bool duplicate_ = false;
     bool loadAttempted_ = false;
-    bool localFileUnreadable_ = false;
+    // What the local file holds that the next save must move aside instead of replacing.
+    enum class KeepAside { Nothing, Unreadable, NotLoaded };
+    KeepAside keepAside_ = KeepAside::Nothing;
+    std::optional<PlayerData> notLoaded_;  // the skipped local record the offline choice applies
+    std::string notLoadedReason_;
+    bool unreadableTold_ = false;
+    bool saveFailureTold_ = false;
     // The player erased the saved data; nothing writes it again before the program ends.
     bool erased_ = false;
     // Keeps the small remainders the float sum of timePlayed would drop after many hours.

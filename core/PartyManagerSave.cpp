@@ -8,6 +8,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/PlayerRecordChecks.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 // Far above the largest record the writer can produce; a bigger file is not a record.
 constexpr std::uintmax_t kMaxRecordFileBytes = 32u * 1024u * 1024u;
+// Where a saved file that is not saved over goes: playerInfo.dat.broken (.1, .2, ...) for
+// one that cannot be read, playerInfo.dat.notloaded for a record that was not applied.
+const std::string kUnreadableSuffix = ".broken";
+const std::string kNotLoadedSuffix = ".notloaded";
 
 // Calls visit(rosterField, recordField) for every roster, equipment-slot, bag and shop field,
 // from the one field table, so that the save and the load copy exactly the same fields.
@@ -142,27 +147,38 @@ PlayerData PartyManager::BuildRecord() {
     return d;
 }
 
-bool PartyManager::KeepUnreadableFileAside(const fs::path& file) {
-    if (!localFileUnreadable_) return true;
+void PartyManager::TellPlayer(const std::string& message) {
+    if (GameController* gc = GameController::gameController.get())
+        gc->CreateSimpleMessage(message);
+    else
+        world().services().Log("Message not shown (no game controller): " + message);
+}
+
+bool PartyManager::KeepFileAside(const fs::path& file) {
+    if (keepAside_ == KeepAside::Nothing) return true;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        localFileUnreadable_ = false;
+        keepAside_ = KeepAside::Nothing;
         return true;
     }
-    // Never over an earlier copy: the first free name of .broken, .broken.1, .broken.2, ...
-    for (int i = 0; i < 1000; ++i) {
-        fs::path aside = file;
-        aside += i == 0 ? std::string(".broken") : ".broken." + std::to_string(i);
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(file, aside, ec);
-        if (ec) break;
-        world().services().Log("The unreadable player record was kept as " + aside.string());
-        localFileUnreadable_ = false;
-        return true;
+    const bool unreadable = keepAside_ == KeepAside::Unreadable;
+    std::string error;
+    const fs::path aside = MoveAside(file, unreadable ? kUnreadableSuffix : kNotLoadedSuffix, &error);
+    if (aside.empty()) {
+        world().services().Log("The player record " + file.string() + " could not be kept aside (" + error +
+                               "); it is not saved over");
+        return false;
     }
-    world().services().Log("The unreadable player record " + file.string() +
-                           " could not be moved aside; it is not saved over");
-    return false;
+    world().services().Log(std::string(unreadable ? "The unreadable" : "The player record that was not loaded") +
+                           " was kept as " + aside.string());
+    // The unreadable file was told at its load; a record that was not applied is told now,
+    // the first moment it leaves its place.
+    if (!unreadable) {
+        TellPlayer("Progress saved on this device was not loaded (" + notLoadedReason_ + "). It was kept as " +
+                   aside.filename().string() + ".");
+    }
+    keepAside_ = KeepAside::Nothing;
+    return true;
 }
 
 void PartyManager::Save() {
@@ -187,7 +203,7 @@ void PartyManager::Save() {
         services.Log("The player record is not saved before it has been loaded");
         return;
     }
-    if (!KeepUnreadableFileAside(file)) return;
+    if (!KeepFileAside(file)) return SaveFailed("the saved file could not be kept aside");
 
     const PlayerData data = BuildRecord();
     std::string bytes;
@@ -195,15 +211,14 @@ void PartyManager::Save() {
         const std::vector<uint8_t> raw = PlayerDataToBytes(data);
         bytes.assign(raw.begin(), raw.end());
     } catch (const PlayerRecordError& e) {
-        services.Log(std::string("The player record cannot be saved: ") + e.what());
-        return;
+        return SaveFailed(e.what());
     }
     std::string error;
-    if (!WriteFileAtomically(file, bytes, &error)) {
+    if (!WriteFileAtomically(file, bytes, &error, false, services.durableWrites)) {
         // Nothing goes to the cloud when the local file could not be written.
-        services.Log("The player record cannot be written: " + error);
-        return;
+        return SaveFailed(error);
     }
+    saveFailureTold_ = false;
 
     if (gc && gc->offlineMode) {
         services.Log("Saved locally");
@@ -220,6 +235,15 @@ void PartyManager::Save() {
     services.Log("Saved to server");
 }
 
+void PartyManager::SaveFailed(const std::string& why) {
+    world().services().Log("The player record cannot be saved: " + why);
+    // Told once until a save succeeds again: every battle and menu saves, and one notice is
+    // enough to know that progress is not kept.
+    if (saveFailureTold_) return;
+    saveFailureTold_ = true;
+    TellPlayer("Your progress could not be saved (" + why + ").");
+}
+
 // ---------------------------------------------------------------- load
 
 std::optional<PlayerData> PartyManager::ReadLocalFile() {
@@ -228,9 +252,16 @@ std::optional<PlayerData> PartyManager::ReadLocalFile() {
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) return std::nullopt;
     auto unreadable = [&](const std::string& why) -> std::optional<PlayerData> {
-        // Reported and left alone: a later save first moves it aside (see Save).
+        // Reported and left alone: a later save first moves it aside (see Save), under the
+        // name the player is told now.
         services.Log("The saved player record " + file.string() + " cannot be read (" + why + "); it is kept");
-        localFileUnreadable_ = true;
+        keepAside_ = KeepAside::Unreadable;
+        if (!unreadableTold_) {
+            unreadableTold_ = true;
+            const fs::path aside = FreeAsideName(file, kUnreadableSuffix);
+            TellPlayer("Your saved progress could not be read, so the game starts without it. The file is kept as " +
+                       aside.filename().string() + ".");
+        }
         return std::nullopt;
     };
     const std::uintmax_t size = fs::file_size(file, ec);
@@ -242,7 +273,7 @@ std::optional<PlayerData> PartyManager::ReadLocalFile() {
     if (in.bad()) return unreadable("reading failed");
     try {
         PlayerData data = PlayerDataFromBytes(bytes);
-        localFileUnreadable_ = false;
+        if (keepAside_ == KeepAside::Unreadable) keepAside_ = KeepAside::Nothing;
         return data;
     } catch (const PlayerRecordError& e) {
         return unreadable(e.what());
@@ -270,9 +301,45 @@ void PartyManager::Load() {
     }
 
     if (std::optional<PlayerData> local = ReadLocalFile()) {
-        if (offline || local->email == email || world().activeSceneIndex() == 2) PullData(*local);
+        notLoaded_.reset();
+        if (offline || local->email == email || world().activeSceneIndex() == 2) {
+            if (!ApplyRecord(*local, "saved")) KeepNotLoaded(*local, "it holds values the game cannot use", false);
+        } else {
+            // Another player's record, or one saved before this player signed in: kept for a
+            // later load or the offline choice, and never saved over.
+            KeepNotLoaded(*local, "it belongs to another account", true);
+        }
     }
     GiveFreeKnight();
+}
+
+void PartyManager::KeepNotLoaded(const PlayerData& record, const std::string& reason, bool applicableOffline) {
+    if (applicableOffline) notLoaded_ = record;
+    notLoadedReason_ = reason;
+    if (keepAside_ == KeepAside::Nothing) keepAside_ = KeepAside::NotLoaded;
+}
+
+bool PartyManager::ApplyRecord(const PlayerData& record, const std::string& source) {
+    const std::vector<std::string> problems = CheckPlayerRecord(record);
+    if (!problems.empty()) {
+        Services& services = world().services();
+        for (const std::string& problem : problems)
+            services.Log("The " + source + " player record is not applied: " + problem);
+        return false;
+    }
+    PullData(record);
+    // The file on disk now holds what the roster holds; saving over it loses nothing.
+    if (source == "saved" && keepAside_ == KeepAside::NotLoaded) keepAside_ = KeepAside::Nothing;
+    notLoaded_.reset();
+    return true;
+}
+
+void PartyManager::OfflineModeChosen() {
+    // The start-up load skipped the local record because nobody had signed in; playing
+    // offline means this device's record is the player's.
+    if (!notLoaded_) return;
+    const PlayerData record = *notLoaded_;
+    if (ApplyRecord(record, "saved")) GiveFreeKnight();
 }
 
 void PartyManager::CloudReadCompleted(const CloudReadResult& result) {
@@ -284,7 +351,8 @@ void PartyManager::CloudReadCompleted(const CloudReadResult& result) {
     if (!result.ok) return failed(result.error);
     if (!result.found) return;
     try {
-        PullData(PlayerDataFromJsonText(result.text));
+        const PlayerData record = PlayerDataFromJsonText(result.text);
+        if (!ApplyRecord(record, "cloud")) failed("the cloud record holds values the game cannot use");
     } catch (const PlayerRecordError& e) {
         failed(e.what());
     }
@@ -348,12 +416,10 @@ void PartyManager::PullData(const PlayerData& record) {
 
     VisitRosterFields(*this, d, [](auto& roster, auto& field) { roster = field; });
 
-    // Each time goes in at its own position, so whatever stood from position 1 on moves up by
-    // fifty places: every applied record lengthens the list by fifty.
-    if (records.empty()) records.push_back(0);  // position 0 belongs to no stage
-    VisitStageRecords(d, [&](int32_t& field, int position) {
-        records.insert(records.begin() + std::min<std::ptrdiff_t>(position, std::ssize(records)), field);
-    });
+    // Positions 1..50 take the record's times; the list keeps its length, however many
+    // records are applied in one run.
+    if (records.size() < 51) records.resize(51, 0);  // position 0 belongs to no stage
+    VisitStageRecords(d, [&](int32_t& field, int position) { records[static_cast<size_t>(position)] = field; });
 
     AudioListener::volume = masterVolume;
     // The record's e-mail, password switches and unspent points are never applied.
@@ -375,7 +441,7 @@ void PartyManager::EraseGameData() {
     services.credentials().Remove("password");
     fs::remove(file, ec);
     if (ec) services.Log("The player record could not be deleted: " + ec.message());
-    localFileUnreadable_ = false;
+    keepAside_ = KeepAside::Nothing;
     erased_ = true;
     Application::Quit();
 }

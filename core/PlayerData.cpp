@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/PlayerRecordChecks.hpp"
+
 // Spot checks of the table layout that the rest of the game relies on.
 static_assert(PlayerDataFieldPosition("email") == 1);
 static_assert(PlayerDataFieldPosition("password") == 29);
@@ -64,6 +66,13 @@ void CheckTextSize(std::size_t size, std::size_t position, const char* name) {
                   "text of " + std::to_string(size) + " bytes exceeds the limit of " +
                       std::to_string(kPlayerRecordMaxTextBytes));
     }
+}
+
+// Texts travel as UTF-8 both ways: JSON cannot hold anything else, and a name that is not
+// text must not reach the screen or the state dump.
+void CheckText(std::string_view text, std::size_t position, const char* name) {
+    CheckTextSize(text.size(), position, name);
+    if (!IsValidUtf8(text)) FailField(position, name, "the text is not valid UTF-8");
 }
 
 void CheckStackListCount(std::size_t count, std::size_t position, const char* name) {
@@ -127,7 +136,7 @@ void WriteField(ByteWriter& out, std::size_t /*position*/, const char* name, boo
 }
 
 void WriteField(ByteWriter& out, std::size_t position, const char* name, const std::string& value) {
-    CheckTextSize(value.size(), position, name);
+    CheckText(value, position, name);
     WriteHeader(out, name, PlayerFieldType::Text);
     out.Text(value);
 }
@@ -233,7 +242,9 @@ void ReadField(ByteReader& in, std::size_t position, const char* name, std::stri
     const uint32_t size = in.U32();
     CheckTextSize(size, position, name);
     in.NeedLazy(size, [&] { return "the text of " + FieldLabel(position, name); });
-    value.assign(in.View(size));
+    const std::string_view text = in.View(size);
+    CheckText(text, position, name);
+    value.assign(text);
 }
 
 void ReadField(ByteReader& in, std::size_t position, const char* name, std::vector<ListWrapper>& value) {
@@ -269,7 +280,7 @@ Json ToJsonValue(std::size_t position, const char* name, float value) {
 Json ToJsonValue(std::size_t, const char*, bool value) { return Json(value); }
 
 Json ToJsonValue(std::size_t position, const char* name, const std::string& value) {
-    CheckTextSize(value.size(), position, name);
+    CheckText(value, position, name);
     return Json(value);
 }
 
@@ -338,7 +349,7 @@ void FromJsonValue(const Json& value, std::size_t position, const char* name, bo
 void FromJsonValue(const Json& value, std::size_t position, const char* name, std::string& out) {
     if (!value.is_string()) FailField(position, name, "expected a string, got " + Describe(value));
     const auto& text = value.get_ref<const std::string&>();
-    CheckTextSize(text.size(), position, name);
+    CheckText(text, position, name);
     out = text;
 }
 

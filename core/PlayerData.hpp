@@ -125,7 +125,8 @@ inline constexpr std::size_t kPlayerRecordMaxStacksPerList = 1024;
 // Local carriage. Reading checks everything (magic, version, field count, each field's name
 // and type at its position, value sizes, truncation, trailing bytes) and throws
 // PlayerRecordError naming the position and field; it never returns a partial record.
-// Writing throws PlayerRecordError only when a value is over the size limits.
+// Writing throws PlayerRecordError only when a value is over the size limits or a text is not
+// valid UTF-8 (both carriages read texts as UTF-8 only).
 std::vector<uint8_t> PlayerDataToBytes(const PlayerData& data);
 PlayerData PlayerDataFromBytes(std::span<const uint8_t> bytes);
 
@@ -133,8 +134,8 @@ PlayerData PlayerDataFromBytes(std::span<const uint8_t> bytes);
 // numbers, flags as booleans, texts as strings, each stack-list field as an array of
 // {"stacks": [integers]} objects.
 //
-// Writing throws PlayerRecordError for a value over the size limits and for a decimal that is
-// not finite (JSON has no NaN or infinity).
+// Writing throws PlayerRecordError for a value over the size limits, a text that is not valid
+// UTF-8 and a decimal that is not finite (JSON has no NaN or infinity).
 //
 // Reading (like a field-by-field JSON mapper that overwrites a fresh record):
 //  - the root must be an object, otherwise PlayerRecordError;
@@ -143,7 +144,7 @@ PlayerData PlayerDataFromBytes(std::span<const uint8_t> bytes);
 //  - a present value of the wrong kind is a PlayerRecordError naming the field, null included:
 //    integer fields take JSON integers, or decimals with an integral value, within the 32-bit
 //    range; decimal fields take any number that fits a float; flags only true/false; texts
-//    only strings; stack-list fields only arrays;
+//    only strings, and only valid UTF-8; stack-list fields only arrays;
 //  - inside a stack-list array each element is an object whose "stacks" is an array of
 //    integers; a null element or an object without "stacks" reads as an empty ListWrapper
 //    (the database drops empty objects and arrays), anything else is an error;

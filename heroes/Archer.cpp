@@ -110,7 +110,12 @@ void Archer::ScatterShotRPC(std::vector<float> multipliers) {
     StartRoutine(ScatterShot(std::move(multipliers)));
 }
 
-void Archer::TakeCoverRPC() { StartRoutine(TakeCover()); }
+// The spell bar sends every spell's call with the caster's rolls; Take Cover reads none of
+// them, but the call must fit what is sent or the room refuses it.
+void Archer::TakeCoverRPC(std::vector<float> multipliers) {
+    if (!spellrolls::AcceptRemote(multipliers)) return;
+    StartRoutine(TakeCover());
+}
 
 // ---------------------------------------------------------------- numbers
 

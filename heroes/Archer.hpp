@@ -52,7 +52,7 @@ public:
     void ScatterShotRPC(std::vector<float> multipliers);
     // Online Take Cover: every peer plays the spell's heal and combo arrow; the step back is
     // offline only.
-    void TakeCoverRPC();
+    void TakeCoverRPC(std::vector<float> multipliers);
 
     // The foe with the highest damage (the later one of equals); kept when there is none.
     GameObject* HighestAttack();

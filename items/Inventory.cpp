@@ -53,20 +53,20 @@ void Inventory::SaveCharacterEquipment() {
     PartyManager* pm = PartyManager::pm.get();
     GameController* gc = GameController::gameController.get();
     if (!pm || !gc) return;
-    pm->currentlyEquippedStacks.clear();
     for (int n = 1; n <= 10; ++n) {
         GameObject* hero = gc->partySlot(n).get();
-        if (!hero) continue;  // entries without a live hero keep their slot fields
+        if (!hero) continue;  // entries without a live hero keep their slot fields and stacks
         auto* gear = hero->GetComponent<CharacterEquipment>();
         if (!gear) {
             world().services().Log("SaveCharacterEquipment: " + hero->name + " has no equipment");
             continue;
         }
-        pm->currentlyEquippedStacks.push_back(gear->stacks);
+        // Keyed by roster entry: a hero who stayed home does not shift the lists after it.
+        pm->EquippedStacksOf(n) = gear->stacks;
         const int first = 4 * n - 3;
         auto itemAt = [&](size_t place) { return place < gear->Equipment.size() ? ItemRecord(gear->Equipment[place]) : nullptr; };
-        // Weapon, head and chest carry an upgrade level; the accessory only its Item ID.
-        for (size_t place = 0; place < 3; ++place) {
+        // All four slots carry their Item ID and upgrade level, the accessory included.
+        for (size_t place = 0; place < 4; ++place) {
             const int slot = first + static_cast<int>(place);
             if (Equipment* item = itemAt(place)) {
                 pm->slotID(slot) = item->itemID;
@@ -75,7 +75,5 @@ void Inventory::SaveCharacterEquipment() {
                 pm->slotID(slot) = 0;
             }
         }
-        Equipment* accessory = itemAt(3);
-        pm->slotID(first + 3) = accessory ? accessory->itemID : 0;
     }
 }

@@ -237,7 +237,7 @@ A RpcArgumentAt(const nlohmann::json& args, size_t index) {
     A value{};
     if (!RpcValue(args[index], value))
         throw FieldError("argument " + std::to_string(index + 1) + " should be " + RpcTypeName<A>() + ", got " +
-                         args[index].dump());
+                         args[index].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return value;
 }
 

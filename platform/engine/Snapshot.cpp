@@ -24,3 +24,7 @@ nlohmann::json WorldSnapshot(const World& world) {
             {"frame", world.frameCount()},
             {"objects", std::move(objects)}};
 }
+
+std::string JsonTextForOutput(const nlohmann::json& json, int indent) {
+    return json.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}

@@ -72,7 +72,13 @@ bool CloudDatabase::LoadRoot(json& root, std::string& error) const {
         return false;
     }
     if (!root.is_object()) {
-        error = "the cloud database file is not a JSON object";
+        error = "the cloud database file is broken: its root is not a JSON object";
+        return false;
+    }
+    // A "users" of another kind is as unreadable as a torn file: replacing it with an empty
+    // set of records would drop every account in it.
+    if (auto users = root.find("users"); users != root.end() && !users->is_object()) {
+        error = std::string("the cloud database file is broken: \"users\" holds a JSON ") + users->type_name();
         return false;
     }
     return true;
@@ -85,14 +91,20 @@ bool CloudDatabase::Write(const std::string& path, const json& value, std::strin
         if (error) *error = problem;
         return false;
     }
-    json& users = root["users"];
-    if (!users.is_object()) users = json::object();
-    users[path.substr(kUsers.size())] = value;
+    root["users"][path.substr(kUsers.size())] = value;
+    std::string text;
+    try {
+        text = root.dump();
+    } catch (const json::exception& e) {
+        // A text value that is not UTF-8 cannot be stored; nothing is written.
+        if (error) *error = std::string("the record cannot be stored as JSON: ") + e.what();
+        return false;
+    }
     if (file_.empty()) {
         memory_ = std::move(root);
         return true;
     }
-    if (!WriteFileAtomically(file_, root.dump(), &problem, true)) {
+    if (!WriteFileAtomically(file_, text, &problem, true)) {
         if (error) *error = problem;
         return false;
     }
@@ -110,7 +122,7 @@ void CloudDatabase::ReadOnce(const std::string& path, ReadCallback callback) {
             auto record = users->find(key);
             if (record != users->end() && !record->is_null()) {
                 result.found = true;
-                result.text = record->dump();
+                result.text = record->dump(-1, ' ', false, json::error_handler_t::replace);
             }
         }
     }

@@ -346,7 +346,7 @@ namespace {
 // What a socket would carry: the message written out as text and read back.
 std::optional<RoomMessage> OverTheWire(const RoomMessage& m) {
     try {
-        return RoomMessage::FromJson(json::parse(m.ToJson().dump()));
+        return RoomMessage::FromJson(json::parse(m.ToJson().dump(-1, ' ', false, json::error_handler_t::replace)));
     } catch (const json::exception&) {
         return std::nullopt;
     }

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
@@ -16,37 +20,85 @@ extern char** environ;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error, bool ownerOnly) {
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error, bool ownerOnly,
+                         bool durable) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + " (" + file.string() + ")";
+        if (error) *error = what + " (" + file.string() + "): " + std::strerror(errno);
         return false;
     };
-    if (file.empty()) return fail("no file name");
+    if (file.empty()) {
+        if (error) *error = "no file name";
+        return false;
+    }
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
-    if (fd < 0) return fail("cannot create the temporary file");
+    // A name of its own for every write: two games on one data folder never share one.
+    std::string tmp = file.string() + ".tmp.XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create a temporary file");
+    auto discard = [&](const std::string& what) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail(what);
+    };
+    if (!ownerOnly && ::fchmod(fd, 0644) != 0) return discard("cannot set the temporary file's mode");
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot write the temporary file");
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return discard("cannot write the temporary file");
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (durable && ::fsync(fd) != 0) return discard("cannot flush the temporary file");
+    if (::close(fd) != 0) {
         ::unlink(tmp.c_str());
-        return fail("cannot flush the temporary file");
+        return fail("cannot close the temporary file");
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int saved = errno;
         ::unlink(tmp.c_str());
+        errno = saved;
         return fail("cannot replace the file");
     }
+    if (durable) {
+        // The rename lives in the folder: flush the folder too, or a power cut can undo it.
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return fail("cannot open the folder to flush it");
+        const bool synced = ::fsync(dir) == 0;
+        const int saved = errno;
+        ::close(dir);
+        errno = saved;
+        if (!synced) return fail("cannot flush the folder");
+    }
     return true;
+}
+
+fs::path FreeAsideName(const fs::path& file, const std::string& suffix) {
+    std::error_code ec;
+    for (int i = 0; i < 10000; ++i) {
+        fs::path aside = file;
+        aside += i == 0 ? suffix : suffix + "." + std::to_string(i);
+        if (!fs::exists(aside, ec) && !ec) return aside;
+    }
+    return {};
+}
+
+fs::path MoveAside(const fs::path& file, const std::string& suffix, std::string* error) {
+    const fs::path aside = FreeAsideName(file, suffix);
+    if (aside.empty()) {
+        if (error) *error = "no free name to keep " + file.string() + " under";
+        return {};
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        if (error) *error = "cannot move " + file.string() + " aside: " + ec.message();
+        return {};
+    }
+    return aside;
 }
 
 namespace {
@@ -62,9 +114,9 @@ json ReadJsonObjectFile(const fs::path& file, std::string& problem) {
     } catch (const std::exception& e) {
         problem = file.string() + " cannot be read: " + e.what();
     }
-    fs::path aside = file;
-    aside += ".broken";
-    fs::rename(file, aside, ec);
+    std::string error;
+    const fs::path aside = MoveAside(file, ".broken", &error);
+    problem += aside.empty() ? "; " + error : "; it was kept as " + aside.string();
     return json::object();
 }
 }  // namespace
@@ -107,14 +159,13 @@ void PreferenceStore::DeleteAll() {
     Write();
 }
 void PreferenceStore::Write() {
-    if (!file_.empty()) WriteFileAtomically(file_, values_.dump(2));
+    if (!file_.empty()) WriteFileAtomically(file_, values_.dump(2, ' ', false, json::error_handler_t::replace));
 }
 
 // ---- credentials
 
 CredentialStore::CredentialStore(fs::path file) : file_(std::move(file)) {
-    std::string problem;
-    values_ = ReadJsonObjectFile(file_, problem);
+    values_ = ReadJsonObjectFile(file_, loadProblem_);
 }
 std::optional<std::string> CredentialStore::Get(const std::string& key) const {
     auto it = values_.find(key);
@@ -130,7 +181,7 @@ void CredentialStore::Remove(const std::string& key) {
     Write();
 }
 void CredentialStore::Write() {
-    if (!file_.empty()) WriteFileAtomically(file_, values_.dump(), nullptr, true);
+    if (!file_.empty()) WriteFileAtomically(file_, values_.dump(-1, ' ', false, json::error_handler_t::replace), nullptr, true);
 }
 
 // ---- services
@@ -154,6 +205,7 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
     preferences_ = std::make_unique<PreferenceStore>(prefs);
     credentials_ = std::make_unique<CredentialStore>(creds);
     if (!preferences_->loadProblem().empty()) Log(preferences_->loadProblem());
+    if (!credentials_->loadProblem().empty()) Log(credentials_->loadProblem());
 }
 
 Services::~Services() = default;
@@ -182,19 +234,22 @@ void Services::OpenURL(const std::string& url) {
     }
 }
 
-void Services::AppendLine(const std::string& file, const std::string& line) {
-    if (dataDir_.empty()) return;
+bool Services::AppendLine(const std::string& file, const std::string& line) {
+    if (dataDir_.empty()) return true;
     std::ofstream out(dataDir_ / file, std::ios::app);
     out << line << "\n";
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 void Services::AnalyticsEvent(const std::string& name, const json& values) {
     json e = {{"event", name}, {"values", values}};
     analyticsEvents.push_back(e);
-    AppendLine("analytics.log", e.dump());
+    AppendLine("analytics.log", e.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 void Services::Log(const std::string& line) {
     logLines.push_back(line);
-    AppendLine("debug.log", line);
+    // A log that cannot be written (a read-only data folder) must not swallow the line.
+    if (!AppendLine("debug.log", line)) std::cerr << "partybattle: " << line << "\n";
 }

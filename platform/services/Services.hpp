@@ -56,11 +56,13 @@ public:
     std::optional<std::string> Get(const std::string& key) const;
     void Set(const std::string& key, const std::string& value);
     void Remove(const std::string& key);
+    const std::string& loadProblem() const { return loadProblem_; }
 
 private:
     void Write();
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
+    std::string loadProblem_;
 };
 
 class Services {
@@ -87,7 +89,8 @@ public:
     void AnalyticsEvent(const std::string& name, const nlohmann::json& values);
     std::vector<nlohmann::json> analyticsEvents;
 
-    // Development log lines; kept in memory and appended to debug.log.
+    // Development log lines; kept in memory and appended to debug.log (to standard error
+    // when that file cannot be written).
     void Log(const std::string& line);
     std::vector<std::string> logLines;
 
@@ -103,12 +106,16 @@ public:
     const WallClock& wallClock() const { return *wallClock_; }
     void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
 
+    // Saves flush the file and its folder to the disk before they count as done; off only
+    // where a measurement needs the write alone.
+    bool durableWrites = true;
+
     // What the game asked of the device.
     bool touchActsAsMouse = false;
     bool screenNeverSleeps = false;
 
 private:
-    void AppendLine(const std::string& file, const std::string& line);
+    bool AppendLine(const std::string& file, const std::string& line);
     std::filesystem::path dataDir_;
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
@@ -117,6 +124,17 @@ private:
     bool gamesServicesActive_ = false;
 };
 
-// Writes a file through a temporary file, flushed and renamed over the old one.
+// Writes a file through a temporary file of its own name (file + ".tmp." + a unique ending),
+// flushed, renamed over the old one, and the folder flushed so the rename survives a power
+// cut; `durable` false leaves out both flushes. On failure the old file is untouched and
+// `error` says what failed and why.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string* error = nullptr,
-                         bool ownerOnly = false);
+                         bool ownerOnly = false, bool durable = true);
+
+// The first free name of file + suffix, file + suffix + ".1", ".2", ...: a file kept aside
+// never replaces an earlier one. Empty when none is free.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file, const std::string& suffix);
+// Renames file to FreeAsideName(file, suffix) and returns the new name; empty (with the
+// reason in `error`) when it could not.
+std::filesystem::path MoveAside(const std::filesystem::path& file, const std::string& suffix,
+                                std::string* error = nullptr);

@@ -167,6 +167,20 @@ TEST(PartySpawn, StackListsGoToTheFirstEntries) {
     EXPECT_EQ(s.Hero(4)->GetComponent<CharacterEquipment>()->stacks, std::vector<int32_t>(18, 0));
 }
 
+TEST(PartySpawn, EachHeroTakesItsOwnEntrysStackListAndAllFourUpgradeLevels) {
+    SpawnWorld s;
+    for (int n = 1; n <= 4; ++n) s.Set(n, "Knight", 10 + n);
+    s.w.pm->currentlyEquippedStacks = {std::vector<int32_t>(18, 1), std::vector<int32_t>(18, 2),
+                                       std::vector<int32_t>(18, 3), std::vector<int32_t>(18, 4)};
+    for (int slot = 13; slot <= 16; ++slot) s.w.pm->slotUpgrades(slot) = slot - 10;  // entry 4: 3, 4, 5, 6
+    // Entries 1 and 3 stay home: the heroes of entries 2 and 4 fight.
+    s.w.gc->formation5Man = {12, 14, 0, 0, 0};
+    s.w.gc->BattleStart();
+    EXPECT_EQ(s.Hero(2)->GetComponent<CharacterEquipment>()->stacks, std::vector<int32_t>(18, 2));
+    EXPECT_EQ(s.Hero(4)->GetComponent<CharacterEquipment>()->stacks, std::vector<int32_t>(18, 4));
+    EXPECT_EQ(s.Hero(4)->GetComponent<CharacterEquipment>()->upgrades, (std::vector<int32_t>{3, 4, 5, 6}));
+}
+
 TEST(PartySpawn, EmptyFiveHeroFormationIsRefilledFromTheRoster) {
     SpawnWorld s;
     s.Set(1, "Knight", 11);

@@ -296,6 +296,31 @@ TEST_F(CloudDatabaseTest, ABrokenDatabaseFileIsNeverOverwritten) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"users\": {\"bobXATXmail\": ");
 }
 
+TEST_F(CloudDatabaseTest, AUsersEntryOfTheWrongTypeIsKeptAndReportedNotReplaced) {
+    db.SignIn("annXATXmail");
+    const char* kept[] = {R"({"users": 5})", R"({"users": [1, 2]})", R"({"users": "all"})", R"([1])"};
+    for (const char* text : kept) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir.path / "db.json") << text;
+        std::string error;
+        EXPECT_FALSE(db.Write("users/annXATXmail", {{"gold", 1}}, &error));
+        EXPECT_NE(error.find("broken"), std::string::npos) << error;
+        EXPECT_FALSE(Read("users/annXATXmail").ok);
+        std::ifstream in(dir.path / "db.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
+}
+
+TEST_F(CloudDatabaseTest, ATextThatIsNotUtf8IsRefusedWithoutAnException) {
+    db.SignIn("annXATXmail");
+    std::string error;
+    bool written = true;
+    EXPECT_NO_THROW(written = db.Write("users/annXATXmail", {{"char1Name", "bad \xff"}}, &error));
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("JSON"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir.path / "db.json"));
+}
+
 TEST_F(CloudDatabaseTest, OtherAccountsRecordsSurviveAWrite) {
     std::ofstream(dir.path / "db.json") << R"({"users": {"bobXATXmail": {"gold": 5}}})";
     db.SignIn("annXATXmail");

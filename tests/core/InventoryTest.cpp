@@ -95,7 +95,7 @@ TEST_F(BagTest, AnItemThatIsGoneDoesNotShiftTheOthers) {
     EXPECT_EQ(pm.bagStacks.size(), 2u);
 }
 
-TEST_F(BagTest, EquipmentOfThreeHeroesFillsTheirSlotsAndThreeStackLists) {
+TEST_F(BagTest, EquipmentOfThreeHeroesFillsTheirSlotsAndTheirEntriesStackLists) {
     for (int s = 1; s <= 40; ++s) {
         pm.slotID(s) = 50;
         pm.slotUpgrades(s) = 7;
@@ -106,13 +106,16 @@ TEST_F(BagTest, EquipmentOfThreeHeroesFillsTheirSlotsAndThreeStackLists) {
     Hero(3, {Item(21, 0), Item(22, 0), Item(23, 0), Item(24, 0)}, {0, 0, 5, 0});
     bag->SaveCharacterEquipment();
 
-    EXPECT_EQ(pm.currentlyEquippedStacks.size(), 3u);
+    // Keyed by roster entry: entries 4 and 5 had no live hero and keep their lists.
+    ASSERT_EQ(pm.currentlyEquippedStacks.size(), 5u);
     EXPECT_EQ(pm.currentlyEquippedStacks[1], std::vector<int32_t>(18, 2));
+    EXPECT_EQ(pm.currentlyEquippedStacks[3], std::vector<int32_t>{4});
     EXPECT_EQ(pm.slot1ID, 1);
     EXPECT_EQ(pm.slot1upgrades, 10);
     EXPECT_EQ(pm.slot3upgrades, 8);
     EXPECT_EQ(pm.slot4ID, 4);
-    EXPECT_EQ(pm.slot4upgrades, 7);  // the accessory carries no upgrade count
+    EXPECT_EQ(pm.slot4upgrades, 6);  // the accessory's upgrade level is saved too
+    EXPECT_EQ(pm.slot12upgrades, 0);
     EXPECT_EQ(pm.slot5ID, 11);
     EXPECT_EQ(pm.slot6ID, 0);
     EXPECT_EQ(pm.slot6upgrades, 7);  // empty head: its upgrade field stays
@@ -123,6 +126,18 @@ TEST_F(BagTest, EquipmentOfThreeHeroesFillsTheirSlotsAndThreeStackLists) {
         EXPECT_EQ(pm.slotID(s), 50) << s;
         EXPECT_EQ(pm.slotUpgrades(s), 7) << s;
     }
+}
+
+TEST_F(BagTest, AHeroWhoStayedHomeShiftsNoOtherEntrysStackList) {
+    // Entries 1 to 3 are on the roster; only 1 and 3 fought, so only they have live heroes.
+    pm.currentlyEquippedStacks = {{1}, {2}, {3}};
+    Hero(1, {nullptr, nullptr, nullptr, nullptr}, {0, 0, 0, 0});
+    Hero(3, {nullptr, nullptr, nullptr, Item(9, 0)}, {0, 0, 0, 4});
+    bag->SaveCharacterEquipment();
+    EXPECT_EQ(pm.currentlyEquippedStacks,
+              (std::vector<std::vector<int32_t>>{std::vector<int32_t>(18, 1), {2}, std::vector<int32_t>(18, 3)}));
+    EXPECT_EQ(pm.slot12ID, 9);
+    EXPECT_EQ(pm.slot12upgrades, 4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -935,10 +936,29 @@ TEST(PlayerDataJson, NonFiniteDecimalsCannotBeWritten) {
     }
 }
 
-TEST(PlayerDataJson, TextThatIsNotUtf8CannotBeWrittenAsJsonText) {
-    PlayerData data;
-    data.char1Name = "bad \xff byte";
-    EXPECT_NO_THROW((void)PlayerDataToJson(data));
-    RecordErrorOf([&] { (void)PlayerDataToJsonText(data); });
-    EXPECT_EQ(ThroughBytes(data), data);  // the local file carries any bytes
+TEST(PlayerDataJson, TextThatIsNotUtf8IsRefusedByEveryWriterAndReader) {
+    const char* kBad[] = {"bad \xff byte", "\xc0\xaf", "\xed\xa0\x80", "cut \xe2\x82", "\xf4\x90\x80\x80"};
+    for (const char* bad : kBad) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+        PlayerData data;
+        data.char1Name = bad;
+        EXPECT_NE(RecordErrorOf([&] { (void)PlayerDataToJson(data); }).find("char1Name"), std::string::npos);
+        EXPECT_NE(RecordErrorOf([&] { (void)PlayerDataToBytes(data); }).find("char1Name"), std::string::npos);
+
+        // A file or a JSON value carrying the bytes anyway is refused when read.
+        PlayerData good;
+        good.char1Name = std::string(std::strlen(bad), 'x');
+        std::vector<uint8_t> bytes = PlayerDataToBytes(good);
+        const std::string marker = good.char1Name;
+        auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+        ASSERT_NE(at, bytes.end());
+        std::copy(bad, bad + std::strlen(bad), at);
+        EXPECT_NE(RecordErrorOf([&] { (void)PlayerDataFromBytes(bytes); }).find("UTF-8"), std::string::npos);
+        Json json = Json::object();
+        json["char1Name"] = std::string(bad);
+        EXPECT_NE(RecordErrorOf([&] { (void)PlayerDataFromJson(json); }).find("UTF-8"), std::string::npos);
+    }
+    PlayerData fine;
+    fine.char1Name = "Zoë 名前 \xf0\x9f\x98\x80";
+    EXPECT_EQ(ThroughBytes(fine), fine);
 }

@@ -26,6 +26,7 @@
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
 
 namespace roster_test {
@@ -125,6 +126,24 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // A canvas and a message template, so that the game's message boxes can be read.
+    void ShowMessages() {
+        messageSpec_.name = "SimpleMessage";
+        ObjectSpec label;
+        label.name = "Label";
+        label.components.push_back(ComponentSpec{"Text", true, {}});
+        messageSpec_.children = {label};
+        gc->simpleMessagePrefab = &messageSpec_;
+        world->CreateObject("Canvas")->AddComponent<Canvas>();
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (Text* t : world->FindObjectsOfType<Text>())
+            if (t->gameObject()->parent() && t->gameObject()->parent()->name == "SimpleMessage(Clone)")
+                out.push_back(t->text);
+        return out;
+    }
+
     bool Logged(const std::string& part) const {
         const auto& lines = world->services().logLines;
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -149,6 +168,7 @@ public:
 
 private:
     bool ownsDir_ = false;
+    ObjectSpec messageSpec_;
 };
 
 // A data folder shared by several runs of the game, removed at the end of the test.

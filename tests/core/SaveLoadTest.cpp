@@ -139,7 +139,7 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
     EXPECT_EQ(pm.shopItem15, 33);
     EXPECT_EQ(pm.bagStacks, (std::vector<std::vector<int32_t>>{{2, 0, 1, 0, 0}, {}}));
     EXPECT_EQ(pm.currentlyEquippedStacks, (std::vector<std::vector<int32_t>>{std::vector<int32_t>(18, 1)}));
-    ASSERT_EQ(pm.records.size(), 101u);
+    ASSERT_EQ(pm.records.size(), 51u);
     EXPECT_EQ(pm.records[1], 90);
     EXPECT_EQ(pm.records[17], 45);
     EXPECT_EQ(pm.records[40], 300);
@@ -219,32 +219,6 @@ TEST(SaveLoad, TheTenHeroFormationIsSavedOnlyWhenItHoldsMoreThanFive) {
         w.Frames(1);
         EXPECT_EQ(w.gc->formation10Man, c.loaded);
     }
-}
-
-TEST(SaveLoad, TwoLoadsLeaveTheLastTimesAndAListAHundredLonger) {
-    RosterWorld w;
-    const size_t start = w.pm->records.size();
-    PlayerData first;
-    PlayerData second;
-    first.world1Stage1Record = 11;
-    first.world2Stage7Record = 17;
-    first.challengeStage10Record = 50;
-    second.world1Stage1Record = 21;
-    second.world4Stage10Record = 40;
-    w.WriteSave(first);
-    w.Frames(1);
-    w.WriteSave(second);
-    w.pm->Load();
-    const auto& r = w.pm->records;
-    ASSERT_EQ(r.size(), start + 100);
-    EXPECT_EQ(r[1], 21);
-    EXPECT_EQ(r[17], 0);
-    EXPECT_EQ(r[40], 40);
-    EXPECT_EQ(r[50], 0);
-    // The first record's times moved up by fifty places.
-    EXPECT_EQ(r[51], 11);
-    EXPECT_EQ(r[67], 17);
-    EXPECT_EQ(r[100], 50);
 }
 
 TEST(SaveLoad, TheLoadReadsTheSignInSwitchesFromTheirStores) {

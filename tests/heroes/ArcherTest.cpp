@@ -247,7 +247,7 @@ TEST(ArcherTakeCover, OnlineTheCallPlaysTheSpellWithoutTheStepBack) {
     Party party(b, 5, 1);
     b.Ready(nullptr, false);
     World::Scope scope(*b.world);
-    b.archer()->TakeCoverRPC();
+    b.archer()->TakeCoverRPC(std::vector<float>(20, 1.0f));
     EXPECT_TRUE(GameController::frozen);
     ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
     EXPECT_TRUE(BuffManager::Of(*b.hero)->HasBuff("DoT"));
