@@ -1,5 +1,6 @@
 // The player's program. Headless runs the same game with the null renderer.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -127,18 +128,20 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    // The window, or an off-screen one for a headless screenshot; without a display the game
-    // still runs, headless.
+    // The window, or an off-screen one for a headless screenshot. Without a display there is
+    // nothing to play in: say so and stop (--headless runs without one).
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
     SdlRenderer* window = nullptr;
     if (!headless || !screenshot.empty()) {
         auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
-        if (sdl->ok()) {
-            window = sdl.get();
-            renderer = std::move(sdl);
-        } else {
-            std::cerr << "No window (" << sdl->error() << "); running headless.\n";
+        if (!sdl->ok()) {
+            std::string why = sdl->error();
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            std::cerr << "No display for the game's window (" << why << "); use --headless to run without one.\n";
+            return 4;
         }
+        window = sdl.get();
+        renderer = std::move(sdl);
     }
     if (frames >= 0) {
         for (int i = 0; i < frames && !g_stop; ++i) {

@@ -202,6 +202,7 @@ Routine BattleManager::DelayedStartBattle() {
     waitToSpawn = false;
     if (gc && gc->enableAdvancedSpells) StartPartyAuras();
     if (pvpBattle) StartRoutine(FindEnemyPlayers());
+    if (pvpBattle) waveInPlace_ = true;
     GameController::frozen = false;
 }
 
@@ -253,6 +254,7 @@ void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex,
 
 Routine BattleManager::SpawnEnemy() {
     waveSpawning_ = true;
+    waveInPlace_ = false;
     SimulatorManager::SetTracking(world(), false);  // a damage test measures fighting time only
     GameController* gc = Controller();
     if (waitToSpawn) {
@@ -323,6 +325,7 @@ Routine BattleManager::SpawnEnemy() {
         for (const Ref<GameObject>& t : targets)
             if (GameObject* g = t.get())
                 for (GameObject* c : g->children()) c->SetActive(true);
+    waveInPlace_ = true;
     GameController::frozen = true;
     CheckForTargetable();
     co_await Wait(3.0);

@@ -50,11 +50,29 @@ std::string PlainText(const std::string& s, Color& color) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), height_(height) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+bool SdlRenderer::InitVideo(bool hidden) {
+    // An off-screen window (or a driver the player chose) may use any video driver. A window to
+    // play in needs a real display: SDL would otherwise fall back to drawing into memory, and
+    // the game would run on with nothing to see.
+    if (hidden || SDL_getenv("SDL_VIDEODRIVER")) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         error_ = SDL_GetError();
-        return;
+        return false;
     }
+    std::vector<const char*> drivers{"x11"};
+    // Without a compositor to connect to, the Wayland driver only complains.
+    if (SDL_getenv("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+    drivers.push_back("KMSDRM");
+    for (const char* driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    }
+    error_ = "no display found (DISPLAY and WAYLAND_DISPLAY are not set or cannot be opened)";
+    return false;
+}
+
+SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), height_(height) {
+    if (!InitVideo(hidden)) return;
     if (TTF_Init() != 0) {
         error_ = TTF_GetError();
         return;

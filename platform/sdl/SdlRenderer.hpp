@@ -46,6 +46,7 @@ private:
     };
     // Reference units (origin bottom-left) to window pixels and back.
     void ToPixels(float rx, float ry, float& px, float& py) const;
+    bool InitVideo(bool hidden);
     Vector2 ToReference(int px, int py) const;
     void Draw(World& world);
     void DrawWorld(World& world);

@@ -100,3 +100,23 @@ TEST(BattleScenes, StageFourEndsWithTheDarkWolf) {
     // The pack leader stands behind the two front places its pack takes.
     EXPECT_GE(s.bm->finalWave.size(), 3u);
 }
+
+TEST(BattleScenes, TheFlyInHandsOverToTheBattleViewOnceTheWaveStandsInPlace) {
+    StageScene s(1);
+    MainCamera* director = MainCamera::Find(*s.w);
+    ASSERT_TRUE(director);
+    s.w.Frames(60);
+    EXPECT_EQ(director->cameraMode, CameraModes::Incomming) << "the wave is still arriving";
+    EXPECT_FALSE(s.bm->waveInPlace());
+    // The wave shows its bars 2 s after the scene has loaded: the ordinary view follows.
+    ASSERT_TRUE(s.w.FramesUntil([&] { return director->cameraMode == CameraModes::Manual; }, 90));
+    EXPECT_TRUE(s.bm->waveInPlace());
+    s.w.Frames(2);
+    EXPECT_EQ(director->gameObject()->transform.position(), director->manualPositioner->transform.position());
+    // Both sides are in front of the camera, the party included.
+    Camera* cam = director->GetComponent<Camera>();
+    Vector2 screen;
+    ASSERT_TRUE(cam->WorldToScreenPoint(s.bm->party[0]->transform.position(), screen));
+    EXPECT_GT(screen.y, 0.0f);
+    EXPECT_LT(screen.y, 1080.0f);
+}
