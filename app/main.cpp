@@ -48,7 +48,7 @@ nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
     nlohmann::json out{{"window", {window.width(), window.height()}}, {"screen", nlohmann::json::array()},
                        {"world", nlohmann::json::array()}};
     for (GameObject* g : ui::ScreenObjectsInDrawOrder(world))
-        if (g->GetComponent<Image>() || g->GetComponent<Text>()) out["screen"].push_back(Entry(g, ComputeRect(g), window));
+        if ((g->GetComponent<Image>() || g->GetComponent<Text>()) && ui::GroupAlpha(g) > 0) out["screen"].push_back(Entry(g, ComputeRect(g), window));
     if (Camera* cam = Camera::Main(world))
         for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
             if (c->renderMode != RenderMode::WorldSpace || CanvasOf(c->gameObject()->parent())) continue;
