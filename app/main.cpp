@@ -58,6 +58,16 @@ nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
                     out["world"].push_back(Entry(img->gameObject(), r, window));
             }
         }
+    // Each model drawn, by object path, with the rect its solid covers.
+    out["models"] = nlohmann::json::array();
+    for (const DrawnModel& m : window.DrawnModels()) {
+        float x0, y0, x1, y1;
+        window.ReferenceToPixels(m.x0, m.y1, x0, y0);
+        window.ReferenceToPixels(m.x1, m.y0, x1, y1);
+        out["models"].push_back({{"path", PathOf(m.object)},
+                                 {"rect", {m.x0, m.y0, m.x1 - m.x0, m.y1 - m.y0}},
+                                 {"pixels", {x0, y0, x1, y1}}});
+    }
     return out;
 }
 
