@@ -1,5 +1,6 @@
 // The player's program. Headless runs the same game with the null renderer.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -47,7 +48,7 @@ nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
     nlohmann::json out{{"window", {window.width(), window.height()}}, {"screen", nlohmann::json::array()},
                        {"world", nlohmann::json::array()}};
     for (GameObject* g : ui::ScreenObjectsInDrawOrder(world))
-        if (g->GetComponent<Image>() || g->GetComponent<Text>()) out["screen"].push_back(Entry(g, ComputeRect(g), window));
+        if ((g->GetComponent<Image>() || g->GetComponent<Text>()) && ui::GroupAlpha(g) > 0) out["screen"].push_back(Entry(g, ComputeRect(g), window));
     if (Camera* cam = Camera::Main(world))
         for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
             if (c->renderMode != RenderMode::WorldSpace || CanvasOf(c->gameObject()->parent())) continue;
@@ -57,6 +58,16 @@ nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
                     out["world"].push_back(Entry(img->gameObject(), r, window));
             }
         }
+    // Each model drawn, by object path, with the rect its solid covers.
+    out["models"] = nlohmann::json::array();
+    for (const DrawnModel& m : window.DrawnModels()) {
+        float x0, y0, x1, y1;
+        window.ReferenceToPixels(m.x0, m.y1, x0, y0);
+        window.ReferenceToPixels(m.x1, m.y0, x1, y1);
+        out["models"].push_back({{"path", PathOf(m.object)},
+                                 {"rect", {m.x0, m.y0, m.x1 - m.x0, m.y1 - m.y0}},
+                                 {"pixels", {x0, y0, x1, y1}}});
+    }
     return out;
 }
 
@@ -127,18 +138,20 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    // The window, or an off-screen one for a headless screenshot; without a display the game
-    // still runs, headless.
+    // The window, or an off-screen one for a headless screenshot. Without a display there is
+    // nothing to play in: say so and stop (--headless runs without one).
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
     SdlRenderer* window = nullptr;
     if (!headless || !screenshot.empty()) {
         auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
-        if (sdl->ok()) {
-            window = sdl.get();
-            renderer = std::move(sdl);
-        } else {
-            std::cerr << "No window (" << sdl->error() << "); running headless.\n";
+        if (!sdl->ok()) {
+            std::string why = sdl->error();
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            std::cerr << "No display for the game's window (" << why << "); use --headless to run without one.\n";
+            return 4;
         }
+        window = sdl.get();
+        renderer = std::move(sdl);
     }
     if (frames >= 0) {
         for (int i = 0; i < frames && !g_stop; ++i) {

@@ -28,6 +28,7 @@
 #include "platform/services/Room.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/ui/WorldCanvas.hpp"
 
 WorldLocal<Ref<BattleManager>> BattleManager::bm;
 PB_STATIC_RESET([] { BattleManager::bm.reset(); });
@@ -202,6 +203,7 @@ Routine BattleManager::DelayedStartBattle() {
     waitToSpawn = false;
     if (gc && gc->enableAdvancedSpells) StartPartyAuras();
     if (pvpBattle) StartRoutine(FindEnemyPlayers());
+    if (pvpBattle) waveInPlace_ = true;
     GameController::frozen = false;
 }
 
@@ -253,6 +255,7 @@ void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex,
 
 Routine BattleManager::SpawnEnemy() {
     waveSpawning_ = true;
+    waveInPlace_ = false;
     SimulatorManager::SetTracking(world(), false);  // a damage test measures fighting time only
     GameController* gc = Controller();
     if (waitToSpawn) {
@@ -323,6 +326,7 @@ Routine BattleManager::SpawnEnemy() {
         for (const Ref<GameObject>& t : targets)
             if (GameObject* g = t.get())
                 for (GameObject* c : g->children()) c->SetActive(true);
+    waveInPlace_ = true;
     GameController::frozen = true;
     CheckForTargetable();
     co_await Wait(3.0);
@@ -469,9 +473,35 @@ void BattleManager::UpdateHealthLabel() {
     } else {
         label->text.clear();
     }
+    // The label sits just above the target's own health frame, so that it never lies on the
+    // bar of a unit standing in front of the target; without a frame, at its feet.
     Vector2 labelAt;
-    if (cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt))
-        if (auto* rect = label->GetComponent<RectTransform>()) rect->anchoredPosition = labelAt;
+    bool placed = false;
+    Rect frame{};
+    for (Canvas* c : t->GetComponentsInChildren<Canvas>()) {
+        if (c->renderMode != RenderMode::WorldSpace) continue;
+        for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>()) {
+            Rect r;
+            if (!g->enabled() || !ui::WorldCanvasRectOnScreen(*cam, g->gameObject(), r)) continue;
+            if (!placed) frame = r;
+            const float right = std::max(frame.x + frame.width, r.x + r.width);
+            const float top = std::max(frame.y + frame.height, r.y + r.height);
+            frame.x = std::min(frame.x, r.x);
+            frame.y = std::min(frame.y, r.y);
+            frame.width = right - frame.x;
+            frame.height = top - frame.y;
+            placed = true;
+        }
+        break;
+    }
+    auto* rect = label->GetComponent<RectTransform>();
+    if (placed) {
+        labelAt = {frame.x + frame.width / 2, frame.y + frame.height};
+        if (rect) labelAt.y += rect->sizeDelta.y * (rect->pivot.y) + 2;
+    } else if (!cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt)) {
+        return;
+    }
+    if (rect) rect->anchoredPosition = labelAt;
 }
 
 // ---------------------------------------------------------------- targetable rows

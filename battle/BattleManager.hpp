@@ -137,6 +137,9 @@ public:
     void OnSerializeView(ViewStream& stream, bool writing) override;
 
     bool online() const { return pvpBattle || coopBattle; }
+    // The battle's opponents stand at their places with their bars shown: the first wave once
+    // its units have appeared, the opposing players once an online battle has started.
+    bool waveInPlace() const { return waveInPlace_; }
 
 private:
     GameObject* SpawnAt(const Prefab& prefab, size_t positionIndex);
@@ -156,4 +159,5 @@ private:
     bool waveSpawning_ = false;
     // This peer has repeated its ready report for a peer that joined the battle later.
     bool answeredReady_ = false;
+    bool waveInPlace_ = false;
 };

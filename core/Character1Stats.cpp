@@ -91,7 +91,11 @@ void Character1Stats::Awake() {
     FillLevelTable();
 }
 
-void Character1Stats::Start() { GainExperience(0); }
+void Character1Stats::Start() {
+    recounting_ = true;
+    GainExperience(0);
+    recounting_ = false;
+}
 
 // ---------------------------------------------------------------- experience
 
@@ -112,7 +116,7 @@ void Character1Stats::GainExperience(int32_t experience) {
     if (reachesNextLevel()) {
         currentLevel += 1;
         SetStats();
-        ShowLevelUpText();
+        if (!recounting_) ShowLevelUpText();
         // One large award climbs several levels, each with its own recalculation and text.
         if (reachesNextLevel()) GainExperience(0);
     } else if (currentLevel == 0) {

@@ -91,4 +91,7 @@ private:
     // Online, a hero another peer owns takes its numbers from the owner's stream; the checks
     // after a level-up are the owner's business.
     bool IsRemoteCopyInOnlineBattle() const;
+    // The first frame's recount sets the level the stored experience gives; it gains nothing,
+    // so it shows no level-up text.
+    bool recounting_ = false;
 };

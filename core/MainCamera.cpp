@@ -129,6 +129,12 @@ void MainCamera::Step(float dt) {
     Transform& self = gameObject()->transform;
     switch (cameraMode) {
         case CameraModes::Incomming:
+            // The fly-in shows the wave arriving; once it stands at its places the ordinary
+            // battle view takes over, so the party and the enemies are in view together.
+            if (BattleManager* bm = BattleManager::bm.get(); bm && bm->waveInPlace()) {
+                cameraMode = CameraModes::Manual;
+                break;
+            }
             targetPosition = {0, height, 2};
             MoveCameraToward(targetPosition, fastSpeed, dt);
             MoveAimToward({0, 0.5f, 6}, fastSpeed, dt);

@@ -31,6 +31,7 @@ REGISTER_COMPONENT(ParticleSystem) {
 }
 REGISTER_COMPONENT(MeshRenderer) { t.Field("materials", &MeshRenderer::materials); }
 REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+REGISTER_COMPONENT(Sky) { t.Field("zenith", &Sky::zenith).Field("horizon", &Sky::horizon).Field("ambient", &Sky::ambient); }
 REGISTER_COMPONENT(AudioSource) {
     t.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
@@ -204,12 +205,19 @@ GameObject* RaycastColliders(World& world, Vector3 origin, Vector3 direction, fl
     return best;
 }
 
+namespace {
+Vector2 g_cameraScreen{Input::kScreenWidth, Input::kScreenHeight};
+}
+Vector2 Camera::ScreenSize() { return g_cameraScreen; }
+void Camera::SetScreenSize(Vector2 size) { g_cameraScreen = size; }
+
 void Camera::ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
     const Transform& t = gameObject()->transform;
-    float aspect = Input::kScreenWidth / Input::kScreenHeight;
+    const Vector2 size = ScreenSize();
+    float aspect = size.x / size.y;
     float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
-    float nx = (screen.x / Input::kScreenWidth) * 2.0f - 1.0f;
-    float ny = (screen.y / Input::kScreenHeight) * 2.0f - 1.0f;
+    float nx = (screen.x / size.x) * 2.0f - 1.0f;
+    float ny = (screen.y / size.y) * 2.0f - 1.0f;
     Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1.0f};
     origin = t.position();
     direction = (t.rotation() * local).normalized();
@@ -222,10 +230,11 @@ bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth) co
     Vector3 local = inv * (world - t.position());
     if (depth) *depth = local.z;
     if (local.z <= nearClip) return false;
-    float aspect = Input::kScreenWidth / Input::kScreenHeight;
+    const Vector2 size = ScreenSize();
+    float aspect = size.x / size.y;
     float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
     float nx = local.x / (local.z * tanHalf * aspect);
     float ny = local.y / (local.z * tanHalf);
-    screen = {(nx + 1.0f) * 0.5f * Input::kScreenWidth, (ny + 1.0f) * 0.5f * Input::kScreenHeight};
+    screen = {(nx + 1.0f) * 0.5f * size.x, (ny + 1.0f) * 0.5f * size.y};
     return true;
 }

@@ -124,6 +124,15 @@ public:
     float intensity = 1.0f;
 };
 
+// A battle scene's sky: its colour overhead and at the horizon, and the ambient light that
+// reaches the sides of things the main light does not.
+class Sky : public Component {
+public:
+    Color zenith{0.28f, 0.45f, 0.72f, 1};
+    Color horizon{0.72f, 0.80f, 0.88f, 1};
+    Color ambient{0.38f, 0.40f, 0.46f, 1};
+};
+
 // An audio source with a clip and a volume; playing only records the clip.
 class AudioSource : public Component {
 public:
@@ -150,6 +159,10 @@ public:
     float farClip = 1000.0f;
     Color backgroundColor{0.12f, 0.14f, 0.18f, 1};
     static Camera* Main(World& world);
+    // The screen the cameras project onto, in reference units: 1920 wide, its height from the
+    // window's aspect (1080 at 16:9). The interface's screen canvas size sets it.
+    static Vector2 ScreenSize();
+    static void SetScreenSize(Vector2 size);
     // A ray from the camera through a screen point (reference units, origin bottom-left).
     void ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
     // The screen point of a world point; false when it lies behind the camera.

@@ -13,48 +13,47 @@
 #include "platform/engine/World.hpp"
 #include "platform/sdl/Png.hpp"
 #include "platform/ui/InputField.hpp"
+#include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
+#include "platform/ui/RichText.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "platform/ui/WorldCanvas.hpp"
 
 namespace {
-const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                            "/usr/share/fonts/TTF/DejaVuSans.ttf", "DejaVuSans.ttf"};
+// Regular, bold, oblique, bold oblique.
+const char* kFontNames[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", ""};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
-// Drops the rich-text tags we do not draw; takes the first colour tag as the text's colour.
-std::string PlainText(const std::string& s, Color& color) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '<') {
-            size_t end = s.find('>', i);
-            if (end != std::string::npos) {
-                std::string tag = s.substr(i + 1, end - i - 1);
-                if (tag.rfind("color=#", 0) == 0 && tag.size() >= 13) {
-                    auto hex = [&](size_t at) {
-                        return static_cast<float>(std::strtol(tag.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-                    };
-                    color = {hex(7), hex(9), hex(11), 1};
-                }
-                i = end;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
 }  // namespace
 
-SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), height_(height) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+bool SdlRenderer::InitVideo(bool hidden) {
+    // An off-screen window (or a driver the player chose) may use any video driver. A window to
+    // play in needs a real display: SDL would otherwise fall back to drawing into memory, and
+    // the game would run on with nothing to see.
+    if (hidden || SDL_getenv("SDL_VIDEODRIVER")) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         error_ = SDL_GetError();
-        return;
+        return false;
     }
+    std::vector<const char*> drivers{"x11"};
+    // Without a compositor to connect to, the Wayland driver only complains.
+    if (SDL_getenv("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+    drivers.push_back("KMSDRM");
+    for (const char* driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    }
+    error_ = "no display found (DISPLAY and WAYLAND_DISPLAY are not set or cannot be opened)";
+    return false;
+}
+
+SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), height_(height) {
+    if (!InitVideo(hidden)) return;
     if (TTF_Init() != 0) {
         error_ = TTF_GetError();
         return;
@@ -87,11 +86,11 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::ToPixels(float rx, float ry, float& px, float& py) const {
     px = offsetX_ + rx * scale_;
-    py = offsetY_ + (Input::kScreenHeight - ry) * scale_;
+    py = offsetY_ + (canvasHeight_ - ry) * scale_;
 }
 
 Vector2 SdlRenderer::ToReference(int px, int py) const {
-    return {(static_cast<float>(px) - offsetX_) / scale_, Input::kScreenHeight - (static_cast<float>(py) - offsetY_) / scale_};
+    return {(static_cast<float>(px) - offsetX_) / scale_, canvasHeight_ - (static_cast<float>(py) - offsetY_) / scale_};
 }
 
 ui::PointerSystem& SdlRenderer::PointerFor(World& world) {
@@ -171,9 +170,14 @@ void SdlRenderer::Draw(World& world) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     width_ = w;
     height_ = h;
-    scale_ = std::min(static_cast<float>(w) / Input::kScreenWidth, static_cast<float>(h) / Input::kScreenHeight);
+    // The canvases keep the reference width and take the window's aspect between 4:3 and
+    // 21:9; a window outside that range shows bars.
+    const float aspect = std::clamp(static_cast<float>(w) / static_cast<float>(std::max(1, h)), 4.0f / 3.0f, 21.0f / 9.0f);
+    canvasHeight_ = Input::kScreenWidth / aspect;
+    ui::SetScreenCanvasSize({Input::kScreenWidth, canvasHeight_});
+    scale_ = std::min(static_cast<float>(w) / Input::kScreenWidth, static_cast<float>(h) / canvasHeight_);
     offsetX_ = (static_cast<float>(w) - Input::kScreenWidth * scale_) / 2;
-    offsetY_ = (static_cast<float>(h) - Input::kScreenHeight * scale_) / 2;
+    offsetY_ = (static_cast<float>(h) - canvasHeight_ * scale_) / 2;
     Color bg{0.06f, 0.07f, 0.09f, 1};
     if (Camera* cam = Camera::Main(world)) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
@@ -206,25 +210,33 @@ void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) 
 
 void SdlRenderer::FillCircle(float cx, float cy, float r, Color c) { FillPie(cx, cy, r, 1.0f, c); }
 
-TTF_Font* SdlRenderer::Font(int size) {
+TTF_Font* SdlRenderer::Font(int size, int style) {
     size = std::clamp(size, 6, 200);
-    if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+    const int key = size * 4 + (style & 3);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
-    for (const char* path : kFontPaths)
-        if ((f = TTF_OpenFont(path, size))) break;
-    fonts_[size] = f;
+    for (const char* dir : kFontDirs)
+        if ((f = TTF_OpenFont((std::string(dir) + kFontNames[style & 3]).c_str(), size))) break;
+    // Without the styled face, the regular one drawn in that style.
+    if (!f && style != 0)
+        if (TTF_Font* regular = Font(size, 0)) {
+            for (const char* dir : kFontDirs)
+                if ((f = TTF_OpenFont((std::string(dir) + kFontNames[0]).c_str(), size))) break;
+            if (f) TTF_SetFontStyle(f, ((style & 1) ? TTF_STYLE_BOLD : 0) | ((style & 2) ? TTF_STYLE_ITALIC : 0));
+            (void)regular;
+        }
+    fonts_[key] = f;
     return f;
 }
 
-SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int size, Color c, int wrapWidth) {
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int size, Color c, int style) {
     std::string key = std::to_string(size) + "|" + std::to_string(Byte(c.r)) + "," + std::to_string(Byte(c.g)) + "," +
-                      std::to_string(Byte(c.b)) + "|" + std::to_string(wrapWidth) + "|" + text;
+                      std::to_string(Byte(c.b)) + "|" + std::to_string(style) + "|" + text;
     if (auto it = textCache_.find(key); it != textCache_.end()) return &it->second;
-    TTF_Font* font = Font(size);
+    TTF_Font* font = Font(size, style);
     if (!font || text.empty()) return nullptr;
     SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), 255};
-    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrapWidth))
-                                   : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), col);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     Cached cached{t, s->w, s->h};
@@ -245,71 +257,81 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int size,
 
 void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, float y, float w, float h,
                            int alignment) {
-    Color color = c;
-    std::string text = PlainText(raw, color);
-    int px = std::max(6, static_cast<int>(static_cast<float>(size) * scale_));
-    Cached* t = TextTexture(text, px, color, std::max(1, static_cast<int>(w)));
-    if (!t) return;
-    float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
-    int col = alignment % 3, row = alignment / 3;  // upper/middle/lower x left/center/right
-    float tx = col == 0 ? x : (col == 1 ? x + (w - tw) / 2 : x + w - tw);
-    float ty = row == 0 ? y : (row == 1 ? y + (h - th) / 2 : y + h - th);
-    SDL_FRect dst{tx, ty, tw, th};
-    SDL_SetTextureAlphaMod(t->texture, Byte(color.a));
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    if (raw.empty()) return;
+    // Sizes in pixels from here on.
+    std::vector<ui::TextLine> lines = ui::ParseRichText(raw, c, static_cast<float>(size) * scale_);
+    struct Piece {
+        Cached* t;
+        float width;
+        Color color;
+    };
+    struct Row {
+        std::vector<Piece> pieces;
+        float width = 0, height = 0, advance = 0;
+        ui::LineAlign align = ui::LineAlign::Default;
+    };
+    std::vector<Row> rows;
+    auto styleOf = [](const ui::TextRun& r) { return (r.bold ? 1 : 0) | (r.italic ? 2 : 0); };
+    for (const ui::TextLine& line : lines) {
+        rows.push_back({});
+        rows.back().align = line.align;
+        for (const ui::TextRun& run : line.runs) {
+            const int px = std::max(6, static_cast<int>(run.size));
+            TTF_Font* font = Font(px, styleOf(run));
+            if (!font) continue;
+            // Words go on while they fit the rect's width; the next starts a row of its own.
+            size_t from = 0;
+            while (from < run.text.size()) {
+                size_t space = run.text.find(' ', from);
+                size_t to = space == std::string::npos ? run.text.size() : space + 1;
+                std::string word = run.text.substr(from, to - from);
+                from = to;
+                int tw = 0, th = 0;
+                TTF_SizeUTF8(font, word.c_str(), &tw, &th);
+                Row& row = rows.back();
+                if (row.width > 0 && row.width + static_cast<float>(tw) > w + 1) {
+                    float adv = static_cast<float>(px) * 1.2f;
+                    row.advance = adv;
+                    rows.push_back({});
+                    rows.back().align = line.align;
+                }
+                Row& cur = rows.back();
+                Cached* t = TextTexture(word, px, run.color, styleOf(run));
+                if (!t) continue;
+                cur.pieces.push_back({t, static_cast<float>(tw), run.color});
+                cur.width += static_cast<float>(tw);
+                cur.height = std::max(cur.height, static_cast<float>(th));
+            }
+        }
+        rows.back().advance = line.advance;
+    }
+    float total = 0;
+    for (size_t i = 0; i < rows.size(); ++i) total += i + 1 < rows.size() ? rows[i].advance : rows[i].height;
+    const int col = alignment % 3, rowAlign = alignment / 3;  // upper/middle/lower x left/center/right
+    float ty = rowAlign == 0 ? y : (rowAlign == 1 ? y + (h - total) / 2 : y + h - total);
+    for (const Row& row : rows) {
+        int a = row.align == ui::LineAlign::Default ? col : static_cast<int>(row.align);
+        float tx = a == 0 ? x : (a == 1 ? x + (w - row.width) / 2 : x + w - row.width);
+        for (const Piece& p : row.pieces) {
+            SDL_FRect dst{tx, ty + row.height - static_cast<float>(p.t->h), static_cast<float>(p.t->w),
+                          static_cast<float>(p.t->h)};
+            SDL_SetTextureAlphaMod(p.t->texture, Byte(p.color.a));
+            SDL_RenderCopyF(renderer_, p.t->texture, nullptr, &dst);
+            tx += p.width;
+        }
+        ty += row.advance;
+    }
 }
 
 void SdlRenderer::DrawWorld(World& world) {
     Camera* cam = Camera::Main(world);
     if (!cam) return;
-    struct Item {
-        float depth;
-        Model* model;
-        Vector2 screen;
-    };
-    std::vector<Item> items;
-    for (Model* m : world.FindObjectsOfType<Model>()) {
-        if (!m->visible || !m->enabled()) continue;
-        Vector3 center = m->gameObject()->transform.position() + Vector3{0, m->size.y / 2, 0};
-        Vector2 sp;
-        float depth;
-        if (cam->WorldToScreenPoint(center, sp, &depth)) items.push_back({depth, m, sp});
-    }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    float tanHalf = std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
-    auto unitsToRef = [&](float units, float depth) { return units / (depth * tanHalf) * (Input::kScreenHeight / 2); };
-    for (auto& it : items) {
-        Model* m = it.model;
-        float w = unitsToRef(m->size.x, it.depth) * scale_;
-        float h = unitsToRef(m->size.y, it.depth) * scale_;
+    painter_.Paint(world, renderer_, {Input::kScreenWidth, canvasHeight_, scale_, offsetX_, offsetY_});
+    for (const WorldLabel& label : painter_.labels()) {
         float px, py;
-        ToPixels(it.screen.x, it.screen.y, px, py);
-        switch (m->shape) {
-            case ModelShape::Sphere:
-                FillCircle(px, py, w / 2, m->color);
-                break;
-            case ModelShape::Capsule:
-                FillRect(px - w / 2, py - h / 2 + w / 2, w, std::max(0.0f, h - w), m->color);
-                FillCircle(px, py - h / 2 + w / 2, w / 2, m->color);
-                FillCircle(px, py + h / 2 - w / 2, w / 2, m->color);
-                break;
-            default:
-                FillRect(px - w / 2, py - h / 2, w, h, m->color);
-                break;
-        }
-        if (!m->label.empty())
-            DrawText(m->label, 26, Color::white(), px / scale_ * scale_ - 150 * scale_, py + h / 2, 300 * scale_,
-                     40 * scale_, 1);
+        ToPixels(label.x - 150, label.y + 40, px, py);
+        DrawText(label.text, 26, Color::white(), px, py, 300 * scale_, 40 * scale_, 7);
     }
-    // Particles as dots.
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
-        for (const Particle& p : ps->GetParticles()) {
-            Vector2 sp;
-            if (!cam->WorldToScreenPoint(p.position, sp)) continue;
-            float px, py;
-            ToPixels(sp.x, sp.y, px, py);
-            FillCircle(px, py, 4 * scale_, p.color);
-        }
     // World canvases (health bars, floating texts) at their projected places.
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
         if (c->renderMode != RenderMode::WorldSpace || !c->enabled()) continue;

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Renderer.hpp"
+#include "platform/sdl/ScenePainter.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -38,6 +40,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void ReferenceToPixels(float rx, float ry, float& px, float& py) const { ToPixels(rx, ry, px, py); }
+    // The models drawn in the last frame, with the rects they cover (reference units).
+    const std::vector<DrawnModel>& DrawnModels() const { return painter_.models(); }
 
 private:
     struct Cached {
@@ -46,6 +50,7 @@ private:
     };
     // Reference units (origin bottom-left) to window pixels and back.
     void ToPixels(float rx, float ry, float& px, float& py) const;
+    bool InitVideo(bool hidden);
     Vector2 ToReference(int px, int py) const;
     void Draw(World& world);
     void DrawWorld(World& world);
@@ -59,8 +64,9 @@ private:
     void FillCircle(float cx, float cy, float r, Color c);
     void FillPie(float cx, float cy, float r, float fraction, Color c);
     void DrawText(const std::string& text, int size, Color c, float x, float y, float w, float h, int alignment);
-    Cached* TextTexture(const std::string& text, int size, Color c, int wrapWidth);
-    TTF_Font* Font(int size);
+    // One run of text in one style (bit 1 bold, bit 2 italic), cached.
+    Cached* TextTexture(const std::string& text, int size, Color c, int style);
+    TTF_Font* Font(int size, int style);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -70,6 +76,8 @@ private:
     std::string error_;
     int width_, height_;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    float canvasHeight_ = 1080;
+    ScenePainter painter_;
     std::unique_ptr<ui::PointerSystem> pointer_;
     uint32_t pointerWorld_ = 0;
     World* lastWorld_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/Layout.hpp"
 
+#include "platform/engine/Looks.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -490,5 +492,9 @@ Vector2 TextPreferredSize(const Text& text, float wrapWidth) {
 
 namespace ui {
 Vector2 ScreenCanvasSize() { return g_screenCanvas; }
-void SetScreenCanvasSize(Vector2 size) { g_screenCanvas = size; }
+void SetScreenCanvasSize(Vector2 size) {
+    g_screenCanvas = size;
+    // The world is seen on the same screen.
+    Camera::SetScreenSize(size);
+}
 }  // namespace ui

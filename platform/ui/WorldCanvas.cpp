@@ -17,7 +17,7 @@ float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas
     float canvasToWorld = canvas.transform.localScale.x;
     for (const GameObject* p = canvas.parent(); p; p = p->parent()) canvasToWorld *= p->transform.localScale.x;
     const float tanHalf = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
-    return canvasToWorld / (depth * tanHalf) * (Input::kScreenHeight / 2);
+    return canvasToWorld / (depth * tanHalf) * (Camera::ScreenSize().y / 2);
 }
 
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out) {

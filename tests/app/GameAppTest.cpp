@@ -88,3 +88,24 @@ TEST(GameApp, ScreenshotUnderAVirtualDisplay) {
     EXPECT_EQ(be32(16), 1280u);
     EXPECT_EQ(be32(20), 720u);
 }
+
+TEST(GameApp, WithoutADisplayTheWindowSaysSoInOneLineAndStops) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    auto dir = FreshTestDir();
+    // No display of any kind, no frame limit: the run must end by itself, with an error.
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
+                      std::string(std::getenv("PB_GAME_BIN")) + " --seed 1 --data-dir " + dir.string() + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st));
+    const int code = WEXITSTATUS(st);
+    EXPECT_NE(code, 0) << r.out;
+    EXPECT_NE(code, 124) << "still running after 20 s: " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}

@@ -9,6 +9,7 @@
 #include "core/MainCamera.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/ui/WorldCanvas.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -99,4 +100,57 @@ TEST(BattleScenes, StageFourEndsWithTheDarkWolf) {
     EXPECT_EQ(s.bm->finalWave.back().name(), "DarkWolfBoss");
     // The pack leader stands behind the two front places its pack takes.
     EXPECT_GE(s.bm->finalWave.size(), 3u);
+}
+
+TEST(BattleScenes, TheFlyInHandsOverToTheBattleViewOnceTheWaveStandsInPlace) {
+    StageScene s(1);
+    MainCamera* director = MainCamera::Find(*s.w);
+    ASSERT_TRUE(director);
+    s.w.Frames(60);
+    EXPECT_EQ(director->cameraMode, CameraModes::Incomming) << "the wave is still arriving";
+    EXPECT_FALSE(s.bm->waveInPlace());
+    // The wave shows its bars 2 s after the scene has loaded: the ordinary view follows.
+    ASSERT_TRUE(s.w.FramesUntil([&] { return director->cameraMode == CameraModes::Manual; }, 90));
+    EXPECT_TRUE(s.bm->waveInPlace());
+    s.w.Frames(2);
+    EXPECT_EQ(director->gameObject()->transform.position(), director->manualPositioner->transform.position());
+    // Both sides are in front of the camera, the party included.
+    Camera* cam = director->GetComponent<Camera>();
+    Vector2 screen;
+    ASSERT_TRUE(cam->WorldToScreenPoint(s.bm->party[0]->transform.position(), screen));
+    EXPECT_GT(screen.y, 0.0f);
+    EXPECT_LT(screen.y, 1080.0f);
+}
+
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+TEST(BattleScenes, TheTargetsHealthLabelSitsOnItsOwnFrameNotOnAHerosBar) {
+    StageScene s(1);
+    MainCamera* director = MainCamera::Find(*s.w);
+    ASSERT_TRUE(s.w.FramesUntil([&] { return director->cameraMode == CameraModes::Manual && s.bm->target; }, 400));
+    s.w.Frames(2);
+    Text* label = s.bm->hpText.get();
+    ASSERT_TRUE(label);
+    ASSERT_FALSE(label->text.empty());
+    const Rect at = ComputeRect(label->gameObject());
+    Camera* cam = director->GetComponent<Camera>();
+    GameObject* hero = s.bm->party[0].get();
+    ASSERT_TRUE(hero);
+    for (GameObject* bar : {hero->Find("HealthFrame/Frame/HealthBar"), hero->Find("HealthFrame/Frame/SwingBar")}) {
+        ASSERT_TRUE(bar);
+        Rect r;
+        ASSERT_TRUE(ui::WorldCanvasRectOnScreen(*cam, bar, r));
+        EXPECT_FALSE(Overlap(at, r)) << bar->name << " of the hero at " << r.x << "," << r.y;
+    }
+    GameObject* targetBar = s.bm->target->Find("HealthFrame/Frame/HealthBar");
+    ASSERT_TRUE(targetBar);
+    Rect own;
+    ASSERT_TRUE(ui::WorldCanvasRectOnScreen(*cam, targetBar, own));
+    EXPECT_GE(at.y, own.y + own.height) << "above the target's own bar";
+    EXPECT_LT(at.y, own.y + own.height + 60) << "close to it";
+    EXPECT_NEAR(at.x + at.width / 2, own.x + own.width / 2, own.width / 2) << "over it";
 }

@@ -363,6 +363,21 @@ TEST_F(HeroStats, OneAwardCrossingThreeThresholdsRaisesThreeLevelsWithThreeTexts
     }
 }
 
+TEST_F(HeroStats, TheFirstFrameRecountFloatsNoLevelUpText) {
+    // A fresh hero (level 0) and one whose stored experience is past its stored level: the first
+    // frame sets the level the experience gives, but nothing was gained in this battle.
+    Character1Stats* fresh = Knight(0, 0);
+    Character1Stats* behind = Knight(1, 500);
+    w.Frames(2);
+    EXPECT_EQ(fresh->currentLevel, 1);
+    EXPECT_EQ(behind->currentLevel, 3);
+    EXPECT_EQ(w.LevelUpTexts(), 0);
+    // Experience gained afterwards floats its text as before.
+    fresh->GainExperience(424);  // level 3's threshold
+    EXPECT_EQ(fresh->currentLevel, 3);
+    EXPECT_EQ(w.LevelUpTexts(), 2);
+}
+
 TEST_F(HeroStats, AwardJustShortOfAThresholdKeepsTheLevel) {
     Character1Stats* s = Knight(2, 0);
     s->GainExperience(423);

@@ -1,0 +1,343 @@
+#include "platform/sdl/ScenePainter.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+struct Face {
+    Vector3 a, b, c;
+};
+
+// Unit shapes: x and z in -0.5..0.5, y from 0 (the object's position) to 1, faces wound
+// outward.
+void Quad(std::vector<Face>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    out.push_back({a, b, c});
+    out.push_back({a, c, d});
+}
+
+std::vector<Face> MakeBox() {
+    std::vector<Face> f;
+    const float l = -0.5f, r = 0.5f, lo = 0, hi = 1, n = -0.5f, fa = 0.5f;
+    Quad(f, {l, lo, n}, {l, hi, n}, {r, hi, n}, {r, lo, n});      // front (-z)
+    Quad(f, {r, lo, fa}, {r, hi, fa}, {l, hi, fa}, {l, lo, fa});  // back
+    Quad(f, {l, lo, fa}, {l, hi, fa}, {l, hi, n}, {l, lo, n});    // left
+    Quad(f, {r, lo, n}, {r, hi, n}, {r, hi, fa}, {r, lo, fa});    // right
+    Quad(f, {l, hi, n}, {l, hi, fa}, {r, hi, fa}, {r, hi, n});    // top
+    Quad(f, {l, lo, fa}, {l, lo, n}, {r, lo, n}, {r, lo, fa});    // bottom
+    return f;
+}
+
+// A surface of revolution around the y axis through the profile points (radius, height).
+std::vector<Face> Revolve(const std::vector<std::pair<float, float>>& profile, int segments) {
+    std::vector<Face> f;
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+        auto [r0, y0] = profile[i];
+        auto [r1, y1] = profile[i + 1];
+        for (int s = 0; s < segments; ++s) {
+            float a0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            Vector3 p00{r0 * std::cos(a0), y0, r0 * std::sin(a0)}, p01{r0 * std::cos(a1), y0, r0 * std::sin(a1)};
+            Vector3 p10{r1 * std::cos(a0), y1, r1 * std::sin(a0)}, p11{r1 * std::cos(a1), y1, r1 * std::sin(a1)};
+            if (r0 > 1e-4f) f.push_back({p00, p10, p01});
+            if (r1 > 1e-4f) f.push_back({p01, p10, p11});
+        }
+    }
+    return f;
+}
+
+std::vector<Face> MakeSphere() {
+    std::vector<std::pair<float, float>> p;
+    for (int i = 0; i <= 6; ++i) {
+        float a = -kPi / 2 + kPi * static_cast<float>(i) / 6;
+        p.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    return Revolve(p, 10);
+}
+
+std::vector<Face> MakeCapsule() {
+    std::vector<std::pair<float, float>> p;
+    // Hemispheres of a quarter of the height each, joined by a straight side.
+    for (int i = 0; i <= 3; ++i) {
+        float a = -kPi / 2 + kPi / 2 * static_cast<float>(i) / 3;
+        p.push_back({0.5f * std::cos(a), 0.25f + 0.25f * std::sin(a)});
+    }
+    for (int i = 0; i <= 3; ++i) {
+        float a = kPi / 2 * static_cast<float>(i) / 3;
+        p.push_back({0.5f * std::cos(a), 0.75f + 0.25f * std::sin(a)});
+    }
+    return Revolve(p, 10);
+}
+
+std::vector<Face> MakeCylinder() { return Revolve({{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 1}}, 10); }
+
+// A flat ground cut into cells, so that the part behind the camera drops cell by cell.
+std::vector<Face> MakePlane() {
+    std::vector<Face> f;
+    const int n = 12;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            float x0 = -0.5f + static_cast<float>(i) / n, x1 = -0.5f + static_cast<float>(i + 1) / n;
+            float z0 = -0.5f + static_cast<float>(j) / n, z1 = -0.5f + static_cast<float>(j + 1) / n;
+            Quad(f, {x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0});
+        }
+    return f;
+}
+
+const std::vector<Face>& MeshOf(ModelShape shape) {
+    static const std::vector<Face> box = MakeBox(), sphere = MakeSphere(), capsule = MakeCapsule(),
+                                    cylinder = MakeCylinder(), plane = MakePlane();
+    switch (shape) {
+        case ModelShape::Sphere: return sphere;
+        case ModelShape::Capsule: return capsule;
+        case ModelShape::Cylinder: return cylinder;
+        case ModelShape::Plane: return plane;
+        default: return box;
+    }
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Quaternion AxisAngle(Vector3 axis, float degrees) {
+    float h = degrees * kPi / 360.0f, s = std::sin(h);
+    Vector3 a = axis.normalized();
+    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+}
+
+bool IsAttack(const std::string& t) {
+    return t == "Attack" || t == "Spell1" || t == "Howl" || t == "Slam" || t == "Fire" || t == "Aim" || t == "Defend";
+}
+
+// The view through the camera: world points to reference units and depth.
+struct View {
+    Vector3 eye;
+    Quaternion inverse;
+    float tanHalf, aspect, near;
+    ScreenMapping screen;
+    Vector3 Local(Vector3 p) const { return inverse * (p - eye); }
+    // Reference units (origin bottom-left) of a point in camera space with z > 0.
+    Vector2 Project(Vector3 l) const {
+        float nx = l.x / (l.z * tanHalf * aspect), ny = l.y / (l.z * tanHalf);
+        return {(nx + 1) * 0.5f * screen.canvasWidth, (ny + 1) * 0.5f * screen.canvasHeight};
+    }
+    SDL_FPoint Pixels(Vector2 r) const {
+        return {screen.offsetX + r.x * screen.scale, screen.offsetY + (screen.canvasHeight - r.y) * screen.scale};
+    }
+};
+}  // namespace
+
+ScenePainter::UnitMotion& ScenePainter::MotionOf(const GameObject* unit, double now, const Animator& anim) {
+    UnitMotion& m = motion_[unit];
+    int attacks = 0, hits = 0, deaths = 0, revives = 0, victories = 0;
+    for (const std::string& t : anim.triggers()) {
+        if (IsAttack(t)) ++attacks;
+        if (t == "Hit") ++hits;
+        if (t == "Death") ++deaths;
+        if (t == "Revive") ++revives;
+        if (t == "Victory") ++victories;
+    }
+    if (!m.seen) {
+        // A unit first seen keeps what it did before: only new triggers play.
+        m.seen = true;
+        m.down = deaths > revives;
+        m.deathAt = m.down ? now - 10 : -10;
+    } else {
+        if (attacks > m.attacks) m.attackAt = now;
+        if (hits > m.hits) m.hitAt = now;
+        if (deaths > m.deaths) m.deathAt = now, m.down = true;
+        if (revives > m.revives) m.down = false;
+        if (victories > m.victories) m.victoryAt = now;
+    }
+    m.attacks = attacks, m.hits = hits, m.deaths = deaths, m.revives = revives, m.victories = victories;
+    return m;
+}
+
+void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen) {
+    verts_.clear();
+    tris_.clear();
+    models_.clear();
+    labels_.clear();
+    if (world.id() != worldId_) {
+        motion_.clear();
+        worldId_ = world.id();
+    }
+    Camera* cam = Camera::Main(world);
+    if (!cam) return;
+    const Transform& ct = cam->gameObject()->transform;
+    Quaternion r = ct.rotation();
+    View view{ct.position(), {-r.x, -r.y, -r.z, r.w}, std::tan(cam->fieldOfView * kPi / 360.0f),
+              screen.canvasWidth / screen.canvasHeight, std::max(0.05f, cam->nearClip), screen};
+
+    // The sky: a gradient from the zenith down to the horizon, then the horizon colour.
+    Sky* sky = world.FindObjectOfType<Sky>();
+    if (sky) {
+        // Where the horizon (a point far ahead at eye height... on the ground plane) lands.
+        Vector3 ahead = ct.forward();
+        ahead.y = 0;
+        ahead = ahead.normalized();
+        float horizonY = screen.canvasHeight * 0.5f;
+        if (ahead.magnitude() > 0.5f) {
+            Vector3 l = view.Local(view.eye + ahead * 1000.0f);
+            if (l.z > 0) horizonY = view.Project(l).y;
+        }
+        SDL_FPoint top = view.Pixels({0, screen.canvasHeight});
+        SDL_FPoint hor = view.Pixels({0, std::clamp(horizonY, 0.0f, screen.canvasHeight)});
+        float right = screen.offsetX + screen.canvasWidth * screen.scale;
+        SDL_Color z{Byte(sky->zenith.r), Byte(sky->zenith.g), Byte(sky->zenith.b), 255};
+        SDL_Color h{Byte(sky->horizon.r), Byte(sky->horizon.g), Byte(sky->horizon.b), 255};
+        SDL_Vertex v[6] = {{{screen.offsetX, top.y}, z, {0, 0}}, {{right, top.y}, z, {0, 0}},
+                           {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, top.y}, z, {0, 0}},
+                           {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, hor.y}, h, {0, 0}}};
+        SDL_RenderGeometry(renderer, nullptr, v, 6, nullptr, 0);
+        SDL_SetRenderDrawColor(renderer, h.r, h.g, h.b, 255);
+        SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
+                        screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
+        SDL_RenderFillRectF(renderer, &below);
+    }
+
+    // The light: the first one of the scene shines along its forward direction.
+    Vector3 toLight{0.3f, 0.8f, -0.5f};
+    Color lightColor{1, 1, 1, 1};
+    if (Light* light = world.FindObjectOfType<Light>()) {
+        toLight = light->gameObject()->transform.forward() * -1.0f;
+        lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                      light->color.b * light->intensity, 1};
+    }
+    toLight = toLight.normalized();
+    Color ambient = sky ? sky->ambient : Color{0.4f, 0.42f, 0.48f, 1};
+    const double now = world.time();
+
+    auto addTri = [&](const SDL_FPoint (&p)[3], const float (&depth)[3], SDL_Color c) {
+        tris_.push_back({std::max({depth[0], depth[1], depth[2]}) * 0.5f + (depth[0] + depth[1] + depth[2]) / 6.0f,
+                         static_cast<uint32_t>(verts_.size())});
+        for (int i = 0; i < 3; ++i) verts_.push_back({p[i], c, {0, 0}});
+    };
+
+    for (Model* m : world.FindObjectsOfType<Model>()) {
+        if (!m->visible || !m->enabled()) continue;
+        const GameObject* g = m->gameObject();
+        Vector3 pos = g->transform.position();
+        Quaternion rot = g->transform.rotation();
+        Color base = m->color;
+        // The unit the model belongs to plays its animator's triggers.
+        if (auto* anim = g->GetComponentInParent<Animator>()) {
+            const GameObject* unit = anim->gameObject();
+            UnitMotion& mo = MotionOf(unit, now, *anim);
+            Vector3 root = unit->transform.position();
+            Vector3 fwd = unit->transform.forward();
+            float sinceAttack = static_cast<float>(now - mo.attackAt);
+            if (sinceAttack >= 0 && sinceAttack < 0.35f) pos += fwd * (0.7f * std::sin(kPi * sinceAttack / 0.35f));
+            float sinceWin = static_cast<float>(now - mo.victoryAt);
+            if (sinceWin >= 0 && sinceWin < 0.6f) pos += Vector3::up() * (0.5f * std::sin(kPi * sinceWin / 0.6f));
+            float sinceHit = static_cast<float>(now - mo.hitAt);
+            if (sinceHit >= 0 && sinceHit < 0.18f) {
+                float k = 0.65f * (1 - sinceHit / 0.18f);
+                base = {base.r + (1 - base.r) * k, base.g + (1 - base.g) * k, base.b + (1 - base.b) * k, base.a};
+            }
+            if (mo.down) {
+                // Falls over sideways about its feet.
+                float k = std::min(1.0f, static_cast<float>(now - mo.deathAt) / 0.5f);
+                Quaternion fall = AxisAngle(fwd, 85.0f * k);
+                pos = root + fall * (pos - root);
+                rot = fall * rot;
+                base = {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a};
+            }
+        }
+        const std::vector<Face>& mesh = MeshOf(m->shape);
+        Vector3 size = m->size;
+        if (m->shape == ModelShape::Plane) size.y = 1;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        bool any = false;
+        for (const Face& f : mesh) {
+            Vector3 w[3] = {pos + rot * Vector3{f.a.x * size.x, f.a.y * size.y, f.a.z * size.z},
+                            pos + rot * Vector3{f.b.x * size.x, f.b.y * size.y, f.b.z * size.z},
+                            pos + rot * Vector3{f.c.x * size.x, f.c.y * size.y, f.c.z * size.z}};
+            Vector3 n = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
+            // Faces turned away from the eye are hidden by the front ones.
+            if (Vector3::Dot(n, w[0] - view.eye) >= 0) continue;
+            Vector3 l[3] = {view.Local(w[0]), view.Local(w[1]), view.Local(w[2])};
+            if (l[0].z <= view.near || l[1].z <= view.near || l[2].z <= view.near) continue;
+            SDL_FPoint p[3];
+            for (int i = 0; i < 3; ++i) {
+                Vector2 s = view.Project(l[i]);
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+                p[i] = view.Pixels(s);
+            }
+            any = true;
+            float lit = std::max(0.0f, Vector3::Dot(n.normalized(), toLight));
+            SDL_Color c{Byte(base.r * (ambient.r + lightColor.r * lit)), Byte(base.g * (ambient.g + lightColor.g * lit)),
+                        Byte(base.b * (ambient.b + lightColor.b * lit)), Byte(base.a)};
+            const float depth[3] = {l[0].z, l[1].z, l[2].z};
+            addTri(p, depth, c);
+        }
+        if (!any) continue;
+        models_.push_back({g, x0, y0, x1, y1});
+        // Marks that are no unit carry their label above them ("Target").
+        if (!m->label.empty() && !g->GetComponentInParent<Animator>()) labels_.push_back({m->label, (x0 + x1) / 2, y1 + 4});
+        // A stunned unit: stars circling above its head.
+        if (auto* anim = g->GetComponentInParent<Animator>(); anim && anim->GetBool("Stunned") && g->parent() &&
+                                                            g->parent() == anim->gameObject()) {
+            Vector3 head = anim->gameObject()->transform.position() + Vector3::up() * (m->size.y + 0.35f);
+            for (int k = 0; k < 3; ++k) {
+                float a = static_cast<float>(now) * 4.0f + 2.0944f * static_cast<float>(k);
+                Vector3 star = head + Vector3{0.35f * std::cos(a), 0, 0.35f * std::sin(a)};
+                Vector3 ls = view.Local(star);
+                if (ls.z <= view.near) continue;
+                Vector2 s = view.Project(ls);
+                float rad = 0.09f / (ls.z * view.tanHalf) * (screen.canvasHeight / 2);
+                SDL_FPoint c = view.Pixels(s);
+                float rp = rad * screen.scale;
+                SDL_FPoint a0[3] = {{c.x, c.y - rp}, {c.x - rp, c.y + rp * 0.6f}, {c.x + rp, c.y + rp * 0.6f}};
+                SDL_FPoint a1[3] = {{c.x, c.y + rp}, {c.x + rp, c.y - rp * 0.6f}, {c.x - rp, c.y - rp * 0.6f}};
+                const float d[3] = {ls.z - 0.5f, ls.z - 0.5f, ls.z - 0.5f};
+                addTri(a0, d, {255, 230, 60, 255});
+                addTri(a1, d, {255, 230, 60, 255});
+            }
+        }
+    }
+
+    // Particles: billboards facing the eye, with a fading trail behind the moving ones.
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        for (const Particle& p : ps->particles()) {
+            if (p.startSize3D.x <= 0) continue;
+            Vector3 l = view.Local(p.position);
+            if (l.z <= view.near) continue;
+            Vector2 s = view.Project(l);
+            float half = std::max(0.06f, 0.5f * std::min(p.startSize3D.x, 1.2f));
+            float rad = half / (l.z * view.tanHalf) * (screen.canvasHeight / 2) * screen.scale;
+            rad = std::max(rad, 2.0f);
+            SDL_FPoint c = view.Pixels(s);
+            float life = p.startLifetime > 0 ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
+            SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a * (0.35f + 0.65f * life))};
+            const float d[3] = {l.z - 0.05f, l.z - 0.05f, l.z - 0.05f};
+            SDL_FPoint q0[3] = {{c.x - rad, c.y}, {c.x, c.y - rad}, {c.x + rad, c.y}};
+            SDL_FPoint q1[3] = {{c.x - rad, c.y}, {c.x + rad, c.y}, {c.x, c.y + rad}};
+            addTri(q0, d, col);
+            addTri(q1, d, col);
+            if (p.velocity.magnitude() > 0.5f) {
+                Vector3 lt = view.Local(p.position - p.velocity * 0.12f);
+                if (lt.z <= view.near) continue;
+                SDL_FPoint e = view.Pixels(view.Project(lt));
+                float dx = e.x - c.x, dy = e.y - c.y, len = std::sqrt(dx * dx + dy * dy);
+                if (len < 1) continue;
+                float nx = -dy / len * rad * 0.6f, ny = dx / len * rad * 0.6f;
+                SDL_Color tail{col.r, col.g, col.b, static_cast<Uint8>(col.a / 3)};
+                SDL_FPoint t0[3] = {{c.x + nx, c.y + ny}, {c.x - nx, c.y - ny}, e};
+                addTri(t0, d, tail);
+            }
+        }
+    }
+
+    std::stable_sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+    std::vector<SDL_Vertex> ordered;
+    ordered.reserve(verts_.size());
+    for (const Tri& t : tris_)
+        for (uint32_t i = 0; i < 3; ++i) ordered.push_back(verts_[t.first + i]);
+    if (!ordered.empty()) SDL_RenderGeometry(renderer, nullptr, ordered.data(), static_cast<int>(ordered.size()), nullptr, 0);
+}

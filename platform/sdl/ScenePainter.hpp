@@ -1,0 +1,65 @@
+#pragma once
+// Draws the 3D world through the scene's camera: the sky, every model as a shaded solid
+// (triangles sorted back to front, lit by the scene's light and its ambient colour), the units'
+// animator triggers as motion (an attack lunges, a hit flashes, a death falls, a stun circles
+// above the head) and the particles as billboards with trails.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+class World;
+class GameObject;
+class Camera;
+
+// Where the world is seen from and how reference units map to window pixels.
+struct ScreenMapping {
+    float canvasWidth = 1920, canvasHeight = 1080;  // reference units
+    float scale = 1, offsetX = 0, offsetY = 0;       // pixels per unit and the letterbox
+};
+
+// One model as drawn: its object and the rect its solid covers (reference units, origin
+// bottom-left).
+struct DrawnModel {
+    const GameObject* object;
+    float x0, y0, x1, y1;
+};
+
+// A model label to draw over the world (the caller writes it with its text renderer).
+struct WorldLabel {
+    std::string text;
+    float x, y;  // reference units: the label's bottom centre
+};
+
+class ScenePainter {
+public:
+    // Draws the sky, the models and the particles of the world; fills what was drawn.
+    void Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen);
+    const std::vector<DrawnModel>& models() const { return models_; }
+    const std::vector<WorldLabel>& labels() const { return labels_; }
+
+private:
+    struct Tri {
+        float depth;
+        uint32_t first;  // index of its first vertex in verts_
+    };
+    // What a unit's animator showed last, to play its triggers.
+    struct UnitMotion {
+        int attacks = 0, hits = 0, deaths = 0, revives = 0, victories = 0;
+        double attackAt = -10, hitAt = -10, deathAt = -10, victoryAt = -10;
+        bool down = false;
+        bool seen = false;
+    };
+    UnitMotion& MotionOf(const GameObject* unit, double now, const class Animator& anim);
+
+    std::vector<SDL_Vertex> verts_;
+    std::vector<Tri> tris_;
+    std::vector<DrawnModel> models_;
+    std::vector<WorldLabel> labels_;
+    std::unordered_map<const GameObject*, UnitMotion> motion_;
+    uint32_t worldId_ = 0;
+};
