@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/services/Room.hpp"
+#include "platform/services/WallClock.hpp"
 
 // Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
 // folder can replace any of them.
@@ -98,6 +99,10 @@ public:
     RoomClient& room() { return *room_; }
     void SetRoom(std::unique_ptr<RoomClient> r) { room_ = std::move(r); }
 
+    // The calendar clock (UTC now, local offset); tests put a settable one in its place.
+    WallClock& wallClock() { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> c) { wallClock_ = std::move(c); }
+
     // What the game asked of the device.
     bool touchActsAsMouse = false;
     bool screenNeverSleeps = false;
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
+    std::unique_ptr<WallClock> wallClock_ = std::make_unique<WallClock>();
     bool gamesServicesActive_ = false;
 };
 
