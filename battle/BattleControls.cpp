@@ -83,9 +83,9 @@ void LoadAtNormalSpeed(World& world, int buildIndex) {
     world.LoadScene(buildIndex);
 }
 
-// Copies the heroes back into the roster, saves, and leaves combat.
-void KeepTheHeroes() {
-    if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
+// Saves equipment, bag, roster and record together, and leaves combat.
+void KeepTheHeroes(World& world) {
+    Inventory::SaveAll(world);
     if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
 }
 }  // namespace
@@ -277,7 +277,7 @@ void ReplayFightButton::ReLoadScene() {
             if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
         }
     }
-    KeepTheHeroes();
+    KeepTheHeroes(world());
     LoadAtNormalSpeed(world(), scene);
 }
 
@@ -297,7 +297,7 @@ void NextFightButton::OnButtonClick() {
     // Only a won stage counts as a clear, and only a stage records a campaign clear.
     if (PartyManager* pm = PartyManager::pm.get(); pm && battlecontrols::BattleWon(world()))
         if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
-    KeepTheHeroes();
+    KeepTheHeroes(world());
     LoadAtNormalSpeed(world(), scene + 1);
 }
 

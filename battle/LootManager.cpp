@@ -6,6 +6,8 @@
 #include "core/PartyManager.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
+#include "items/ItemRegistry.hpp"
+#include "items/Shop.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -55,33 +57,16 @@ std::string ItemSprite(const Prefab& item) {
     return sprite;
 }
 
-// The item record of an item template's root.
-struct ItemValues {
-    int32_t itemID = 0;
-    int32_t upgrades = 0;
-    std::vector<int32_t> stacks = {0, 0, 0, 0, 0};
-};
-ItemValues ReadItem(const Prefab& item) {
-    ItemValues v;
-    const ObjectSpec* spec = item.spec();
-    if (!spec) return v;
-    for (const ComponentSpec& c : spec->components) {
-        if (c.type != "Equipment") continue;
-        for (const ComponentSpec::FieldSet& set : c.fieldSets) {
-            const nlohmann::json& f = set.fields;
-            auto read = [&](const char* name, int32_t& out) {
-                if (f.contains(name) && f[name].is_number_integer()) out = f[name].get<int32_t>();
-            };
-            read("itemID", v.itemID);
-            read("upgrades", v.upgrades);
-            read("stacksOfDamage", v.stacks[0]);
-            read("stacksOfHealth", v.stacks[1]);
-            read("stacksOfArmor", v.stacks[2]);
-            read("stacksOfResist", v.stacks[3]);
-            read("stacksOfSpeed", v.stacks[4]);
-        }
-    }
-    return v;
+// The Item ID an item template's record names, else its place in the registry.
+int32_t TemplateItemID(World& world, const Prefab& item) {
+    int32_t id = 0;
+    if (const ObjectSpec* spec = item.spec())
+        for (const ComponentSpec& c : spec->components)
+            if (c.type == "Equipment")
+                for (const ComponentSpec::FieldSet& set : c.fieldSets)
+                    if (set.fields.contains("itemID") && set.fields["itemID"].is_number_integer())
+                        id = set.fields["itemID"].get<int32_t>();
+    return id != 0 ? id : itemregistry::IdOf(world, item);
 }
 }  // namespace
 
@@ -161,7 +146,7 @@ Routine LootManager::ShowBattleLootDisplay() {
 
 int32_t LootManager::BagCount(World& world, const Inventory* bag) {
     (void)world;
-    if (bag) return static_cast<int32_t>(bag->items.size());
+    if (bag) return static_cast<int32_t>(bag->count());
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) return 0;
     int32_t count = 0;
@@ -172,10 +157,16 @@ int32_t LootManager::BagCount(World& world, const Inventory* bag) {
 
 bool LootManager::AddToBag(const Prefab& item) {
     if (!item) return false;
+    const int32_t id = TemplateItemID(world(), item);
+    if (id == 0) {
+        world().services().Log("AddLootToInventory: " + item.name() + " is not in the item registry and was left out");
+        return true;
+    }
+    if (GameObject* shopObject = world().FindWithTag("Shop"))
+        if (Shop* shop = shopObject->GetComponent<Shop>()) return shop->AddBattleLoot(id);
     if (Inventory* bag = inventory.get()) {
-        if (bag->items.size() >= Inventory::kBagSize) return false;
-        GameObject* object = world().Instantiate(item, bag->gameObject());
-        bag->items.push_back(object);
+        if (bag->count() >= Inventory::kBagSize) return false;
+        bag->AddTemplate(item);
         return true;
     }
     PartyManager* pm = PartyManager::pm.get();
@@ -183,20 +174,25 @@ bool LootManager::AddToBag(const Prefab& item) {
     // The saved bag is packed from place 1: the new item takes the first free place.
     const int32_t used = BagCount(world(), nullptr);
     if (used >= static_cast<int32_t>(Inventory::kBagSize)) return false;
-    const ItemValues v = ReadItem(item);
-    if (v.itemID == 0) {
-        world().services().Log("AddLootToInventory: " + item.name() + " has no Item ID and was left out");
-        return true;
-    }
+    // The item is settled as the player will see it (its random bonus stack drawn now), so the
+    // record holds what the bag will show.
+    GameObject* scratch = world().CreateObject("LootSettling");
+    GameObject* copy = world().Instantiate(item, scratch);
+    const Equipment* e = copy->GetComponent<Equipment>();
+    const std::vector<int32_t> stacks = e ? std::vector<int32_t>{e->stacksOfDamage, e->stacksOfHealth,
+                                                                 e->stacksOfArmor, e->stacksOfResist, e->stacksOfSpeed}
+                                          : std::vector<int32_t>{0, 0, 0, 0, 0};
+    const int32_t upgrades = e ? e->upgrades : 0;
+    world().Destroy(scratch);
     int k = 1;
     while (pm->bagID(k) != 0) ++k;
-    pm->bagID(k) = v.itemID;
-    pm->bagUpgrades(k) = v.upgrades;
+    pm->bagID(k) = id;
+    pm->bagUpgrades(k) = upgrades;
     if (pm->bagStacks.size() >= static_cast<size_t>(k)) {
-        pm->bagStacks.insert(pm->bagStacks.begin() + (k - 1), v.stacks);
+        pm->bagStacks.insert(pm->bagStacks.begin() + (k - 1), stacks);
     } else {
         pm->bagStacks.resize(static_cast<size_t>(k - 1), std::vector<int32_t>{0, 0, 0, 0, 0});
-        pm->bagStacks.push_back(v.stacks);
+        pm->bagStacks.push_back(stacks);
     }
     return true;
 }
@@ -205,11 +201,17 @@ void LootManager::AddLootToInventory() {
     if (MoneyManager* wallet = MoneyManager::mm.get()) wallet->AddRubies(rubiesEarned);
     itemsLeftOver = 0;
     for (const Prefab& item : loot)
-        if (!AddToBag(item)) ++itemsLeftOver;
+        if (!AddToBag(item)) {
+            // Kept for the run: the next bag refresh with room places it.
+            if (const int32_t id = TemplateItemID(world(), item)) Inventory::waitingItems.value().push_back(id);
+            ++itemsLeftOver;
+        }
     if (itemsLeftOver > 0)
         if (GameController* gc = GameController::gameController.get())
             gc->CreateSimpleMessage("Your bag is full: " + std::to_string(itemsLeftOver) +
-                                    (itemsLeftOver == 1 ? " item" : " items") + " did not fit.");
-    if (Inventory* bag = inventory.get()) bag->SaveInventoryItems();
-    if (PartyManager* pm = PartyManager::pm.get()) pm->Save();
+                                    (itemsLeftOver == 1 ? " item waits" : " items wait") +
+                                    " until there is room in your bag.");
+    // The refresh's first step places the loot at once, so the save below sees it as shown.
+    if (Inventory* bag = inventory.get()) StartRoutine(bag->UpdateItems());
+    Inventory::SaveAll(world());
 }

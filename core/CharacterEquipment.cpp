@@ -1,6 +1,8 @@
 #include "core/CharacterEquipment.hpp"
 
+#include "core/Character1Stats.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
 #include "items/Equipment.hpp"
 #include "items/OnEquipEffect.hpp"
 #include "platform/engine/Registry.hpp"
@@ -78,6 +80,17 @@ void CharacterEquipment::GetEquipmentStats() {
 }
 
 void CharacterEquipment::StartEquipmentEffects(bool postStatsCalculation) {
+    // The effects follow what the hero wears now: each pass starts from none, so an item taken
+    // off takes its effect with it.
+    if (!postStatsCalculation) {
+        if (auto* stats = GetComponent<Character1Stats>()) stats->xpTrinket = false;
+    } else if (auto* unit = GetComponent<BaseCharacterClass>()) {
+        unit->dotOnHitEffect = false;
+        unit->lightningEffect = false;
+        unit->soothingEffect = false;
+        unit->stackAtkEffect = false;
+        unit->onHitEffectDamage = 0;
+    }
     for (const Ref<GameObject>& slot : Equipment) {
         GameObject* itemObject = slot.get();
         if (!itemObject) continue;

@@ -12,6 +12,7 @@
 #include "battle/EnemyController.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "items/ItemRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
 #include "platform/services/Services.hpp"
@@ -21,9 +22,8 @@ namespace {
 constexpr int kCoopBattleScene = 57;
 constexpr int kVersusBattleScene = 58;
 
-// The item objects of the shop's registry by Item ID come with the shop; until the battle
-// scenes carry one, every Item ID resolves to no item (as ID 0 always does).
-Ref<GameObject> ItemFromRegistry(World& /*world*/, int32_t /*itemID*/) { return {}; }
+// A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
+Ref<GameObject> ItemFromRegistry(World& world, int32_t itemID) { return itemregistry::WornCopy(world, itemID); }
 }  // namespace
 
 void GameController::BattleStart() {

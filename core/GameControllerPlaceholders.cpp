@@ -7,6 +7,8 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "items/Inventory.hpp"
+#include "items/ItemRegistry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 
@@ -21,9 +23,8 @@ bool Carries(const Prefab& prefab, const char* type) {
     return false;
 }
 
-// The item objects of the shop's registry by Item ID come with the shop; until a scene carries
-// one, every Item ID resolves to no item (as ID 0 always does).
-Ref<GameObject> ItemFromRegistry(int32_t /*itemID*/) { return {}; }
+// A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
+Ref<GameObject> ItemFromRegistry(World& world, int32_t itemID) { return itemregistry::WornCopy(world, itemID); }
 
 // One roster entry into its new live object (both spawners share it).
 void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& hero, bool placeholder) {
@@ -49,7 +50,7 @@ void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& her
         if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
         if (gear->upgrades.size() < 4) gear->upgrades.resize(4);
         // All four slots, the accessory's upgrade level included.
-        for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(pm.slotID(e.firstSlot + s));
+        for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(hero.world(), pm.slotID(e.firstSlot + s));
         for (int s = 0; s < 4; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
         if (const std::vector<int32_t>* stacks = pm.FindEquippedStacks(n)) gear->stacks = *stacks;
         gear->GetEquipmentStats();
@@ -133,7 +134,4 @@ void GameController::SpawnMenuCharacters() {
     CheckForAchievements();
 }
 
-void GameController::CopyBackRoster() {
-    SpawnGhosts();
-    if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
-}
+void GameController::CopyBackRoster() { Inventory::SaveAll(world()); }

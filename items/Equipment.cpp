@@ -1,21 +1,242 @@
 #include "items/Equipment.hpp"
 
+#include <cstdio>
+
+#include "items/Inventory.hpp"
+#include "items/ItemRegistry.hpp"
+#include "items/Shop.hpp"
+#include "items/ToolTip.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(Equipment) {
     using E = Equipment;
-    t.Field("itemID", &E::itemID)
+    t.Field("slotID", &E::slotID)
+        .Field("itemID", &E::itemID)
+        .Field("weaponClass", &E::weaponClass)
+        .Field("armorClass", &E::armorClass)
+        .Field("speedValue", &E::speedValue)
+        .Field("goldValue", &E::goldValue)
+        .Field("craftingMaterial", &E::craftingMaterial)
+        .Field("craftPiecesRequired", &E::craftPiecesRequired)
+        .Field("craftedItemId", &E::craftedItemId)
         .Field("upgrades", &E::upgrades)
         .Field("stacksOfDamage", &E::stacksOfDamage)
         .Field("stacksOfHealth", &E::stacksOfHealth)
         .Field("stacksOfArmor", &E::stacksOfArmor)
         .Field("stacksOfResist", &E::stacksOfResist)
         .Field("stacksOfSpeed", &E::stacksOfSpeed)
+        .Field("stacksOfCrit", &E::stacksOfCrit)
         .Field("canNotUpgrade", &E::canNotUpgrade)
+        .Field("toolTip", &E::toolTip)
+        .Field("specialDescription", &E::specialDescription)
         .Field("maxHealthValue", &E::maxHealthValue)
         .Field("maxArmorValue", &E::maxArmorValue)
         .Field("maxResistValue", &E::maxResistValue)
         .Field("maxdamageValue", &E::maxdamageValue)
-        .Field("maxCritValue", &E::maxCritValue)
-        .Field("speedValue", &E::speedValue);
+        .Field("maxCritValue", &E::maxCritValue);
+}
+
+int32_t Equipment::ValueAtLevel(int32_t maxValue, int32_t level) {
+    const float m = static_cast<float>(maxValue);
+    const float base = m * 0.3f;
+    const float step = m * 0.07f;
+    const float grown = step * static_cast<float>(level);
+    return RoundToInt(base + grown);
+}
+
+std::string Equipment::HexOf(const Color& c) {
+    auto byte = [](float v) { return static_cast<unsigned>(RoundToInt(Clamp01(v) * 255.0f)); };
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+void Equipment::Awake() {
+    if (GameObject* menu = world().FindWithTag("Menu")) {
+        CharMenu = menu;
+        if (Inventory* bag = menu->GetComponentInChildren<Inventory>(true)) inventory = bag;
+    }
+    if (!inventory)
+        if (GameObject* bag = world().FindWithTag("Inventory")) inventory = bag->GetComponent<Inventory>();
+    if (GameObject* s = world().FindWithTag("Shop")) shop = s->GetComponent<Shop>();
+    SetStats();
+}
+
+std::array<int32_t, 5> Equipment::BonusStacks() const {
+    return {stacksOfDamage, stacksOfHealth, stacksOfArmor, stacksOfResist, stacksOfSpeed};
+}
+
+void Equipment::SetBonusStacks(const std::array<int32_t, 5>& s) {
+    stacksOfDamage = s[0];
+    stacksOfHealth = s[1];
+    stacksOfArmor = s[2];
+    stacksOfResist = s[3];
+    stacksOfSpeed = s[4];
+}
+
+std::string Equipment::RarityHex() const {
+    const Image* icon = GetComponent<Image>();
+    if (!icon)
+        if (GameObject* first = gameObject()->GetChild(0)) icon = first->GetComponent<Image>();
+    return icon ? HexOf(icon->color) : kCommonRarity;
+}
+
+std::string Equipment::ItemName() const {
+    if (Prefab t = itemregistry::Template(world(), itemID)) return t.name();
+    return gameObject()->name;
+}
+
+void Equipment::SetStats() {
+    GiveRandomStack();
+    ComputeValues();
+}
+
+void Equipment::ComputeValues() {
+    healthValue = ValueAtLevel(maxHealthValue, upgrades);
+    armorValue = ValueAtLevel(maxArmorValue, upgrades);
+    damageValue = ValueAtLevel(maxdamageValue, upgrades);
+    resistValue = ValueAtLevel(maxResistValue, upgrades);
+    critValue = ValueAtLevel(maxCritValue, upgrades);
+}
+
+void Equipment::GiveRandomStack() {
+    if (canNotUpgrade || RarityHex() == kCommonRarity) {
+        SetBonusStacks({0, 0, 0, 0, 0});
+        return;
+    }
+    const auto s = BonusStacks();
+    if (upgrades != 0 || s[0] != 0 || s[1] != 0 || s[2] != 0 || s[3] != 0 || s[4] != 0) return;
+    std::array<int32_t, 5> one{0, 0, 0, 0, 0};
+    one[static_cast<size_t>(world().random().Range(0, 5))] = 1;
+    SetBonusStacks(one);
+}
+
+void Equipment::Upgrade(int32_t materialLevel, const std::array<int32_t, 5>& stacks) {
+    upgrades = std::min(upgrades + materialLevel + 1, kMaxUpgrades);
+    auto s = BonusStacks();
+    for (size_t k = 0; k < s.size(); ++k) s[k] += stacks[k];
+    SetBonusStacks(s);
+    SetStats();
+    if (Inventory* bag = inventory.get()) bag->HasChanged();
+    UpdateToolTip();
+}
+
+std::string Equipment::GetSlotName(int32_t id) {
+    switch (id) {
+        case 1: return "\n<color=cyan>Weapon Slot</color>";
+        case 2: return "\n<color=cyan>Head Slot</color>";
+        case 3: return "\n<color=cyan>Chest Slot</color>";
+        case 4: return "\n<color=cyan>Accessory Slot</color>";
+        default: return "";
+    }
+}
+
+std::string Equipment::GetArmorClassString(int32_t id) {
+    switch (id) {
+        case 1: return "\n<color=green>Light Armor</color>";
+        case 2: return "\n<color=green>Heavy Armor</color>";
+        default: return "";
+    }
+}
+
+std::string Equipment::GetStatsText() const {
+    if (!specialDescription.empty()) return "\n<color=white>" + specialDescription + "</color>";
+    std::string text;
+    if (healthValue > 0) text += "\n<color=white>Health " + std::to_string(healthValue) + "</color>";
+    if (armorValue > 0) text += "\n<color=white>Defense " + std::to_string(armorValue) + "</color>";
+    if (resistValue > 0) text += "\n<color=white>Resist " + std::to_string(resistValue) + "</color>";
+    if (damageValue > 0) text += "\n<color=white>Attack " + std::to_string(damageValue) + "</color>";
+    return text.empty() ? "<color=white>######</color>" : text;
+}
+
+std::string Equipment::StatsStacksText() const {
+    static constexpr const char* kLabels[5] = {" Atk</color>", " Hp</color>", " Def</color>", " Res</color>",
+                                               " Spd</color>"};
+    const auto s = BonusStacks();
+    std::string text;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (s[k] > 0) text += "\n<color=lime>+" + std::to_string(s[k] * kStackWorth[k]) + kLabels[k];
+    return text;
+}
+
+std::string Equipment::GoldValueText() const {
+    return "\n\n<color=olive>Value: " + std::to_string(goldValue) + "g</color>";
+}
+
+std::string Equipment::QualityText() const {
+    return "<color=yellow>Quality: +" + std::to_string(canNotUpgrade ? 10 : upgrades) + "</color>";
+}
+
+std::string Equipment::CraftMatName() const {
+    const std::string& name = gameObject()->name;
+    if (name == "Weapon Craft Piece(Raxis)(Clone)") return "Fragment of Raxis";
+    if (name == "Weapon Craft Piece(Kilrog)(Clone)") return "Fragment of Kilrog";
+    return "####";
+}
+
+void Equipment::UpdateToolTip() {
+    GameObject* box = info.get();
+    ToolTip* tip = box ? box->GetComponent<ToolTip>() : nullptr;
+    if (!tip) return;
+    const std::string hex = RarityHex();
+    world().services().Log("tooltip rarity: " + hex);
+    if (Text* name = tip->nameText.get()) name->text = "<color=#" + hex + ">" + ItemName() + "</color>";
+    if (SellItemButton* sell = box->GetComponentInChildren<SellItemButton>(true)) {
+        sell->item = gameObject();
+        // A worn item is not for sale: the hero would keep wearing what was paid for.
+        sell->gameObject()->SetActive(!Inventory::IsWorn(*gameObject()));
+    }
+    if (Text* stats = tip->statsText.get())
+        stats->text = QualityText() + GetSlotName(slotID) + GetArmorClassString(armorClass) + GetStatsText() +
+                      CritText() + StatsStacksText() + GoldValueText();
+    if (Inventory* bag = inventory.get()) bag->toolTip = box;
+}
+
+void Equipment::ShowToolTip() {
+    GameObject* menu = CharMenu.get();
+    if (!toolTip || !menu) return;
+    const Vector2 at = pressedAt_ ? *pressedAt_ : ComputeRect(gameObject()).center();
+    GameObject* box = world().Instantiate(toolTip, menu);
+    box->transform.localScale = {1, 1, 1};
+    info = box;
+    if (auto* rect = box->GetComponent<RectTransform>()) {
+        // The box opens above the pointer in the lower part of the screen, so it stays on it.
+        float lift = 0;
+        if (at.y < 0.33f * Canvas::kReferenceHeight) lift = 200;
+        else if (at.y < 0.66f * Canvas::kReferenceHeight) lift = 100;
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->anchoredPosition = {at.x, at.y + lift};
+    }
+    if (craftingMaterial) {
+        if (SellItemButton* sell = box->GetComponentInChildren<SellItemButton>(true)) sell->item = gameObject();
+        const std::string myName = gameObject()->name;
+        int owned = 0;
+        for (GameObject* o : world().FindGameObjectsWithTag("Item"))
+            if (o->name == myName) ++owned;
+        if (ToolTip* tip = box->GetComponent<ToolTip>()) {
+            if (Text* name = tip->nameText.get()) name->text = CraftMatName();
+            if (Text* stats = tip->statsText.get())
+                stats->text = "Combine to craft a weapon.\n \nRequired: " + std::to_string(craftPiecesRequired) +
+                              "\nOwned: " + std::to_string(owned);
+        }
+        if (Inventory* bag = inventory.get()) bag->toolTip = box;
+        return;
+    }
+    UpdateToolTip();
+}
+
+void Equipment::OnPointerDown(const PointerEventData& e) {
+    pressedAt_ = e.position;
+    if (Inventory* bag = inventory.get()) {
+        if (GameObject* current = bag->toolTip.get()) {
+            world().Destroy(current);
+            if (GameObject* own = info.get(); own && own != current) world().Destroy(own);
+            bag->toolTip = {};
+        }
+    }
+    ShowToolTip();
 }

@@ -1,25 +1,208 @@
 #include "items/Inventory.hpp"
 
+#include <algorithm>
+
+#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "items/Equipment.hpp"
+#include "items/InventoryPage.hpp"
+#include "items/ItemRegistry.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(Inventory) {
     t.Field("items", &Inventory::items)
+        .Field("templateItems", &Inventory::templateItems)
+        .Field("slots", &Inventory::slots)
+        .Field("backpackSlots", &Inventory::backpackSlots)
+        .Field("inventoryText", &Inventory::inventoryText)
         .Method("SaveInventoryItems", &Inventory::SaveInventoryItems)
-        .Method("SaveCharacterEquipment", &Inventory::SaveCharacterEquipment);
+        .Method("SaveCharacterEquipment", &Inventory::SaveCharacterEquipment)
+        .Method("LoadInventoryItems", &Inventory::LoadInventoryItems)
+        .Method("HasChanged", &Inventory::HasChanged);
 }
+
+WorldLocal<std::vector<int32_t>> Inventory::waitingItems;
+PB_STATIC_RESET([] { Inventory::waitingItems = std::vector<int32_t>{}; });
 
 namespace {
 Equipment* ItemRecord(const Ref<GameObject>& item) {
     GameObject* o = item.get();
     return o ? o->GetComponent<Equipment>() : nullptr;
 }
+
+bool InBagSlot(const GameObject* item) {
+    const GameObject* slot = item ? item->parent() : nullptr;
+    return slot && slot->GetComponent<InventorySlot>();
+}
+
+void Notice(const std::string& message) {
+    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+}
 }  // namespace
+
+bool Inventory::IsWorn(const GameObject& item) {
+    const GameObject* slot = item.parent();
+    return slot && slot->GetComponent<EquipmentSlot>();
+}
+
+std::vector<GameObject*> Inventory::GetInventoryItems() const {
+    std::vector<GameObject*> out;
+    GameObject* container = backpackSlots.get();
+    if (!container) return out;
+    for (GameObject* slot : container->children())
+        if (GameObject* item = slot->GetChild(0); item && !item->destroyPending()) out.push_back(item);
+    return out;
+}
+
+Routine Inventory::UpdateItems() {
+    PlaceWaiting();
+    co_await NextFrame();
+    items.clear();
+    for (GameObject* item : GetInventoryItems()) items.push_back(item);
+    if (!templateItems.empty()) {
+        // What found no slot is kept for the next refresh with room, never dropped.
+        std::string names;
+        for (const Prefab& t : templateItems) {
+            names += (names.empty() ? "" : ", ") + t.name();
+            if (const int32_t id = itemregistry::IdOf(world(), t)) waitingItems.value().push_back(id);
+        }
+        templateItems.clear();
+        Notice("Your bag is full. " + names + " will wait until there is room in your bag.");
+    }
+    if (loadPending_) {
+        loadPending_ = false;
+        SetBagUpgrades();
+    }
+}
+
+void Inventory::PlaceWaiting() {
+    GameObject* container = backpackSlots.get();
+    // Items kept from an earlier full bag come first, as long as there is room.
+    std::vector<int32_t>& waiting = waitingItems.value();
+    std::vector<Prefab> first;
+    while (!waiting.empty() && count() + first.size() < kBagSize) {
+        if (Prefab t = itemregistry::Template(world(), waiting.front())) first.push_back(t);
+        waiting.erase(waiting.begin());
+    }
+    templateItems.insert(templateItems.begin(), first.begin(), first.end());
+    auto freeSlot = [&]() -> GameObject* {
+        if (!container) return nullptr;
+        for (GameObject* slot : container->children())
+            if (slot->childCount() == 0 && slot->GetComponent<InventorySlot>()) return slot;
+        return nullptr;
+    };
+    // Objects in the list that lie elsewhere (an item swapped off a hero) move into a slot.
+    for (const Ref<GameObject>& r : items) {
+        GameObject* item = r.get();
+        if (!item || InBagSlot(item)) continue;
+        if (GameObject* slot = freeSlot()) {
+            item->SetParent(slot, false);
+            item->transform.localPosition = {};
+            item->transform.localScale = {1, 1, 1};
+        }
+    }
+    std::vector<Prefab> unplaced;
+    for (const Prefab& t : templateItems) {
+        GameObject* slot = freeSlot();
+        if (!slot || !t) {
+            if (t) unplaced.push_back(t);
+            continue;
+        }
+        GameObject* copy = world().Instantiate(t, slot);
+        copy->transform.localPosition = {};
+        copy->transform.localScale = {1, 1, 1};
+        items.push_back(copy);
+    }
+    templateItems = std::move(unplaced);
+}
+
+void Inventory::SetBagUpgrades() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    for (size_t k = 0; k < items.size() && k < pm->bagStacks.size(); ++k) {
+        Equipment* e = ItemRecord(items[k]);
+        const std::vector<int32_t>& saved = pm->bagStacks[k];
+        if (!e || saved.size() < 5) continue;
+        e->SetBonusStacks({saved[0], saved[1], saved[2], saved[3], saved[4]});
+    }
+    for (int n = 1; n <= static_cast<int>(kBagSize); ++n) {
+        if (pm->bagID(n) == 0 || static_cast<size_t>(n) > items.size()) continue;
+        if (Equipment* e = ItemRecord(items[static_cast<size_t>(n - 1)])) e->upgrades = std::clamp(pm->bagUpgrades(n), 0, 10);
+    }
+    // The statistics follow the saved levels; the stacks are the saved ones, not a new roll.
+    for (const Ref<GameObject>& r : items)
+        if (Equipment* e = ItemRecord(r)) {
+            e->GiveRandomStack();
+            e->ComputeValues();
+        }
+}
+
+void Inventory::LoadInventoryItems() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    // The record's bag replaces whatever the slots hold.
+    for (GameObject* old : GetInventoryItems()) {
+        old->SetParent(nullptr);
+        world().Destroy(old);
+    }
+    items.clear();
+    templateItems.clear();
+    for (int n = 1; n <= static_cast<int>(kBagSize); ++n) {
+        const int32_t id = pm->bagID(n);
+        if (id == 0) continue;
+        if (Prefab t = itemregistry::Template(world(), id))
+            templateItems.push_back(t);
+        else
+            world().services().Log("LoadInventoryItems: bag position " + std::to_string(n) + " holds Item ID " +
+                                   std::to_string(id) + ", which the registry does not have; it is left out");
+    }
+    loadPending_ = true;
+    StartRoutine(UpdateItems());
+}
+
+void Inventory::HasChanged() {
+    if (!slots) return;
+    GameObject* hero = selectedCharacter.get();
+    CharacterEquipment* gear = hero ? hero->GetComponent<CharacterEquipment>() : nullptr;
+    if (!gear) return;
+    health = gear->health;
+    armor = gear->armor;
+    damage = gear->damage;
+    if (Text* line = inventoryText.get())
+        line->text = "AP " + std::to_string(damage) + " HP " + std::to_string(health) + " Def " + std::to_string(armor);
+    if (auto* stats = hero->GetComponent<Character1Stats>()) stats->SetStats();
+}
+
+void Inventory::HighlightSelected(GameObject* selected) {
+    for (GameObject* entry : world().FindGameObjectsWithTag("ListButton"))
+        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
+    if (selected)
+        if (auto* image = selected->GetComponent<Image>()) image->color = {0.5f, 0.5f, 0.5f, 1};
+}
+
+void Inventory::ClearTooltip() {
+    if (GameObject* tip = toolTip.get()) world().Destroy(tip);
+    toolTip = {};
+}
+
+void Inventory::SaveAll(World& world) {
+    // Every roster entry needs its hero object first: the copy-back empties an entry it finds
+    // no hero for.
+    if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
+    GameObject* bagObject = world.FindWithTag("Inventory");
+    if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr) {
+        bag->SaveCharacterEquipment();
+        bag->SaveInventoryItems();
+    }
+    // The roster copy-back saves the record.
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
+}
 
 void Inventory::SaveInventoryItems() {
     PartyManager* pm = PartyManager::pm.get();
@@ -27,7 +210,16 @@ void Inventory::SaveInventoryItems() {
     // The saved bag is positional; an entry whose item is gone would shift every later one on
     // the next load, so only live items count.
     std::vector<Equipment*> bag;
-    for (const Ref<GameObject>& item : items) {
+    // Only items the player sees in the bag are saved: a template still waiting for a slot
+    // is kept by the refresh and saved once it is placed.
+    // With the page's slots, the order the player sees them in (a swap between slots leaves
+    // the list as it was until the next refresh).
+    std::vector<Ref<GameObject>> order = items;
+    if (backpackSlots) {
+        order.clear();
+        for (GameObject* placed : GetInventoryItems()) order.push_back(placed);
+    }
+    for (const Ref<GameObject>& item : order) {
         if (Equipment* e = ItemRecord(item))
             bag.push_back(e);
         else

@@ -1,24 +1,82 @@
 #pragma once
-// The bag: the items no hero wears, at most 18, and the saves that move the bag and every
-// hero's equipment into the roster manager's record fields (PartyManager::Save writes them).
-// Placing items in bag slots and loading the bag come with the inventory page.
+// The bag: the items no hero wears, at most 18, each in one bag slot of the inventory page,
+// and the saves that move the bag and every hero's equipment into the roster manager's record
+// fields (PartyManager::Save writes them). New items join the list as templates and the bag
+// refresh, a routine of two frames, places them into free slots and rebuilds the list from
+// the slots.
+#include <cstdint>
 #include <vector>
 
+#include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/WorldLocal.hpp"
+
+class Text;
+class World;
 
 class Inventory : public Component {
 public:
     static constexpr size_t kBagSize = 18;
 
-    // The bag list, in bag order.
+    // Bonus of the selected hero's equipment, as last shown on the page.
+    int32_t health = 0;
+    int32_t armor = 0;
+    int32_t damage = 0;
+    // The bag list: item objects in bag slots and, until the next refresh has placed them,
+    // item templates (templateItems) waiting for a slot.
     std::vector<Ref<GameObject>> items;
+    std::vector<Prefab> templateItems;
+    // The equipment slots of the selected hero's frame, and the bag slots, in order.
+    Ref<GameObject> slots;
+    Ref<GameObject> backpackSlots;
+    Ref<Text> inventoryText;
+    Ref<GameObject> selectedCharacter;
+    Ref<GameObject> toolTip;  // the bag's current tooltip
 
-    bool InventoryIsFull() const { return items.size() == kBagSize; }
+    // Exactly 18 entries, placed or waiting.
+    bool InventoryIsFull() const { return count() == kBagSize; }
+    size_t count() const { return items.size() + templateItems.size(); }
+    // A template joins the bag list; the next refresh places it.
+    void AddTemplate(const Prefab& item) { templateItems.push_back(item); }
 
+    // The bag refresh. Its first step, at once, copies every waiting template into the first
+    // free bag slot and puts the copy in the list in its place, so a save right after it sees
+    // the item as the player will (its random stack included); a template with no free slot
+    // stays waiting. One frame later the list is rebuilt from the slots.
+    Routine UpdateItems();
+    // Every item object lying in a bag slot, in slot order.
+    std::vector<GameObject*> GetInventoryItems() const;
+    // The saved-value pass after a load: stacks and levels from the record, then statistics
+    // computed at those levels.
+    void SetBagUpgrades();
     // Bag positions 1..18 into bag1ID .. bag18upgrades, one stack list per item into
     // PartyManager::bagStacks.
     void SaveInventoryItems();
+    // Reads the bag from the record and places it.
+    void LoadInventoryItems();
     // The live heroes' equipped items into the roster's slot fields, their stack lists into
     // PartyManager::currentlyEquippedStacks.
     void SaveCharacterEquipment();
+
+    // The page's change notification: the statistics line and the hero's statistics.
+    virtual void HasChanged();
+    // Marks the chosen roster entry of the list.
+    void HighlightSelected(GameObject* selected);
+    void ClearTooltip();
+
+    // The one save of bag, equipment, roster and record, in that order, used by every save
+    // point: the equipment and the bag of the scene's bag object (or, in a scene without one,
+    // the equipment of the live heroes), then the roster copy-back, which writes the record.
+    static void SaveAll(World& world);
+    // Whether an item object sits in an equipment slot (a hero wears it).
+    static bool IsWorn(const GameObject& item);
+
+    // Items that found no room in a full bag, by Item ID, for the rest of the run: the next
+    // refresh with free slots places them first.
+    static WorldLocal<std::vector<int32_t>> waitingItems;
+
+private:
+    // The refresh's first step.
+    void PlaceWaiting();
+    bool loadPending_ = false;
 };

@@ -102,9 +102,9 @@ public:
     RoomClient& room() { return *room_; }
     void SetRoom(std::unique_ptr<RoomClient> r) { room_ = std::move(r); }
 
-    // The date and time of day (the machine's clock unless one was set; tests set a fixed one).
-    const WallClock& wallClock() const { return *wallClock_; }
-    void SetWallClock(std::unique_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+    // The calendar clock (UTC now, local offset); tests put a settable one in its place.
+    WallClock& wallClock() { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
     // Saves flush the file and its folder to the disk before they count as done; off only
     // where a measurement needs the write alone.
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
-    std::unique_ptr<WallClock> wallClock_ = std::make_unique<SystemWallClock>();
+    std::unique_ptr<WallClock> wallClock_ = std::make_unique<WallClock>();
     bool gamesServicesActive_ = false;
 };
 

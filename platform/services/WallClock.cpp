@@ -1,16 +1,14 @@
 #include "platform/services/WallClock.hpp"
 
-#include <chrono>
 #include <ctime>
 
-int64_t SystemWallClock::UtcNowSeconds() const {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+WallClock::TimePoint WallClock::UtcNow() const {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-int32_t SystemWallClock::LocalOffsetSeconds() const {
-    std::time_t now = std::time(nullptr);
+std::chrono::seconds WallClock::LocalOffset() const {
+    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&now, &local)) return 0;
-    return static_cast<int32_t>(local.tm_gmtoff);
+    localtime_r(&now, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
 }

@@ -36,7 +36,7 @@ TEST(KnightPriestBattle, AutoCastBattleEndsWithGoldExperienceAndLootSavedOnDisk)
     const int32_t knightExpBefore = pm->entry(1).exp;
     const int32_t priestExpBefore = pm->entry(2).exp;
 
-    Prefab dagger(w->content().FindTemplate("WolfFangDagger"));
+    Prefab dagger(w->content().FindTemplate("Iron Sword"));
     ASSERT_TRUE(dagger);
     bool priestCast = false, knightCast = false, lootShown = false;
     int32_t gold = 0, loot = 0;
@@ -49,7 +49,7 @@ TEST(KnightPriestBattle, AutoCastBattleEndsWithGoldExperienceAndLootSavedOnDisk)
     for (int frame = 0; frame < 60 * 60 * 8; ++frame) {
         // Every enemy of this battle carries the dagger and drops it when it falls.
         for (EnemyHealth* e : w->FindObjectsOfType<EnemyHealth>())
-            if (e->drops.empty()) {
+            if (e->drops.size() != 1 || !(e->drops.front() == dagger)) {
                 e->drops = {dagger};
                 e->lootChance = 99;
             }

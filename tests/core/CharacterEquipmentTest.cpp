@@ -266,10 +266,10 @@ TEST_F(EquipEffects, ExperienceTrinketDoublesAwardsFromTheNextCalculation) {
     stats->GainExperience(25);
     EXPECT_EQ(stats->currentExp, 50);
 
-    // Taking the trinket off does not take the effect away from this hero object.
+    // Taking the trinket off takes the effect away at the next calculation.
     Equip({}, {});
     stats->SetStats();
-    EXPECT_TRUE(stats->xpTrinket);
+    EXPECT_FALSE(stats->xpTrinket);
 }
 
 TEST_F(EquipEffects, OnHitFlagsAreSetAfterTheCalculationWithTheLastItemsDamage) {

@@ -83,39 +83,41 @@ TEST(EngineSiblingOrderLookups, ARootObjectKeepsItsPlace) {
 
 // ---------------------------------------------------------------- wall clock
 
-TEST(WallClock, AFixedClockStandsStillUntilMovedAndGivesLocalTimeByItsOffset) {
-    FixedWallClock clock(1767268800, 2 * 3600);  // 2026-01-01 12:00 UTC, two hours east
-    EXPECT_EQ(clock.UtcNowSeconds(), 1767268800);
-    EXPECT_EQ(clock.LocalNowSeconds(), 1767268800 + 7200);
-    clock.Advance(90);
-    EXPECT_EQ(clock.UtcNowSeconds(), 1767268890);
-    clock.SetLocalOffset(-5 * 3600);
-    EXPECT_EQ(clock.LocalNowSeconds(), 1767268890 - 18000);
-    clock.Set(0);
-    EXPECT_EQ(clock.UtcNowSeconds(), 0);
+TEST(WallClock, ASettableClockStandsWhereItIsPut) {
+    using namespace std::chrono;
+    SettableWallClock clock;
+    clock.now = WallClock::TimePoint(seconds(1767268800));  // 2026-01-01 12:00 UTC
+    clock.offset = hours(2);
+    EXPECT_EQ(clock.UtcNow().time_since_epoch().count(), 1767268800);
+    EXPECT_EQ(clock.LocalOffset(), seconds(7200));
+    clock.now += seconds(90);
+    EXPECT_EQ(clock.UtcNow().time_since_epoch().count(), 1767268890);
 }
 
 TEST(WallClock, TheServicesUseTheClockTheyAreGiven) {
+    using namespace std::chrono;
     Services s("");
-    auto fixed = std::make_unique<FixedWallClock>(1000, -3600);
-    FixedWallClock* handle = fixed.get();
-    s.SetWallClock(std::move(fixed));
-    EXPECT_EQ(s.wallClock().UtcNowSeconds(), 1000);
-    handle->Advance(5);
-    EXPECT_EQ(s.wallClock().UtcNowSeconds(), 1005);
-    EXPECT_EQ(s.wallClock().LocalOffsetSeconds(), -3600);
+    auto settable = std::make_unique<SettableWallClock>();
+    SettableWallClock* handle = settable.get();
+    handle->now = WallClock::TimePoint(seconds(1000));
+    handle->offset = seconds(-3600);
+    s.SetWallClock(std::move(settable));
+    EXPECT_EQ(s.wallClock().UtcNow().time_since_epoch().count(), 1000);
+    handle->now += seconds(5);
+    EXPECT_EQ(s.wallClock().UtcNow().time_since_epoch().count(), 1005);
+    EXPECT_EQ(s.wallClock().LocalOffset(), seconds(-3600));
 }
 
 TEST(WallClock, TheSystemClockIsUtcAndItsOffsetIsTheTimeZones) {
-    SystemWallClock clock;
+    WallClock clock;
     std::time_t before = std::time(nullptr);
-    int64_t now = clock.UtcNowSeconds();
+    int64_t now = clock.UtcNow().time_since_epoch().count();
     std::time_t after = std::time(nullptr);
     EXPECT_GE(now, static_cast<int64_t>(before));
     EXPECT_LE(now, static_cast<int64_t>(after));
     // Offsets on Earth run from UTC-12 to UTC+14.
-    EXPECT_GE(clock.LocalOffsetSeconds(), -12 * 3600);
-    EXPECT_LE(clock.LocalOffsetSeconds(), 14 * 3600);
+    EXPECT_GE(clock.LocalOffset().count(), -12 * 3600);
+    EXPECT_LE(clock.LocalOffset().count(), 14 * 3600);
 }
 
 }  // namespace

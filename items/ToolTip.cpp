@@ -1,0 +1,90 @@
+#include "items/ToolTip.hpp"
+
+#include "core/GameController.hpp"
+#include "items/Equipment.hpp"
+#include "items/Inventory.hpp"
+#include "items/Shop.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(ToolTip) {
+    t.Field("nameText", &ToolTip::nameText)
+        .Field("levelText", &ToolTip::levelText)
+        .Field("slotText", &ToolTip::slotText)
+        .Field("statsText", &ToolTip::statsText);
+}
+
+REGISTER_COMPONENT(SellItemButton) {
+    t.Field("confirmBoxPrefab", &SellItemButton::confirmBoxPrefab)
+        .Method("OnButtonClick", &SellItemButton::OnButtonClick)
+        .Method("Sell", &SellItemButton::Sell);
+}
+
+namespace {
+void Notice(const std::string& message) {
+    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+}
+}  // namespace
+
+void SellItemButton::Start() {
+    if (Button* b = GetComponent<Button>())
+        b->AddListener([self = Ref<SellItemButton>(this)] {
+            if (SellItemButton* s = self.get()) s->OnButtonClick();
+        });
+}
+
+void SellItemButton::OnButtonClick() {
+    GameObject* object = item.get();
+    Equipment* record = object ? object->GetComponent<Equipment>() : nullptr;
+    if (!record) return;
+    if (record->itemID == kUnsellableItemID) {
+        Notice("This item can not be sold.");
+        return;
+    }
+    if (Inventory::IsWorn(*object)) {
+        Notice("Unequip this item before selling it.");
+        return;
+    }
+    Prefab boxTemplate = confirmBoxPrefab;
+    if (!boxTemplate)
+        if (GameController* gc = GameController::gameController.get()) boxTemplate = gc->confirmBoxPrefab;
+    GameObject* menu = world().FindWithTag("Menu");
+    if (!boxTemplate || !menu) return;
+    if (GameObject* old = box.get()) world().Destroy(old);
+    GameObject* b = world().Instantiate(boxTemplate, menu);
+    b->transform.SetPosition(b->transform.position() - b->transform.forward() * 0.15f);
+    box = b;
+    if (Text* text = b->GetComponentInChildren<Text>(true))
+        text->text = "Sell " + object->name + " for " + std::to_string(Shop::SalePrice(record->goldValue)) + " coins?";
+    if (Button* confirm = b->GetComponentInChildren<Button>(true)) {
+        confirmButton = confirm;
+        confirm->AddListener([self = Ref<SellItemButton>(this)] {
+            if (SellItemButton* s = self.get()) s->Sell();
+        });
+    }
+}
+
+void SellItemButton::Sell() {
+    GameObject* object = item.get();
+    Equipment* record = object ? object->GetComponent<Equipment>() : nullptr;
+    if (!record || Inventory::IsWorn(*object)) return;
+    Inventory* bag = record->inventory.get();
+    if (!bag)
+        if (GameObject* b = world().FindWithTag("Inventory")) bag = b->GetComponent<Inventory>();
+    Shop* shop = record->shop.get();
+    if (!shop)
+        if (GameObject* s = world().FindWithTag("Shop")) shop = s->GetComponent<Shop>();
+    if (shop) shop->SellItem(record->goldValue);
+    if (GameObject* tip = record->info.get()) world().Destroy(tip);
+    if (bag) {
+        std::erase_if(bag->items, [object](const Ref<GameObject>& r) { return r.get() == object; });
+        if (bag->toolTip.get() == record->info.get()) bag->toolTip = {};
+    }
+    // Out of its slot at once, so the refresh and the bag's list see the slot free.
+    object->SetParent(nullptr);
+    world().Destroy(object);
+    if (bag) bag->StartRoutine(bag->UpdateItems());
+    if (GameObject* b = box.get()) world().Destroy(b);
+    item = {};
+}

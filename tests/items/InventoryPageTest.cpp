@@ -1,0 +1,151 @@
+// The inventory page on the real main menu: equipping by drag and drop with the refusals by
+// weapon family and armour class, swaps, unequipping, and drops that land on no slot.
+#include <gtest/gtest.h>
+
+#include "core/CharacterEquipment.hpp"
+#include "core/GameController.hpp"
+#include "items/InventoryPage.hpp"
+#include "tests/items/ItemsRun.hpp"
+
+namespace {
+
+using items_test::GameRun;
+
+class InventoryPageTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = FreshTestDir();
+    std::unique_ptr<GameRun> run;
+    InventoryPage* page = nullptr;
+
+    ~InventoryPageTest() override {
+        run.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // The hero of roster entry 1 and a bag of (Item ID, level) pairs; the page shows the hero.
+    void Open(const std::string& heroClass, const std::vector<std::pair<int32_t, int32_t>>& bag) {
+        run = std::make_unique<GameRun>(dir);
+        stage_run::SetRoster({{heroClass, 5}});
+        PartyManager& pm = run->Pm();
+        pm.bagStacks.clear();
+        for (size_t k = 0; k < bag.size(); ++k) {
+            pm.bagID(static_cast<int>(k) + 1) = bag[k].first;
+            pm.bagUpgrades(static_cast<int>(k) + 1) = bag[k].second;
+            pm.bagStacks.push_back({1, 0, 0, 0, 0});
+        }
+        run->Menu();
+        run->OpenInventory();
+        page = run->world->FindObjectOfType<InventoryPage>(true);
+        ASSERT_TRUE(page);
+    }
+    GameObject* BagObject(size_t k) { return run->Bag().GetInventoryItems().at(k); }
+    EquipmentSlot& Slot(int slotID) { return *page->equipmentSlots[static_cast<size_t>(slotID - 1)]; }
+    CharacterEquipment& Gear() {
+        return *GameController::gameController.get()->partySlot(1)->GetComponent<CharacterEquipment>();
+    }
+    std::string LastMessage() {
+        std::string text;
+        for (const auto& o : run->world->objects())
+            if (o->name == "SimpleMessage(Clone)" && !o->destroyPending())
+                if (Text* t = o->GetComponentInChildren<Text>(true)) text = t->text;
+        return text;
+    }
+    void Drop(GameObject* item, GameObject* onto) {
+        run->Drag(item, onto);
+        run->Frames(1);
+    }
+};
+
+struct RefusalCase {
+    const char* name;
+    const char* heroClass;
+    int32_t itemID;
+    int slotID;
+    const char* message;  // "" when it is worn
+};
+
+TEST_F(InventoryPageTest, EquipRulesByWeaponFamilyAndArmourClass) {
+    const RefusalCase cases[] = {
+        {"HeavyHeroLightChest", "Knight", 18, 3, "Can only equip heavy armor"},
+        {"LightHeroHeavyChest", "Priest", 4, 3, "Can only equip light armor"},
+        {"WrongWeaponFamily", "Knight", 14, 1, "Can't Equip that Item"},
+        {"HeadPieceHasNoFamily", "Knight", 3, 2, ""},
+        {"AnAccessoryFitsAnyHero", "Priest", 5, 4, ""},
+        {"TheKnightsSword", "Knight", 1, 1, ""},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.heroClass, {{c.itemID, 2}});
+        GameObject* item = BagObject(0);
+        Drop(item, Slot(c.slotID).gameObject());
+        EXPECT_EQ(LastMessage(), c.message);
+        const bool worn = std::string(c.message).empty();
+        EXPECT_EQ(Slot(c.slotID).heldItemID, worn ? c.itemID : 0);
+        EXPECT_EQ(Gear().Equipment[static_cast<size_t>(c.slotID - 1)].get(), worn ? item : nullptr);
+        EXPECT_EQ(run->Bag().items.size(), worn ? 0u : 1u);
+        if (!worn) {
+            EXPECT_EQ(item->parent(), run->Bag().backpackSlots->GetChild(0)) << "back in its bag slot";
+        }
+        run.reset();
+    }
+}
+
+TEST_F(InventoryPageTest, AnItemDroppedOnAnotherSlotIDOrNowhereGoesBack) {
+    Open("Knight", {{3, 0}});
+    GameObject* helmet = BagObject(0);
+    GameObject* home = helmet->parent();
+    Drop(helmet, Slot(3).gameObject());
+    EXPECT_EQ(helmet->parent(), home);
+    EXPECT_EQ(LastMessage(), "");
+    EXPECT_EQ(Slot(3).heldItemID, 0);
+    // Released over the page's title: no slot takes it.
+    Drop(helmet, run->world->Find("InventoryCanvas/Page/Title"));
+    EXPECT_EQ(helmet->parent(), home);
+    EXPECT_EQ(helmet->transform.localScale.x, 1.0f);
+}
+
+TEST_F(InventoryPageTest, ANewWeaponSwapsWithTheWornOneWhichKeepsItsLevel) {
+    Open("Knight", {{1, 4}, {10, 7}});
+    Drop(BagObject(0), Slot(1).gameObject());
+    ASSERT_EQ(Slot(1).heldItemID, 1);
+    EXPECT_EQ(Gear().upgrades[0], 4);
+    GameObject* buster = BagObject(0);
+    GameObject* busterHome = buster->parent();
+    Drop(buster, Slot(1).gameObject());
+    EXPECT_EQ(Slot(1).heldItemID, 10);
+    EXPECT_EQ(Gear().upgrades[0], 7);
+    EXPECT_EQ(Gear().stacks[0], 1);  // the buster sword's attack stack
+    ASSERT_EQ(busterHome->childCount(), 1u);
+    Equipment* old = busterHome->GetChild(0)->GetComponent<Equipment>();
+    EXPECT_EQ(old->itemID, 1);
+    EXPECT_EQ(old->upgrades, 4);
+    EXPECT_EQ(old->stacksOfDamage, 0);  // a common sword keeps no stacks
+}
+
+TEST_F(InventoryPageTest, UnequippingClearsThePlaceAndForArmourItsStacks) {
+    Open("Knight", {{8, 3}, {5, 0}});
+    Drop(BagObject(0), Slot(3).gameObject());
+    Drop(BagObject(0), Slot(4).gameObject());
+    ASSERT_EQ(Slot(3).heldItemID, 8);
+    ASSERT_EQ(Slot(4).heldItemID, 5);
+    EXPECT_EQ(Gear().upgrades[2], 3);
+    EXPECT_EQ(Gear().stacks[12], 1);
+    const int32_t healthWorn = Gear().health;
+    EXPECT_GT(healthWorn, 0);
+    GameObject* freeSlot = run->Bag().backpackSlots->GetChild(0);
+    Drop(Slot(3).item(), freeSlot);
+    EXPECT_EQ(Slot(3).heldItemID, 0);
+    EXPECT_FALSE(Gear().Equipment[2]);
+    EXPECT_EQ(Gear().upgrades[2], 0);
+    for (size_t k = 12; k < 18; ++k) EXPECT_EQ(Gear().stacks[k], 0) << k;
+    EXPECT_EQ(Gear().health, 0);
+    // The accessory has no stacks: only its place goes.
+    Gear().stacks[17] = 0;
+    Drop(Slot(4).item(), run->Bag().backpackSlots->GetChild(1));
+    EXPECT_FALSE(Gear().Equipment[3]);
+    EXPECT_EQ(run->Bag().items.size(), 2u);
+    // The statistics line follows.
+    EXPECT_EQ(run->world->Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text, "AP 0 HP 0 Def 0");
+}
+
+}  // namespace
