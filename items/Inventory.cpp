@@ -10,6 +10,7 @@
 
 REGISTER_COMPONENT(Inventory) {
     t.Field("items", &Inventory::items)
+        .Field("selectedCharacter", &Inventory::selectedCharacter)
         .Method("SaveInventoryItems", &Inventory::SaveInventoryItems)
         .Method("SaveCharacterEquipment", &Inventory::SaveCharacterEquipment);
 }

@@ -13,6 +13,10 @@ public:
     // The bag list, in bag order.
     std::vector<Ref<GameObject>> items;
 
+    // The hero the character menu has selected: the one whose equipment the page shows and
+    // whom a tap on a formation slot places.
+    Ref<GameObject> selectedCharacter;
+
     bool InventoryIsFull() const { return items.size() == kBagSize; }
 
     // Bag positions 1..18 into bag1ID .. bag18upgrades, one stack list per item into

@@ -108,6 +108,8 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
+    // Moves the object to that place among its siblings (clamped to the last place).
+    void SetSiblingIndex(int index);
     // Finds a descendant by a relative path of names ("Panel/Label").
     GameObject* Find(const std::string& path) const;
     // Full path from the scene root ("Canvas/Panel/Label").
