@@ -4,6 +4,7 @@
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
 #include "party/SortPartyListButton.hpp"
+#include "party/SpinWithMouse.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -15,7 +16,7 @@ REGISTER_COMPONENT(EnableMainCanvas) {
     t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink)
         .Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
 }
-REGISTER_COMPONENT(MenuLineup) {}
+REGISTER_COMPONENT(MenuLineup) { t.Field("statsReadout", &MenuLineup::statsReadout); }
 
 namespace {
 template <class T>
@@ -78,4 +79,15 @@ void MenuLineup::Start() {
     for (GameObject* marker : gameObject()->children()) gc->menuSlotPositions.push_back(marker);
     if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
     gc->SpawnMenuCharacters();
+    // Every lineup hero turns under the player's drag and shows its readout when the camera
+    // comes to it.
+    for (int n = 1; n <= 10; ++n) {
+        GameObject* hero = gc->partySlot(n).get();
+        if (!hero || hero->GetComponent<SpinWithMouse>()) continue;
+        hero->AddComponent<SpinWithMouse>()->statsReadout = statsReadout;
+    }
+    if (MainCamera* cam = world().FindObjectOfType<MainCamera>(true))
+        cam->onShowStats = [](GameObject& hero) {
+            if (auto* spin = hero.GetComponent<SpinWithMouse>()) spin->ShowStats();
+        };
 }

@@ -2,6 +2,7 @@
 // Opening and closing the character menu (the canvas tagged "Menu"): the open button hides
 // the view behind it, shows the menu and sorts the roster list by the saved order; the close
 // button shows the main view again and hides the menu.
+#include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class Button;
@@ -27,5 +28,6 @@ public:
 // marker per roster entry, entry 1 first), after the free Knight for a player without heroes.
 class MenuLineup : public Component {
 public:
+    Prefab statsReadout;  // scene data: the readout each lineup hero shows
     void Start() override;
 };
