@@ -5,6 +5,10 @@
 #include "battle/BattleManager.hpp"
 #include "battle/PostGameStats.hpp"
 #include "core/GameController.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
 namespace {
@@ -74,4 +78,27 @@ TEST_F(AfterBattle, TheEndOfBattleMakesTheFramesAndShowsThemTheAward) {
     ASSERT_NE(gc->pbCanvas.get(), nullptr);
     EXPECT_EQ(gc->pbCanvas->GetChild(0)->childCount(), 5u);
     EXPECT_EQ(gc->statsFrames.size(), 5u) << "the end of battle finds the frames it made";
+}
+
+TEST(PostBattlePanel, AWonStageShowsOneFramePerHeroOfTheFormation) {
+    GameWorld w(1);
+    auto step = [&] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    stage_run::SetRoster({{"Knight", 4}, {"Priest", 4}, {"Mage", 4}});
+    // The Priest stays home: the middle slot is empty.
+    GameController* gc = GameController::gameController.get();
+    gc->formation5Man = {PartyManager::pm->char1ID, 0, PartyManager::pm->char3ID, 0, 0};
+    stage_run::Result r = stage_run::RunStage(*w, 1, step);
+    ASSERT_TRUE(r.won);
+    GameObject* panel = gc->pbCanvas.get();
+    ASSERT_NE(panel, nullptr);
+    GameObject* row = panel->Find("Heroes");
+    ASSERT_EQ(row->childCount(), 2u);
+    const char* classes[] = {"Knight", "Mage"};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* frame = row->GetChild(i)->GetComponent<PostGameStats>();
+        EXPECT_EQ(frame->character->GetComponent<Character1Stats>()->characterName, classes[i]);
+        EXPECT_EQ(frame->name->text, frame->character->GetComponent<Character1Stats>()->uniqueName);
+        EXPECT_EQ(frame->iconSlot->childCount(), 1u) << "the class icon";
+    }
 }
