@@ -112,3 +112,17 @@ TEST(EraseData, NothingGoesBeforeTheConfirmationAndThenTheProgramEnds) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(Application::quitRequested());
 }
+
+TEST(EraseData, WithNoSaveFileTheConfirmationDoesNothing) {
+    MenuWorld m;
+    EnterTitle(m.w);
+    ASSERT_FALSE(std::filesystem::exists(m.pm()->LocalSavePath()));
+    GameObject* holder = m.w->CreateObject("EraseHolder", m.w->FindWithTag("Menu"));
+    auto* erase = holder->AddComponent<EraseDataButton>();
+    erase->confirmBoxPrefab = m.w->content().FindTemplate("ConfirmBox");
+    m.w.Frames(1);
+    erase->OnButtonClick();
+    ASSERT_NE(erase->confirmButton.get(), nullptr);
+    erase->confirmButton->Press();
+    EXPECT_FALSE(Application::quitRequested());
+}
