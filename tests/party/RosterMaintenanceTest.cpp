@@ -126,3 +126,30 @@ TEST(EraseData, WithNoSaveFileTheConfirmationDoesNothing) {
     erase->confirmButton->Press();
     EXPECT_FALSE(Application::quitRequested());
 }
+
+TEST(RosterEquipment, ADismissedEntrysLaterEntriesMoveUpWithTheirSlotsAndStacks) {
+    MenuWorld m;
+    EnterTitle(m.w);
+    PartyManager* pm = m.pm();
+    for (int n : {1, 2, 10}) {
+        // Entry k holds items 100k + 1 .. 100k + 4 at +k, and a stack list of k.
+        pm->currentlyEquippedStacks.clear();
+        for (int k = 1; k <= 10; ++k) {
+            for (int place = 0; place < 4; ++place) {
+                pm->slotID(4 * k - 3 + place) = 100 * k + place + 1;
+                pm->slotUpgrades(4 * k - 3 + place) = k;
+            }
+            pm->currentlyEquippedStacks.push_back(std::vector<int32_t>(18, k));
+        }
+        pm->RemoveEntryEquipment(n);
+        for (int k = 1; k <= 10; ++k) {
+            const int from = k < n ? k : k + 1;  // whose items entry k holds now; 11: none
+            for (int place = 0; place < 4; ++place) {
+                EXPECT_EQ(pm->slotID(4 * k - 3 + place), from <= 10 ? 100 * from + place + 1 : 0) << n << "/" << k;
+                EXPECT_EQ(pm->slotUpgrades(4 * k - 3 + place), from <= 10 ? from : 0) << n << "/" << k;
+            }
+        }
+        ASSERT_EQ(pm->currentlyEquippedStacks.size(), 9u);
+        EXPECT_EQ(pm->currentlyEquippedStacks[static_cast<size_t>(n - 1 < 9 ? n - 1 : 8)].front(), n < 10 ? n + 1 : 9);
+    }
+}
