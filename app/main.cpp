@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/engine/Application.hpp"
 #include "platform/engine/BuildInfo.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Content.hpp"
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         renderer = std::move(sdl);
     }
     if (frames >= 0) {
-        for (int i = 0; i < frames && !g_stop; ++i) {
+        for (int i = 0; i < frames && !g_stop && !Application::quitRequested(); ++i) {
             if (!renderer->PumpEvents(world)) break;
             world.Step(kStep);
         }
@@ -164,11 +165,12 @@ int main(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double lag = 0;
-        while (!g_stop && renderer->PumpEvents(world)) {
+        // The game itself may end the program (the erase of the saved data does).
+        while (!g_stop && !Application::quitRequested() && renderer->PumpEvents(world)) {
             auto now = Clock::now();
             lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 0.25);
             last = now;
-            while (lag >= kStep) {
+            while (lag >= kStep && !Application::quitRequested()) {
                 world.Step(kStep);
                 lag -= kStep;
             }

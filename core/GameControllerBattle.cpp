@@ -11,6 +11,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "party/StatsForEachCharacter.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -70,6 +71,9 @@ void GameController::NewEndOfBattle() {
         if (SpellBarManager* bar = spellMngr.get(); bar && bar->ultsEnabled) pm->ultPoints = bar->ultimatePoints;
     if (postBattleCanvas) pbCanvas = world().Instantiate(postBattleCanvas);
     SpawnGhosts();
+    // One result frame per occupied formation slot, in formation order.
+    if (GameObject* panel = pbCanvas.get())
+        if (auto* row = panel->GetComponentInChildren<StatsForEachCharacter>(true)) row->MakeFrames();
     // The post-battle panel's labels: child 0/0/0 the experience, child 0/0/1 the gold.
     if (GameObject* panel = pbCanvas.get())
         if (GameObject* labels = panel->GetChild(0) ? panel->GetChild(0)->GetChild(0) : nullptr) {

@@ -369,6 +369,22 @@ void PartyManager::GetPartyStats() {
     Save();
 }
 
+void PartyManager::RemoveEntryEquipment(int n) {
+    if (n < 1 || n > 10) return;
+    for (int k = n; k <= 10; ++k) {
+        RosterEntry to = entry(k);
+        for (int s = 0; s < 4; ++s) {
+            const int from = to.firstSlot + 4 + s;
+            const bool last = k == 10;
+            slotID(to.firstSlot + s) = last ? 0 : slotID(from);
+            slotUpgrades(to.firstSlot + s) = last ? 0 : slotUpgrades(from);
+        }
+    }
+    const size_t at = static_cast<size_t>(n - 1);
+    if (at < currentlyEquippedStacks.size())
+        currentlyEquippedStacks.erase(currentlyEquippedStacks.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 std::string PartyManager::GetClass(const GameObject* hero) const {
     if (!hero) return "";
     std::string cls;

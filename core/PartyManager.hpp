@@ -146,6 +146,9 @@ public:
     void AddPaladin();
     void AddPet();
     void GetPartyStats();
+    // Roster entry n is dismissed: the equipment slot fields and stack lists of the later
+    // entries move up one entry with their heroes, and the last entry's become free.
+    void RemoveEntryEquipment(int n);
     std::string GetClass(const GameObject* hero) const;
     Prefab GetPrefab(const std::string& className) const;
     void GiveFreeKnight();

@@ -21,6 +21,7 @@ REGISTER_COMPONENT(Inventory) {
         .Field("slots", &Inventory::slots)
         .Field("backpackSlots", &Inventory::backpackSlots)
         .Field("inventoryText", &Inventory::inventoryText)
+        .Field("selectedCharacter", &Inventory::selectedCharacter)
         .Method("SaveInventoryItems", &Inventory::SaveInventoryItems)
         .Method("SaveCharacterEquipment", &Inventory::SaveCharacterEquipment)
         .Method("LoadInventoryItems", &Inventory::LoadInventoryItems)

@@ -19,4 +19,6 @@ public:
     bool tutorialMode = false;
 
     void Awake() override;
+    // A tutorial step is done: the next stage begins and the battle may go on.
+    void TutorialButtonClicked();
 };
