@@ -125,6 +125,14 @@ int GameObject::siblingIndex() const {
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    const size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), sib.size());
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 GameObject* GameObject::Find(const std::string& path) const {
     const GameObject* cur = this;
     size_t start = 0;

@@ -108,6 +108,9 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
+    // Moves the object to that place among its parent's children (clamped to the last place);
+    // the others keep their order. Nothing for an object without a parent.
+    void SetSiblingIndex(int index);
     // Finds a descendant by a relative path of names ("Panel/Label").
     GameObject* Find(const std::string& path) const;
     // Full path from the scene root ("Canvas/Panel/Label").
