@@ -13,7 +13,9 @@
 #include "core/GameController.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Renderer.hpp"
+#include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
     World world(options);
     world.services().launchBrowser = true;
     try {
-        world.LoadSceneNow("TitleScreen");
+        // A normal launch opens with the intro crawl, which leads to the title screen.
+        world.LoadSceneNow(scene < 0 && content->FindScene("Intro") ? "Intro" : "TitleScreen");
         if (scene >= 0 && scene != world.activeSceneIndex()) {
             // The developer shortcut: the title screen's persistent managers first, without
             // the start-up check, then straight to the scene asked for.
@@ -154,16 +157,27 @@ int main(int argc, char** argv) {
         window = sdl.get();
         renderer = std::move(sdl);
     }
+    // Sound plays in the window only.
+    std::unique_ptr<SdlAudio> audio;
+    if (window && !headless) {
+        audio = std::make_unique<SdlAudio>(*content);
+        if (!audio->error().empty()) std::cerr << "Sound: " << audio->error() << "\n";
+    }
+    auto step = [&] {
+        world.Step(kStep);
+        if (audio) audio->Update(world);
+    };
     if (frames >= 0) {
         for (int i = 0; i < frames && !g_stop && !Application::quitRequested(); ++i) {
             if (!renderer->PumpEvents(world)) break;
-            world.Step(kStep);
+            step();
         }
         renderer->Render(world);
     } else {
         // Logic at a fixed 60 Hz with a capped catch-up; drawing in between.
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        auto lastDrawn = last - std::chrono::seconds(1);
         double lag = 0;
         // The game itself may end the program (the erase of the saved data does).
         while (!g_stop && !Application::quitRequested() && renderer->PumpEvents(world)) {
@@ -171,9 +185,16 @@ int main(int argc, char** argv) {
             lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 0.25);
             last = now;
             while (lag >= kStep && !Application::quitRequested()) {
-                world.Step(kStep);
+                step();
                 lag -= kStep;
             }
+            // Drawing keeps to the frame rate the game asked for (the intro sets 30).
+            const int fps = Application::targetFrameRate;
+            if (fps > 0 && now - lastDrawn < std::chrono::duration<double>(1.0 / fps)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            lastDrawn = now;
             renderer->Render(world);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -53,6 +53,9 @@ constexpr int kTenHeroArena = 56;
 constexpr int kCoopBattle = 57;
 constexpr int kVersusBattle = 58;
 constexpr int kExploreMode = 59;
+// Only the campaign's stages count towards levelsCleared; a challenge stage (best time only)
+// would push it past the last stage.
+constexpr int32_t kLastCampaignStage = 40;
 
 bool TutorialStartsAtSpeedOne() {
     TutorialManager* tm = TutorialManager::tm.get();
@@ -274,7 +277,8 @@ void ReplayFightButton::ReLoadScene() {
         if (scene == kFiveHeroArena || scene == kTenHeroArena) {
             pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
         } else if (!VersusBattle()) {
-            if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
+            if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage)
+                pm->LevelCleared(stage);
         }
     }
     KeepTheHeroes(world());
@@ -296,7 +300,8 @@ void NextFightButton::OnButtonClick() {
     const int scene = world().activeSceneIndex();
     // Only a won stage counts as a clear, and only a stage records a campaign clear.
     if (PartyManager* pm = PartyManager::pm.get(); pm && battlecontrols::BattleWon(world()))
-        if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0) pm->LevelCleared(stage);
+        if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage)
+            pm->LevelCleared(stage);
     KeepTheHeroes(world());
     LoadAtNormalSpeed(world(), scene + 1);
 }

@@ -709,6 +709,21 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
         gc->NewEndOfBattle();
         gc->UpdateUI();
     }
+    // A story battle moves the story on: the scene's trigger names the scene it plays, and the
+    // ultimate-attack tutorial battle plays scene 2.
+    if (StoryManager* sm = StoryManager::sm.get()) {
+        bool storyBattle = false;
+        for (PlayStoryDialogue* trigger : world().FindObjectsOfType<PlayStoryDialogue>(true))
+            storyBattle |= trigger->sceneNumber == sm->currentScene;
+        if (storyBattle) sm->SceneComplete();
+        if (sm->currentScene == 2)
+            for (auto& o : world().objects())
+                for (auto& c : o->components())
+                    if (!o->destroyPending() && c->typeName() == "Tutorial3Helper") {
+                        sm->SceneComplete();
+                        co_return;
+                    }
+    }
 }
 
 void BattleManager::PvpBattleCompleteRPC() {

@@ -88,7 +88,8 @@ void CheckForAchievements(H& h) {
     }
 }
 
-// Keeps the unit at 1 health while a timer runs to 3 s, then the next story line shows.
+// Keeps the unit at 1 health while a timer runs to 3 s, then the story goes on with the line
+// after the break at which the battle resumed; the story's next break releases the battle.
 template <class H>
 Routine WaitAndShowDialogue(Ref<H> h) {
     float timer = 0;
@@ -99,8 +100,7 @@ Routine WaitAndShowDialogue(Ref<H> h) {
         timer += dt;
         co_await Wait(dt);
     }
-    // The next line of the story comes with the story player; the battle stays frozen until
-    // the story releases it.
+    if (StoryManager* sm = StoryManager::sm.get()) sm->IncrementAndShowDialogue();
 }
 
 template <class H>

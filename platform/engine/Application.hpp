@@ -7,6 +7,8 @@ class Application {
 public:
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
+    // Frames per second the program aims for; -1 until game code sets it (the intro does).
+    static WorldLocal<int> targetFrameRate;
 
 private:
     friend struct ApplicationReset;

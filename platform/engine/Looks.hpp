@@ -140,6 +140,9 @@ public:
     float volume = 1.0f;
     bool playOnAwake = false;
     bool loop = false;
+    void Awake() override {
+        if (playOnAwake) Play();
+    }
     void Play();
     void PlayOneShot(const std::string& oneShotClip);
     void Stop() { playing_ = false; }

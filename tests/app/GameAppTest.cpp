@@ -35,7 +35,7 @@ RunResult RunGame(const std::string& args) {
 TEST(GameApp, HeadlessRunPrintsTheTitleScreen) {
     if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
     auto dir = FreshTestDir();
-    RunResult r = RunGame("--headless --frames 120 --seed 7 --print-state --data-dir " + dir.string());
+    RunResult r = RunGame("--headless --frames 120 --seed 7 --scene 0 --print-state --data-dir " + dir.string());
     ASSERT_EQ(r.status, 0) << r.out;
     auto state = nlohmann::json::parse(r.out);
     EXPECT_EQ(state["scene"]["name"], "TitleScreen");
@@ -49,6 +49,14 @@ TEST(GameApp, HeadlessRunPrintsTheTitleScreen) {
             EXPECT_EQ(o["text"], PB_GAME_VERSION);
         }
     }
+}
+
+TEST(GameApp, ALaunchOpensWithTheIntroCrawl) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    auto dir = FreshTestDir();
+    RunResult r = RunGame("--headless --frames 60 --seed 7 --print-state --data-dir " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"]["name"], "Intro");
 }
 
 TEST(GameApp, SceneShortcutAndBadArguments) {

@@ -91,6 +91,10 @@ TEST(BattleScenes, BackButtonReturnsToTheWorldMap) {
     StageScene s(2);
     ASSERT_TRUE(ui::ClickPath(*s.w, "Battle/Canvas/BackButton"));
     s.w.Frames(1);
+    // The battle is still being fought: leaving it is asked first.
+    EXPECT_EQ(s.w->activeSceneIndex(), 6);
+    ASSERT_TRUE(ui::ClickPath(*s.w, "Battle/Canvas/ConfirmBox(Clone)/Buttons/FirstButton"));
+    s.w.Frames(1);
     EXPECT_EQ(s.w->activeSceneIndex(), 46);
 }
 

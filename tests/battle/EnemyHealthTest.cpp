@@ -288,3 +288,31 @@ TEST(EnemyDeath, ACinematicDeathTakesEveryOtherEnemyWithIt) {
     EXPECT_EQ(u.w.Find("AddA"), nullptr);
     EXPECT_EQ(u.w.Find("AddB"), nullptr);
 }
+
+TEST(EnemyDeath, AStoryEnemysLineComesThreeSecondsLaterAndTheStorysBreakReleasesTheBattle) {
+    UnitWorld u;
+    GameObject* e = Dummy(u, "Herald", 10);
+    auto& h = UnitWorld::EnemyHealthOf(e);
+    h.hasDialogue = true;
+    h.storyStage = 4;
+    u.sm->currentScene = 4;
+    u.sm->storyStage = 1;  // the battle resumed at the break on line 1
+    u.sm->scenes.assign(5, {});
+    u.sm->scenes[4] = {StoryDialogue(0, "Lydia", "Before the fight", CameraModes::Nullish), StoryDialogue(),
+                       StoryDialogue(1, "Falker", "You have not seen the last of me", CameraModes::Nullish),
+                       StoryDialogue()};
+    u.Frames(1);
+    h.TakeDamage(30, DamageType::Berserk, false);
+    ASSERT_TRUE(GameController::frozen);
+    u.Seconds(2.9f);
+    EXPECT_FALSE(u.sm->peopleAreTalkingDammit);
+    EXPECT_EQ(u.sm->storyStage, 1);
+    u.Seconds(0.2f);
+    EXPECT_TRUE(u.sm->peopleAreTalkingDammit) << "the line after the break shows";
+    EXPECT_EQ(u.sm->storyStage, 2);
+    EXPECT_TRUE(GameController::frozen);
+    u.Seconds(2.0f);
+    u.sm->ButtonPress();  // on to the break
+    EXPECT_FALSE(u.sm->peopleAreTalkingDammit);
+    EXPECT_FALSE(GameController::frozen) << "the battle is released";
+}

@@ -666,3 +666,21 @@ TEST(EngineStaticReset, BuildingContentMidGameLeavesThemAndTheCurrentWorldAlone)
 }
 
 }  // namespace
+
+TEST(EngineObjects, SetSiblingIndexMovesAnObjectAmongItsSiblings) {
+    World w;
+    World::Scope scope(w);
+    GameObject* parent = w.CreateObject("Panel");
+    GameObject* a = w.CreateObject("A", parent);
+    GameObject* b = w.CreateObject("B", parent);
+    GameObject* c = w.CreateObject("C", parent);
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(parent->children(), (std::vector<GameObject*>{c, a, b}));
+    c->SetSiblingIndex(9);
+    EXPECT_EQ(parent->children(), (std::vector<GameObject*>{a, b, c}));
+    a->SetSiblingIndex(1);
+    EXPECT_EQ(parent->children(), (std::vector<GameObject*>{b, a, c}));
+    EXPECT_EQ(a->siblingIndex(), 1);
+    parent->SetSiblingIndex(3);  // no parent: nothing happens
+    EXPECT_EQ(parent->parent(), nullptr);
+}

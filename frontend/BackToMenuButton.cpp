@@ -1,0 +1,125 @@
+#include "frontend/BackToMenuButton.hpp"
+
+#include "battle/BattleControls.hpp"
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Room.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(BackToMenuButton) {
+    t.Field("button", &BackToMenuButton::button)
+        .Method("OnButtonClick", &BackToMenuButton::OnButtonClick)
+        .Method("Leave", &BackToMenuButton::Leave);
+}
+
+namespace {
+constexpr int kMainMenu = 1;
+constexpr int kWorldMap = 46;
+constexpr int kExploreMode = 59;
+constexpr int kFiveHeroArena = 47;
+constexpr int kTenHeroArena = 56;
+constexpr int kFirstStageScene = 5;
+constexpr int kLastStageScene = 44;
+// The scenes whose back control returns to the main menu.
+constexpr int kBackToMenu[] = {45, 47, 56, 57, 58, 61};
+
+bool AllHeroesDown(const BattleManager& m) {
+    bool anyHero = false;
+    for (const Ref<GameObject>& r : m.party)
+        if (GameObject* hero = r.get())
+            if (auto* health = hero->GetComponent<PlayerCharHealth>()) {
+                if (!health->dead) return false;
+                anyHero = true;
+            }
+    return anyHero;
+}
+}  // namespace
+
+int BackToMenuButton::ReturnScene(int buildIndex, bool exploreMode) {
+    if (exploreMode) return kExploreMode;
+    for (int i : kBackToMenu)
+        if (i == buildIndex) return kMainMenu;
+    return kWorldMap;
+}
+
+int32_t BackToMenuButton::CampaignStageOf(int buildIndex) {
+    // Only the forty campaign stages move levelsCleared; everything above them (the challenge
+    // stages among them) would push it past the last stage.
+    if (buildIndex < kFirstStageScene || buildIndex > kLastStageScene) return 0;
+    return buildIndex - 4;
+}
+
+void BackToMenuButton::Awake() {
+    bm = world().FindObjectOfType<BattleManager>();
+    Button* b = button.get();
+    if (!b) b = GetComponent<Button>();
+    if (!b) return;
+    button = b;
+    b->AddListener([self = Ref<BackToMenuButton>(this)] {
+        if (BackToMenuButton* back = self.get()) back->OnButtonClick();
+    });
+}
+
+bool BackToMenuButton::BattleInProgress() const {
+    const BattleManager* m = bm.get();
+    return m && !m->complete && !AllHeroesDown(*m);
+}
+
+void BackToMenuButton::OnButtonClick() {
+    if (confirmBox) return;  // the question is already on screen
+    if (BattleInProgress()) {
+        AskFirst();
+        return;
+    }
+    Leave();
+}
+
+void BackToMenuButton::AskFirst() {
+    GameController* gc = GameController::gameController.get();
+    Canvas* canvas = CanvasOf(gameObject());
+    if (!gc || !gc->confirmBoxPrefab || !canvas) {
+        // With no way to ask, the player stays in the fight rather than lose it unasked.
+        world().services().Log("Cannot ask before leaving the battle: no confirm box or canvas");
+        return;
+    }
+    GameObject* box = world().Instantiate(gc->confirmBoxPrefab, canvas->gameObject());
+    confirmBox = box;
+    if (GameObject* message = box->GetChild(1))
+        if (Text* text = message->GetComponentInChildren<Text>(true))
+            text->text = "Leave the battle? This fight will not count.";
+    GameObject* buttons = box->GetChild(2);
+    if (GameObject* yes = buttons ? buttons->GetChild(0) : nullptr)
+        if (Button* b = yes->GetComponent<Button>())
+            b->AddListener([self = Ref<BackToMenuButton>(this)] {
+                if (BackToMenuButton* back = self.get()) back->Leave();
+            });
+}
+
+void BackToMenuButton::Leave() {
+    const int scene = world().activeSceneIndex();
+    BattleManager* m = bm.get();
+    GameController* gc = GameController::gameController.get();
+    PartyManager* pm = PartyManager::pm.get();
+    if (m && m->online()) {
+        world().services().room().Disconnect();
+    } else if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
+        // Only a won battle is a clear.
+        if (scene == kFiveHeroArena || scene == kTenHeroArena)
+            pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
+        else if (int32_t stage = CampaignStageOf(scene); stage > 0)
+            pm->LevelCleared(stage);
+    }
+    if (gc) {
+        gc->CopyBackRoster();
+        gc->inCombat = false;
+    } else if (pm) {
+        pm->GetPartyStats();
+    }
+    world().timeScale = 1.0f;
+    world().LoadScene(ReturnScene(scene, gc && gc->useExploreMode));
+}

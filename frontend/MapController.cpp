@@ -1,0 +1,239 @@
+#include "frontend/MapController.hpp"
+
+#include <algorithm>
+
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(MapController) {
+    using M = MapController;
+    t.Field("areaNameText", &M::areaNameText)
+        .Field("world1selection", &M::world1selection)
+        .Field("world2selection", &M::world2selection)
+        .Field("world3selection", &M::world3selection)
+        .Field("world4selection", &M::world4selection)
+        .Field("stageSelectionMenu", &M::stageSelectionMenu)
+        .Field("shadow", &M::shadow)
+        .Field("stageButtons", &M::stageButtons)
+        .Field("speed", &M::speed)
+        .Field("selectedColor", &M::selectedColor)
+        .Field("notSelectedColor", &M::notSelectedColor)
+        .Field("buttons", &M::buttons)
+        .Field("difText", &M::difText)
+        .Method("World1Selected", &M::World1Selected)
+        .Method("World2Selected", &M::World2Selected)
+        .Method("World3Selected", &M::World3Selected)
+        .Method("World4Selected", &M::World4Selected)
+        .Method("ChallengeModeSelected", &M::ChallengeModeSelected);
+}
+REGISTER_COMPONENT(StageButton) {
+    t.Field("stageNumber", &StageButton::stageNumber)
+        .Field("challengeStage", &StageButton::challengeStage)
+        .Field("arenaStage", &StageButton::arenaStage);
+}
+REGISTER_COMPONENT(DifficultySelectButton) {
+    t.Field("hardMode", &DifficultySelectButton::hardMode)
+        .Field("difText", &DifficultySelectButton::difText)
+        .Method("SetDifficulty", &DifficultySelectButton::SetDifficulty);
+}
+REGISTER_COMPONENT(UnlockableModeButton) {
+    t.Field("stageUnlocked", &UnlockableModeButton::stageUnlocked)
+        .Field("conditionsMessage", &UnlockableModeButton::conditionsMessage);
+}
+
+namespace {
+struct WorldRow {
+    const char* areaName;
+    int firstStage;
+    int offsetX;  // from the screen's centre
+};
+constexpr WorldRow kWorlds[] = {
+    {"Darhu Forest", 1, 0},
+    {"Badlands Desert", 11, -100},
+    {"Ashe Mountain", 21, -400},
+    {"Gor'nok Tundra", 31, -500},
+};
+
+void SetActive(const Ref<GameObject>& r, bool on) {
+    if (GameObject* g = r.get()) g->SetActive(on);
+}
+
+bool HardMode() {
+    const GameController* gc = GameController::gameController.get();
+    return gc && gc->hardMode;
+}
+
+int32_t LevelsCleared() { return PartyManager::pm ? PartyManager::pm->levelsCleared : 0; }
+int32_t HardLevelsCleared() { return PartyManager::pm ? PartyManager::pm->hardLevelsCleared : 0; }
+}  // namespace
+
+// ---------------------------------------------------------------- the map
+
+Vector3 MapController::position() const {
+    if (auto* rect = GetComponent<RectTransform>()) return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+    return gameObject()->transform.localPosition;
+}
+
+void MapController::SetPosition(Vector3 p) {
+    // The map's rect is anchored at the screen's bottom-left corner, so its anchored position
+    // is its place on the screen.
+    if (auto* rect = GetComponent<RectTransform>())
+        rect->anchoredPosition = {p.x, p.y};
+    else
+        gameObject()->transform.localPosition = p;
+}
+
+void MapController::Start() {
+    // The window takes the mouse; touches reach us as the same pointer.
+    touchScreen = false;
+    startY = position().y;
+    if (HardMode())
+        if (Text* label = difText.get()) label->text = "Hard";
+}
+
+void MapController::SetPositions() {
+    const float w2 = static_cast<float>(kScreenWidth / 2), h2 = static_cast<float>(kScreenHeight / 2);
+    Vector3* slots[] = {&mapPos1, &mapPos2, &mapPos3, &mapPos4};
+    for (size_t i = 0; i < 4; ++i) *slots[i] = {w2 + static_cast<float>(kWorlds[i].offsetX), h2, 0};
+    targetpos = {w2, h2, 0};
+    positionsSet = true;
+}
+
+void MapController::Update() {
+    if (!positionsSet) SetPositions();
+    if (dragging) {
+        ShowHighlight(0);
+        ShowPanel(false);
+        return;
+    }
+    SetPosition(Vector3::MoveTowards(position(), targetpos, speed * world().deltaTime()));
+}
+
+void MapController::OnBeginDrag(const PointerEventData& e) {
+    dragging = true;
+    touchPos = e.position;
+    const Vector3 p = position();
+    deltaX = e.position.x - p.x;
+    deltaY = e.position.y - p.y;
+}
+
+void MapController::OnDrag(const PointerEventData& e) {
+    touchPos = e.position;
+    const float lo = 0.25f * static_cast<float>(kScreenWidth), hi = 0.75f * static_cast<float>(kScreenWidth);
+    const Vector3 p{std::clamp(e.position.x - deltaX, lo, hi), startY, 0};
+    targetpos = p;
+    SetPosition(p);
+}
+
+void MapController::OnEndDrag(const PointerEventData&) { dragging = false; }
+
+void MapController::ShowHighlight(int n) {
+    const Ref<GameObject>* highlights[] = {&world1selection, &world2selection, &world3selection, &world4selection};
+    for (int i = 0; i < 4; ++i) SetActive(*highlights[i], i + 1 == n);
+}
+
+void MapController::ShowPanel(bool on) {
+    SetActive(stageSelectionMenu, on);
+    SetActive(shadow, on);
+}
+
+void MapController::SelectWorld(int n) {
+    if (n < 1 || n > 4) return;
+    if (!positionsSet) SetPositions();
+    selected = n;
+    const Vector3 positions[] = {mapPos1, mapPos2, mapPos3, mapPos4};
+    targetpos = positions[n - 1];
+    ShowHighlight(n);
+    ShowPanel(true);
+    if (Text* name = areaNameText.get()) name->text = kWorlds[n - 1].areaName;
+    ShowButtons(kWorlds[n - 1].firstStage);
+}
+
+void MapController::ShowButtons(int firstStageNumber) {
+    const float f = static_cast<float>(firstStageNumber);
+    const bool hard = HardMode();
+    const float cleared = static_cast<float>(LevelsCleared());
+    const float hardCleared = static_cast<float>(HardLevelsCleared());
+    for (const Ref<StageButton>& r : stageButtons) {
+        StageButton* b = r.get();
+        if (!b) continue;
+        const float s = static_cast<float>(b->stageNumber);
+        const bool inWorld = f - 1 < s && s < f + 10;
+        // Hard mode offers a stage once its hard predecessor is cleared and the stage itself
+        // is cleared in normal mode.
+        const bool show = hard ? inWorld && s <= hardCleared + 1 && s <= cleared : inWorld && s <= cleared + 1;
+        b->gameObject()->SetActive(show && !b->challengeStage);
+    }
+}
+
+void MapController::ChallengeModeSelected() {
+    selected = 5;
+    ShowHighlight(0);
+    ShowPanel(true);
+    if (Text* name = areaNameText.get()) name->text = "Challenge Mode";
+    const int32_t cleared = LevelsCleared();
+    for (const Ref<StageButton>& r : stageButtons)
+        if (StageButton* b = r.get()) b->gameObject()->SetActive(b->challengeStage && b->stageNumber <= cleared + 1);
+}
+
+void MapController::SetHardMode(bool hard, Image* image) {
+    for (const Ref<Image>& r : buttons)
+        if (Image* i = r.get()) i->color = notSelectedColor;
+    if (image) image->color = selectedColor;
+    if (GameController* gc = GameController::gameController.get()) gc->hardMode = hard;
+    if (selected >= 1 && selected <= 4)
+        SelectWorld(selected);
+    else if (selected == 5)
+        ChallengeModeSelected();
+}
+
+// ---------------------------------------------------------------- stage controls
+
+void StageButton::Start() {
+    const PartyManager* pm = PartyManager::pm.get();
+    const int32_t cleared = pm ? pm->levelsCleared : 0;
+    const int32_t arena = pm ? pm->arenaLevelsCleared : 0;
+    const bool beyond = arenaStage ? stageNumber > arena + 10 : stageNumber > cleared + 1;
+    if (beyond) gameObject()->SetActive(false);
+}
+
+void DifficultySelectButton::Start() {
+    if (HardMode())
+        if (Text* label = difText.get()) label->text = "Hard";
+    mc = world().FindObjectOfType<MapController>(true);
+    if (MapController* map = mc.get())
+        if (Image* own = GetComponent<Image>(); own && hardMode == HardMode()) own->color = map->selectedColor;
+    if (Button* b = GetComponent<Button>())
+        b->AddListener([self = Ref<DifficultySelectButton>(this)] {
+            if (DifficultySelectButton* d = self.get()) d->SetDifficulty();
+        });
+}
+
+void DifficultySelectButton::SetDifficulty() {
+    if (MapController* map = mc.get()) map->SetHardMode(hardMode, GetComponent<Image>());
+    // The caption of the control's own first child names the difficulty in the label.
+    if (GameObject* caption = gameObject()->GetChild(0))
+        if (Text* from = caption->GetComponent<Text>())
+            if (Text* label = difText.get()) label->text = from->text;
+}
+
+void UnlockableModeButton::Start() {
+    const PartyManager* pm = PartyManager::pm.get();
+    if (pm && pm->levelsCleared >= stageUnlocked) return;
+    locked_ = true;
+    if (Button* b = GetComponent<Button>()) {
+        b->onClick.clear();
+        b->RemoveAllListeners();
+        b->AddListener([self = Ref<UnlockableModeButton>(this)] {
+            if (UnlockableModeButton* u = self.get()) u->NotUnlockedMessage();
+        });
+    }
+    if (Image* image = GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1};
+}
+
+void UnlockableModeButton::NotUnlockedMessage() {
+    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(conditionsMessage);
+}

@@ -1,0 +1,93 @@
+#include "frontend/OptionsMenu.hpp"
+
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(VolumeControl) {
+    t.Field("volumeSlider", &VolumeControl::volumeSlider).Method("VolumeChange", &VolumeControl::VolumeChange);
+}
+REGISTER_COMPONENT(ToggleSpellQueueing) {
+    t.Field("descriptionToggle", &ToggleSpellQueueing::descriptionToggle)
+        .Field("toggle", &ToggleSpellQueueing::toggle)
+        .Method("ToggleSpells", &ToggleSpellQueueing::ToggleSpells);
+}
+REGISTER_COMPONENT(DebugToggle1) {
+    t.Field("toggle", &DebugToggle1::toggle).Method("ToggleSpells", &DebugToggle1::ToggleSpells);
+}
+REGISTER_COMPONENT(ToggleMotionBlur) {
+    t.Field("toggle", &ToggleMotionBlur::toggle).Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
+}
+REGISTER_COMPONENT(OpenOptionsMenuButton) {
+    t.Field("optionsMenu", &OpenOptionsMenuButton::optionsMenu)
+        .Field("closeThis", &OpenOptionsMenuButton::closeThis)
+        .Field("button", &OpenOptionsMenuButton::button)
+        .Method("OnButtonClick", &OpenOptionsMenuButton::OnButtonClick);
+}
+
+namespace {
+template <class C, class W>
+W* OwnOr(C& c, Ref<W>& field) {
+    if (!field) field = c.template GetComponent<W>();
+    return field.get();
+}
+}  // namespace
+
+void VolumeControl::Start() {
+    Slider* s = OwnOr(*this, volumeSlider);
+    if (!s) return;
+    s->AddListener([self = Ref<VolumeControl>(this)](float) {
+        if (VolumeControl* v = self.get()) v->VolumeChange();
+    });
+    s->SetValue(PartyManager::pm ? PartyManager::pm->masterVolume : 1.0f);
+}
+
+void VolumeControl::VolumeChange() {
+    Slider* s = volumeSlider.get();
+    if (!s) return;
+    AudioListener::volume = s->value;
+    if (PartyManager* pm = PartyManager::pm.get()) pm->masterVolume = s->value;
+}
+
+void ToggleSpellQueueing::Start() {
+    Toggle* tg = OwnOr(*this, toggle);
+    GameController* gc = GameController::gameController.get();
+    if (!tg) return;
+    tg->AddListener([self = Ref<ToggleSpellQueueing>(this)](bool) {
+        if (ToggleSpellQueueing* q = self.get()) q->ToggleSpells();
+    });
+    if (gc) tg->SetIsOn(descriptionToggle ? gc->enableDescriptions : gc->enableSpellQueueing);
+}
+
+void ToggleSpellQueueing::ToggleSpells() {
+    GameController* gc = GameController::gameController.get();
+    Toggle* tg = toggle.get();
+    if (!gc || !tg) return;
+    (descriptionToggle ? gc->enableDescriptions : gc->enableSpellQueueing) = tg->isOn;
+}
+
+void DebugToggle1::Start() {
+    Toggle* tg = OwnOr(*this, toggle);
+    if (!tg) return;
+    tg->AddListener([self = Ref<DebugToggle1>(this)](bool) {
+        if (DebugToggle1* d = self.get()) d->ToggleSpells();
+    });
+    if (GameController* gc = GameController::gameController.get()) tg->SetIsOn(gc->useAlternateMenuTheme);
+}
+
+void DebugToggle1::ToggleSpells() {
+    GameController* gc = GameController::gameController.get();
+    if (gc && toggle) gc->useAlternateMenuTheme = toggle->isOn;
+}
+
+void ToggleMotionBlur::Start() { OwnOr(*this, toggle); }
+
+void OpenOptionsMenuButton::Start() {
+    if (Button* b = OwnOr(*this, button))
+        b->AddListener([self = Ref<OpenOptionsMenuButton>(this)] {
+            if (OpenOptionsMenuButton* o = self.get()) o->OnButtonClick();
+        });
+}
