@@ -17,7 +17,7 @@
 #include "platform/engine/GameObject.hpp"
 
 class MoneyManager;
-struct CloudReadResult;
+struct CloudRecordRead;
 
 // The fields of roster entry N that the roster keeps, in record order, as X(type, name). The
 // record's charNUnspent has no counterpart in the roster.
@@ -152,6 +152,8 @@ public:
     // ---- the player record
     void Save();
     void Load();
+    // The remember and hide switches and the remembered password from the stores.
+    void LoadSignInValues();
     void PullData(const PlayerData& record);
     void EraseGameData();
 
@@ -173,7 +175,9 @@ private:
     PlayerData BuildRecord();
     std::optional<PlayerData> ReadLocalFile();
     bool KeepUnreadableFileAside(const std::filesystem::path& file);
-    void CloudReadCompleted(const CloudReadResult& result);
+    // The record read after sign-in: applied (true) when it has at least the time played of
+    // the roster in memory; otherwise kept aside.
+    bool CloudReadCompleted(const CloudRecordRead& result);
 
     bool duplicate_ = false;
     bool loadAttempted_ = false;

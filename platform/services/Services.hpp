@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/services/Room.hpp"
+#include "platform/services/cloud/CloudService.hpp"
+
+class CloudClient;
 
 // Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
 // folder can replace any of them.
@@ -18,6 +21,8 @@ struct ServiceSettings {
     std::string versionUrl;
     std::string storeUrl;
     std::string changelogUrl;
+    // cloudd's address ("http://host:8470"); empty: the service runs in-process on the data folder.
+    std::string cloudUrl;
     long httpConnectTimeoutSeconds = 5;
     long httpTotalTimeoutSeconds = 10;
     static ServiceSettings Defaults();
@@ -55,6 +60,7 @@ public:
     std::optional<std::string> Get(const std::string& key) const;
     void Set(const std::string& key, const std::string& value);
     void Remove(const std::string& key);
+    void Clear();
 
 private:
     void Write();
@@ -98,6 +104,12 @@ public:
     RoomClient& room() { return *room_; }
     void SetRoom(std::unique_ptr<RoomClient> r) { room_ = std::move(r); }
 
+    // The cloud sign-in and record service: cloudd at settings.cloudUrl, or in-process on
+    // "<data folder>/cloud.db". Made at first use, so tests can set the address first.
+    CloudClient& cloud();
+    // The in-process service's options (tests take cheaper password hashing).
+    CloudServiceOptions cloudOptions;
+
     // What the game asked of the device.
     bool touchActsAsMouse = false;
     bool screenNeverSleeps = false;
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
+    std::unique_ptr<CloudClient> cloud_;
     bool gamesServicesActive_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/CloudClient.hpp"
 #include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
 
@@ -38,6 +39,11 @@ struct GameWorld {
     std::unique_ptr<World> world;
 
     explicit GameWorld(uint64_t seed = 1, std::shared_ptr<const Content> content = RealContent()) {
+        Init(seed, std::move(content));
+    }
+    // A later run of the game on a data folder the test keeps.
+    explicit GameWorld(std::filesystem::path dir) : dataDir(std::move(dir)), ownsDir_(false) { Init(1, RealContent()); }
+    void Init(uint64_t seed, std::shared_ptr<const Content> content) {
         WorldOptions o;
         o.content = std::move(content);
         o.seed = seed;
@@ -51,11 +57,12 @@ struct GameWorld {
         s.settings.httpConnectTimeoutSeconds = 2;
         s.settings.httpTotalTimeoutSeconds = 2;
         s.reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
+        s.cloudOptions = CloudService::CheapHashing();
     }
     ~GameWorld() {
         world.reset();
         std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
+        if (ownsDir_) std::filesystem::remove_all(dataDir, ec);
     }
     World& operator*() { return *world; }
     World* operator->() { return world.get(); }
@@ -63,7 +70,10 @@ struct GameWorld {
     // Fixed frames; with settle, each frame first lets the network's requests finish.
     void Frames(int n, bool settle = true) {
         for (int i = 0; i < n; ++i) {
-            if (settle) HttpGet::WaitForAllDone(std::chrono::seconds(5));
+            if (settle) {
+                HttpGet::WaitForAllDone(std::chrono::seconds(5));
+                CloudCall::WaitForAllDone(std::chrono::seconds(10));
+            }
             world->Step(1.0f / 60.0f);
         }
     }
@@ -75,4 +85,7 @@ struct GameWorld {
         }
         return done();
     }
+
+private:
+    bool ownsDir_ = true;
 };
