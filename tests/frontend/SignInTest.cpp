@@ -113,6 +113,10 @@ TEST_F(SignInTest, OutcomeTable) {
          "AuthError.UserNotFound: There is no account with this e-mail address.", {"Sign in failed."}, false},
         {"not an address", "SignInButton", "ann(at)mail.com", "secret6", true, "Please enter a valid e-mail address.",
          {"Sign in failed."}, false},
+        {"sign in, 5 characters", "SignInButton", "ann@mail.com", "five5", true, "Password must be at least 6 letters long",
+         {"Sign in failed."}, false},
+        {"create, not an address", "CreateAccountButton", "ann@", "secret6", true, "Please enter a valid e-mail address.",
+         {"Please enter a valid e-mail address."}, false},
         {"service unreachable", "SignInButton", "ann@mail.com", "secret6", false,
          "AuthError.NetworkError: The sign-in service cannot be reached.", {"Sign in failed."}, false},
     };
@@ -124,6 +128,7 @@ TEST_F(SignInTest, OutcomeTable) {
         g.Type(r.email, r.password);
         ASSERT_TRUE(g.Click(std::string("Canvas/LoginPanel/") + r.button));
         EXPECT_EQ(g.Status(), r.status);
+        EXPECT_EQ(g.Status().find('@'), std::string::npos);
         EXPECT_EQ(g.Messages(), r.messages);
         EXPECT_EQ(DatabaseHandler::session->signedIn(), r.signedIn);
         EXPECT_EQ(g.PanelOpen(), !r.signedIn);
@@ -190,6 +195,37 @@ TEST_F(SignInTest, RememberOnFillsTheFieldNextTimeAndSwitchingItOffForgetsThePas
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(SignInTest, AMissingLoginPanelAtSignInIsAnErrorThePlayerSees) {
+    TitleGame g(web, cloudd.url());
+    g.Open();
+    auto scope = g.Enter();
+    g.Type("ann@mail.com", "secret6");
+    g.w->FindObjectOfType<AuthHandler>()->loginPanel = Ref<GameObject>();
+    g.Click("Canvas/LoginPanel/SignInButton");
+    EXPECT_EQ(g.Messages(), (std::vector<std::string>{"The sign-in panel is missing. Please reinstall the game."}));
+    EXPECT_FALSE(DatabaseHandler::session->signedIn());
+    EXPECT_FALSE(g.ContinueShown());
+}
+
+TEST_F(SignInTest, TheSignInLogKeepsItsNewestLinesWithinItsLimit) {
+    TitleGame g(web, cloudd.url());
+    g.Open();
+    auto scope = g.Enter();
+    AuthHandler* auth = g.w->FindObjectOfType<AuthHandler>();
+    auth->logText.clear();
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 20; ++i) auth->DebugLog(line);
+    EXPECT_LE(auth->logText.size(), AuthHandler::kMaxLogSize);
+    EXPECT_EQ(auth->logText.size() % (line.size() + 1), 0u);  // whole lines only
+    auth->DebugLog(std::string(AuthHandler::kMaxLogSize + 1, 'y'));
+    EXPECT_EQ(auth->logText, "");
+    // Lines naming the service or a token stay off the status line.
+    auth->DebugLog("shown");
+    auth->DebugLog(std::string("Setting up ") + AuthHandler::kServiceName);
+    auth->DebugLog("Token refreshed");
+    EXPECT_EQ(g.Status(), "shown");
 }
 
 TEST_F(SignInTest, TheHideSwitchShowsThePasswordInPlainText) {

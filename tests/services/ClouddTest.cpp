@@ -2,13 +2,21 @@
 // database file keeps no password.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/CloudClient.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/services/cloud/CloudRules.hpp"
 #include "tests/support/CloudLoopback.hpp"
+
+extern char** environ;
 
 namespace {
 using nlohmann::json;
@@ -96,5 +104,62 @@ TEST_F(ClouddTest, OversizedBodiesAreRefused) {
     auto r = client.Put(("/v1/records/" + ann.id).c_str(), Bearer(ann.token), big, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 413);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the program
+
+namespace {
+TEST(ClouddProgram, StartsOnAFreePortServesAndEndsOnSigterm) {
+    const char* bin = std::getenv("PB_CLOUDD_BIN");
+    if (!bin) GTEST_SKIP() << "PB_CLOUDD_BIN is not set (run through ctest)";
+    const std::filesystem::path dir = FreshTestDir();
+    const std::string db = (dir / "cloud.db").string();
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {bin, "--db", db.c_str(), "--host", "127.0.0.1", "--port", "0", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, bin, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    // "cloudd listening on http://127.0.0.1:<port>"
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    const size_t colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    const int port = std::stoi(line.substr(colon + 1));
+    httplib::Client client("127.0.0.1", port);
+    auto r = client.Post("/v1/accounts", json{{"email", "ann@mail.com"}, {"password", "secret6"}}.dump(), "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(db));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(CloudSettings, ACloudAddressInSettingsSendsTheGameToCloudd) {
+    const std::filesystem::path dir = FreshTestDir();
+    {
+        Services local(dir);
+        EXPECT_TRUE(local.settings.cloudUrl.empty());
+        EXPECT_FALSE(local.cloud().remote());
+        EXPECT_TRUE(local.cloud().available());
+    }
+    std::ofstream(dir / "settings.json") << R"({"cloudUrl": "http://127.0.0.1:8470"})";
+    Services remote(dir);
+    EXPECT_EQ(remote.settings.cloudUrl, "http://127.0.0.1:8470");
+    EXPECT_TRUE(remote.cloud().remote());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 }  // namespace
