@@ -17,7 +17,7 @@
 #include "platform/engine/GameObject.hpp"
 
 class MoneyManager;
-struct CloudReadResult;
+struct CloudRecordRead;
 
 // The fields of roster entry N that the roster keeps, in record order, as X(type, name). The
 // record's charNUnspent has no counterpart in the roster.
@@ -160,6 +160,8 @@ public:
     // ---- the player record
     void Save();
     void Load();
+    // The remember and hide switches and the remembered password from the stores.
+    void LoadSignInValues();
     void PullData(const PlayerData& record);
     void EraseGameData();
     // Applies a record read from `source` ("saved", "cloud") when every value passes the
@@ -192,7 +194,9 @@ private:
     void KeepNotLoaded(const PlayerData& record, const std::string& reason, bool applicableOffline);
     void SaveFailed(const std::string& why);
     void TellPlayer(const std::string& message);
-    void CloudReadCompleted(const CloudReadResult& result);
+    // The record read after sign-in: applied (true) when it passes the record checks and has at
+    // least the time played of the roster in memory; otherwise kept aside.
+    bool CloudReadCompleted(const CloudRecordRead& result);
 
     bool duplicate_ = false;
     bool loadAttempted_ = false;

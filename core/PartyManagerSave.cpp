@@ -15,7 +15,6 @@
 #include "items/ShopItemsPanel.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/services/CloudDatabase.hpp"
 #include "platform/services/Services.hpp"
 
 namespace fs = std::filesystem;
@@ -224,15 +223,15 @@ void PartyManager::Save() {
         services.Log("Saved locally");
         return;
     }
-    if (email.empty()) return;
+    if (!DatabaseHandler::session->signedIn()) return;
     services.Log("Attempting to push to server...");
     DatabaseHandler* dbh = DatabaseHandler::dbh.get();
     if (!dbh) {
         services.Log("The cloud client has not started; the record was saved locally only");
         return;
     }
+    // The client logs "Saved to server" once the service has stored it.
     dbh->AddNewPlayerData(data);
-    services.Log("Saved to server");
 }
 
 void PartyManager::SaveFailed(const std::string& why) {
@@ -280,23 +279,44 @@ std::optional<PlayerData> PartyManager::ReadLocalFile() {
     }
 }
 
+void PartyManager::LoadSignInValues() {
+    Services& services = world().services();
+    PreferenceStore& prefs = services.preferences();
+    CredentialStore& credentials = services.credentials();
+    rememberPassword = prefs.GetInt("rememberPassword") == 1;
+    // A fresh installation masks the password.
+    hidePassword = !prefs.HasKey("hidePassword") || prefs.GetInt("hidePassword") == 1;
+    // Earlier versions kept the remembered password in clear in the preferences: it moves to
+    // the credential store (when it is still to be remembered) and leaves the preferences.
+    if (prefs.HasKey("password")) {
+        const std::string legacy = prefs.GetString("password");
+        if (rememberPassword && !credentials.Get("password") && !legacy.empty()) credentials.Set("password", legacy);
+        prefs.DeleteKey("password");
+        services.Log("The remembered password was moved out of the preferences");
+    }
+    if (rememberPassword) {
+        password = credentials.Get("password").value_or("");
+    } else {
+        password.clear();
+        if (credentials.Get("password")) credentials.Remove("password");
+    }
+}
+
 void PartyManager::Load() {
     loadAttempted_ = true;
     Services& services = world().services();
-    password = services.credentials().Get("password").value_or("");
-    rememberPassword = services.preferences().GetInt("rememberPassword") == 1;
-    hidePassword = services.preferences().GetInt("hidePassword") == 1;
+    LoadSignInValues();
 
     GameController* gc = GameController::gameController.get();
     const bool offline = gc && gc->offlineMode;
     DatabaseHandler* dbh = DatabaseHandler::dbh.get();
-    if (!offline && dbh && !DatabaseHandler::email->empty()) {
-        const std::string key = DatabaseHandler::EmailKey(DatabaseHandler::email);
-        services.Log("Loading user " + key + " from server...");
+    if (!offline && dbh && DatabaseHandler::session->signedIn()) {
+        services.Log("Loading the signed-in account's record from server...");
         Ref<PartyManager> self(this);
-        dbh->ReadOnce("users/" + key, [self](const CloudReadResult& result) {
+        dbh->ReadRecord([self](const CloudRecordRead& result) {
             // The roster manager lives for the whole run; a world torn down drops the answer.
-            if (PartyManager* p = self.get()) p->CloudReadCompleted(result);
+            PartyManager* p = self.get();
+            return p ? p->CloudReadCompleted(result) : false;
         });
     }
 
@@ -342,20 +362,35 @@ void PartyManager::OfflineModeChosen() {
     if (ApplyRecord(record, "saved")) GiveFreeKnight();
 }
 
-void PartyManager::CloudReadCompleted(const CloudReadResult& result) {
+bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
     Services& services = world().services();
     auto failed = [&](const std::string& why) {
         services.Log("Loading from server failed: " + why);
         if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("error loading from server");
+        return false;
     };
     if (!result.ok) return failed(result.error);
-    if (!result.found) return;
+    if (!result.found) return false;
+    DatabaseHandler* dbh = DatabaseHandler::dbh.get();
+    PlayerData record;
     try {
-        const PlayerData record = PlayerDataFromJsonText(result.text);
-        if (!ApplyRecord(record, "cloud")) failed("the cloud record holds values the game cannot use");
+        record = PlayerDataFromJsonText(result.text);
     } catch (const PlayerRecordError& e) {
-        failed(e.what());
+        if (dbh) dbh->KeepAside(result.text);
+        return failed(e.what());
     }
+    // The record with more play in it wins: a cloud copy that fell behind this device's
+    // progress (a write that failed, play without a connection) is kept aside, not applied.
+    if (!(record.timePlayed >= timePlayed)) {
+        services.Log("The cloud record has less time played than this one; it is not applied");
+        if (dbh) dbh->KeepAside(result.text);
+        return false;
+    }
+    if (!ApplyRecord(record, "cloud")) {
+        if (dbh) dbh->KeepAside(result.text);
+        return failed("the cloud record holds values the game cannot use");
+    }
+    return true;
 }
 
 void PartyManager::PullData(const PlayerData& record) {
@@ -431,14 +466,17 @@ void PartyManager::PullData(const PlayerData& record) {
 
 void PartyManager::EraseGameData() {
     Services& services = world().services();
+    // The sign-in switches and the remembered password go whether or not a save exists.
+    services.preferences().DeleteAll();
+    services.credentials().Clear();
+    password.clear();
+    rememberPassword = false;
     const fs::path file = LocalSavePath();
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) {
         services.Log("The file doesnt exist");
         return;
     }
-    services.preferences().DeleteAll();
-    services.credentials().Remove("password");
     fs::remove(file, ec);
     if (ec) services.Log("The player record could not be deleted: " + ec.message());
     keepAside_ = KeepAside::Nothing;

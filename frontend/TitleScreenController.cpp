@@ -7,11 +7,7 @@
 #include "platform/ui/InputField.hpp"
 
 WorldLocal<Ref<TitleScreenController>> TitleScreenController::titleScreen;
-WorldLocal<Ref<TogglePasswordHide>> TogglePasswordHide::toggleHide;
-PB_STATIC_RESET([] {
-    TitleScreenController::titleScreen.reset();
-    TogglePasswordHide::toggleHide.reset();
-});
+PB_STATIC_RESET([] { TitleScreenController::titleScreen.reset(); });
 
 REGISTER_COMPONENT(TitleScreenController) {
     t.Field("waitTime", &TitleScreenController::waitTime)
@@ -19,7 +15,6 @@ REGISTER_COMPONENT(TitleScreenController) {
         .Field("continueText", &TitleScreenController::continueText)
         .Method("EnableContinue", &TitleScreenController::EnableContinue);
 }
-REGISTER_COMPONENT(TogglePasswordHide) { t.Field("passField", &TogglePasswordHide::passField); }
 REGISTER_COMPONENT(CloseBox) { t.Field("box", &CloseBox::box).Method("Close", &CloseBox::Close); }
 
 void TitleScreenController::Awake() {
@@ -39,11 +34,32 @@ void TitleScreenController::Update() {
         continueButton->interactable = true;
     }
     if (continueText) continueText->text = "Tap to Continue";
+    StartRoutine(FlashingText());
     if (GameController::gameController)
         if (GameObject* panel = GameController::gameController->loginPanel.get()) panel->SetActive(false);
 }
 
-void TogglePasswordHide::Awake() { toggleHide = this; }
+Routine TitleScreenController::FlashingText() {
+    // From white towards grey and back, about 0.9 s each way.
+    float p = 0;
+    bool whitening = true;
+    for (;;) {
+        if (Text* t = continueText.get()) {
+            const float k = p < 0 ? 0.0f : p > 1 ? 1.0f : p;
+            const float grey = 1.0f - 0.5f * k;
+            t->color = Color{grey, grey, grey, 1.0f};
+        }
+        const float dt = world().deltaTime();
+        if (whitening) {
+            p -= dt;
+            if (p < 0.1f) whitening = false;
+        } else {
+            p += dt;
+            if (p > 1.0f) whitening = true;
+        }
+        co_await NextFrame();
+    }
+}
 
 void CloseBox::Close() {
     if (GameObject* b = box.get()) world().Destroy(b);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/WorldLocal.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "frontend/PasswordToggles.hpp"
 
 class Button;
 class Text;
@@ -17,6 +18,8 @@ public:
     void Awake() override;
     void Update() override;
     void EnableContinue();
+    // The prompt's flashing, for as long as the title screen lives.
+    Routine FlashingText();
     bool continueShown() const { return shown_; }
 
 private:
@@ -25,14 +28,6 @@ private:
     float waited_ = 0;
 };
 
-// The sign-in panel's password-hide toggle; its field is the panel's password entry.
-class InputField;
-class TogglePasswordHide : public Component {
-public:
-    static WorldLocal<Ref<TogglePasswordHide>> toggleHide;
-    Ref<InputField> passField;
-    void Awake() override;
-};
 
 // Closes the box it sits in (the OK and "Later" buttons of message boxes).
 class CloseBox : public Component {

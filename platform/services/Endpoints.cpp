@@ -8,5 +8,7 @@ ServiceSettings ServiceSettings::Defaults() {
     s.versionUrl = "https://raw.githubusercontent.com/partybattle/partybattle/main/content/version.txt";
     s.storeUrl = "https://github.com/partybattle/partybattle/releases";
     s.changelogUrl = "https://raw.githubusercontent.com/partybattle/partybattle/main/content/changelog.txt";
+    // No cloud address: sign-in and the cloud record run in-process on the data folder.
+    s.cloudUrl = "";
     return s;
 }

@@ -1,5 +1,7 @@
 #include "platform/services/Services.hpp"
 
+#include "platform/services/CloudClient.hpp"
+
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -180,6 +182,10 @@ void CredentialStore::Remove(const std::string& key) {
     values_.erase(key);
     Write();
 }
+void CredentialStore::Clear() {
+    values_ = json::object();
+    Write();
+}
 void CredentialStore::Write() {
     if (!file_.empty()) WriteFileAtomically(file_, values_.dump(-1, ' ', false, json::error_handler_t::replace), nullptr, true);
 }
@@ -200,6 +206,7 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
         take("versionUrl", settings.versionUrl);
         take("storeUrl", settings.storeUrl);
         take("changelogUrl", settings.changelogUrl);
+        take("cloudUrl", settings.cloudUrl);
         if (!problem.empty()) Log(problem);
     }
     preferences_ = std::make_unique<PreferenceStore>(prefs);
@@ -209,6 +216,18 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
 }
 
 Services::~Services() = default;
+
+CloudClient& Services::cloud() {
+    if (!cloud_) {
+        if (!settings.cloudUrl.empty())
+            cloud_ = std::make_unique<CloudClient>(settings.cloudUrl, HttpTimeouts{settings.httpConnectTimeoutSeconds,
+                                                                                   settings.httpTotalTimeoutSeconds});
+        else
+            cloud_ = std::make_unique<CloudClient>(dataDir_.empty() ? fs::path() : dataDir_ / "cloud.db", cloudOptions);
+        if (!cloud_->available()) Log("The in-process cloud service cannot open its database");
+    }
+    return *cloud_;
+}
 
 NetworkReachability Services::networkReachability() const {
     if (reachabilityOverride) return *reachabilityOverride;

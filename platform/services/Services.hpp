@@ -11,6 +11,9 @@
 
 #include "platform/services/Room.hpp"
 #include "platform/services/WallClock.hpp"
+#include "platform/services/cloud/CloudService.hpp"
+
+class CloudClient;
 
 // Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
 // folder can replace any of them.
@@ -19,6 +22,8 @@ struct ServiceSettings {
     std::string versionUrl;
     std::string storeUrl;
     std::string changelogUrl;
+    // cloudd's address ("http://host:8470"); empty: the service runs in-process on the data folder.
+    std::string cloudUrl;
     long httpConnectTimeoutSeconds = 5;
     long httpTotalTimeoutSeconds = 10;
     static ServiceSettings Defaults();
@@ -57,6 +62,7 @@ public:
     void Set(const std::string& key, const std::string& value);
     void Remove(const std::string& key);
     const std::string& loadProblem() const { return loadProblem_; }
+    void Clear();
 
 private:
     void Write();
@@ -109,6 +115,11 @@ public:
     // Saves flush the file and its folder to the disk before they count as done; off only
     // where a measurement needs the write alone.
     bool durableWrites = true;
+    // The cloud sign-in and record service: cloudd at settings.cloudUrl, or in-process on
+    // "<data folder>/cloud.db". Made at first use, so tests can set the address first.
+    CloudClient& cloud();
+    // The in-process service's options (tests take cheaper password hashing).
+    CloudServiceOptions cloudOptions;
 
     // What the game asked of the device.
     bool touchActsAsMouse = false;
@@ -121,6 +132,7 @@ private:
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<RoomClient> room_ = std::make_unique<RoomClient>();
     std::unique_ptr<WallClock> wallClock_ = std::make_unique<WallClock>();
+    std::unique_ptr<CloudClient> cloud_;
     bool gamesServicesActive_ = false;
 };
 

@@ -25,6 +25,7 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/CloudClient.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -65,6 +66,7 @@ public:
         o.dataDir = dataDir;
         world = std::make_unique<World>(o);
         world->services().reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
+        world->services().cloudOptions = CloudService::CheapHashing();
         world->LoadSceneNow(0);
         controller = world->CreateObject("GameController");
         pm = controller->AddComponent<PartyManager>();
@@ -87,14 +89,34 @@ public:
     World& operator*() { return *world; }
     World* operator->() { return world.get(); }
     Services& services() { return world->services(); }
+    // Each frame first lets the cloud service answer what is out.
     void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world->Step(kFrame);
+        for (int i = 0; i < n; ++i) {
+            CloudCall::WaitForAllDone(std::chrono::seconds(10));
+            world->Step(kFrame);
+        }
+    }
+
+    // One request to the cloud service, waited for.
+    std::shared_ptr<CloudCall> Call(CloudRequest request) {
+        auto call = services().cloud().Send(std::move(request));
+        CloudCall::WaitForAllDone(std::chrono::seconds(10));
+        return call;
+    }
+    // The session of an account at the data folder's in-process service, created when new.
+    CloudSession AccountSession(const std::string& mail, const std::string& password = "fixture-password") {
+        const std::string body = nlohmann::json{{"email", mail}, {"password", password}}.dump();
+        Call({"POST", "/v1/accounts", "", body});
+        auto call = Call({"POST", "/v1/sessions", "", body});
+        nlohmann::json j = nlohmann::json::parse(call->body());
+        return CloudSession{j.value("accountId", ""), j.value("email", ""), j.value("token", "")};
     }
 
     // Sign-in as the sign-in screen does it, then the load that follows a successful sign-in.
     void SignIn(const std::string& mail) {
-        pm->email = mail;
-        DatabaseHandler::email = mail;
+        CloudSession session = AccountSession(mail);
+        DatabaseHandler::session = session;
+        pm->email = session.email;
         pm->Load();
     }
 
@@ -108,13 +130,17 @@ public:
     }
     void WriteSave(const PlayerData& data) const { WriteBytes(SavePath(), PlayerDataToBytes(data)); }
 
-    // The cloud copy as another device would have left it.
-    void WriteCloudRecord(const std::string& key, const PlayerData& data) const {
-        nlohmann::json root;
-        std::ifstream in(dataDir / "cloudDatabase.json");
-        if (in) root = nlohmann::json::parse(in);
-        root["users"][key] = PlayerDataToJson(data);
-        std::ofstream(dataDir / "cloudDatabase.json") << root.dump();
+    // The cloud copy as another device would have left it; the service's status.
+    int WriteCloudRecord(const std::string& mail, const PlayerData& data) { return WriteCloudText(mail, PlayerDataToJson(data).dump()); }
+    int WriteCloudText(const std::string& mail, const std::string& text) {
+        CloudSession s = AccountSession(mail);
+        return Call({"PUT", "/v1/records/" + s.accountId, s.token, text})->status();
+    }
+    // The account's cloud record as the service has it (null when there is none).
+    nlohmann::json CloudRecord(const std::string& mail) {
+        CloudSession s = AccountSession(mail);
+        auto call = Call({"GET", "/v1/records/" + s.accountId, s.token, ""});
+        return call->ok() ? nlohmann::json::parse(call->body()) : nlohmann::json();
     }
 
     static void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {

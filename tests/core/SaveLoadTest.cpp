@@ -159,7 +159,7 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
     // The sign-in switches come from their stores, never from the record.
     EXPECT_EQ(pm.password, "");
     EXPECT_FALSE(pm.rememberPassword);
-    EXPECT_FALSE(pm.hidePassword);
+    EXPECT_TRUE(pm.hidePassword);  // no stored switch: masked
     EXPECT_TRUE(w.Logged("Loaded"));
 }
 
@@ -235,7 +235,9 @@ TEST(SaveLoad, TheLoadReadsTheSignInSwitchesFromTheirStores) {
         w.Frames(1);
         EXPECT_EQ(w.pm->rememberPassword, c.rememberOn);
         EXPECT_EQ(w.pm->hidePassword, c.hideOn);
-        EXPECT_EQ(w.pm->password, "pw");
+        // The password is kept only while "remember password" is on; otherwise it is deleted.
+        EXPECT_EQ(w.pm->password, c.rememberOn ? "pw" : "");
+        EXPECT_EQ(w.services().credentials().Get("password").has_value(), c.rememberOn);
     }
 }
 
@@ -382,15 +384,17 @@ TEST(BrokenSaveFile, AFileThatReadsAgainIsNoLongerKeptAside) {
 
 // ---------------------------------------------------------------- erasing
 
-TEST(EraseGameData, WithoutAFileNothingIsDeletedAndTheGameRuns) {
+TEST(EraseGameData, WithoutAFileThePreferencesAndThePasswordStillGoAndTheGameRuns) {
     RosterWorld w;
     w.Frames(1);
     w.services().preferences().SetInt("rememberPassword", 1);
     w.services().credentials().Set("password", "pw");
+    w.pm->password = "pw";
     w.pm->EraseGameData();
     EXPECT_TRUE(w.Logged("The file doesnt exist"));
-    EXPECT_EQ(w.services().preferences().GetInt("rememberPassword"), 1);
-    EXPECT_EQ(w.services().credentials().Get("password"), "pw");
+    EXPECT_FALSE(w.services().preferences().HasKey("rememberPassword"));
+    EXPECT_FALSE(w.services().credentials().Get("password").has_value());
+    EXPECT_EQ(w.pm->password, "");
     EXPECT_FALSE(Application::quitRequested());
 }
 
@@ -412,4 +416,22 @@ TEST(EraseGameData, DeletesTheFileThePreferencesAndThePasswordThenQuits) {
     EXPECT_FALSE(w.SaveExists());
 }
 
+}  // namespace
+
+namespace {
+TEST(SaveLoad, APasswordEarlierVersionsLeftInThePreferencesMovesToTheCredentialStore) {
+    for (int remember : {1, 0}) {
+        SCOPED_TRACE(remember ? "remember on" : "remember off");
+        roster_test::RosterWorld w;
+        w.services().preferences().SetInt("rememberPassword", remember);
+        w.services().preferences().SetString("password", "legacy1");
+        w.Frames(1);
+        // Never readable in the preferences again; kept (in the credential store) only when remembered.
+        EXPECT_FALSE(w.services().preferences().HasKey("password"));
+        EXPECT_EQ(w.services().credentials().Get("password").value_or(""), remember ? "legacy1" : "");
+        EXPECT_EQ(w.pm->password, remember ? "legacy1" : "");
+        std::ifstream in(w.dataDir / "preferences.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).find("legacy1"), std::string::npos);
+    }
+}
 }  // namespace

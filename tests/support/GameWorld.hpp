@@ -12,6 +12,7 @@
 #include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/CloudClient.hpp"
 #include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/services/WallClock.hpp"
@@ -38,9 +39,14 @@ struct GameWorld {
     std::filesystem::path dataDir = FreshTestDir();
     std::unique_ptr<World> world;
     // The world's wall clock: 2026-01-01 12:00 UTC, in a UTC time zone, until a test moves it.
-    FixedWallClock* wallClock = nullptr;
+    SettableWallClock* wallClock = nullptr;
 
     explicit GameWorld(uint64_t seed = 1, std::shared_ptr<const Content> content = RealContent()) {
+        Init(seed, std::move(content));
+    }
+    // A later run of the game on a data folder the test keeps.
+    explicit GameWorld(std::filesystem::path dir) : dataDir(std::move(dir)), ownsDir_(false) { Init(1, RealContent()); }
+    void Init(uint64_t seed, std::shared_ptr<const Content> content) {
         WorldOptions o;
         o.content = std::move(content);
         o.seed = seed;
@@ -54,14 +60,16 @@ struct GameWorld {
         s.settings.httpConnectTimeoutSeconds = 2;
         s.settings.httpTotalTimeoutSeconds = 2;
         s.reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
-        auto clock = std::make_unique<FixedWallClock>(1767268800, 0);
+        auto clock = std::make_unique<SettableWallClock>();
+        clock->now = WallClock::TimePoint(std::chrono::seconds(1767268800));
         wallClock = clock.get();
         s.SetWallClock(std::move(clock));
+        s.cloudOptions = CloudService::CheapHashing();
     }
     ~GameWorld() {
         world.reset();
         std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
+        if (ownsDir_) std::filesystem::remove_all(dataDir, ec);
     }
     World& operator*() { return *world; }
     World* operator->() { return world.get(); }
@@ -69,7 +77,10 @@ struct GameWorld {
     // Fixed frames; with settle, each frame first lets the network's requests finish.
     void Frames(int n, bool settle = true) {
         for (int i = 0; i < n; ++i) {
-            if (settle) HttpGet::WaitForAllDone(std::chrono::seconds(5));
+            if (settle) {
+                HttpGet::WaitForAllDone(std::chrono::seconds(5));
+                CloudCall::WaitForAllDone(std::chrono::seconds(10));
+            }
             world->Step(1.0f / 60.0f);
         }
     }
@@ -81,4 +92,7 @@ struct GameWorld {
         }
         return done();
     }
+
+private:
+    bool ownsDir_ = true;
 };

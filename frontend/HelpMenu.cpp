@@ -1,0 +1,84 @@
+#include "frontend/HelpMenu.hpp"
+
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/HttpGet.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(CategoryButton) {
+    t.Field("achievementList", &CategoryButton::achievementList)
+        .Field("visible", &CategoryButton::visible)
+        .Field("hidden", &CategoryButton::hidden)
+        .Method("Click", &CategoryButton::Click);
+}
+REGISTER_COMPONENT(HelpMenu) {
+    // Bound in the scene with the pressed tab's path.
+    t.Field("scrollRect", &HelpMenu::scrollRect).Method("ChangeCategory", &HelpMenu::ChangeCategoryAt);
+}
+REGISTER_COMPONENT(PatchNotesButton) {
+    t.Field("notesText", &PatchNotesButton::notesText).Method("StartCorout", &PatchNotesButton::StartCorout);
+}
+
+void CategoryButton::Awake() { buttonImage = gameObject()->GetComponent<Image>(); }
+
+void CategoryButton::Click() {
+    Image* image = buttonImage.get();
+    if (!image) return;
+    const bool open = !(image->color == visible);
+    image->color = open ? visible : hidden;
+    if (GameObject* list = achievementList.get()) list->SetActive(open);
+}
+
+void HelpMenu::Start() {
+    if (GameObject* dev = world().Find("DevNoteButton")) activeButton = dev->GetComponent<CategoryButton>();
+    for (GameObject* list : world().FindGameObjectsWithTag("AchievementList")) list->SetActive(false);
+    if (CategoryButton* b = activeButton.get()) b->Click();
+}
+
+void HelpMenu::ChangeCategory(GameObject* button) {
+    CategoryButton* pressed = button ? button->GetComponent<CategoryButton>() : nullptr;
+    if (!pressed) return;
+    if (ScrollRect* view = scrollRect.get())
+        if (GameObject* list = pressed->achievementList.get()) view->content = list->GetComponent<RectTransform>();
+    pressed->Click();
+    if (CategoryButton* open = activeButton.get()) open->Click();
+    activeButton = pressed;
+}
+
+void HelpMenu::ChangeCategoryAt(const std::string& path) { ChangeCategory(world().Find(path)); }
+
+void PatchNotesButton::StartCorout() { StartRoutine(DownloadLatestPatchNotes()); }
+
+Routine PatchNotesButton::DownloadLatestPatchNotes() {
+    // The list re-measures around the new text once both fitters are on again.
+    GameObject* list = nullptr;
+    if (CategoryButton* tab = gameObject()->GetComponent<CategoryButton>()) list = tab->achievementList.get();
+    Ref<ContentSizeFitter> own, inner;
+    if (list) {
+        own = list->GetComponent<ContentSizeFitter>();
+        inner = list->GetComponentInChildren<ContentSizeFitter>(true);
+        if (own) own->SetEnabled(false);
+        if (inner) inner->SetEnabled(false);
+    }
+    Services& services = world().services();
+    auto request = std::make_unique<HttpGet>();
+    request->Start(services.settings.changelogUrl,
+                   HttpTimeouts{services.settings.httpConnectTimeoutSeconds, services.settings.httpTotalTimeoutSeconds});
+    HttpGet* r = request.get();
+    co_await WaitUntil([r] { return r->isDone(); });
+    if (Text* notes = notesText.get()) {
+        // Shown as it is written: no markup of the file's can change the screen.
+        notes->richText = false;
+        if (request->failed()) {
+            notes->text = "unavailable";
+            services.Log("The changelog could not be fetched: " + request->error());
+        } else {
+            notes->text = request->text();
+        }
+    }
+    co_await Wait(0.2);
+    if (ContentSizeFitter* f = own.get()) f->SetEnabled(true);
+    if (ContentSizeFitter* f = inner.get()) f->SetEnabled(true);
+}

@@ -1,0 +1,156 @@
+#include "frontend/MainMenuManager.hpp"
+
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(MainMenuManager) {
+    using M = MainMenuManager;
+    t.Field("world1Environment", &M::world1Environment)
+        .Field("world2Environment", &M::world2Environment)
+        .Field("world3Environment", &M::world3Environment)
+        .Field("world4Environment", &M::world4Environment)
+        .Field("forestSkybox", &M::forestSkybox)
+        .Field("ambientLight1", &M::ambientLight1)
+        .Field("camera", &M::camera)
+        .Field("store", &M::store)
+        .Field("charMenu", &M::charMenu)
+        .Field("moneyText", &M::moneyText)
+        .Field("rubiesText", &M::rubiesText);
+}
+REGISTER_COMPONENT(MainMenu) { t.Field("moneyText", &MainMenu::moneyText); }
+REGISTER_COMPONENT(MainMenuCamera) {
+    t.Field("distanceFromCharacter", &MainMenuCamera::distanceFromCharacter).Field("camTarget", &MainMenuCamera::camTarget);
+}
+REGISTER_COMPONENT(MainMenuSwipe) { t.Field("camera", &MainMenuSwipe::camera); }
+
+namespace {
+MainCamera* DirectorOf(GameObject* camera, World& world) {
+    MainCamera* director = camera ? camera->GetComponent<MainCamera>() : nullptr;
+    return director ? director : MainCamera::Find(world);
+}
+bool Enabled(const Canvas* c) { return c && c->enabled() && c->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+const Prefab& MainMenuManager::EnvironmentFor(int32_t levelsCleared) const {
+    if (levelsCleared >= 30) return world4Environment;
+    if (levelsCleared >= 20) return world3Environment;
+    if (levelsCleared >= 10) return world2Environment;
+    return world1Environment;
+}
+
+void MainMenuManager::Start() {
+    PartyManager* pm = PartyManager::pm.get();
+    GameController* gc = GameController::gameController.get();
+    if (pm) pm->GiveFreeKnight();
+    if (gc) gc->SpawnMenuCharacters();
+    if (MainCamera* director = DirectorOf(camera.get(), world())) director->cameraMode = CameraModes::Lineup;
+    const int32_t cleared = pm ? pm->levelsCleared : 0;
+    if (const Prefab& backdrop = EnvironmentFor(cleared)) environment = world().Instantiate(backdrop);
+    if (cleared < 10) {
+        skybox = forestSkybox;
+        ambientLight = ambientLight1;
+    }
+    if (gc) {
+        gc->hardMode = false;
+        // The title screen's check sets the flag when it ends; a run that came here without
+        // one (a developer's scene shortcut) checks now.
+        if (!gc->hasCheckedForUpdates) {
+            gc->hasCheckedForUpdates = true;
+            StartRoutine(gc->VersionCheckWithDropBox(false));
+        }
+    }
+}
+
+void MainMenuManager::Update() {
+    if (Enabled(store.get()) || Enabled(charMenu.get())) return;
+    if (MoneyManager* money = MoneyManager::mm.get()) {
+        if (Text* t = moneyText.get()) t->text = std::to_string(money->currentGold);
+        if (Text* t = rubiesText.get()) t->text = std::to_string(money->currentRubies);
+    }
+    Input& input = world().input();
+    if (input.touchCount() == 0) return;
+    const Touch touch = input.GetTouch(0);
+    if (touch.phase == TouchPhase::Began) {
+        startDrag = Vector3{touch.position.x, touch.position.y, 0};
+    } else if (touch.phase == TouchPhase::Ended) {
+        MainCamera* director = DirectorOf(camera.get(), world());
+        if (!director) return;
+        if (touch.position.x < startDrag.x)
+            director->FocusNextParty();
+        else if (touch.position.x > startDrag.x)
+            director->FocusPreviousParty();
+    }
+}
+
+// ---------------------------------------------------------------- gold display
+
+void MainMenu::Awake() {
+    if (MoneyManager* money = MoneyManager::mm.get()) money->moneyText = moneyText;
+    if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
+    world().services().touchActsAsMouse = true;
+}
+
+void MainMenu::Start() {
+    if (MoneyManager* money = MoneyManager::mm.get())
+        if (Text* t = moneyText.get()) t->text = std::to_string(money->currentGold);
+}
+
+// ---------------------------------------------------------------- follow camera
+
+void MainMenuCamera::Start() {
+    if (GameController* gc = GameController::gameController.get()) camTarget = gc->party1;
+}
+
+void MainMenuCamera::Update() {
+    GameObject* target = camTarget.get();
+    if (!target) return;
+    const Vector3 goal = target->transform.position() + distanceFromCharacter;
+    const Vector3 at = gameObject()->transform.position();
+    const Vector3 d = goal - at;
+    const float length = d.magnitude();
+    const float step = 5.0f * world().deltaTime();
+    gameObject()->transform.SetPosition(length <= step || length == 0 ? goal : at + d * (step / length));
+}
+
+GameObject* MainMenuCamera::Neighbour(int step) const {
+    GameController* gc = GameController::gameController.get();
+    if (!gc) return nullptr;
+    std::vector<GameObject*> heroes;
+    int at = -1;
+    for (int n = 1; n <= 10; ++n)
+        if (GameObject* hero = gc->partySlot(n).get()) {
+            if (hero == camTarget.get()) at = static_cast<int>(heroes.size());
+            heroes.push_back(hero);
+        }
+    if (heroes.empty()) return nullptr;
+    if (at < 0) return heroes.front();
+    const int count = static_cast<int>(heroes.size());
+    return heroes[static_cast<size_t>(((at + step) % count + count) % count)];
+}
+
+// ---------------------------------------------------------------- swipe area
+
+void MainMenuSwipe::Start() {
+    if (GameObject* c = camera.get()) mmc = c->GetComponent<MainMenuCamera>();
+}
+
+void MainMenuSwipe::OnBeginDrag(const PointerEventData& e) {
+    startPosition = Vector3{e.position.x, e.position.y, 0};
+    world().services().Log("DRAG STARTED");
+}
+
+void MainMenuSwipe::OnEndDrag(const PointerEventData& e) {
+    MainMenuCamera* follow = mmc.get();
+    if (!follow) return;
+    if (e.position.x < startPosition.x) {
+        if (GameObject* next = follow->Neighbour(1)) follow->camTarget = next;
+    } else if (e.position.x > startPosition.x) {
+        if (GameObject* previous = follow->Neighbour(-1)) follow->camTarget = previous;
+    }
+}

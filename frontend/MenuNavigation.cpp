@@ -1,0 +1,159 @@
+#include "frontend/MenuNavigation.hpp"
+
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(MenuTab) {
+    t.Field("button", &MenuTab::button)
+        .Field("inventory", &MenuTab::inventory)
+        .Field("spells", &MenuTab::spells)
+        .Field("statsScreen", &MenuTab::statsScreen)
+        .Field("formation", &MenuTab::formation)
+        .Field("invButton", &MenuTab::invButton)
+        .Field("spellsButton", &MenuTab::spellsButton)
+        .Field("statsButton", &MenuTab::statsButton)
+        .Field("formButton", &MenuTab::formButton)
+        .Method("ChangeMenus", &MenuTab::ChangeMenus);
+}
+REGISTER_COMPONENT(ShowMenuButton) {
+    t.Field("overlayCanvas", &ShowMenuButton::overlayCanvas).Method("OnButtonClick", &ShowMenuButton::OnButtonClick);
+}
+REGISTER_COMPONENT(EnableMainCanvas) {
+    t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink).Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
+}
+REGISTER_COMPONENT(SpawnGhostsOnClick) {
+    t.Field("charMenuButton", &SpawnGhostsOnClick::charMenuButton).Method("OnButtonClick", &SpawnGhostsOnClick::OnButtonClick);
+}
+
+namespace {
+void Show(const Ref<GameObject>& page, bool on) {
+    if (GameObject* p = page.get()) p->SetActive(on);
+}
+void EnableCanvas(GameObject* object, bool on) {
+    if (!object) return;
+    if (Canvas* c = object->GetComponent<Canvas>()) c->SetEnabled(on);
+    // A canvas the scene keeps hidden comes out as well.
+    if (on && !object->activeSelf()) object->SetActive(true);
+}
+GameObject* BattleOverlay(World& world) {
+    GameObject* bm = world.FindWithTag("BattleManager");
+    return bm ? bm->GetChild(0) : nullptr;
+}
+template <class T>
+void BindOwnButton(T& self) {
+    if (!self.button) self.button = self.gameObject()->template GetComponent<Button>();
+    if (Button* b = self.button.get()) {
+        Ref<T> me(&self);
+        b->AddListener([me] {
+            if (T* t = me.get()) t->OnButtonClick();
+        });
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- tabs
+
+void MenuTab::Start() {
+    if (!button) button = gameObject()->GetComponent<Button>();
+    if (Button* b = button.get()) {
+        Ref<MenuTab> me(this);
+        b->AddListener([me] {
+            if (MenuTab* t = me.get()) t->ChangeMenus();
+        });
+    }
+    // Before the first press every tab shows the inventory page.
+    Show(inventory, true);
+    Show(spells, false);
+    Show(statsScreen, false);
+    Show(formation, false);
+}
+
+void MenuTab::LateUpdate() {
+    if (formButton) Show(formation, active);
+}
+
+void MenuTab::ChangeMenus() {
+    active = true;
+    if (GameObject* parent = gameObject()->parent())
+        for (size_t i = 0; i < parent->childCount(); ++i)
+            if (GameObject* sibling = parent->GetChild(i))
+                if (MenuTab* other = sibling->GetComponent<MenuTab>(); other && other != this) other->active = false;
+    ChangeMenu();
+}
+
+void MenuTab::ChangeMenu() {
+    Show(inventory, true);
+    Show(spells, true);
+    Show(statsScreen, true);
+    Show(formation, true);
+    if (invButton) {
+        Show(inventory, true);
+        Show(spells, false);
+        Show(formation, false);
+    } else if (spellsButton) {
+        Show(formation, false);
+        Show(spells, true);
+        Show(inventory, false);
+    } else if (statsButton) {
+        Show(statsScreen, true);
+        Show(inventory, false);
+        Show(spells, false);
+        Show(formation, false);
+    } else if (formButton) {
+        Show(formation, true);
+        Show(inventory, false);
+        Show(spells, false);
+    }
+    if (!statsButton) Show(statsScreen, false);
+    if (!formButton) Show(formation, false);
+}
+
+// ---------------------------------------------------------------- open and close
+
+void ShowMenuButton::Start() {
+    BindOwnButton(*this);
+    if (!overlayCanvas) overlayCanvas = BattleOverlay(world());
+}
+
+void ShowMenuButton::OnButtonClick() {
+    if (GameObject* overlay = overlayCanvas.get())
+        if (Canvas* c = overlay->GetComponent<Canvas>()) c->SetEnabled(false);
+    if (GameController* gc = GameController::gameController.get())
+        if (GameObject* pb = gc->pbCanvas.get())
+            if (Canvas* c = pb->GetComponent<Canvas>()) c->SetEnabled(false);
+    EnableCanvas(world().FindWithTag("Menu"), true);
+    if (world().activeSceneIndex() == 1)
+        if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::CharMenu;
+}
+
+void EnableMainCanvas::Start() {
+    mainMenu = world().activeSceneIndex() == 1;
+    BindOwnButton(*this);
+}
+
+void EnableMainCanvas::OnButtonClick() {
+    if (GameController* gc = GameController::gameController.get())
+        if (GameObject* pb = gc->pbCanvas.get())
+            if (Canvas* c = pb->GetComponent<Canvas>()) c->SetEnabled(true);
+    EnableCanvas(mainCanvasLink ? mainCanvasLink.get() : BattleOverlay(world()), true);
+    // The close button closes the canvas it sits on (the character menu).
+    if (Canvas* own = CanvasOf(gameObject())) {
+        while (Canvas* outer = own->gameObject()->parent() ? CanvasOf(own->gameObject()->parent()) : nullptr) own = outer;
+        if (own->gameObject() != mainCanvasLink.get()) own->SetEnabled(false);
+    }
+    if (mainMenu)
+        if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::Lineup;
+}
+
+// ---------------------------------------------------------------- respawn
+
+void SpawnGhostsOnClick::Start() { BindOwnButton(*this); }
+
+void SpawnGhostsOnClick::OnButtonClick() {
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
+    if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The sign-in and player-record service. `cloudd` serves it over HTTP; a game with no cloud
+// address runs it in-process on its data folder. Both hand it the same requests:
+//
+//   POST /v1/accounts        {"email", "password"}  -> 201 {"accountId", "email", "token"}
+//   POST /v1/sessions        {"email", "password"}  -> 200 {"accountId", "email", "token"}
+//   GET  /v1/records/<id>    (token)                -> 200 the record | 404 NoRecord
+//   PUT  /v1/records/<id>    (token) the record     -> 200 {"ok": true}
+//
+// A refusal answers {"error": <code>, "message": <fixed text>}. Passwords are kept only as
+// Argon2id hashes and tokens only as their hashes. A record is read and written only with a
+// token of its own account; a write that has less time played than the stored record is
+// refused, so a device that fell behind never replaces the progress of another. After a few
+// failed sign-ins of one account every further attempt must wait, twice as long each time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services/cloud/CloudStore.hpp"
+
+struct CloudRequest {
+    std::string method;  // "GET", "POST", "PUT"
+    std::string path;
+    std::string token;   // the bearer token, empty when none was sent
+    std::string body;
+};
+
+struct CloudResponse {
+    int status = 200;
+    std::string body;
+    int64_t retryAfterSeconds = 0;  // with 429
+};
+
+struct CloudServiceOptions {
+    // Seconds on a clock that does not go back; the wall clock when empty.
+    std::function<int64_t()> clock;
+    // Argon2id cost; 0 takes libsodium's interactive limits.
+    unsigned long long hashOpsLimit = 0;
+    size_t hashMemLimit = 0;
+    // Failed sign-ins of one account before attempts are slowed, and the longest wait.
+    int32_t freeFailures = 5;
+    int64_t maxRetryDelaySeconds = 15 * 60;
+    int64_t sessionSeconds = 30 * 24 * 3600;
+};
+
+class CloudService {
+public:
+    explicit CloudService(std::unique_ptr<CloudStore> store, CloudServiceOptions options = {});
+    ~CloudService();
+
+    // Thread-safe; never throws (a store failure answers 503).
+    CloudResponse Handle(const CloudRequest& request);
+
+    // Libsodium's smallest Argon2id cost, for tests that create many accounts.
+    static CloudServiceOptions CheapHashing(CloudServiceOptions options = {});
+
+private:
+    CloudResponse CreateAccount(const std::string& body);
+    CloudResponse SignIn(const std::string& body);
+    CloudResponse ReadRecord(const std::string& accountId, const std::string& token);
+    CloudResponse WriteRecord(const std::string& accountId, const std::string& token, const std::string& body);
+    // The account of a live session, or an answer that refuses the request.
+    bool Authorise(const std::string& accountId, const std::string& token, CloudResponse& refusal);
+    CloudResponse NewSession(const CloudAccount& account, int status);
+    int64_t Now() const;
+
+    std::unique_ptr<CloudStore> store_;
+    CloudServiceOptions options_;
+};
+
+namespace cloud {
+// The error of a refusal ("WrongPassword", ...), empty for a success or a body that is not one.
+std::string ErrorCodeOf(const std::string& body);
+}  // namespace cloud

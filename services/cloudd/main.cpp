@@ -1,0 +1,57 @@
+// cloudd: the sign-in and player-record service.
+//
+//   cloudd --db /var/lib/partybattle/cloud.db --host 0.0.0.0 --port 8470
+//
+// Serves plain HTTP; put it behind a TLS-terminating proxy when it faces the internet.
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "platform/services/cloud/CloudService.hpp"
+#include "platform/services/cloud/SqliteCloudStore.hpp"
+#include "services/cloudd/CloudServer.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"cloudd: the Party Battle sign-in and player-record service"};
+    std::string db = "cloud.db";
+    std::string host = "127.0.0.1";
+    int port = 8470;
+    app.add_option("--db", db, "the SQLite database file (created when missing)");
+    app.add_option("--host", host, "the address to listen on");
+    app.add_option("--port", port, "the port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
+    CLI11_PARSE(app, argc, argv);
+
+    // SIGINT and SIGTERM end the service; they are taken by a thread of their own.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<CloudService> service;
+    try {
+        service = std::make_unique<CloudService>(std::make_unique<SqliteCloudStore>(db));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cloudd: %s\n", e.what());
+        return 1;
+    }
+    CloudServer server(*service);
+    const int bound = server.Bind(host, port);
+    if (bound < 0) {
+        std::fprintf(stderr, "cloudd: cannot listen on %s:%d\n", host.c_str(), port);
+        return 1;
+    }
+    std::printf("cloudd listening on http://%s:%d\n", host.c_str(), bound);
+    std::fflush(stdout);
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    });
+    stopper.detach();
+    server.Listen();
+    return 0;
+}

@@ -1,0 +1,229 @@
+// The main menu: the lineup and its backdrop, the counters, swipes from hero to hero, the
+// character menu's tabs and its open and close buttons, and the help screen's changelog.
+#include <gtest/gtest.h>
+
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/HelpMenu.hpp"
+#include "frontend/MainMenuManager.hpp"
+#include "frontend/MenuNavigation.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/GameWorld.hpp"
+#include "tests/support/LoopbackHttpServer.hpp"
+
+namespace {
+
+// The main menu as a player reaches it: the title screen first, then build index 1.
+struct MainMenuWorld {
+    GameWorld w;
+    explicit MainMenuWorld(int32_t levelsCleared = 0, int heroes = 1) {
+        World::Scope scope(*w);
+        w->LoadSceneNow("TitleScreen");
+        w.Frames(1);
+        PartyManager* pm = PartyManager::pm.get();
+        pm->levelsCleared = levelsCleared;
+        const char* classes[] = {"Knight", "Priest", "Mage", "Archer"};
+        for (int n = 2; n <= heroes; ++n) {
+            RosterEntry e = pm->entry(n);
+            e.charClass = classes[(n - 1) % 4];
+            e.unitID = pm->unitIDCount++;
+            e.level = 1;
+            e.name = "Hero" + std::to_string(n);
+        }
+        w->LoadSceneNow(1);
+        w.Frames(2);
+    }
+    World::Scope Enter() { return World::Scope(*w); }
+    MainCamera& director() { return *MainCamera::Find(*w); }
+    GameObject* Find(const std::string& path) { return w->Find(path); }
+    bool CanvasOn(const std::string& path) { return Find(path)->GetComponent<Canvas>()->enabled(); }
+    void Click(const std::string& path) {
+        ASSERT_TRUE(ui::ClickPath(*w, path)) << path;
+        w.Frames(1);
+    }
+    void Touch(float fromX, float toX) {
+        World& world = *w;
+        world.QueueInput([&world, fromX] { world.input().PointerDown({fromX, 300}); });
+        w.Frames(1);
+        world.QueueInput([&world, toX] { world.input().PointerUp({toX, 300}); });
+        w.Frames(1);
+    }
+};
+
+TEST(MainMenu, TheLineupStandsBeforeTheBackdropOfThePlayersWorld) {
+    struct Case {
+        int32_t cleared;
+        const char* environment;
+        bool forestSky;
+    } cases[] = {{0, "World1Environment(Clone)", true},  {9, "World1Environment(Clone)", true},
+                 {10, "World2Environment(Clone)", false}, {19, "World2Environment(Clone)", false},
+                 {20, "World3Environment(Clone)", false}, {30, "World4Environment(Clone)", false},
+                 {40, "World4Environment(Clone)", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        MainMenuWorld m(c.cleared);
+        auto scope = m.Enter();
+        MainMenuManager* manager = m.w->FindObjectOfType<MainMenuManager>();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->environment);
+        EXPECT_EQ(manager->environment->name, c.environment);
+        EXPECT_EQ(manager->skybox, c.forestSky ? "forest" : "");
+        EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);
+        ASSERT_TRUE(GameController::gameController->party1);  // the free Knight stands there
+        EXPECT_FALSE(GameController::gameController->hardMode);
+    }
+}
+
+TEST(MainMenu, TheCountersShowTheWalletExceptWhileAMenuIsOpen) {
+    MainMenuWorld m;
+    auto scope = m.Enter();
+    MoneyManager::mm->currentGold = 1234;
+    MoneyManager::mm->currentRubies = 56;
+    m.w.Frames(1);
+    EXPECT_EQ(m.Find("Canvas/Gold/Value")->GetComponent<Text>()->text, "1234");
+    EXPECT_EQ(m.Find("Canvas/Rubies/Value")->GetComponent<Text>()->text, "56");
+    m.Click("Canvas/Buttons/CharacterMenuButton");
+    MoneyManager::mm->currentRubies = 99;
+    m.w.Frames(1);
+    EXPECT_EQ(m.Find("Canvas/Rubies/Value")->GetComponent<Text>()->text, "56");
+}
+
+TEST(MainMenu, ASwipeMovesTheCameraToTheNextOrPreviousHero) {
+    MainMenuWorld m(0, 3);
+    auto scope = m.Enter();
+    GameController& gc = *GameController::gameController;
+    ASSERT_TRUE(gc.party3);
+    m.director().camTarget = gc.party1;
+    m.Touch(1500, 1400);  // to the left: the next hero
+    EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
+    m.Touch(1500, 1499.5f);  // however small the difference
+    EXPECT_EQ(m.director().camTarget.get(), gc.party3.get());
+    m.Touch(1500, 1500);  // ending where it began: nothing
+    EXPECT_EQ(m.director().camTarget.get(), gc.party3.get());
+    m.Touch(1400, 1500);  // to the right: the previous one
+    EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
+    // With the character menu open the swipe is not the menu's.
+    m.Click("Canvas/Buttons/CharacterMenuButton");
+    m.Touch(1500, 1400);
+    EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
+}
+
+TEST(MainMenu, TheSwipeAreaGoesToTheNextAndPreviousHeroNotOnlyEntriesTwoAndOne) {
+    MainMenuWorld m(0, 3);
+    auto scope = m.Enter();
+    GameController& gc = *GameController::gameController;
+    GameObject* cam = m.w->CreateObject("FollowCamera");
+    auto* follow = cam->AddComponent<MainMenuCamera>();
+    auto* swipe = m.w->CreateObject("SwipeArea")->AddComponent<MainMenuSwipe>();
+    swipe->camera = cam;
+    m.w.Frames(1);
+    ASSERT_EQ(follow->camTarget.get(), gc.party1.get());
+    auto drag = [&](float from, float to) {
+        PointerEventData e;
+        e.position = {from, 300};
+        swipe->OnBeginDrag(e);
+        e.position = {to, 300};
+        swipe->OnEndDrag(e);
+    };
+    const GameObject* expected[] = {gc.party2.get(), gc.party3.get(), gc.party1.get()};
+    for (const GameObject* hero : expected) {
+        drag(800, 700);
+        EXPECT_EQ(follow->camTarget.get(), hero);
+    }
+    drag(700, 800);
+    EXPECT_EQ(follow->camTarget.get(), gc.party3.get());
+    drag(700, 700);
+    EXPECT_EQ(follow->camTarget.get(), gc.party3.get());
+}
+
+TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
+    MainMenuWorld m;
+    auto scope = m.Enter();
+    EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
+    m.Click("Canvas/Buttons/CharacterMenuButton");
+    EXPECT_TRUE(m.CanvasOn("CharacterMenu"));
+    EXPECT_FALSE(m.CanvasOn("Canvas"));
+    EXPECT_EQ(m.director().cameraMode, CameraModes::CharMenu);
+    auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenu/Pages/") + page)->activeSelf(); };
+    // Before a tab is pressed the inventory shows.
+    EXPECT_TRUE(shown("Inventory"));
+    EXPECT_FALSE(shown("Spells") || shown("Stats") || shown("Formation"));
+    struct Case {
+        const char* tab;
+        const char* page;
+    } cases[] = {{"SpellsTab", "Spells"}, {"StatsTab", "Stats"}, {"FormationTab", "Formation"}, {"InventoryTab", "Inventory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        m.Click(std::string("CharacterMenu/Tabs/") + c.tab);
+        for (const char* page : {"Inventory", "Spells", "Stats", "Formation"}) EXPECT_EQ(shown(page), page == std::string(c.page)) << page;
+        int active = 0;
+        for (MenuTab* tab : m.w->FindObjectsOfType<MenuTab>()) active += tab->active ? 1 : 0;
+        EXPECT_EQ(active, 1);
+        EXPECT_TRUE(m.Find(std::string("CharacterMenu/Tabs/") + c.tab)->GetComponent<MenuTab>()->active);
+    }
+    m.Click("CharacterMenu/CloseButton");
+    EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
+    EXPECT_TRUE(m.CanvasOn("Canvas"));
+    EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);
+}
+
+TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
+    struct Case {
+        const char* button;
+        int scene;
+    } cases[] = {{"WorldMapButton", 46}, {"ArenaButton", 47}, {"RaidArenaButton", 56}, {"ExploreButton", 59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MainMenuWorld m;
+        auto scope = m.Enter();
+        m.Click(std::string("Canvas/Buttons/") + c.button);
+        m.w.Frames(2);
+        EXPECT_EQ(m.w->activeSceneIndex(), c.scene);
+    }
+}
+
+struct HelpScreen : ::testing::Test {
+    LoopbackHttpServer web;
+    MainMenuWorld m;
+    void SetUp() override {
+        auto scope = m.Enter();
+        m.w->services().settings.changelogUrl = web.url("/changelog.txt");
+        m.Click("Canvas/Buttons/HelpButton");
+    }
+    bool ListShown(const char* name) { return m.Find(std::string("HelpCanvas/View/") + name)->activeSelf(); }
+    std::string Notes() { return m.Find("HelpCanvas/View/DevNotes/Notes")->GetComponent<Text>()->text; }
+};
+
+TEST_F(HelpScreen, CategoriesShowOneListAtATime) {
+    auto scope = m.Enter();
+    EXPECT_TRUE(m.CanvasOn("HelpCanvas"));
+    EXPECT_FALSE(m.CanvasOn("Canvas"));
+    EXPECT_TRUE(ListShown("DevNotes"));
+    EXPECT_FALSE(ListShown("General"));
+    m.Click("HelpCanvas/Categories/GeneralButton");
+    EXPECT_TRUE(ListShown("General"));
+    EXPECT_FALSE(ListShown("DevNotes"));
+    m.Click("HelpCanvas/Categories/GeneralButton");  // the open one again: it stays open
+    EXPECT_TRUE(ListShown("General"));
+    m.Click("HelpCanvas/CloseButton");
+    EXPECT_FALSE(m.CanvasOn("HelpCanvas"));
+    EXPECT_TRUE(m.CanvasOn("Canvas"));
+}
+
+TEST_F(HelpScreen, TheChangelogIsShownAsPlainTextAndAFailedFetchAsUnavailable) {
+    auto scope = m.Enter();
+    const std::string notes = "<color=red>0.1.0</color>\n<b>New</b>: the main menu";
+    web.serve("/changelog.txt", notes);
+    m.Click("HelpCanvas/Categories/DevNoteButton");
+    m.w.Frames(20);
+    EXPECT_EQ(Notes(), notes);
+    EXPECT_FALSE(m.Find("HelpCanvas/View/DevNotes/Notes")->GetComponent<Text>()->richText);
+    web.serve("/changelog.txt", "<html>Not Found</html>", 404);
+    m.Click("HelpCanvas/Categories/DevNoteButton");
+    m.w.Frames(20);
+    EXPECT_EQ(Notes(), "unavailable");
+}
+
+}  // namespace
