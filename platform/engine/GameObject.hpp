@@ -108,6 +108,9 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
+    // Moves the object to the last place among its parent's children. A root object keeps its
+    // place: roots are listed in creation order, so a new one is already the last.
+    void SetAsLastSibling();
     // Finds a descendant by a relative path of names ("Panel/Label").
     GameObject* Find(const std::string& path) const;
     // Full path from the scene root ("Canvas/Panel/Label").
