@@ -107,6 +107,8 @@ void EnemyController::ShowLevel() {
 
 void EnemyController::Stunned(float) {}
 
+void EnemyController::Downed() {}
+
 Routine EnemyController::Transformation() {
     world().services().Log("Transformation Coroutine was not overridden");
     co_await NextFrame();

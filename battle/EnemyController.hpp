@@ -52,6 +52,10 @@ public:
     virtual void Stunned(float duration);
     // Started by the death sequence of an enemy whose health has a transformation.
     virtual Routine Transformation();
+    // The unit's own part of its death, after the battle's part (rewards, loot, titles, the
+    // next row); nothing in the base. Runs on every death that does not hand over to a
+    // transformation (the sand wyrms tell the others here).
+    virtual void Downed();
 
     // The hero this enemy attacks next, or nullptr when no hero stands.
     GameObject* PickTarget();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/BattleManager.hpp"
+#include "battle/BossTitles.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
@@ -67,25 +68,9 @@ template <class H>
 void CheckForAchievements(H& h) {
     AchievementManager* am = AchievementManager::am.get();
     if (!am) return;
-    const std::string& name = h.gameObject()->name;
     const BattleManager* bm = BattleManager::bm.get();
-    const float clock = bm ? bm->fightTimer : 0.0f;
-    if (name == "DarkWolfBoss(Clone)") {
-        am->EarnAchievement("Alpha Wolf");
-    } else if (name == "Garuda(Clone)") {
-        am->EarnAchievement("Garuda");
-        if (clock <= 60.0f) am->EarnAchievement("Too Fast");
-    } else if (name == "SkullSamurai(Clone)") {
-        am->EarnAchievement("Skull Samurai");
-    } else if (name == "Undead_Dragon(Clone)") {
-        am->EarnAchievement("Bone Dragon");
-        if (clock <= 120.0f) am->EarnAchievement("Slayer");
-    } else if (name == "10 Man Undead_Dragon(Clone)") {
-        am->EarnAchievement("Bone Dragon (10 man)");
-        am->EarnAchievement("Epic");
-    } else if (name == "FinalBoss(Clone)") {
-        am->EarnAchievement("Final Boss");
-    }
+    for (const std::string& title : TitlesForBossDeath(h.gameObject()->name, bm ? bm->fightTimer : 0.0f))
+        am->EarnAchievement(title);
 }
 
 // Keeps the unit at 1 health while a timer runs to 3 s, then the story goes on with the line
@@ -123,6 +108,8 @@ void Run(H& h) {
     h.CheckForAchievements();
     BattleManager* bm = BattleManager::bm.get();
     if (bm) bm->NextRowTargetable(controller ? controller->targetingSlot : 0);
+    // The unit's own part, on every such death (a sand wyrm enrages the others here).
+    if (controller) controller->Downed();
 
     if (h.cinematicDeath) {
         for (GameObject* other : w.FindGameObjectsWithTag("Enemy")) {
@@ -160,7 +147,7 @@ void Run(H& h) {
         w.timeScale = 1.0f;
         MakeInert(unit);
         if (!h.sandWyrm) SendHeroesHome(w);
-        // The bosses' death scenes (the sand wyrm's, the final boss's) come with the bosses.
+        // The final boss's death scene comes with the story bosses.
     }
 }
 

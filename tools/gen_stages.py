@@ -2,8 +2,9 @@
 """Writes the campaign stages 5 to 40 (content/scenes/StageN.json) from the table below.
 
 Each stage: its enemy level, its waves (every wave but the last from `waves`, the last from
-`final`). Stages whose last wave a boss will take over are marked with a disabled "BossWave"
-object in the scene; until the bosses come, that wave is an ordinary one.
+`final`). A boss stage whose boss is built ends with the boss alone (BOSSES); the other boss
+stages are marked with a disabled "BossWave" object in the scene and keep an ordinary last
+wave until their bosses come.
 """
 import json
 import os
@@ -57,10 +58,13 @@ for first, last, waves, n1, n2, light, heavy in BANDS:
 
 # Stages whose last wave is to be a boss's.
 BOSS_STAGES = {5, 10, 15, 20, 25, 30, 35, 40}
+# The bosses that are built, by stage: the last wave is the boss alone.
+BOSSES = {15: ["Garuda"], 25: ["Undead_Dragon"]}
 
 
 def write(stage):
     waves, wave, final = STAGES[stage]
+    final = BOSSES.get(stage, final)
     manager = {
         "waves": waves,
         "enemiesPerWave": len(wave),
@@ -77,7 +81,7 @@ def write(stage):
             {"path": "Canvas/FlyInTextLeft/Intro", "type": "Text", "fields": {"text": "Stage %d" % stage}},
         ],
     }]
-    if stage in BOSS_STAGES:
+    if stage in BOSS_STAGES and stage not in BOSSES:
         objects.append({"name": "BossWave", "active": False})
     scene = {"name": "Stage%d" % stage, "buildIndex": stage + 4, "objects": objects}
     with open(os.path.join(SCENES, "Stage%d.json" % stage), "w") as f:

@@ -49,7 +49,8 @@ inline void EnterTitle(World& world, const std::function<void()>& step) {
 }
 
 // Roster entries 1.. hold the heroes (entry 1 keeps the free Knight when the first hero is a
-// Knight at level 1), and the five-hero formation lists them front to back.
+// Knight at level 1), and the five-hero formation lists the first five front to back (the
+// ten-hero formation lists all of them when there are ten).
 inline void SetRoster(const std::vector<Hero>& heroes) {
     PartyManager* pm = PartyManager::pm.get();
     GameController* gc = GameController::gameController.get();
@@ -68,6 +69,10 @@ inline void SetRoster(const std::vector<Hero>& heroes) {
     pm->FixNoIDForCharacter();
     gc->formation5Man.clear();
     for (int n = 1; n <= 5; ++n) gc->formation5Man.push_back(pm->entry(n).unitID);
+    if (heroes.size() >= 10) {
+        gc->formation10Man.clear();
+        for (int n = 1; n <= 10; ++n) gc->formation10Man.push_back(pm->entry(n).unitID);
+    }
 }
 
 inline bool PartyFallen(const BattleManager& bm) {
@@ -80,14 +85,14 @@ inline bool PartyFallen(const BattleManager& bm) {
     return any;
 }
 
-// Loads the stage (build index stage + 4) and steps until a result or maxFrames. prepare, when
-// given, may change the battle (its waves and enemies) before its first frame.
-inline Result RunStage(World& world, int stage, const std::function<void()>& step, int maxFrames = 60 * 60 * 10,
+// Loads the battle scene of that build index and steps until a result or maxFrames. prepare,
+// when given, may change the battle (its waves and enemies) before its first frame.
+inline Result RunScene(World& world, int buildIndex, const std::function<void()>& step, int maxFrames = 60 * 60 * 10,
                        const std::function<void(BattleManager&)>& prepare = {}) {
     Result r;
     MoneyManager* wallet = MoneyManager::mm.get();
     const int32_t goldBefore = wallet ? wallet->currentGold : 0;
-    world.LoadSceneNow(stage + 4);
+    world.LoadSceneNow(buildIndex);
     BattleManager* bm = BattleManager::bm.get();
     if (prepare) prepare(*bm);
     std::vector<Ref<Character1Stats>> stats;
@@ -152,6 +157,12 @@ inline int32_t StageLevel(World& w, int stage) {
         for (const ObjectSpec& o : scene->objects)
             if (int32_t l = LevelIn(o)) found = l;
     return found > 0 ? found : 1;
+}
+
+// The campaign stage (build index stage + 4).
+inline Result RunStage(World& world, int stage, const std::function<void()>& step, int maxFrames = 60 * 60 * 10,
+                       const std::function<void(BattleManager&)>& prepare = {}) {
+    return RunScene(world, stage + 4, step, maxFrames, prepare);
 }
 
 }  // namespace stage_run

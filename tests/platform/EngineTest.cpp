@@ -684,3 +684,20 @@ TEST(EngineObjects, SetSiblingIndexMovesAnObjectAmongItsSiblings) {
     parent->SetSiblingIndex(3);  // no parent: nothing happens
     EXPECT_EQ(parent->parent(), nullptr);
 }
+
+TEST(EngineHierarchy, SetAsLastSiblingMovesAChildToTheEndAndLeavesCreationOrderAlone) {
+    World w;
+    GameObject* parent = w.CreateObject("Parent");
+    GameObject* first = w.CreateObject("First", parent);
+    w.CreateObject("Second", parent);
+    w.CreateObject("Third", parent);
+    first->SetAsLastSibling();
+    EXPECT_EQ(parent->GetChild(0)->name, "Second");
+    EXPECT_EQ(parent->GetChild(2), first);
+    EXPECT_EQ(first->siblingIndex(), 2);
+    EXPECT_EQ(w.objects()[1].get(), first);
+    // A root object keeps its place.
+    GameObject* root = w.CreateObject("Root");
+    root->SetAsLastSibling();
+    EXPECT_EQ(w.RootObjects().back(), root);
+}

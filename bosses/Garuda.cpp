@@ -1,0 +1,218 @@
+#include "bosses/Garuda.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/CommonSpellsManager.hpp"
+#include "battle/Explosion.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "bosses/BossCasts.hpp"
+#include "core/GameController.hpp"
+#include "enemies/EnemyAbilities.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+using namespace enemy_abilities;
+
+REGISTER_COMPONENT(Garuda) {
+    DescribeEnemyTurn(t);
+    t.Field("golemShieldCooldown", &Garuda::golemShieldCooldown)
+        .Field("earthquakeCooldown", &Garuda::earthquakeCooldown)
+        .Field("windCleaveCooldown", &Garuda::windCleaveCooldown)
+        .Field("defendSpell", &Garuda::defendSpell)
+        .Field("earthQuake", &Garuda::earthQuake)
+        .Field("windCleave", &Garuda::windCleave)
+        .Field("windGust", &Garuda::windGust)
+        .Field("ripple", &Garuda::ripple);
+}
+
+namespace {
+// Formation slots 0 to 4 only, also in a ten-hero battle; a fallen hero takes nothing.
+constexpr TargetRule kQuakeReach{TargetRule::Reach::Formation, TargetRule::TenMan::Never,
+                                 TargetRule::Standing::Present};
+// Every hero on the field, fallen ones included.
+constexpr TargetRule kWindReach{TargetRule::Reach::TaggedPlayers, TargetRule::TenMan::Never,
+                                TargetRule::Standing::Present};
+}  // namespace
+
+const EnemyScalingRow& Garuda::ScalingRow() const {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 100;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.armorPerLevel = 1;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+// The Garuda plays its own strike (the lightning follows the hit); the row serves its damage.
+const EnemyTurnRow& Garuda::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.attackClip = nullptr;
+        r.locks = true;
+        return r;
+    }();
+    return row;
+}
+
+// ---------------------------------------------------------------- timers
+
+void Garuda::StartAbilityTimers() {
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, golemShieldCooldown);
+    spell2Timer = rng.Range(0.0f, earthquakeCooldown);
+    windCleaveTimer = rng.Range(0.0f, windCleaveCooldown);
+}
+
+void Garuda::AdvanceAbilityTimers(float step) {
+    if (defendSpell || earthQuake) spellTimer += step;
+    if (defendSpell && earthQuake) spell2Timer += step;
+    if (windCleave) windCleaveTimer += step;
+}
+
+void Garuda::Update() {
+    // Once low, the shield comes every 1.5 battle seconds for good, also after a heal.
+    if (lowHealth) golemShieldCooldown = kLowHealthShieldCooldown;
+    EnemyTurn::Update();
+}
+
+// Stunned or not: a spell whose timer filled before the stun starts once the lock is free.
+void Garuda::TryAbilities() {
+    if (spellTimer >= golemShieldCooldown && !Frozen()) {
+        if (target && defendSpell) {
+            spellTimer = 0;
+            StartRoutine(Defend());
+        } else if (target && earthQuake && !defendSpell) {
+            spellTimer = 0;
+            StartRoutine(EarthQuake());
+        }
+    }
+    if (defendSpell && earthQuake && spell2Timer >= earthquakeCooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(EarthQuake());
+    }
+    if (windCleave && windCleaveTimer >= windCleaveCooldown && !Frozen()) {
+        windCleaveTimer = 0;
+        StartRoutine(WindCleave());
+    }
+}
+
+// ---------------------------------------------------------------- strike
+
+Routine Garuda::AutoAttack() {
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    const int32_t amount = AutoAttackDamage(HeroLevel(victim.get(), level));
+    BattleLock lock;
+    lock.Take();
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.5);
+    if (GameObject* v = victim.get()) targetPos = v->transform.position() + Vector3::forward();
+    co_await Wait(0.3);
+    if (GameObject* v = victim.get()) {
+        if (auto* health = v->GetComponent<PlayerCharHealth>()) health->TakeDamage(amount, DamageType::Physical);
+        if (CommonSpellsManager* cs = CommonSpellsManager::CSmanager.get())
+            StartRoutine(cs->LightningOnHit(v, kLightningPower, level));
+    }
+    targetPos = startPosition;
+    co_await Wait(0.2);
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- Golem Shield
+
+Routine Garuda::Defend() {
+    BattleLock lock;
+    BeginAbility(lock, "Golem Shield");
+    PlaceCastingRing(true);
+    co_await Wait(0.5);
+    if (Animator* a = anim.get()) a->SetTrigger("Spell1");
+    co_await Wait(0.4);
+    Transform& self = gameObject()->transform;
+    boss_casts::AttachEffect(*this, defendSpell, self.position() + self.up() * 2.0f, self.rotation());
+    lock.Take();
+    co_await Wait(1.8);
+    Buff();
+    targetPos = startPosition;
+    lock.Release();
+}
+
+// Each shield adds the same fifth of the armour (fixed by the status manager at the first).
+void Garuda::Buff() { StartDefend(*this, *gameObject(), kShieldSeconds); }
+
+// ---------------------------------------------------------------- Earthquake
+
+int32_t Garuda::EarthquakeDamage() const { return Tick(damage, 0.2f); }
+int32_t Garuda::WindCleaveDamage() const { return Tick(damage, 0.33f); }
+
+Routine Garuda::EarthQuake() {
+    const int32_t tick = EarthquakeDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Earthquake");
+    PlaceCastingRing(true);
+    FocusCamera();
+    co_await Wait(0.5);
+    if (!target || !earthQuake) {
+        // Called off: the camera goes back to the player with the lock.
+        EndAbilityAlways(lock);
+        co_return;
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("Slam");
+    co_await Wait(0.85);
+    if (ParticleSystem* p = ripple.get()) p->Play();
+    world().Instantiate(earthQuake, Vector3{0, 0, 1}, Quaternion::Euler(earthQuake.spec()->rotation));
+    co_await Wait(0.5);
+    SetCameraMode(CameraModes::Manual);
+    co_await Wait(1.0);
+    for (int i = 0; i < 4; ++i) {
+        Blast(world(), kQuakeReach, tick, DamageType::Magic);
+        co_await Wait(1.0);
+    }
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- Wind Cleave
+
+Routine Garuda::WindCleave() {
+    const int32_t shock = WindCleaveDamage();
+    const std::vector<Ref<GameObject>> heroes = FindTargets(world(), kWindReach);
+    BattleLock lock;
+    BeginAbility(lock, "Wind Cleave");
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target) {
+        if (Animator* a = anim.get()) a->SetTrigger("Spell1");
+        co_await Wait(0.3);
+        Transform& self = gameObject()->transform;
+        if (windGust)
+            world().Instantiate(windGust, self.position() + Vector3::up() + self.forward() * 0.5f,
+                                Quaternion::Euler(windGust.spec()->rotation));
+        co_await Wait(0.3);
+        for (const Ref<GameObject>& hero : heroes) {
+            GameObject* h = hero.get();
+            if (!h || !windCleave) continue;
+            GameObject* shot = world().Instantiate(windCleave, self.position(), Quaternion::Euler(windCleave.spec()->rotation));
+            if (auto* e = shot->GetComponent<Explosion>()) {
+                e->target = h;
+                e->damage = shock;
+                e->level = level;
+                e->stunDuration = kWindStunSeconds;
+            }
+        }
+        co_await Wait(0.1);
+        co_await Wait(0.1);
+    }
+    // Without a target the banner and the ring were all: the lock still holds 3 s in all.
+    co_await Wait(2.0);
+    lock.Release();
+    SetCameraMode(CameraModes::Manual);
+}

@@ -1,0 +1,210 @@
+#include "bosses/UndeadDragon.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/BuffManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "bosses/BossCasts.hpp"
+#include "core/GameController.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+using namespace enemy_abilities;
+
+REGISTER_COMPONENT(UndeadDragon) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &UndeadDragon::spellCooldown)
+        .Field("spell2Cooldown", &UndeadDragon::spell2Cooldown)
+        .Field("flameBuffCooldown", &UndeadDragon::flameBuffCooldown)
+        .Field("flightMode", &UndeadDragon::flightMode)
+        .Field("eruptionSpell", &UndeadDragon::eruptionSpell)
+        .Field("shadowBolt", &UndeadDragon::shadowBolt)
+        .Field("buffSpell", &UndeadDragon::buffSpell);
+}
+
+namespace {
+bool TenManFight() {
+    const GameController* gc = GameController::gameController.get();
+    return gc && gc->tenManBossFight;
+}
+
+EnemyScalingRow DragonRow(int32_t healthPerLevel) {
+    EnemyScalingRow r;
+    r.damage = EnemyScalingRow::Damage::Scaled;
+    r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
+    r.healthPerLevel = r.bossHealthPerLevel = healthPerLevel;
+    r.armor = EnemyScalingRow::Armor::PerLevel;
+    r.armorPerLevel = 1;
+    r.experience = EnemyScalingRow::Experience::Standard;
+    return r;
+}
+}  // namespace
+
+// The raid's dragon has three times the health per level.
+const EnemyScalingRow& UndeadDragon::ScalingRow() const {
+    static const EnemyScalingRow five = DragonRow(120);
+    static const EnemyScalingRow ten = DragonRow(360);
+    return TenManFight() ? ten : five;
+}
+
+const EnemyTurnRow& UndeadDragon::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        using K = AttackStep::Kind;
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
+                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackClip = nullptr;
+        r.locks = true;
+        return r;
+    }();
+    return row;
+}
+
+void UndeadDragon::Start() {
+    EnemyTurn::Start();
+    // The raid's boss pays the boss pair with its base doubled.
+    const GameController* gc = GameController::gameController.get();
+    if (boss && gc && gc->tenManBossFight)
+        if (auto* health = GetComponent<EnemyHealth>())
+            health->experiencePoints = StandardExperience(level, gc->bossBaseXP * 2, gc->bossExpExponent);
+}
+
+// ---------------------------------------------------------------- timers
+
+void UndeadDragon::StartAbilityTimers() {
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    flameBuffTimer = rng.Range(0.0f, flameBuffCooldown);
+}
+
+void UndeadDragon::AdvanceAbilityTimers(float step) {
+    if (eruptionSpell || shadowBolt) spellTimer += step;
+    if (eruptionSpell && shadowBolt) spell2Timer += step;
+    flameBuffTimer += step;
+}
+
+void UndeadDragon::Update() {
+    // In flight every walk goal gives way to the hovering spot.
+    if (flightMode) targetPos = startPosition + Vector3::up() * -kFlightDrop;
+    EnemyTurn::Update();
+}
+
+// Stunned or not: a spell whose timer filled before the stun starts once the lock is free.
+void UndeadDragon::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen()) {
+        if (target && eruptionSpell) {
+            spellTimer = 0;
+            StartRoutine(Eruption());
+        } else if (target && shadowBolt && !eruptionSpell) {
+            spellTimer = 0;
+            StartRoutine(ShadowBolt());
+        }
+    }
+    if (eruptionSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(ShadowBolt());
+    }
+    if (flameBuffTimer >= flameBuffCooldown && !Frozen()) {
+        flameBuffTimer = 0;
+        StartRoutine(FlameBuff());
+    }
+}
+
+// ---------------------------------------------------------------- amounts
+
+int32_t UndeadDragon::EruptionDamage() const { return RoundToInt(0.75f * static_cast<float>(damage)); }
+
+int32_t UndeadDragon::BoltDamage() const {
+    const int32_t boltBase = RoundToInt(0.5f * static_cast<float>(damage));
+    return RoundToInt(0.5f * static_cast<float>(boltBase));
+}
+
+int32_t UndeadDragon::EnrageHeal() const {
+    return RoundToInt((TenManFight() ? 2.5f : 3.5f) * static_cast<float>(damage));
+}
+
+// ---------------------------------------------------------------- Eruption
+
+Routine UndeadDragon::Eruption() {
+    const int32_t blast = EruptionDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Eruption");
+    if (!target || !eruptionSpell) {
+        ReleaseUnlessUlting(lock);
+        co_return;
+    }
+    SetMainLight(false);
+    if (Animator* a = anim.get()) a->SetTrigger("Roar");
+    co_await Wait(0.5);
+    world().Instantiate(eruptionSpell);
+    co_await Wait(2.0);
+    Blast(world(), kPartyBlast, blast, DamageType::Magic);
+    co_await Wait(3.0);
+    SetMainLight(true);
+    ReleaseUnlessUlting(lock);
+}
+
+// ---------------------------------------------------------------- Flame Assault
+
+Routine UndeadDragon::ShadowBolt() {
+    const int32_t boltDamage = BoltDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Flame Assault");
+    FocusCamera();
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target && shadowBolt) {
+        if (Animator* a = anim.get()) a->SetTrigger("BreatheFire");
+        co_await Wait(0.8);
+        SetCameraMode(CameraModes::SpellView);
+        FindBoltTargets(kBoltsBehindFront);
+        const std::vector<Ref<GameObject>> chosen = boltTargets;
+        for (int volley = 0; volley < 2 && !chosen.empty(); ++volley)
+            for (const Ref<GameObject>& hero : chosen) {
+                // A hero who went down in the meantime is skipped.
+                GameObject* h = hero.get();
+                if (!h || !IsStanding(*h, TargetRule::Standing::NotDead)) continue;
+                boss_casts::ThrowBolt(*this, shadowBolt, 0.5f, 2.7f, h, boltDamage, true);
+                co_await Wait(0.1);
+            }
+    }
+    EndAbility(lock);
+}
+
+// ---------------------------------------------------------------- Enrage
+
+Routine UndeadDragon::FlameBuff() {
+    const int32_t heal = EnrageHeal();  // taken at the start of the cast
+    BattleLock lock;
+    BeginAbility(lock, "Enrage");
+    PlaceCastingRing(true);
+    co_await Wait(0.5);
+    if (Animator* a = anim.get()) a->SetTrigger("Roar");
+    co_await Wait(0.4);
+    Transform& self = gameObject()->transform;
+    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
+    lock.Take();
+    co_await Wait(1.8);
+    // Only the raid's dragon heals, and only at low health.
+    const BattleManager* battle = BattleManager::bm.get();
+    if (battle && battle->tenManBoss && lowHealth)
+        if (auto* health = GetComponent<EnemyHealth>()) health->TakeDamage(-heal, DamageType::Healing, false);
+    co_await Wait(0.3);
+    Buff();
+    targetPos = startPosition;
+    lock.Release();  // also while the ultimate runs
+}
+
+void UndeadDragon::Buff() {
+    damage += kEnrageStep;
+    // The status manager fixes its bonus at the first Enrage (a fifth of the damage after the
+    // step) and adds the same bonus again with every later one.
+    StartEnrage(*this, *gameObject(), kEnrageSeconds);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Helpers for the boss tests on the small battle of UnitFixture: a boss of a real template
+// whose first frame has run with all of its timers held back, and the roster entries
+// (GameController::party1..party10) that the roster-wide spells read.
+#include <string>
+
+#include "core/GameController.hpp"
+#include "tests/enemies/EnemyFixture.hpp"
+
+namespace boss_test {
+
+using namespace enemy_test;
+
+// Roster entry n (1..10) holds the hero.
+inline void SetRosterEntry(UnitWorld& u, int n, GameObject* hero) {
+    Ref<GameObject>* entries[] = {&u.gc->party1, &u.gc->party2, &u.gc->party3, &u.gc->party4, &u.gc->party5,
+                                  &u.gc->party6, &u.gc->party7, &u.gc->party8, &u.gc->party9, &u.gc->party10};
+    *entries[n - 1] = hero;
+}
+
+// A hero in formation slot n - 1 that is also roster entry n.
+inline GameObject* RosterHero(UnitWorld& u, int n, int32_t maxHealth = 1000, int32_t lvl = 1) {
+    GameObject* hero = u.Hero(n - 1, maxHealth, 0, 0, lvl, {static_cast<float>(n) - 5.0f, 0, -3});
+    SetRosterEntry(u, n, hero);
+    return hero;
+}
+
+// The hero falls at once (its health has started: a hero starts with full health).
+inline void Kill(GameObject* hero) {
+    auto& health = UnitWorld::HealthOf(hero);
+    health.currentHealth = 0;
+    health.Death();
+}
+
+}  // namespace boss_test
