@@ -3,6 +3,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "party/SortPartyListButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -128,6 +129,8 @@ void ShowMenuButton::OnButtonClick() {
     EnableCanvas(world().FindWithTag("Menu"), true);
     if (world().activeSceneIndex() == 1)
         if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::CharMenu;
+    // The roster list opens in the player's sort order.
+    if (auto* sort = world().FindObjectOfType<SortPartyListButton>(true)) sort->Sort();
 }
 
 void EnableMainCanvas::Start() {
