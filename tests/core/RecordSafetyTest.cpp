@@ -123,8 +123,7 @@ TEST(LoadChoice, CloudNewerOlderLateAndOfflineAfterAMismatch) {
         RosterWorld w;
         w.ShowMessages();
         w.WriteSave(c.local);
-        const std::string key = c.signIn ? DatabaseHandler::EmailKey(c.signIn) : "";
-        if (c.cloud) w.WriteCloudRecord(key, c.cloudRecord);
+        if (c.cloud && c.signIn) w.WriteCloudRecord(c.signIn, c.cloudRecord);
         w.Frames(1);  // the start-up load, before anybody signs in
         EXPECT_EQ(w.wallet->currentGold, 0) << "a record under an e-mail waits for its player";
         if (c.playOffline) w.gc->PlayOffline();
@@ -392,9 +391,8 @@ TEST(HostileRecords, NoneIsAppliedFromTheCloudAndEachReasonIsLogged) {
         w.Frames(1);
         w.pm->email = "p@mail.com";
         w.pm->PullData(good);
-        w.WriteCloudRecord("pXATXmail", bad);
-        DatabaseHandler::email = "p@mail.com";
-        w.pm->Load();
+        w.WriteCloudRecord("p@mail.com", bad);
+        w.SignIn("p@mail.com");
         w.Frames(1);
         ExpectLastGoodState(w, good);
         EXPECT_EQ(LinesWith(w, "The cloud player record is not applied: " + std::string(h.field)).size(), 1u);
