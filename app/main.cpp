@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <thread>
 
@@ -14,8 +15,11 @@
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/ui/ScriptRunner.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/WorldCanvas.hpp"
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
     int frames = -1, scene = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir, contentDir = BuiltInContentDir(), screenshot, layout;
+    std::string dataDir, contentDir = BuiltInContentDir(), screenshot, layout, scriptFile;
     app.add_flag("--headless", headless, "Run without a window (null renderer)");
     app.add_option("--frames", frames, "Run this many fixed frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; }, "Random seed");
@@ -84,7 +88,26 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
     app.add_option("--screenshot", screenshot, "After the run, write the last frame to this PNG file");
     app.add_option("--layout", layout, "With --screenshot: write where each widget and health bar was drawn (JSON)");
+    app.add_option("--script", scriptFile, "Replay the input steps of this file from the start, then exit");
     CLI11_PARSE(app, argc, argv);
+
+    // A script is read whole before anything starts, so a bad line costs no run.
+    std::vector<ScriptStep> script;
+    bool scriptShoots = false;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile);
+        if (!in) {
+            std::cerr << "cannot read the script " << scriptFile << "\n";
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!ParseScript(text, script, error)) {
+            std::cerr << scriptFile << ": " << error << "\n";
+            return 2;
+        }
+        for (const ScriptStep& step : script) scriptShoots = scriptShoots || step.verb == "screenshot";
+    }
 
     std::shared_ptr<const Content> content;
     try {
@@ -131,7 +154,7 @@ int main(int argc, char** argv) {
     // still runs, headless.
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
     SdlRenderer* window = nullptr;
-    if (!headless || !screenshot.empty()) {
+    if (!headless || !screenshot.empty() || scriptShoots) {
         auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
         if (sdl->ok()) {
             window = sdl.get();
@@ -140,8 +163,29 @@ int main(int argc, char** argv) {
             std::cerr << "No window (" << sdl->error() << "); running headless.\n";
         }
     }
-    if (frames >= 0) {
-        for (int i = 0; i < frames && !g_stop; ++i) {
+    if (!script.empty()) {
+        ScriptRunner runner(
+            world,
+            [&] {
+                // A script runs as fast as it can: each frame first lets the network's requests
+                // finish, so a walk sees the same answers at the same frames every time.
+                HttpGet::WaitForAllDone(std::chrono::seconds(15));
+                renderer->PumpEvents(world);
+                world.Step(kStep);
+                if (window) renderer->Render(world);
+            },
+            [&](const std::string& file) {
+                renderer->Render(world);
+                return renderer->Screenshot(file);
+            });
+        const std::string failed = runner.Run(script);
+        if (!failed.empty()) {
+            std::cerr << scriptFile << ": " << failed << "\n";
+            return 4;
+        }
+        renderer->Render(world);
+    } else if (frames >= 0) {
+        for (int i = 0; i < frames && !g_stop && !Application::quitRequested(); ++i) {
             if (!renderer->PumpEvents(world)) break;
             world.Step(kStep);
         }
@@ -151,7 +195,7 @@ int main(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double lag = 0;
-        while (!g_stop && renderer->PumpEvents(world)) {
+        while (!g_stop && !Application::quitRequested() && renderer->PumpEvents(world)) {
             auto now = Clock::now();
             lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 0.25);
             last = now;
