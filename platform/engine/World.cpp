@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/RoutineErrorLog.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/services/Services.hpp"
 
@@ -710,6 +711,30 @@ void World::Run(int frames, float dt) {
 
 // ---- routines
 
+std::function<void(const std::string&)>& RoutineErrorHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+namespace {
+std::string RoutineErrorLine(const detail::RoutineEntry& e, const std::exception_ptr& thrown) {
+    std::string what;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& x) {
+        what = x.what();
+    } catch (...) {
+        what = "an exception of no standard type";
+    }
+    std::string host = "a host that is gone";
+    if (const Component* h = e.linkedHost) {
+        host = h->gameObject()->Path();
+        if (!h->typeName().empty()) host += " (" + h->typeName() + ")";
+    }
+    return "A routine of " + host + " threw and was ended: " + what;
+}
+}  // namespace
+
 RoutineHandle World::StartRoutine(Component* host, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
@@ -737,9 +762,12 @@ void World::ResumeEntry(RoutineEntry& e) {
     e.running = false;
     auto& promise = e.handle.promise();
     if (promise.exception) {
-        auto ex = promise.exception;
+        // It ends here; the frame goes on.
+        const std::string line = RoutineErrorLine(e, promise.exception);
         ReleaseEntry(e);
-        std::rethrow_exception(ex);
+        services().Log(line);
+        if (auto& hook = RoutineErrorHook()) hook(line);
+        return;
     }
     if (e.handle.done() || e.dead) {
         ReleaseEntry(e);
