@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <thread>
 
@@ -15,11 +16,12 @@
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
-#include "platform/engine/Application.hpp"
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/HttpGet.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/ui/ScriptRunner.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/WorldCanvas.hpp"
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     int frames = -1, scene = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir, contentDir = BuiltInContentDir(), screenshot, layout;
+    std::string dataDir, contentDir = BuiltInContentDir(), screenshot, layout, scriptFile;
     app.add_flag("--headless", headless, "Run without a window (null renderer)");
     app.add_option("--frames", frames, "Run this many fixed frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seedGiven = true; }, "Random seed");
@@ -98,7 +100,26 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
     app.add_option("--screenshot", screenshot, "After the run, write the last frame to this PNG file");
     app.add_option("--layout", layout, "With --screenshot: write where each widget and health bar was drawn (JSON)");
+    app.add_option("--script", scriptFile, "Replay the input steps of this file from the start, then exit");
     CLI11_PARSE(app, argc, argv);
+
+    // A script is read whole before anything starts, so a bad line costs no run.
+    std::vector<ScriptStep> script;
+    bool scriptShoots = false;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile);
+        if (!in) {
+            std::cerr << "cannot read the script " << scriptFile << "\n";
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!ParseScript(text, script, error)) {
+            std::cerr << scriptFile << ": " << error << "\n";
+            return 2;
+        }
+        for (const ScriptStep& step : script) scriptShoots = scriptShoots || step.verb == "screenshot";
+    }
 
     std::shared_ptr<const Content> content;
     try {
@@ -146,7 +167,7 @@ int main(int argc, char** argv) {
     // nothing to play in: say so and stop (--headless runs without one).
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
     SdlRenderer* window = nullptr;
-    if (!headless || !screenshot.empty()) {
+    if (!headless || !screenshot.empty() || scriptShoots) {
         auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
         if (!sdl->ok()) {
             std::string why = sdl->error();
@@ -167,7 +188,28 @@ int main(int argc, char** argv) {
         world.Step(kStep);
         if (audio) audio->Update(world);
     };
-    if (frames >= 0) {
+    if (!script.empty()) {
+        ScriptRunner runner(
+            world,
+            [&] {
+                // A script runs as fast as it can: each frame first lets the network's requests
+                // finish, so a walk sees the same answers at the same frames every time.
+                HttpGet::WaitForAllDone(std::chrono::seconds(15));
+                renderer->PumpEvents(world);
+                step();
+                if (window) renderer->Render(world);
+            },
+            [&](const std::string& file) {
+                renderer->Render(world);
+                return renderer->Screenshot(file);
+            });
+        const std::string failed = runner.Run(script);
+        if (!failed.empty()) {
+            std::cerr << scriptFile << ": " << failed << "\n";
+            return 4;
+        }
+        renderer->Render(world);
+    } else if (frames >= 0) {
         for (int i = 0; i < frames && !g_stop && !Application::quitRequested(); ++i) {
             if (!renderer->PumpEvents(world)) break;
             step();

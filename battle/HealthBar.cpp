@@ -1,6 +1,7 @@
 #include "battle/HealthBar.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
@@ -102,34 +103,62 @@ void HealthBarFaceCamera::LateUpdate() {
 
 // ---------------------------------------------------------------- spacing
 
-GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance) {
-    GameObject* cam = MainCameraObject(world);
-    const Vector3 d = direction.normalized();
-    const Vector3 right = cam ? cam->transform.right() : Vector3::right();
-    const Vector3 up = cam ? cam->transform.up() : Vector3::up();
-    GameObject* best = nullptr;
-    float bestT = maxDistance;
+namespace {
+// A frame's hit area this frame: its centre and half sizes, with the camera's axes.
+struct FrameArea {
+    GameObject* object;
+    Vector3 centre;
+    float halfW, halfH;
+};
+struct CameraAxes {
+    Vector3 right, up, facing;
+};
+
+CameraAxes AxesOf(const GameObject* cam) {
+    return {cam ? cam->transform.right() : Vector3::right(), cam ? cam->transform.up() : Vector3::up(),
+            cam ? cam->transform.forward() : Vector3::forward()};
+}
+
+// Every frame's area once, so the rays of one frame's spacing share the work.
+std::vector<FrameArea> FrameAreas(World& world) {
+    std::vector<FrameArea> out;
     for (AdjustHealthFrameHeight* other : world.FindObjectsOfType<AdjustHealthFrameHeight>()) {
         GameObject* g = other->gameObject();
         GameObject* frame = g->parent();
         const float scale = frame ? frame->transform.localScale.x : 1.0f;
-        const float halfW = kHitWidth * 0.5f * scale, halfH = kHitHeight * 0.5f * scale;
-        const Vector3 c = g->transform.position();
+        out.push_back({g, g->transform.position(), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
+                       AdjustHealthFrameHeight::kHitHeight * 0.5f * scale});
+    }
+    return out;
+}
+
+GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
+                      float maxDistance) {
+    const Vector3 d = direction.normalized();
+    GameObject* best = nullptr;
+    float bestT = maxDistance;
+    for (const FrameArea& area : areas) {
+        const Vector3 c = area.centre;
         auto across = [&](Vector3 p) {
             Vector3 off = p - c;
-            return std::abs(Vector3::Dot(off, right)) <= halfW && std::abs(Vector3::Dot(off, up)) <= halfH;
+            return std::abs(Vector3::Dot(off, axes.right)) <= area.halfW &&
+                   std::abs(Vector3::Dot(off, axes.up)) <= area.halfH;
         };
         // The ray starts within this frame's own area (a thin slab facing the camera).
-        const Vector3 facing = cam ? cam->transform.forward() : Vector3::forward();
-        if (across(origin) && std::abs(Vector3::Dot(origin - c, facing)) <= halfH) continue;
+        if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
         const float t = Vector3::Dot(c - origin, d);
         if (t < 0 || t > bestT) continue;
         if (across(origin + d * t)) {
-            best = g;
+            best = area.object;
             bestT = t;
         }
     }
     return best;
+}
+}  // namespace
+
+GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance) {
+    return CastAmong(FrameAreas(world), AxesOf(MainCameraObject(world)), origin, direction, maxDistance);
 }
 
 HealthBarFaceCamera* AdjustHealthFrameHeight::Face() const {
@@ -158,14 +187,17 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 pos = a.position();
     const Vector3 toCamera = (cam->transform.position() - pos).normalized();
     const Vector3 origin = pos - a.up() * (0.09f * factor);
-    GameObject* hit = RaycastFrames(world(), origin, toCamera, 50.0f);
+    // Nothing moves between the two rays, so they share one look at the frames.
+    const std::vector<FrameArea> areas = FrameAreas(world());
+    const CameraAxes axes = AxesOf(cam);
+    GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
         // A frame between this one and the camera pushes this one up. Below the start with
         // nothing in the way, the frame holds.
         if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
     } else {
-        GameObject* hit2 = RaycastFrames(world(), origin - a.up() * 0.04f, toCamera, 50.0f);
+        GameObject* hit2 = CastAmong(areas, axes, origin - a.up() * 0.04f, toCamera, 50.0f);
         if (!hit2) {
             const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;

@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -86,16 +87,27 @@ void Transform::LookAt(Vector3 target) { SetRotation(Quaternion::LookRotation(ta
 GameObject::GameObject(World& w, std::string n) : name(std::move(n)), world_(&w) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // A subtree whose flag stays as it was keeps its children's flags too.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    world_->ActivationChanged(this);
+    const bool was = activeInHierarchy_;
+    RefreshActiveInHierarchy();
+    if (was != activeInHierarchy_) world_->ActivationChanged(this);
+}
+
+ObjectTag& ObjectTag::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    owner_->world().TagChanged(owner_, old);
+    return *this;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -104,7 +116,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         if (g == this) return;  // never parent an object under itself
     Vector3 pos = transform.position();
     Quaternion rot = transform.rotation();
-    bool wasActive = activeInHierarchy();
+    bool wasActive = activeInHierarchy_;
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -116,7 +128,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);
     }
-    if (wasActive != activeInHierarchy()) world_->ActivationChanged(this);
+    RefreshActiveInHierarchy();
+    if (wasActive != activeInHierarchy_) world_->ActivationChanged(this);
 }
 
 int GameObject::siblingIndex() const {
@@ -171,6 +184,10 @@ GameObject* GameObject::root() {
 void GameObject::AttachComponent(std::unique_ptr<Component> c, const std::string* typeName) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->class_ = &detail::ClassOfInstance(*raw);
+    if (!typeName)
+        if (const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(typeid(*raw))))
+            typeName = &t->name;
     raw->typeName_ = typeName;
     components_.push_back(std::move(c));
     world_->ComponentAttached(raw);

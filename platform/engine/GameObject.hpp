@@ -1,15 +1,24 @@
 #pragma once
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/ComponentClass.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Ref.hpp"
 #include "platform/engine/Routine.hpp"
 
 class World;
 class GameObject;
+class Component;
+namespace detail {
+struct RoutineEntry;
+template <class T>
+T* ComponentAs(Component* c);
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -30,8 +39,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own Update and LateUpdate mark their class as defining none, so the frame
+    // visits in each phase only the components that have something to do there.
+    virtual void Update() { class_->noUpdate = true; }
+    virtual void LateUpdate() { class_->noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnSceneLoaded(int /*buildIndex*/) {}
@@ -51,6 +62,8 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    template <class T>
+    friend T* detail::ComponentAs(Component* c);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -59,6 +72,49 @@ private:
     bool destroyPending_ = false;
     uint64_t creationSeq_ = 0;
     const std::string* typeName_ = nullptr;
+    detail::ComponentClass* class_ = nullptr;
+    // The routines this component hosts that have not ended.
+    std::vector<detail::RoutineEntry*> routines_;
+};
+
+namespace detail {
+// The component as a T, or nullptr: one table read once the class's answer is known.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        const uint32_t q = QueryId<T>();
+        ComponentClass& cls = *c->class_;
+        const int8_t known = q < cls.isA.size() ? cls.isA[q] : int8_t{-1};
+        if (known == 0 || (known < 0 && !LearnIsA(cls, *c, q))) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
+// An object's tag. Writing it tells the world, which keeps its objects indexed by tag.
+class ObjectTag {
+public:
+    explicit ObjectTag(GameObject* owner) : owner_(owner) {}
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = other.value_; }
+    ObjectTag& operator=(std::string value);
+    ObjectTag& operator=(const char* value) { return *this = std::string(value); }
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    friend bool operator==(const ObjectTag& a, const ObjectTag& b) { return a.value_ == b.value_; }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const ObjectTag& a, const std::string& b) { return a.value_ == b; }
+    friend bool operator==(const ObjectTag& a, const char* b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& o, const ObjectTag& t) { return o << t.value_; }
+
+private:
+    GameObject* owner_;
+    std::string value_ = "Untagged";
 };
 
 class Transform {
@@ -92,13 +148,14 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{this};
     Transform transform{this};
 
     World& world() const { return *world_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on activation and parent changes.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -133,7 +190,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -141,7 +198,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Self first, then children depth-first in child order.
@@ -175,15 +232,20 @@ private:
         for (GameObject* c : children_) c->CollectInChildren<T>(out, includeInactive);
     }
     void AttachComponent(std::unique_ptr<Component> c, const std::string* typeName);
+    // Recomputes activeInHierarchy for this object and its subtree.
+    void RefreshActiveInHierarchy();
 
     World* world_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;
     uint64_t creationSeq_ = 0;
+    // The routines tied to this object that have not ended.
+    std::vector<detail::RoutineEntry*> tiedRoutines_;
 };
 
 template <class T, class... Args>

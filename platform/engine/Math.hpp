@@ -62,8 +62,16 @@ struct Quaternion {
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     Vector3 eulerAngles() const;
-    friend Quaternion operator*(Quaternion a, Quaternion b);
-    friend Vector3 operator*(Quaternion q, Vector3 v);
+    // Inline: the transforms call these many times a frame.
+    friend Quaternion operator*(Quaternion a, Quaternion b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend Vector3 operator*(Quaternion q, Vector3 v) {
+        Vector3 u{q.x, q.y, q.z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * q.w + Vector3::Cross(u, t);
+    }
     friend bool operator==(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 };
 

@@ -12,6 +12,7 @@ ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t
     type.type = t;
     type.create = std::move(create);
     byType_[t] = name;
+    detail::ClassOf(t);  // the class id is given here
     return type;
 }
 

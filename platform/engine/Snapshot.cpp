@@ -9,7 +9,7 @@ nlohmann::json WorldSnapshot(const World& world) {
         if (o->destroyPending()) continue;
         Vector3 p = o->transform.position();
         nlohmann::json entry = {{"path", o->Path()},
-                                {"tag", o->tag},
+                                {"tag", o->tag.str()},
                                 {"active", o->activeInHierarchy()},
                                 {"position", {p.x, p.y, p.z}}};
         auto texts = o->GetComponents<Text>();

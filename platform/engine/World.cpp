@@ -1,9 +1,11 @@
 #include "platform/engine/World.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <atomic>
+#include <utility>
 
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/RoutineErrorLog.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/services/Services.hpp"
 
@@ -47,17 +49,40 @@ void RunStaticResets() {
     for (auto& r : Resets()) r();
 }
 
+// Bumped whenever a world is made or goes, so a remembered world is never a dead one.
+std::atomic<uint64_t> g_worldsVersion{1};
+
 Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
+    // Nearly every handle names the world of the one before it.
+    thread_local uint32_t lastId = 0;
+    thread_local World* lastWorld = nullptr;
+    thread_local uint64_t lastVersion = 0;
+    const uint64_t version = g_worldsVersion.load(std::memory_order_relaxed);
+    if (world == lastId && version == lastVersion) return lastWorld->Resolve(index, generation);
     for (auto& w : LiveWorlds())
-        if (w.id == world) return w.world->Resolve(index, generation);
+        if (w.id == world) {
+            lastId = world;
+            lastWorld = w.world;
+            lastVersion = version;
+            return w.world->Resolve(index, generation);
+        }
     return nullptr;
 }
-}  // namespace detail
 
-struct World::RoutineEntry {
+const Component* AnyLiveInstance(uint32_t classIndex) {
+    for (auto& w : LiveWorlds()) {
+        const auto& lists = w.world->byClass_;
+        if (classIndex < lists.size() && !lists[classIndex].empty()) return lists[classIndex].front().c;
+    }
+    return nullptr;
+}
+
+struct RoutineEntry {
     uint64_t id = 0;
     Routine::Handle handle{};
     Ref<Component> host;
+    // The host while this entry is in its list of routines.
+    Component* linkedHost = nullptr;
     bool running = false;
     bool dead = false;
     WaitRequest::Kind kind = WaitRequest::Kind::NextFrame;
@@ -65,6 +90,24 @@ struct World::RoutineEntry {
     uint64_t frame = 0;
     std::function<bool()> predicate;
 };
+}  // namespace detail
+
+namespace {
+// Lists kept in creation order are searched by their sequence numbers.
+template <class V, class K, class Key>
+auto FindBySeq(V& list, K seq, Key key) {
+    auto it = std::lower_bound(list.begin(), list.end(), seq, [&](const auto& e, K s) { return key(e) < s; });
+    return it != list.end() && key(*it) == seq ? it : list.end();
+}
+}  // namespace
+
+void World::EmptyListed(std::vector<Listed>& list, Component* c) {
+    auto it = FindBySeq(list, c->creationSeq_, [](const Listed& e) { return e.seq; });
+    if (it != list.end() && it->c == c) {
+        it->c = nullptr;
+        listsDirty_ = true;
+    }
+}
 
 World::World(WorldOptions options)
     : id_(detail::g_nextWorldId++),
@@ -73,6 +116,7 @@ World::World(WorldOptions options)
       runHooks_(options.runHooks),
       random_(options.seed) {
     detail::LiveWorlds().push_back({id_, this});
+    ++detail::g_worldsVersion;
     if (runHooks_) {
         Scope scope(*this);
         detail::RunStaticResets();
@@ -86,8 +130,14 @@ World::~World() {
     auto& live = detail::LiveWorlds();
     live.erase(std::remove_if(live.begin(), live.end(), [this](const detail::LiveWorld& w) { return w.id == id_; }),
                live.end());
+    ++detail::g_worldsVersion;
     for (auto& erase : detail::WorldLocalErasers()) erase(id_);
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    toStart_.clear();
+    byClass_.clear();
+    byTag_.clear();
     objects_.clear();
 }
 
@@ -158,18 +208,44 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     Register(raw);
     raw->creationSeq_ = nextSeq_++;
     objects_.push_back(std::move(obj));
+    byTag_[raw->tag.str()].push_back(raw);
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
         raw->persistent_ = parent->persistent_;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
     }
     return raw;
+}
+
+void World::TagChanged(GameObject* g, const std::string& oldTag) {
+    auto bySeq = [](const GameObject* o) { return o->creationSeq_; };
+    if (auto old = byTag_.find(oldTag); old != byTag_.end()) {
+        auto it = FindBySeq(old->second, g->creationSeq_, bySeq);
+        if (it != old->second.end()) old->second.erase(it);
+    }
+    auto& list = byTag_[g->tag.str()];
+    auto at = std::lower_bound(list.begin(), list.end(), g->creationSeq_,
+                               [](const GameObject* o, uint64_t s) { return o->creationSeq_ < s; });
+    list.insert(at, g);
 }
 
 void World::ComponentAttached(Component* c) {
     Register(c);
     c->creationSeq_ = nextSeq_++;
-    components_.push_back(c);
+    components_.push_back({c->creationSeq_, c});
+    detail::ComponentClass& cls = *c->class_;
+    if (!cls.noUpdate) updaters_.push_back({c->creationSeq_, c});
+    if (!cls.noLateUpdate) lateUpdaters_.push_back({c->creationSeq_, c});
+    if (byClass_.size() <= cls.index) byClass_.resize(cls.index + 1);
+    auto& list = byClass_[cls.index];
+    if (list.empty() && std::find(classesHere_.begin(), classesHere_.end(), cls.index) == classesHere_.end())
+        classesHere_.push_back(cls.index);
+    const Indexed entry{c->owner_->creationSeq_, c->creationSeq_, c};
+    auto before = [](const Indexed& a, const Indexed& b) {
+        return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.seq < b.seq;
+    };
+    list.insert(std::upper_bound(list.begin(), list.end(), entry, before), entry);
     if (!runHooks_ || buildDepth_ > 0) return;
     if (c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -200,6 +276,7 @@ void World::RefreshLive(Component* c) {
     bool should = c->awoken_ && c->enabled_ && !c->destroyPending_ && c->owner_->activeInHierarchy();
     if (should && !c->live_) {
         c->live_ = true;
+        if (!c->started_) toStart_.emplace(c->creationSeq_, c);
         c->OnEnable();
     } else if (!should && c->live_) {
         c->live_ = false;
@@ -306,13 +383,13 @@ void World::Destroy(GameObject* object, float delaySeconds) {
     std::vector<GameObject*> tree;
     Subtree(object, tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
-    destroyQueue_.push_back(object);
+    destroyQueue_.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
-    componentDestroyQueue_.push_back(component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -326,20 +403,10 @@ void World::DontDestroyOnLoad(GameObject* object) {
 void World::StopRoutinesOfObjectTree(GameObject* root) {
     std::vector<GameObject*> tree;
     Subtree(root, tree);
-    std::unordered_set<const Component*> hosts;
     for (GameObject* g : tree)
-        for (auto& c : g->components_) hosts.insert(c.get());
-    for (auto& e : routines_) {
-        if (e->dead) continue;
-        Component* h = e->host.get();
-        if (!h || hosts.count(h)) {
-            if (e->running)
-                e->dead = true;
-            else
-                ReleaseEntry(*e);
-        }
-    }
+        for (auto& c : g->components_) StopAllRoutines(c.get());
 }
+
 
 void World::DestroyNow(GameObject* object) {
     std::vector<GameObject*> tree;
@@ -362,18 +429,50 @@ void World::DestroyNow(GameObject* object) {
         sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
         object->parent_ = nullptr;
     }
-    std::unordered_set<const GameObject*> doomed(tree.begin(), tree.end());
-    std::unordered_set<const Component*> doomedComponents;
     for (GameObject* g : tree) {
-        for (auto& c : g->components_) {
-            doomedComponents.insert(c.get());
-            Unregister(c.get());
-        }
-        Unregister(g);
+        for (auto& c : g->components_) UnindexComponent(c.get());
+        Unindex(g);
     }
-    for (auto& c : components_)
-        if (c && doomedComponents.count(c)) c = nullptr;
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+    // Freed from the last created, so every parent outlives its children.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        auto at = FindBySeq(objects_, (*it)->creationSeq_,
+                            [](const std::unique_ptr<GameObject>& o) { return o->creationSeq_; });
+        if (at != objects_.end()) objects_.erase(at);
+    }
+}
+
+void World::UnindexComponent(Component* c) {
+    // Hooks may have started routines on the dying component; they end with it.
+    StopAllRoutines(c);
+    toStart_.erase(c->creationSeq_);
+    EmptyListed(components_, c);
+    EmptyListed(updaters_, c);
+    EmptyListed(lateUpdaters_, c);
+    if (c->class_->index < byClass_.size()) {
+        auto& list = byClass_[c->class_->index];
+        auto it = std::lower_bound(list.begin(), list.end(), std::pair{c->owner_->creationSeq_, c->creationSeq_},
+                                   [](const Indexed& e, std::pair<uint64_t, uint64_t> k) {
+                                       return e.objectSeq != k.first ? e.objectSeq < k.first : e.seq < k.second;
+                                   });
+        if (it != list.end() && it->c == c) list.erase(it);
+    }
+    Unregister(c);
+}
+
+void World::Unindex(GameObject* g) {
+    if (auto list = byTag_.find(g->tag.str()); list != byTag_.end()) {
+        auto it = FindBySeq(list->second, g->creationSeq_, [](const GameObject* o) { return o->creationSeq_; });
+        if (it != list->second.end()) list->second.erase(it);
+    }
+    Unregister(g);
+}
+
+void World::CompactLists() {
+    if (!listsDirty_) return;
+    std::erase_if(components_, [](const Listed& e) { return !e.c; });
+    std::erase_if(updaters_, [](const Listed& e) { return !e.c || e.c->class_->noUpdate; });
+    std::erase_if(lateUpdaters_, [](const Listed& e) { return !e.c || e.c->class_->noLateUpdate; });
+    listsDirty_ = false;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -386,9 +485,7 @@ void World::DestroyComponentNow(Component* c) {
         }
         if (c->awoken_) c->OnDestroy();
     }
-    Unregister(c);
-    for (auto& p : components_)
-        if (p == c) p = nullptr;
+    UnindexComponent(c);
     std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
@@ -405,20 +502,14 @@ void World::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : comps) {
-            // Its object may already be gone with an earlier destroy in this loop.
-            bool alive = false;
-            for (Component* live : components_)
-                if (live == c) alive = true;
-            if (alive) DestroyComponentNow(c);
-        }
+        // A component's object may already be gone with an earlier destroy in this loop.
+        for (auto& r : comps)
+            if (Component* c = r.get()) DestroyComponentNow(c);
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
-        for (auto& r : refs)
+        for (auto& r : objs)
             if (GameObject* g = r.get()) DestroyNow(g);
     }
-    std::erase(components_, nullptr);
 }
 
 // ---- lookups
@@ -438,15 +529,64 @@ GameObject* World::Find(const std::string& nameOrPath) const {
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+    auto list = byTag_.find(tag);
+    if (list == byTag_.end()) return nullptr;
+    for (GameObject* o : list->second)
+        if (!o->destroyPending_ && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->tag == tag && !o->destroyPending_ && o->activeInHierarchy()) out.push_back(o.get());
+    auto list = byTag_.find(tag);
+    if (list == byTag_.end()) return out;
+    for (GameObject* o : list->second)
+        if (!o->destroyPending_ && o->activeInHierarchy_) out.push_back(o);
+    return out;
+}
+
+const std::vector<uint32_t>& World::ClassesMatching(uint32_t query) const {
+    if (queryCache_.size() <= query) queryCache_.resize(query + 1);
+    QueryCache& cache = queryCache_[query];
+    if (cache.epoch == detail::IsAEpoch() && cache.classesSeen == classesHere_.size()) return cache.classes;
+    cache.classes.clear();
+    for (uint32_t index : classesHere_) {
+        const auto& list = byClass_[index];
+        if (list.empty()) continue;  // no instance here now; the answer is learnt when one comes
+        detail::ComponentClass& cls = *list.front().c->class_;
+        const int8_t known = query < cls.isA.size() ? cls.isA[query] : int8_t{-1};
+        if (known == 1 || (known < 0 && detail::LearnIsA(cls, *list.front().c, query))) cache.classes.push_back(index);
+    }
+    cache.epoch = detail::IsAEpoch();
+    cache.classesSeen = classesHere_.size();
+    return cache.classes;
+}
+
+Component* World::FirstOfQuery(uint32_t query, bool includeInactive) const {
+    const Indexed* best = nullptr;
+    for (uint32_t index : ClassesMatching(query))
+        for (const Indexed& e : byClass_[index]) {
+            if (best && (e.objectSeq > best->objectSeq || (e.objectSeq == best->objectSeq && e.seq > best->seq)))
+                break;
+            if (Listable(e.c, includeInactive)) {
+                best = &e;
+                break;
+            }
+        }
+    return best ? best->c : nullptr;
+}
+
+std::vector<Component*> World::AllOfQuery(const std::vector<uint32_t>& classes, bool includeInactive) const {
+    std::vector<Component*> out;
+    std::vector<Indexed> found;
+    for (uint32_t index : classes)
+        for (const Indexed& e : byClass_[index])
+            if (Listable(e.c, includeInactive)) found.push_back(e);
+    std::sort(found.begin(), found.end(), [](const Indexed& a, const Indexed& b) {
+        return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.seq < b.seq;
+    });
+    out.reserve(found.size());
+    for (const Indexed& e : found) out.push_back(e.c);
     return out;
 }
 
@@ -491,17 +631,15 @@ void World::DoLoadScene(int buildIndex) {
     for (GameObject* root : RootObjects())
         if (!root->persistent_) DestroyNow(root);
     // Destroys queued for unloaded objects are void now.
-    std::erase_if(destroyQueue_, [this](GameObject* g) {
-        for (auto& o : objects_)
-            if (o.get() == g) return false;
-        return true;
-    });
-    std::erase(components_, nullptr);
+    std::erase_if(destroyQueue_, [](const Ref<GameObject>& g) { return !g; });
     sceneIndex_ = scene->buildIndex;
     sceneName_ = scene->name;
     BuildScene(*scene);
     if (runHooks_) {
-        std::vector<Ref<Component>> all(components_.begin(), components_.end());
+        std::vector<Ref<Component>> all;
+        all.reserve(components_.size());
+        for (const Listed& e : components_)
+            if (e.c) all.emplace_back(e.c);
         for (auto& r : all)
             if (Component* c = r.get())
                 if (c->live_) c->OnSceneLoaded(sceneIndex_);
@@ -526,30 +664,45 @@ void World::Step(float dt) {
     for (auto& e : input) e();
 
     if (runHooks_) {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && !c->started_ && c->live_ && !c->destroyPending_) {
-                c->started_ = true;
-                c->Start();
+        // Components created during this phase start next frame; one that turns live during it
+        // starts now if it comes later in creation order.
+        const uint64_t limit = nextSeq_;
+        for (auto it = toStart_.begin(); it != toStart_.end() && it->first < limit;) {
+            Component* c = it->second;
+            if (c->destroyPending_) {
+                ++it;
+                continue;
             }
+            const uint64_t seq = it->first;
+            it = toStart_.erase(it);
+            if (c->started_ || !c->live_) continue;  // it comes back when it turns live again
+            c->started_ = true;
+            c->Start();
+            it = toStart_.upper_bound(seq);
         }
-        n = components_.size();
+        size_t n = updaters_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->live_ && !c->destroyPending_) c->Update();
+            Component* c = updaters_[i].c;
+            if (c && c->started_ && c->live_ && !c->destroyPending_) {
+                c->Update();
+                if (c->class_->noUpdate) listsDirty_ = true;
+            }
         }
     }
     RunRoutines();
     if (runHooks_) {
-        size_t n = components_.size();
+        size_t n = lateUpdaters_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->live_ && !c->destroyPending_) c->LateUpdate();
+            Component* c = lateUpdaters_[i].c;
+            if (c && c->started_ && c->live_ && !c->destroyPending_) {
+                c->LateUpdate();
+                if (c->class_->noLateUpdate) listsDirty_ = true;
+            }
         }
     }
     ProcessDestroys();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
+    CompactLists();
 }
 
 void World::Run(int frames, float dt) {
@@ -557,6 +710,30 @@ void World::Run(int frames, float dt) {
 }
 
 // ---- routines
+
+std::function<void(const std::string&)>& RoutineErrorHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+namespace {
+std::string RoutineErrorLine(const detail::RoutineEntry& e, const std::exception_ptr& thrown) {
+    std::string what;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& x) {
+        what = x.what();
+    } catch (...) {
+        what = "an exception of no standard type";
+    }
+    std::string host = "a host that is gone";
+    if (const Component* h = e.linkedHost) {
+        host = h->gameObject()->Path();
+        if (!h->typeName().empty()) host += " (" + h->typeName() + ")";
+    }
+    return "A routine of " + host + " threw and was ended: " + what;
+}
+}  // namespace
 
 RoutineHandle World::StartRoutine(Component* host, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -570,6 +747,8 @@ RoutineHandle World::StartRoutine(Component* host, Routine routine) {
     entry->id = nextRoutineId_++;
     entry->handle = h;
     entry->host = host;
+    entry->linkedHost = host;
+    host->routines_.push_back(entry.get());
     RoutineEntry& e = *entry;
     routines_.push_back(std::move(entry));
     RoutineHandle result{e.id};
@@ -583,9 +762,12 @@ void World::ResumeEntry(RoutineEntry& e) {
     e.running = false;
     auto& promise = e.handle.promise();
     if (promise.exception) {
-        auto ex = promise.exception;
+        // It ends here; the frame goes on.
+        const std::string line = RoutineErrorLine(e, promise.exception);
         ReleaseEntry(e);
-        std::rethrow_exception(ex);
+        services().Log(line);
+        if (auto& hook = RoutineErrorHook()) hook(line);
+        return;
     }
     if (e.handle.done() || e.dead) {
         ReleaseEntry(e);
@@ -613,8 +795,24 @@ void World::ResumeEntry(RoutineEntry& e) {
     }
 }
 
+void World::UnlinkHost(RoutineEntry& e) {
+    if (Component* h = std::exchange(e.linkedHost, nullptr)) std::erase(h->routines_, &e);
+}
+
+void World::StopEntry(RoutineEntry& e) {
+    if (e.dead) return;
+    if (e.running) {
+        // Its frame goes once the step it is in has returned.
+        e.dead = true;
+        UnlinkHost(e);
+    } else {
+        ReleaseEntry(e);
+    }
+}
+
 void World::ReleaseEntry(RoutineEntry& e) {
     e.dead = true;
+    UnlinkHost(e);
     if (e.handle) {
         Routine::Handle h = e.handle;
         e.handle = {};
@@ -658,24 +856,13 @@ void World::RunRoutines() {
 
 void World::StopRoutine(RoutineHandle handle) {
     for (auto& e : routines_)
-        if (e->id == handle.id && !e->dead) {
-            if (e->running)
-                e->dead = true;
-            else
-                ReleaseEntry(*e);
-        }
+        if (e->id == handle.id) StopEntry(*e);
 }
 
 void World::StopAllRoutines(Component* host) {
-    for (auto& e : routines_) {
-        if (e->dead) continue;
-        if (e->host.get() == host) {
-            if (e->running)
-                e->dead = true;
-            else
-                ReleaseEntry(*e);
-        }
-    }
+    if (!host || host->routines_.empty()) return;
+    auto hosted = host->routines_;
+    for (RoutineEntry* e : hosted) StopEntry(*e);
 }
 
 bool World::IsRunning(RoutineHandle handle) const {

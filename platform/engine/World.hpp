@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Content.hpp"
@@ -69,21 +71,23 @@ public:
     GameObject* Find(const std::string& nameOrPath) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // The index of components by type makes these cost what they return.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        Component* c = FirstOfQuery(detail::QueryId<T>(), includeInactive);
+        return c ? detail::ComponentAs<T>(c) : nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        const auto& classes = ClassesMatching(detail::QueryId<T>());
+        if (classes.size() == 1) {
+            // One class: its list is already in the order promised.
+            for (const Indexed& e : byClass_[classes[0]])
+                if (Listable(e.c, includeInactive)) out.push_back(detail::ComponentAs<T>(e.c));
+            return out;
         }
+        for (Component* c : AllOfQuery(classes, includeInactive)) out.push_back(detail::ComponentAs<T>(c));
         return out;
     }
     std::vector<GameObject*> RootObjects() const;
@@ -145,7 +149,9 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    struct RoutineEntry;
+    friend class ObjectTag;
+    friend const Component* detail::AnyLiveInstance(uint32_t classIndex);
+    using RoutineEntry = detail::RoutineEntry;
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -165,6 +171,19 @@ private:
     void ResumeEntry(RoutineEntry& e);
     void RunCreationHooks(const std::vector<GameObject*>& created);
     void ReleaseEntry(RoutineEntry& e);
+    void StopEntry(RoutineEntry& e);
+    void UnlinkHost(RoutineEntry& e);
+    void TagChanged(GameObject* g, const std::string& oldTag);
+    void Unindex(GameObject* g);
+    void UnindexComponent(Component* c);
+    void CompactLists();
+    const std::vector<uint32_t>& ClassesMatching(uint32_t query) const;
+    Component* FirstOfQuery(uint32_t query, bool includeInactive) const;
+    std::vector<Component*> AllOfQuery(const std::vector<uint32_t>& classes, bool includeInactive) const;
+    static bool Listable(const Component* c, bool includeInactive) {
+        const GameObject* g = c->gameObject();
+        return !c->destroyPending() && !g->destroyPending() && (includeInactive || g->activeInHierarchy());
+    }
 
     uint32_t id_;
     std::shared_ptr<const Content> content_;
@@ -177,13 +196,42 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> components_;                // creation order; nulls compacted
+    // A component in a list kept in creation order; a removed one is emptied and the list
+    // compacted between frames.
+    struct Listed {
+        uint64_t seq;
+        Component* c;
+    };
+    std::vector<Listed> components_;    // every component
+    std::vector<Listed> updaters_;      // those whose class may define Update
+    std::vector<Listed> lateUpdaters_;  // those whose class may define LateUpdate
+    bool listsDirty_ = false;
+    void EmptyListed(std::vector<Listed>& list, Component* c);
+    // Live components whose Start has not run yet, by creation order.
+    std::map<uint64_t, Component*> toStart_;
+    // Components by class, in the order the lookups promise: their object's creation, then
+    // their place on it.
+    struct Indexed {
+        uint64_t objectSeq;
+        uint64_t seq;
+        Component* c;
+    };
+    std::vector<std::vector<Indexed>> byClass_;
+    std::vector<uint32_t> classesHere_;  // classes with an instance here once, first seen first
+    struct QueryCache {
+        uint64_t epoch = 0;
+        size_t classesSeen = 0;
+        std::vector<uint32_t> classes;
+    };
+    mutable std::vector<QueryCache> queryCache_;
+    // Objects by tag, in creation order.
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     uint64_t nextSeq_ = 1;
     int buildDepth_ = 0;  // objects under construction get their hooks once the whole build is done
 
     std::vector<std::function<void()>> inputQueue_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     struct Delayed {
         Ref<GameObject> object;
         double dueAt;  // scaled time

@@ -1,0 +1,88 @@
+// Scripted input: the steps of a script file, replayed as a player taps, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "battle/BattleManager.hpp"
+#include "platform/engine/BuildInfo.hpp"
+#include "platform/ui/ScriptRunner.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+
+std::string ReadScript(const std::string& name) {
+    const auto file = std::filesystem::path(BuiltInContentDir()).parent_path() / "tests" / "scripts" / name;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Scripted : ::testing::Test {
+    GameWorld w;
+    std::string Run(const std::string& text) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        if (!ParseScript(text, steps, error)) return "parse: " + error;
+        ScriptRunner runner(*w, [this] { w.Frames(1); });
+        return runner.Run(steps);
+    }
+};
+
+TEST_F(Scripted, FromTheTitleScreenOfflineToTheFirstStagesBattle) {
+    w->services().reachabilityOverride = NetworkReachability::NotReachable;
+    w->LoadSceneNow("TitleScreen");
+    const std::string text = ReadScript("OfflineToStage1.txt");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(Run(text), "");
+    EXPECT_EQ(w->activeSceneName(), "Stage1");
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    EXPECT_FALSE(bm->party.empty());
+    EXPECT_NE(w->FindWithTag("Enemy"), nullptr);
+}
+
+TEST_F(Scripted, AStepThatCannotBeDoneIsNamed) {
+    w->services().reachabilityOverride = NetworkReachability::NotReachable;
+    w->LoadSceneNow("TitleScreen");
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"wait 0.1\ntap Canvas/NoSuchButton\n", "step 2, line 2 (tap Canvas/NoSuchButton): there is no object at that path"},
+        {"wait-until Canvas/Nowhere 0.5\n", "step 1, line 1 (wait-until Canvas/Nowhere 0.5): the object was not active"},
+        {"wait-scene Stage9 0.2\n", "step 1, line 1 (wait-scene Stage9 0.2): the scene was still TitleScreen"},
+        {"screenshot shot.png\n", "the screenshot could not be written"},
+    };
+    for (const Case& c : cases) EXPECT_NE(Run(c.script).find(c.says), std::string::npos) << c.script << Run(c.script);
+}
+
+TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"wait 1\njump 3\n", "line 2 (jump 3): unknown step 'jump'"},
+        {"tap-at 10\n", "line 1 (tap-at 10): expected 2 argument(s), found 1"},
+        {"# fine\n\nwait soon\n", "line 3 (wait soon): expected a number, found 'soon'"},
+        {"wait -2\n", "line 1 (wait -2): a time cannot be negative"},
+        {"drag 1 2 3 4 5 6\n", "expected 4 to 5 argument(s), found 6"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.script, steps, error)) << c.script;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("# a walk\n  tap   Canvas/Go  \r\nwait 0.5\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[0].args, std::vector<std::string>{"Canvas/Go"});
+    EXPECT_FLOAT_EQ(steps[1].numbers[0], 0.5f);
+}
+
+}  // namespace
