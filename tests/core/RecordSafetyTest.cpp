@@ -132,7 +132,9 @@ TEST(LoadChoice, CloudNewerOlderLateAndOfflineAfterAMismatch) {
         if (c.leaveTitle) w.world->LoadSceneNow(1);
         w.Frames(2);
         EXPECT_EQ(w.wallet->currentGold, c.gold);
-        if (c.firstName) EXPECT_EQ(w.pm->char1Name, c.firstName);
+        if (c.firstName) {
+            EXPECT_EQ(w.pm->char1Name, c.firstName);
+        }
         EXPECT_EQ(w.pm->char1class, "Knight");
     }
 }
@@ -314,6 +316,18 @@ TEST(BrokenStoreFiles, EachBrokenCopyIsNumberedAndNoneIsReplaced) {
             if (line.find(std::string(name) + ".broken.1") != std::string::npos) reported = true;
         EXPECT_TRUE(reported);
     }
+}
+
+TEST(BrokenStoreFiles, ABrokenCredentialFileIsReportedWithoutQuotingIt) {
+    SharedDataDir dir;
+    std::ofstream(dir.path / "credentials.json") << "{\"password\": \"hunter2";
+    Services s(dir.path);
+    bool reported = false;
+    for (const std::string& line : s.logLines) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        if (line.find("credentials.json.broken") != std::string::npos) reported = true;
+    }
+    EXPECT_TRUE(reported);
 }
 
 // ---------------------------------------------------------------- hostile records
