@@ -92,7 +92,7 @@ TEST(RecordRoundTrip, ASaveLoadedTwiceAndSavedAgainIsTheFirstSaveByteForByte) {
 // ---------------------------------------------------------------- the load choice
 
 // Which record the player ends up with: the local one, the cloud one, or the one in memory.
-TEST(LoadChoice, CloudNewerOlderLateAndOfflineAfterAMismatch) {
+TEST(LoadChoice, CloudNewerCloudLateNoCloudAndOfflineAfterAMismatch) {
     struct Case {
         const char* what;
         PlayerData local;
