@@ -72,7 +72,7 @@ public:
 template <class T>
 void DescribeEnemyController(ComponentTable<T>& t) {
     t.Field("uniqueName", &T::uniqueName)
-        .Field("level", &T::level)
+        .Field("level", &T::level, {0, 1000})
         .Field("damage", &T::damage)
         .Field("baseArmor", &T::baseArmor)
         .Field("armor", &T::armor)

@@ -93,7 +93,7 @@ Routine LootManager::ShowBattleLootDisplay() {
         PartyManager* pm = PartyManager::pm.get();
         const bool arena = scene == kFiveHeroArena || scene == kTenHeroArena;
         if (!arena) {
-            const bool firstClear = pm && scene == pm->levelsCleared + 5;
+            const bool firstClear = pm && scene == int64_t{pm->levelsCleared} + 5;
             // The replay roll is drawn only on the ruby stages.
             if (firstClear || (IsRubyStage(scene) && world().random().RangeInclusive(0, 99) > 66)) rubiesEarned += 1;
         }

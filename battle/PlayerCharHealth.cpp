@@ -33,13 +33,13 @@
 
 REGISTER_COMPONENT(PlayerCharHealth) {
     using P = PlayerCharHealth;
-    t.Field("startingHealth", &P::startingHealth)
+    t.Field("startingHealth", &P::startingHealth, {1, 100000000})
         .Field("currentHealth", &P::currentHealth)
         .Field("healthSlider", &P::healthSlider)
         .Field("battleText", &P::battleText)
         .Field("experiencePoints", &P::experiencePoints)
         .Field("goldToDrop", &P::goldToDrop)
-        .Field("lootChance", &P::lootChance)
+        .Field("lootChance", &P::lootChance, {0, 100})
         .Field("drops", &P::drops)
         .Field("bossDrops", &P::bossDrops)
         .Field("hasDialogue", &P::hasDialogue)

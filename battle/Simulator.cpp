@@ -35,6 +35,10 @@ void SimulatorManager::AddDamage(World& world, int amount) {
     if (SimulatorManager* meter = Active(world)) meter->damageDone += static_cast<float>(amount);
 }
 
+void SimulatorManager::AddSkillDamage(World& world, int amount) {
+    if (SimulatorManager* meter = Active(world)) meter->skillDamageDone += static_cast<float>(amount);
+}
+
 void SimulatorManager::SetTracking(World& world, bool on) {
     if (SimulatorManager* meter = Active(world)) meter->trackTime = on;
 }

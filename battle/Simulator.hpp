@@ -31,6 +31,9 @@ public:
     static SimulatorManager* Active(World& world);
     // An enemy hit of amount, counted when the battle is a damage test.
     static void AddDamage(World& world, int amount);
+    // The planned damage of one hit, projectile or tick of a hero spell, counted when the
+    // battle is a damage test.
+    static void AddSkillDamage(World& world, int amount);
     static void SetTracking(World& world, bool on);
 };
 

@@ -10,8 +10,8 @@
 REGISTER_COMPONENT(CharacterEquipment) {
     using C = CharacterEquipment;
     t.Field("Equipment", &C::Equipment)
-        .Field("upgrades", &C::upgrades)
-        .Field("stacks", &C::stacks)
+        .Field("upgrades", &C::upgrades, {0, 10})
+        .Field("stacks", &C::stacks, {0, 10000})
         .Field("weaponClass", &C::weaponClass)
         .Field("armorClass", &C::armorClass)
         .Method("GetEquipmentStats", &C::GetEquipmentStats);
@@ -30,7 +30,8 @@ int32_t CharacterEquipment::UpgradedValue(int32_t maxValue, int32_t upgradeLevel
 }
 
 void CharacterEquipment::GetEquipmentStats() {
-    int32_t sumArmor = 0, sumResist = 0, sumDamage = 0, sumHealth = 0, sumSpeed = 0, sumCrit = 0;
+    // Summed in 64 bits: a stack count or an item value at the edge of its range cannot wrap.
+    int64_t sumArmor = 0, sumResist = 0, sumDamage = 0, sumHealth = 0, sumSpeed = 0, sumCrit = 0;
 
     for (const Ref<GameObject>& slot : Equipment) {
         GameObject* itemObject = slot.get();
@@ -61,20 +62,20 @@ void CharacterEquipment::GetEquipmentStats() {
     // Only whole groups of six count.
     for (size_t g = 0; g < kStackGroups && (g + 1) * kStacksPerGroup <= stacks.size(); ++g) {
         const int32_t* s = &stacks[g * kStacksPerGroup];
-        sumDamage += 2 * s[0];
-        sumHealth += 5 * s[1];
-        sumArmor += 2 * s[2];
-        sumResist += 1 * s[3];
-        sumSpeed += 2 * s[4];
-        sumCrit += 1 * s[5];
+        sumDamage += 2 * int64_t{s[0]};
+        sumHealth += 5 * int64_t{s[1]};
+        sumArmor += 2 * int64_t{s[2]};
+        sumResist += 1 * int64_t{s[3]};
+        sumSpeed += 2 * int64_t{s[4]};
+        sumCrit += 1 * int64_t{s[5]};
     }
 
-    armor = sumArmor;
-    resist = sumResist;
-    speed = sumSpeed;
-    critPoints = sumCrit;
-    damage = sumDamage;
-    health = sumHealth;
+    armor = ClampToInt32(sumArmor);
+    resist = ClampToInt32(sumResist);
+    speed = ClampToInt32(sumSpeed);
+    critPoints = ClampToInt32(sumCrit);
+    damage = ClampToInt32(sumDamage);
+    health = ClampToInt32(sumHealth);
 
     CheckAchieves();
 }

@@ -16,7 +16,7 @@ REGISTER_COMPONENT(Creeper) { DescribeEnemyTurn(t); }
 
 REGISTER_COMPONENT(CreeperSpawner) {
     DescribeEnemyController(t);
-    t.Field("creepersPerWave", &CreeperSpawner::creepersPerWave)
+    t.Field("creepersPerWave", &CreeperSpawner::creepersPerWave, {0, 20})
         .Field("creeper", &CreeperSpawner::creeper)
         .Field("evilSpawn", &CreeperSpawner::evilSpawn);
 }

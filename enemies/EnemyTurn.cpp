@@ -55,8 +55,8 @@ int32_t EnemyTurn::StandardExperience(int32_t lvl, int32_t base, float exponent)
     const float upper = std::pow(static_cast<float>(lvl), exponent) * static_cast<float>(base);
     const float lower = std::pow(static_cast<float>(lvl - 1), exponent) * static_cast<float>(base);
     if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
-    const int32_t c = RoundToInt(upper);
-    const int32_t d = RoundToInt(lower);
+    const int64_t c = RoundToInt(upper);
+    const int64_t d = RoundToInt(lower);
     return RoundToInt(static_cast<float>(c - d) / 3.0f + 1.0f);
 }
 
@@ -66,8 +66,8 @@ int32_t EnemyTurn::OlderExperience(int32_t lvl, float exponent, int32_t waves, i
     const float upper = std::pow(static_cast<float>(lvl), exponent) * 100.0f;
     const float lower = std::pow(static_cast<float>(lvl - 1), exponent) * 100.0f;
     if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
-    const int32_t a = RoundToInt(upper);
-    const int32_t b = RoundToInt(lower);
+    const int64_t a = RoundToInt(upper);
+    const int64_t b = RoundToInt(lower);
     const float share = static_cast<float>(a - b) / static_cast<float>(waves) / static_cast<float>(enemiesPerWave);
     return std::isfinite(share) ? RoundToInt(share) : 0;
 }
@@ -88,7 +88,7 @@ void EnemyTurn::GainLevels() {
             damage = RoundToInt(m * (static_cast<float>(baseDamage) + perLevel * lvl));
             break;
         case EnemyScalingRow::Damage::Unscaled:
-            damage = baseDamage + RoundToInt(perLevel * lvl);
+            damage = ClampToInt32(int64_t{baseDamage} + RoundToInt(perLevel * lvl));
             break;
         case EnemyScalingRow::Damage::None:
             break;
@@ -96,11 +96,13 @@ void EnemyTurn::GainLevels() {
 
     EnemyHealth* health = GetComponent<EnemyHealth>();
     if (health) {
-        health->startingHealth += (boss ? row.bossHealthPerLevel : row.healthPerLevel) * level;
+        const int64_t perLevelHealth = boss ? row.bossHealthPerLevel : row.healthPerLevel;
+        health->startingHealth = ClampToInt32(int64_t{health->startingHealth} + perLevelHealth * level);
         health->currentHealth = health->startingHealth;
     }
 
-    if (row.armor == EnemyScalingRow::Armor::PerLevel) armor = baseArmor + row.armorPerLevel * level;
+    if (row.armor == EnemyScalingRow::Armor::PerLevel)
+        armor = ClampToInt32(int64_t{baseArmor} + int64_t{row.armorPerLevel} * level);
 
     if (health) {
         switch (row.experience) {

@@ -164,7 +164,7 @@ void DescribeEnemyTurn(ComponentTable<T>& t) {
     DescribeEnemyController(t);
     t.Field("boss", &T::boss)
         .Field("stationaryEnemy", &T::stationaryEnemy)
-        .Field("swingTime", &T::swingTime)
+        .Field("swingTime", &T::swingTime, {0.1, 1000})
         .Field("baseDamage", &T::baseDamage)
         .Field("timerSlider", &T::timerSlider)
         .Field("castingRing", &T::castingRing);

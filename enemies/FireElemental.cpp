@@ -2,6 +2,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/Explosion.hpp"
+#include "battle/HealthBar.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
@@ -76,6 +77,9 @@ void FireElemental::Update() {
     Transform& tr = gameObject()->transform;
     const Vector3 goal{targetPos.x, kFloat, targetPos.z};
     tr.SetPosition(Vector3::MoveTowards(tr.position(), goal, kWalkSpeed * world().deltaTime()));
+    // Its frame's height keeper holds the elemental's own frame height every frame.
+    if (GameObject* frame = frameToAdjust.get())
+        if (auto* keeper = frame->GetComponent<AdjustHealthFrameHeight>()) keeper->startY = kFrameHeight;
 
     if (!target) target = PickTarget();
     if (GameObject* t = target.get()) playerHealth = t->GetComponent<PlayerCharHealth>();

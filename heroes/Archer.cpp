@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyController.hpp"
@@ -198,6 +199,7 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     }
     int32_t damage = online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage;
     if (ArrowParticleController* shot = Shoot(aimedShot, HighestAttack(), damage)) shot->stunDuration = AimedShotStun();
+    SimulatorManager::AddSkillDamage(world(), shotDamage);
     if (InComboWindow()) {
         if (!co_await WaitFor(self, 0.4)) co_return;
         spellsteps::Camera(world(), CameraModes::SpellView, target.get());
@@ -241,6 +243,7 @@ Routine Archer::ScatterShot(std::vector<float> multipliers) {
     if (target) {
         // The volley spreads its arrows over the other side by itself.
         Shoot(scatterShot, nullptr, online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage);
+        SimulatorManager::AddSkillDamage(world(), shotDamage);
         if (!co_await WaitFor(self, 0.2)) co_return;
         if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
         if (!co_await WaitFor(self, 1.6)) co_return;

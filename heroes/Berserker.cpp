@@ -1,5 +1,6 @@
 #include "heroes/Berserker.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
@@ -197,6 +198,7 @@ void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multiplier
         } else if (auto* enemy = unit->GetComponent<EnemyHealth>()) {
             enemy->TakeDamage(amount, DamageType::Physical, false);
         }
+        SimulatorManager::AddSkillDamage(world(), amount);
         OnHitEffects(unit);
         Effect(physicalHit, unit->transform.position() + Vector3::up() * 0.5f, TemplateRotation(physicalHit));
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
@@ -230,6 +231,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
             } else if (auto* enemy = struck->GetComponent<EnemyHealth>()) {
                 enemy->TakeDamage(amount, DamageType::Physical, crit);
             }
+            SimulatorManager::AddSkillDamage(w, amount);
         }
         OnHitEffects(target.get());
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);

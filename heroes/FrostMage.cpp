@@ -1,5 +1,6 @@
 #include "heroes/FrostMage.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
@@ -128,6 +129,7 @@ Routine FrostMage::Icicles(std::vector<float>) {
             controller->level = stats ? stats->currentLevel : 0;
             controller->caster = this;
         }
+        SimulatorManager::AddSkillDamage(world(), icicleDamage);
         if (auto* system = volley->GetComponent<ParticleSystem>()) system->rateOverTime = IcicleRate();
     }
     if (!co_await WaitFor(self, 0.5)) co_return;
@@ -221,6 +223,7 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
             } else if (auto* enemy = unit->GetComponent<EnemyHealth>()) {
                 enemy->TakeDamage(strike, DamageType::Magic, false);
             }
+            SimulatorManager::AddSkillDamage(world(), strike);
             if (!co_await WaitFor(self, 0.1)) co_return;
             if (GameObject* still = foe.get())
                 if (world().random().RangeInclusive(1, 3) == 1)

@@ -1,5 +1,6 @@
 #include "heroes/Healer.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
@@ -178,6 +179,26 @@ bool Ulting() {
     GameController* gc = GameController::gameController.get();
     return gc && gc->ulting;
 }
+
+// The battle's lock held by one spell. A spell routine that ends before its last step (the
+// Priest was removed while the routine ran on another host) releases it on the way out, so
+// the battle never stays frozen; unless the ultimate runs, which releases it itself.
+class SpellLock {
+public:
+    SpellLock() { GameController::frozen = true; }
+    SpellLock(const SpellLock&) = delete;
+    SpellLock& operator=(const SpellLock&) = delete;
+    ~SpellLock() {
+        if (held_) Release();
+    }
+    void Release() {
+        held_ = false;
+        if (!Ulting()) GameController::frozen = false;
+    }
+
+private:
+    bool held_ = true;
+};
 }  // namespace
 
 float Healer::Roll(const std::vector<float>& multipliers, size_t i) const {
@@ -241,7 +262,7 @@ void Healer::ComboStrike(const std::vector<float>& multipliers) {
 
 Routine Healer::SingleHeal(std::vector<float> multipliers) {
     Ref<Healer> self = this;
-    GameController::frozen = true;
+    SpellLock lock;
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Light"));
     SpawnCastingRing(startPosition);
     const int32_t healing = RoundToInt(singleHealMultiplier * static_cast<float>(stats ? stats->healing : 0));
@@ -286,14 +307,14 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         }
     }
     targetPos = startPosition;
-    if (!Ulting()) GameController::frozen = false;
+    lock.Release();
 }
 
 Routine Healer::HealGroup(std::vector<float> multipliers) {
     Ref<Healer> self = this;
     const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
     groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
-    GameController::frozen = true;
+    SpellLock lock;
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Circle"));
     SpawnCastingRing(gameObject()->transform.position());
     if (target) {
@@ -341,14 +362,14 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
     targetPos = startPosition;
     co_await Wait(1.0);
     if (!self) co_return;
-    if (!Ulting()) GameController::frozen = false;
+    lock.Release();
 }
 
 Routine Healer::PhotonBlast(std::vector<float> multipliers) {
     Ref<Healer> self = this;
     int32_t shotDamage = RoundToInt(static_cast<float>(stats ? stats->attackPower : 0) * 1.5f * photonMultiplier);
     if (OnlineBattle()) shotDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(shotDamage));
-    GameController::frozen = true;
+    SpellLock lock;
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Photon Blast"));
     const bool combo = InComboWindow();
     if (combo && !Ulting())
@@ -373,6 +394,7 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
                 blast->damage = shotDamage;
                 blast->level = stats ? stats->currentLevel : 1;
             }
+            SimulatorManager::AddSkillDamage(world(), shotDamage);
         };
         fire(home + Vector3::up() * 0.75f + Vector3::forward() * 0.6f, target);
         co_await Wait(0.3);
@@ -400,8 +422,7 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         co_await Wait(1.5);
         if (!self) co_return;
     }
-    if (!Ulting()) {
-        GameController::frozen = false;
+    lock.Release();
+    if (!Ulting())
         if (MainCamera* camera = MainCamera::Find(world())) camera->cameraMode = CameraModes::Manual;
-    }
 }

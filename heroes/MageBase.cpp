@@ -1,5 +1,6 @@
 #include "heroes/MageBase.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
@@ -101,6 +102,7 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
                                                  static_cast<float>(shockDamage))
                                     : shockDamage;
             Projectile(shock, foe, damage, false);
+            SimulatorManager::AddSkillDamage(world(), shockDamage);
         }
         if (!co_await WaitFor(self, 0.1)) co_return;
         if (InComboWindow()) {
@@ -152,6 +154,7 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
         int32_t damage = online ? RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(fireballDamage))
                                 : fireballDamage;
         Projectile(fireBall, target.get(), damage, true);
+        SimulatorManager::AddSkillDamage(world(), fireballDamage);
         if (!co_await WaitFor(self, 0.2)) co_return;
         if (InComboWindow() && (olderCopy_ || !ulting()))
             spellsteps::Camera(world(), CameraModes::SpellView, target.get());

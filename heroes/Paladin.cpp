@@ -1,5 +1,6 @@
 #include "heroes/Paladin.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
@@ -128,7 +129,10 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
         co_await Wait(0.3);
         if (!self) co_return ReleaseWithoutHero();
         GameObject* t = target.get();
-        if (t) Strike(t, RoundToInt(Roll(multipliers, 0) * static_cast<float>(damage)));
+        if (t) {
+            Strike(t, RoundToInt(Roll(multipliers, 0) * static_cast<float>(damage)));
+            SimulatorManager::AddSkillDamage(world(), damage);
+        }
         // The self-heal comes even when the target vanished during the swing.
         if (PlayerCharHealth* health = OwnHealth()) health->TakeDamage(-healing, DamageType::Healing);
         if (t) OnHitEffects(t);

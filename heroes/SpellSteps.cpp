@@ -1,5 +1,6 @@
 #include "heroes/SpellSteps.hpp"
 
+#include "battle/Simulator.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
@@ -76,8 +77,10 @@ Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Pr
             for (int n = 0; n < 5; ++n) {
                 for (const Ref<GameObject>& foe : foes)
                     if (GameObject* unit = foe.get())
-                        if (auto* health = unit->GetComponent<EnemyHealth>())
+                        if (auto* health = unit->GetComponent<EnemyHealth>()) {
                             health->TakeDamage(tick, DamageType::Magic, false);
+                            SimulatorManager::AddSkillDamage(world, tick);
+                        }
                 if (!co_await WaitFor(hero, 0.5)) co_return;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -283,6 +284,7 @@ Routine Support::IronFist(std::vector<float> multipliers) {
         if (!self) co_return Release();
         if (GameObject* t = target.get()) {
             Strike(t, strikeDamage);
+            SimulatorManager::AddSkillDamage(world(), strikeDamage);
             if (BuffManager* buffs = BuffManager::Of(*t)) StartRoutine(buffs->WeakenDebuff(2, t, armorLoss));
             Effect(ironHit, t->transform.position() + Vector3::up() * 0.5f, TemplateRotation(ironHit));
             OnHitEffects(t);

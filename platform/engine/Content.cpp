@@ -240,6 +240,9 @@ bool ReadJsonFile(const fs::path& p, json& out, std::vector<std::string>& errors
     } catch (const json::parse_error& e) {
         errors.push_back(p.string() + ": bad JSON: " + e.what());
         return false;
+    } catch (const std::exception& e) {
+        errors.push_back(p.string() + ": cannot be read: " + e.what());
+        return false;
     }
     return true;
 }
@@ -322,8 +325,18 @@ std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir) {
             return;
         }
         std::vector<fs::path> files;
-        for (auto& e : fs::recursive_directory_iterator(sub))
-            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(sub, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            std::error_code kind;
+            if (it->is_regular_file(kind))
+                files.push_back(it->path());
+            else if (!it->is_directory(kind))
+                // A content file that is no file (a dangling link, a device) is named, not skipped.
+                errors.push_back(it->path().string() + ": cannot be read (not a regular file)");
+        }
+        if (ec) errors.push_back(sub.string() + ": cannot be listed: " + ec.message());
         std::sort(files.begin(), files.end());
         for (auto& f : files) {
             json doc;

@@ -14,7 +14,19 @@ float RoundHalfEven(float value) {
     return std::fmod(fl, 2.0f) == 0.0f ? fl : fl + 1.0f;
 }
 
-int32_t RoundToInt(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
+int32_t RoundToInt(float value) {
+    const float r = RoundHalfEven(value);
+    // Out of range (and NaN) saturates: converting such a float to an integer is undefined.
+    if (!(r > -2147483648.0f)) return r != r ? 0 : INT32_MIN;
+    if (r >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(r);
+}
+
+int32_t ClampToInt32(int64_t value) {
+    if (value < INT32_MIN) return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     auto axis = [](float deg, float ax, float ay, float az) {

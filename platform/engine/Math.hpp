@@ -86,7 +86,10 @@ struct Color {
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // The one rounding rule of the game: use it wherever an amount becomes whole.
+// Nearest integer, halves to even; values beyond the 32-bit range saturate, NaN gives 0.
 int32_t RoundToInt(float value);
+// A sum or product worked out in 64 bits, brought back into the 32-bit range by saturation.
+int32_t ClampToInt32(int64_t value);
 float RoundHalfEven(float value);
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

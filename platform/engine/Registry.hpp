@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -55,11 +56,20 @@ template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 void Read(const nlohmann::json& j, I& out, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
+    // An integer that does not fit the field is refused, never wrapped.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max())
+                          : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
+                                (std::is_unsigned_v<I> ||
+                                 j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<I>::max()));
+    if (!fits) throw FieldError(j.dump() + " does not fit a " + std::to_string(8 * sizeof(I)) + "-bit integer");
     out = j.get<I>();
 }
 inline void Read(const nlohmann::json& j, float& out, LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number");
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) throw FieldError(j.dump() + " does not fit a 32-bit float");
+    out = static_cast<float>(d);
 }
 inline void Read(const nlohmann::json& j, double& out, LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number");
@@ -129,6 +139,44 @@ struct RpcMethod {
     std::function<std::function<void(Component&)>(const nlohmann::json& args)> bind;
 };
 
+// The values an editor field allows, both ends included; for a list, each element's.
+struct FieldRange {
+    double min = -HUGE_VAL;
+    double max = HUGE_VAL;
+};
+
+namespace fields {
+// Numbers and lists of numbers carry a range; nothing else does.
+template <class V>
+inline constexpr bool kRangeable = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+template <class E>
+inline constexpr bool kRangeable<std::vector<E>> = std::is_arithmetic_v<E> && !std::is_same_v<E, bool>;
+
+template <class V>
+void CheckRange(const V& value, const FieldRange& range) {
+    if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+        const auto v = static_cast<double>(value);
+        if (!(v >= range.min && v <= range.max)) {
+            auto text = [](double x) {
+                std::string t = std::to_string(x);
+                t.erase(t.find_last_not_of('0') + 1);
+                if (!t.empty() && t.back() == '.') t.pop_back();
+                return t;
+            };
+            throw FieldError(text(v) + " is outside the allowed range " + text(range.min) + ".." + text(range.max));
+        }
+    } else if constexpr (requires { value.size(); value[0]; }) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            try {
+                CheckRange(value[i], range);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+}
+}  // namespace fields
+
 struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
@@ -136,6 +184,8 @@ struct ComponentType {
     using FieldApply = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
     std::map<std::string, FieldApply> fields;
     std::vector<std::string> fieldOrder;
+    // The declared range of the fields that have one.
+    std::map<std::string, FieldRange> ranges;
     using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
     std::map<std::string, MethodCall> methods;
     std::map<std::string, RpcMethod> rpcs;
@@ -278,6 +328,21 @@ public:
         type_.fieldOrder.push_back(name);
         type_.fields[name] = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             fields::Read(j, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A field with the values it allows: the loader refuses a value outside them.
+    //   t.Field("waves", &BattleManager::waves, {1, 100});
+    template <class V, class Owner>
+        requires(std::is_base_of_v<Owner, T> && fields::kRangeable<V>)
+    ComponentTable& Field(const std::string& name, V Owner::*member, FieldRange range) {
+        type_.fieldOrder.push_back(name);
+        type_.ranges[name] = range;
+        type_.fields[name] = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            V value{};
+            fields::Read(j, value, ctx);
+            fields::CheckRange(value, range);
+            static_cast<T&>(c).*member = std::move(value);
         };
         return *this;
     }

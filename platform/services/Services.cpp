@@ -105,7 +105,9 @@ fs::path MoveAside(const fs::path& file, const std::string& suffix, std::string*
 
 namespace {
 // Reads a JSON object file; a broken one is moved aside so nothing overwrites it.
-json ReadJsonObjectFile(const fs::path& file, std::string& problem) {
+// `secret`: the file holds secrets, so the parser's message (which quotes what it read) is
+// left out of the report.
+json ReadJsonObjectFile(const fs::path& file, std::string& problem, bool secret = false) {
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) return json::object();
     std::ifstream in(file);
@@ -114,7 +116,7 @@ json ReadJsonObjectFile(const fs::path& file, std::string& problem) {
         if (j.is_object()) return j;
         problem = file.string() + " is not a JSON object";
     } catch (const std::exception& e) {
-        problem = file.string() + " cannot be read: " + e.what();
+        problem = file.string() + " cannot be read" + (secret ? std::string() : std::string(": ") + e.what());
     }
     std::string error;
     const fs::path aside = MoveAside(file, ".broken", &error);
@@ -167,7 +169,7 @@ void PreferenceStore::Write() {
 // ---- credentials
 
 CredentialStore::CredentialStore(fs::path file) : file_(std::move(file)) {
-    values_ = ReadJsonObjectFile(file_, loadProblem_);
+    values_ = ReadJsonObjectFile(file_, loadProblem_, true);
 }
 std::optional<std::string> CredentialStore::Get(const std::string& key) const {
     auto it = values_.find(key);

@@ -144,3 +144,24 @@ TEST(SimulatorScene, TheHeroesFightTheDummyAndOnlyFightingTimeIsMeasured) {
     const EnemyHealth& health = *dummy->GetComponent<EnemyHealth>();
     EXPECT_EQ(static_cast<float>(health.startingHealth - health.currentHealth), meter->damageDone);
 }
+
+TEST(SimulatorScene, TheHeroesSpellsCountInTheSkillReadout) {
+    // One class at a time, so that each one's spells are seen to count on their own.
+    for (const char* cls : {"Archer", "Mage", "Paladin", "Knight", "Frost Mage"}) {
+        SCOPED_TRACE(cls);
+        GameWorld game(5);
+        World& w = *game.world;
+        auto step = [&] { w.Step(units_test::kFrame); };
+        stage_run::EnterTitle(w, step);
+        stage_run::SetRoster({{cls, 10}});
+        w.LoadSceneNow(45);
+        GameController::gameController->autoSpells = true;
+        GameObject* panel = w.FindWithTag("Simulator");
+        ASSERT_NE(panel, nullptr);
+        auto* meter = panel->GetComponent<SimulatorManager>();
+        ASSERT_NE(meter, nullptr);
+        for (int i = 0; i < 60 * 40; ++i) step();
+        EXPECT_GT(meter->skillDamageDone, 0.0f);
+        EXPECT_NE(meter->Readout().find("Skills Dps:"), std::string::npos);
+    }
+}

@@ -29,6 +29,18 @@ protected:
     GameObject* Even(int32_t max, int32_t speed = 0) { return w.MakeItem("Even", max, max, max, max, max, speed); }
 };
 
+TEST_F(Gear, StackCountsAtTheEdgeOfTheirRangeSaturateTheTotals) {
+    Equip({}, {});
+    gear->stacks.assign(18, INT32_MAX);
+    gear->GetEquipmentStats();
+    EXPECT_EQ(gear->damage, INT32_MAX);
+    EXPECT_EQ(gear->health, INT32_MAX);
+    EXPECT_EQ(gear->resist, INT32_MAX);
+    gear->stacks.assign(18, INT32_MIN);
+    gear->GetEquipmentStats();
+    EXPECT_EQ(gear->armor, INT32_MIN);
+}
+
 TEST_F(Gear, UpgradeLevelScalesEveryValueFromThirtyPercentToTheMaximum) {
     const struct {
         int32_t max;

@@ -92,7 +92,7 @@ TEST(RecordRoundTrip, ASaveLoadedTwiceAndSavedAgainIsTheFirstSaveByteForByte) {
 // ---------------------------------------------------------------- the load choice
 
 // Which record the player ends up with: the local one, the cloud one, or the one in memory.
-TEST(LoadChoice, CloudNewerOlderLateAndOfflineAfterAMismatch) {
+TEST(LoadChoice, CloudNewerCloudLateNoCloudAndOfflineAfterAMismatch) {
     struct Case {
         const char* what;
         PlayerData local;
@@ -131,7 +131,9 @@ TEST(LoadChoice, CloudNewerOlderLateAndOfflineAfterAMismatch) {
         if (c.leaveTitle) w.world->LoadSceneNow(1);
         w.Frames(2);
         EXPECT_EQ(w.wallet->currentGold, c.gold);
-        if (c.firstName) EXPECT_EQ(w.pm->char1Name, c.firstName);
+        if (c.firstName) {
+            EXPECT_EQ(w.pm->char1Name, c.firstName);
+        }
         EXPECT_EQ(w.pm->char1class, "Knight");
     }
 }
@@ -313,6 +315,18 @@ TEST(BrokenStoreFiles, EachBrokenCopyIsNumberedAndNoneIsReplaced) {
             if (line.find(std::string(name) + ".broken.1") != std::string::npos) reported = true;
         EXPECT_TRUE(reported);
     }
+}
+
+TEST(BrokenStoreFiles, ABrokenCredentialFileIsReportedWithoutQuotingIt) {
+    SharedDataDir dir;
+    std::ofstream(dir.path / "credentials.json") << "{\"password\": \"hunter2";
+    Services s(dir.path);
+    bool reported = false;
+    for (const std::string& line : s.logLines) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        if (line.find("credentials.json.broken") != std::string::npos) reported = true;
+    }
+    EXPECT_TRUE(reported);
 }
 
 // ---------------------------------------------------------------- hostile records

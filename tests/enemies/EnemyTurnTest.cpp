@@ -119,6 +119,20 @@ TEST(EnemyLevelScaling, TheWolfRow) {
     }
 }
 
+TEST(EnemyLevelScaling, AnAbsurdLevelSaturatesInsteadOfWrapping) {
+    UnitWorld u;
+    u.gc->multiplyPlayerHealthBy = 1.0f;
+    GameObject* g = u.Enemy("Wolf", 2000000000);
+    WolfOf(g)->baseDamage = 5;
+    const int32_t baseArmor = WolfOf(g)->baseArmor;
+    u.Frames(1);
+    // +10 health a level is far past the 32-bit range and held at its top; +1 armour a level
+    // still fits.
+    EXPECT_EQ(UnitWorld::EnemyHealthOf(g).startingHealth, INT32_MAX);
+    EXPECT_EQ(WolfOf(g)->armor, baseArmor + 2000000000);
+    EXPECT_GT(WolfOf(g)->damage, 0);
+}
+
 TEST(EnemyLevelScaling, TheHealthFactorScalesTheDamage) {
     UnitWorld u;
     u.gc->multiplyPlayerHealthBy = 1.5f;

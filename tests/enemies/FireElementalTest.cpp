@@ -2,6 +2,7 @@
 // timers that gate them, and its own rest point.
 #include <gtest/gtest.h>
 
+#include "battle/HealthBar.hpp"
 #include "enemies/FireElemental.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
@@ -183,4 +184,21 @@ TEST(FireElementalPlace, ItRestsBelowItsSpawnAtItsOwnHeightAndIgnoresTheCommonPo
     f->EnemyController::targetPos = {5, 0, 5};
     u.Seconds(1);
     EXPECT_NEAR(f->gameObject()->transform.position().x, 0.0f, 1e-4f);
+}
+
+TEST(FireElementalPlace, ItsHealthFrameKeepsTheElementalsFrameHeightEveryFrame) {
+    UnitWorld u;
+    u.Hero(0, 1000);
+    FireElemental* f = Quiet(u);
+    u.Frames(1);
+    GameObject* frame = f->frameToAdjust.get();
+    ASSERT_NE(frame, nullptr);
+    auto* keeper = frame->GetComponent<AdjustHealthFrameHeight>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FLOAT_EQ(keeper->startY, 1.612f);
+    for (int i = 0; i < 3; ++i) {
+        keeper->startY = 7.0f;  // whatever moved it in between
+        u.Frames(1);
+        EXPECT_FLOAT_EQ(keeper->startY, 1.612f);
+    }
 }

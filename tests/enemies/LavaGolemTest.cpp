@@ -154,7 +154,7 @@ TEST(LavaGolemShield, EachCastAddsTheSameFifthOfArmourForTheFight) {
     EXPECT_EQ(u.cam->cameraMode, CameraModes::Focus);
     // 0.5 + 0.4 + 1.8 + 0.4 s.
     EXPECT_NEAR(caster_test::FramesHeld(u), 186, 3);
-    if (!BuffManager::Of(*g->gameObject())->HasBuff("Defend")) GTEST_SKIP() << "the defend status is not in yet";
+    EXPECT_TRUE(BuffManager::Of(*g->gameObject())->HasBuff("Defend"));
     EXPECT_EQ(g->armor, 30);
     EXPECT_EQ(u.cam->cameraMode, CameraModes::Manual);
     g->StartRoutine(g->Defend());

@@ -214,6 +214,14 @@ TEST(ArcherTakeCover, TheSwapTradesFormationPlacesAndFramesButNeverRosterEntries
     // The roster entries stay, so the copy-back after the battle keeps the roster's order.
     EXPECT_EQ(b.gc->partySlot(1).get(), b.hero);
     EXPECT_EQ(b.gc->partySlot(3).get(), behind);
+    // The enemies aim by the formation: the hero who stepped up takes the front's blows, as
+    // the exchange of the two heroes' places means.
+    {
+        World::Scope scope(*b.world);
+        auto* enemy = b.enemies[0]->GetComponent<EnemyController>();
+        ASSERT_NE(enemy, nullptr);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(enemy->PickTarget(), behind);
+    }
     b.Seconds(1.0f);
     EXPECT_EQ(b.hero->transform.position(), (Vector3{3, 0, -4}));
 }

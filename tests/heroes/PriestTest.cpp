@@ -239,11 +239,14 @@ TEST(PriestSpells, TheClassStartsItsThreeSpellsAndNoOther) {
 
 TEST(PriestSpells, ASpellHostedByTheControllerEndsQuietlyWhenThePriestIsGone) {
     PriestField f;
-    f.b.gc->StartRoutine(f.healer->HealGroup({}));
+    const RoutineHandle spell = f.b.gc->StartRoutine(f.healer->HealGroup({}));
     f.b.Seconds(0.5f);
+    ASSERT_TRUE(GameController::frozen);
     f.b.world->Destroy(f.priest);
     f.b.Seconds(kSpellSeconds);
-    SUCCEED();
+    // The routine ended with its Priest and let go of the battle's lock.
+    EXPECT_FALSE(GameController::frozen);
+    EXPECT_FALSE(f.b.world->IsRunning(spell));
 }
 
 TEST(PriestReceivers, ARemoteCastWithTheWrongNumberOfMultipliersIsDropped) {

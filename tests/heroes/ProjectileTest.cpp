@@ -182,10 +182,16 @@ TEST(LightningOnHit, AGoneTargetIsNotStruck) {
     GameObject* knight = b.Hero("Knight");
     GameObject* enemy = b.Enemy();
     b.Frames(1);
-    HeroBattle::Unit(knight)->StartRoutine(b.common->LightningOnHit(enemy, 100, 1));
+    GameObject* bystander = b.Enemy({3, 0, 3});
+    const int32_t before = HeroBattle::Health(bystander);
+    const int32_t knightBefore = HeroBattle::Health(knight);
+    const RoutineHandle strike = HeroBattle::Unit(knight)->StartRoutine(b.common->LightningOnHit(enemy, 100, 1));
     b.world->Destroy(enemy);
     b.Seconds(0.5f);
-    SUCCEED();
+    // The strike found nobody to land on: no one else took it, and the routine is over.
+    EXPECT_EQ(HeroBattle::Health(bystander), before);
+    EXPECT_EQ(HeroBattle::Health(knight), knightBefore);
+    EXPECT_FALSE(b.world->IsRunning(strike));
 }
 
 TEST(LightningOnHit, AHeroTargetTakesTheStrikeThroughItsHeroHealth) {

@@ -254,6 +254,93 @@ TEST_F(ContentLoaderFolder, BadJsonNamesTheFileAndOtherFilesStillReport) {
     }
 }
 
+TEST_F(ContentLoaderFolder, AContentFileThatIsNoFileIsNamed) {
+    Write("templates/Crate.json", CrateTemplate().dump());
+    fs::create_symlink(dir / "scenes" / "Missing.json", dir / "scenes" / "Dangling.json");
+    try {
+        Content::LoadDirectory(dir.string());
+        FAIL() << "a dangling scene file was skipped";
+    } catch (const ContentError& e) {
+        EXPECT_TRUE(OneLineHasAll(e.errors(), {"scenes/Dangling.json", "cannot be read"})) << Joined(e.errors());
+    }
+}
+
+// ---------------------------------------------------------------- declared ranges
+
+class RangedStats : public Component {
+public:
+    int32_t waves = 1;
+    int32_t count = 0;
+    float swing = 1;
+    std::vector<int32_t> stacks;
+    int16_t small = 0;
+};
+REGISTER_COMPONENT(RangedStats) {
+    t.Field("waves", &RangedStats::waves, {1, 100})
+        .Field("count", &RangedStats::count)
+        .Field("swing", &RangedStats::swing, {0.1, 1000})
+        .Field("stacks", &RangedStats::stacks, {0, 10})
+        .Field("small", &RangedStats::small);
+}
+
+TEST(ContentLoaderRanges, AValueOutsideItsFieldsRangeOrItsTypeIsRefusedWithFileAndPath) {
+    struct Case {
+        const char* field;
+        json value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"waves", 0, "outside the allowed range 1..100"},
+        {"waves", -5, "outside the allowed range 1..100"},
+        {"waves", 101, "outside"},
+        {"waves", 2147483648LL, "does not fit a 32-bit integer"},
+        {"count", 2147483648LL, "does not fit a 32-bit integer"},
+        {"count", -2147483649LL, "does not fit a 32-bit integer"},
+        {"small", 40000, "does not fit a 16-bit integer"},
+        {"swing", 0, "outside the allowed range 0.1..1000"},
+        {"swing", 1e300, "does not fit a 32-bit float"},
+        {"stacks", json::array({1, 11}), "[1]: 11 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        const auto errors = ErrorsOf(Content::Builder().Scene(
+            "scenes/Field.json",
+            Scene("Field", 0, {{{"name", "Unit"}, {"components", {{{"type", "RangedStats"}, {"fields", {{c.field, c.value}}}}}}}})));
+        EXPECT_TRUE(OneLineHasAll(errors, {"scenes/Field.json", "objects[0]", std::string("RangedStats.") + c.field, c.says}))
+            << Joined(errors);
+    }
+    // The ends of a range are allowed, and so is the largest value of a type.
+    EXPECT_TRUE(ErrorsOf(Content::Builder().Scene(
+                             "scenes/Ok.json",
+                             Scene("Ok", 0, {{{"name", "Unit"},
+                                              {"components", {{{"type", "RangedStats"},
+                                                               {"fields", {{"waves", 100}, {"count", 2147483647},
+                                                                           {"swing", 0.1}, {"stacks", {0, 10}}}}}}}}})))
+                    .empty());
+}
+
+TEST(ContentLoaderRanges, TheGamesOwnTemplatesRefuseTheValuesThatBrokeBattles) {
+    struct Case {
+        const char* component;
+        const char* field;
+        json value;
+    };
+    const Case cases[] = {
+        {"BattleManager", "waves", 2147483648LL}, {"BattleManager", "waves", 0},
+        {"BattleManager", "waves", -5},           {"BattleManager", "enemiesPerWave", -1},
+        {"BattleManager", "enemyLevel", -100},    {"BattleManager", "enemyLevel", 2000000000},
+        {"EnemyHealth", "startingHealth", -1},    {"EnemyHealth", "lootChance", 1000},
+        {"Wolf", "swingTime", 0},                 {"CharacterEquipment", "stacks", json::array({2147483647})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.component) + "." + c.field + " = " + c.value.dump());
+        const auto errors = ErrorsOf(Content::Builder().Scene(
+            "scenes/Stage.json",
+            Scene("Stage", 0, {{{"name", "Unit"}, {"components", {{{"type", c.component}, {"fields", {{c.field, c.value}}}}}}}})));
+        EXPECT_TRUE(OneLineHasAll(errors, {"scenes/Stage.json", std::string(c.component) + "." + c.field})) << Joined(errors);
+    }
+}
+
 // ---------------------------------------------------------------- instances and references
 
 TEST(ContentLoaderInstances, SceneOverridesChangeTheirInstanceOnly) {

@@ -73,9 +73,18 @@ TEST(HttpGetLifecycle, NothingIsReportedBeforeStart) {
 }
 
 TEST(HttpGetLifecycle, DestroyingAnUnstartedRequestIsHarmless) {
+    const int before = HttpGet::inFlight();
     auto get = std::make_unique<HttpGet>();
-    get.reset();
-    SUCCEED();
+    EXPECT_NO_THROW(get.reset());
+    // Nothing was left running on its behalf, and requests after it work as usual.
+    EXPECT_EQ(HttpGet::inFlight(), before);
+    EXPECT_TRUE(HttpGet::WaitForAllDone(1000ms));
+    LoopbackHttpServer server;
+    server.serve("/v.txt", "1.0");
+    HttpGet next;
+    next.Start(server.url("/v.txt"));
+    ASSERT_TRUE(next.waitUntilDone(5000ms));
+    EXPECT_EQ(next.text(), "1.0");
 }
 
 TEST(HttpGetLifecycle, SecondStartThrowsWhileRunningAndAfterDone) {
