@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "After the run, write the last frame to this PNG file");
     app.add_option("--layout", layout, "With --screenshot: write where each widget and health bar was drawn (JSON)");
     app.add_option("--script", scriptFile, "Replay the input steps of this file from the start, then exit");
+    int windowWidth = 1280, windowHeight = 720;
+    app.add_option("--window-width", windowWidth, "Width of the window in pixels")->check(CLI::Range(320, 7680));
+    app.add_option("--window-height", windowHeight, "Height of the window in pixels")->check(CLI::Range(240, 4320));
     CLI11_PARSE(app, argc, argv);
 
     // A script is read whole before anything starts, so a bad line costs no run.
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();
     SdlRenderer* window = nullptr;
     if (!headless || !screenshot.empty() || scriptShoots) {
-        auto sdl = std::make_unique<SdlRenderer>(1280, 720, headless);
+        auto sdl = std::make_unique<SdlRenderer>(windowWidth, windowHeight, headless);
         if (!sdl->ok()) {
             std::string why = sdl->error();
             std::replace(why.begin(), why.end(), '\n', ' ');

@@ -149,8 +149,10 @@ void SpellButtonGeneric::ApplyIcon() {
     if (auto* image = GetComponent<Image>(); image && id < bar->icons.size()) image->sprite = bar->icons[id];
     // The icon's colour goes on the "Icon" child: the button's own colour shows its state.
     if (GameObject* icon = gameObject()->Find("Icon"))
-        if (auto* image = icon->GetComponent<Image>(); image && id < bar->iconColors.size())
-            image->color = bar->iconColors[id];
+        if (auto* image = icon->GetComponent<Image>()) {
+            if (id < bar->iconColors.size()) image->color = bar->iconColors[id];
+            if (id < bar->icons.size()) image->sprite = bar->icons[id];
+        }
 }
 
 Routine SpellButtonGeneric::SetSpellPriority() {

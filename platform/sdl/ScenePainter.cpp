@@ -195,6 +195,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                            {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, top.y}, z, {0, 0}},
                            {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, hor.y}, h, {0, 0}}};
         SDL_RenderGeometry(renderer, nullptr, v, 6, nullptr, 0);
+        // Below the horizon, past the ground's edge: haze of the horizon's colour.
         SDL_SetRenderDrawColor(renderer, h.r, h.g, h.b, 255);
         SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
                         screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
@@ -262,19 +263,31 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
             // Faces turned away from the eye are hidden by the front ones.
             if (Vector3::Dot(n, w[0] - view.eye) >= 0) continue;
             Vector3 l[3] = {view.Local(w[0]), view.Local(w[1]), view.Local(w[2])};
-            if (l[0].z <= view.near || l[1].z <= view.near || l[2].z <= view.near) continue;
-            SDL_FPoint p[3];
+            // The part in front of the near plane (a triangle or a four-cornered piece).
+            Vector3 kept[4];
+            int count = 0;
             for (int i = 0; i < 3; ++i) {
-                Vector2 s = view.Project(l[i]);
-                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
-                p[i] = view.Pixels(s);
+                const Vector3 a = l[i], b = l[(i + 1) % 3];
+                const bool aIn = a.z > view.near, bIn = b.z > view.near;
+                if (aIn) kept[count++] = a;
+                if (aIn != bIn && count < 4) kept[count++] = a + (b - a) * ((view.near - a.z) / (b.z - a.z));
             }
-            any = true;
+            if (count < 3) continue;
             float lit = std::max(0.0f, Vector3::Dot(n.normalized(), toLight));
             SDL_Color c{Byte(base.r * (ambient.r + lightColor.r * lit)), Byte(base.g * (ambient.g + lightColor.g * lit)),
                         Byte(base.b * (ambient.b + lightColor.b * lit)), Byte(base.a)};
-            const float depth[3] = {l[0].z, l[1].z, l[2].z};
-            addTri(p, depth, c);
+            SDL_FPoint px[4];
+            for (int i = 0; i < count; ++i) {
+                Vector2 s = view.Project(kept[i]);
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+                px[i] = view.Pixels(s);
+            }
+            any = true;
+            for (int i = 1; i + 1 < count; ++i) {
+                const SDL_FPoint p[3] = {px[0], px[i], px[i + 1]};
+                const float depth[3] = {kept[0].z, kept[i].z, kept[i + 1].z};
+                addTri(p, depth, c);
+            }
         }
         if (!any) continue;
         models_.push_back({g, x0, y0, x1, y1});

@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Content.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/Png.hpp"
+#include "platform/ui/Icon.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
@@ -28,6 +30,14 @@ const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/font
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// "#RRGGBB" or "#RRGGBBAA"; anything else keeps the fallback.
+Color HexColor(const nlohmann::json& j, Color fallback) {
+    const std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return fallback;
+    auto hex = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+}
 
 }  // namespace
 
@@ -143,6 +153,12 @@ bool SdlRenderer::PumpEvents(World& world) {
                     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = ui::EditKey::Enter;
                     if (k == SDLK_ESCAPE) key = ui::EditKey::Escape;
                     if (key) world.QueueInput([&world, edit = *key] { ui::PressEditKey(world, edit); });
+                    break;
+                }
+                if (k == SDLK_F11 && e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    // Full screen at the desktop's size, and back.
+                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     break;
                 }
                 if (k == SDLK_LEFT || k == SDLK_a) world.input().SetAxis("Horizontal", -v);
@@ -351,8 +367,11 @@ void SdlRenderer::DrawWorld(World& world) {
             float alpha = ui::GroupAlpha(gr->gameObject());
             if (auto* img = dynamic_cast<Image*>(gr)) {
                 auto* bar = gr->GetComponent<Slider>();
+                const IconLook* icon = img->sprite.empty() ? nullptr : IconFor(img->sprite);
                 if (bar && bar->enabled() && !bar->fillRect) {
                     DrawBar(px, py, rw * scale_, rh * scale_, *bar, Faded(img->color, alpha));
+                } else if (icon && img->type != ImageType::Filled) {
+                    DrawIcon(*icon, px, py, rw * scale_, rh * scale_, Faded(img->color, alpha));
                 } else {
                     float fill = img->type == ImageType::Filled ? Clamp01(img->fillAmount) : 1.0f;
                     FillRect(px, py, rw * scale_ * fill, rh * scale_, Faded(img->color, alpha));
@@ -373,6 +392,70 @@ void SdlRenderer::DrawBar(float px, float py, float pw, float ph, const Slider& 
         case SliderDirection::RightToLeft: FillRect(px + pw * (1 - f), py, pw * f, ph, c); break;
         case SliderDirection::BottomToTop: FillRect(px, py + ph * (1 - f), pw, ph * f, c); break;
         case SliderDirection::TopToBottom: FillRect(px, py, pw, ph * f, c); break;
+    }
+}
+
+const SdlRenderer::IconLook* SdlRenderer::IconFor(const std::string& sprite) {
+    if (!lastWorld_) return nullptr;
+    const Content* content = &lastWorld_->content();
+    if (content != iconContent_) {
+        // The icon book: one child of the "Icons" template per sprite name.
+        icons_.clear();
+        iconContent_ = content;
+        if (const ObjectSpec* book = content->FindTemplate("Icons"))
+            for (const ObjectSpec& child : book->children)
+                for (const ComponentSpec& c : child.components) {
+                    if (c.type != "Icon") continue;
+                    IconLook look;
+                    for (const auto& set : c.fieldSets) {
+                        const nlohmann::json& f = set.fields;
+                        if (f.contains("shape") && f["shape"].is_number_integer()) look.shape = f["shape"].get<int>();
+                        if (f.contains("glyph") && f["glyph"].is_string()) look.glyph = f["glyph"].get<std::string>();
+                        if (f.contains("color") && f["color"].is_string()) look.color = HexColor(f["color"], look.color);
+                        if (f.contains("background") && f["background"].is_string())
+                            look.background = HexColor(f["background"], look.background);
+                    }
+                    icons_[child.name] = look;
+                }
+    }
+    auto it = icons_.find(sprite);
+    return it == icons_.end() ? nullptr : &it->second;
+}
+
+void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint) {
+    Color bg{icon.background.r * tint.r, icon.background.g * tint.g, icon.background.b * tint.b, icon.background.a * tint.a};
+    Color rim{bg.r * 0.55f, bg.g * 0.55f, bg.b * 0.55f, bg.a};
+    const float cx = x + w / 2, cy = y + h / 2, r = std::min(w, h) / 2;
+    auto diamond = [&](float k, Color c) {
+        SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        SDL_Vertex v[6] = {{{cx, cy - r * k}, col, {0, 0}}, {{cx + r * k, cy}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}},
+                           {{cx, cy - r * k}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}}, {{cx - r * k, cy}, col, {0, 0}}};
+        SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
+    };
+    switch (static_cast<IconShape>(icon.shape)) {
+        case IconShape::Circle:
+            FillCircle(cx, cy, r, rim);
+            FillCircle(cx, cy, r * 0.86f, bg);
+            break;
+        case IconShape::Diamond:
+            diamond(1.0f, rim);
+            diamond(0.82f, bg);
+            break;
+        case IconShape::Shield:
+            FillRect(cx - r * 0.8f, y, r * 1.6f, h * 0.55f, rim);
+            FillCircle(cx, y + h * 0.55f, r * 0.8f, rim);
+            FillRect(cx - r * 0.66f, y + h * 0.07f, r * 1.32f, h * 0.48f, bg);
+            FillCircle(cx, y + h * 0.55f, r * 0.66f, bg);
+            break;
+        default:
+            FillRect(x, y, w, h, rim);
+            FillRect(x + w * 0.07f, y + h * 0.07f, w * 0.86f, h * 0.86f, bg);
+            break;
+    }
+    if (!icon.glyph.empty()) {
+        Color glyph{icon.color.r, icon.color.g, icon.color.b, icon.color.a * tint.a};
+        const float size = std::min(w, h) * 0.6f / scale_;
+        DrawText(icon.glyph, static_cast<int>(size), glyph, x, y, w, h, 4);
     }
 }
 
@@ -399,7 +482,10 @@ void SdlRenderer::DrawWidget(GameObject* g) {
         if (!comp->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(comp.get())) {
             Color c = Faded(img->color, alpha);
-            if (drawBar) {
+            const IconLook* icon = img->sprite.empty() ? nullptr : IconFor(img->sprite);
+            if (icon && !drawBar && img->type != ImageType::Filled) {
+                DrawIcon(*icon, px, py, pw, ph, c);
+            } else if (drawBar) {
                 DrawBar(px, py, pw, ph, *bar, c);
             } else if (img->type == ImageType::Filled && img->fillMethod >= FillMethod::Radial90) {
                 FillPie(px + pw / 2, py + ph / 2, std::min(pw, ph) / 2, img->fillAmount, c);

@@ -18,6 +18,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 class GameObject;
+class Content;
 class Canvas;
 class Slider;
 namespace ui {
@@ -44,6 +45,15 @@ public:
     const std::vector<DrawnModel>& DrawnModels() const { return painter_.models(); }
 
 private:
+    struct IconLook {
+        int shape = 0;
+        std::string glyph;
+        Color color = Color::white();
+        Color background{0.2f, 0.2f, 0.25f, 1};
+    };
+    // The content's icon of a sprite name, or nullptr.
+    const IconLook* IconFor(const std::string& sprite);
+    void DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint);
     struct Cached {
         SDL_Texture* texture;
         int w, h;
@@ -78,6 +88,8 @@ private:
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     float canvasHeight_ = 1080;
     ScenePainter painter_;
+    std::unordered_map<std::string, IconLook> icons_;
+    const Content* iconContent_ = nullptr;
     std::unique_ptr<ui::PointerSystem> pointer_;
     uint32_t pointerWorld_ = 0;
     World* lastWorld_ = nullptr;

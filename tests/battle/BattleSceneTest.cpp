@@ -10,6 +10,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/WorldCanvas.hpp"
+#include "platform/ui/Widgets.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -157,4 +158,24 @@ TEST(BattleScenes, TheTargetsHealthLabelSitsOnItsOwnFrameNotOnAHerosBar) {
     EXPECT_GE(at.y, own.y + own.height) << "above the target's own bar";
     EXPECT_LT(at.y, own.y + own.height + 60) << "close to it";
     EXPECT_NEAR(at.x + at.width / 2, own.x + own.width / 2, own.width / 2) << "over it";
+}
+
+TEST(BattleScenes, TheIntroBannerFliesInAndLeavesAndTheWaveBannerComesBack) {
+    StageScene s(1);
+    GameObject* left = s.bm->flyInTextLeft.get();
+    GameObject* right = s.bm->flyInTextRight.get();
+    ASSERT_TRUE(left && right);
+    s.w.Frames(30);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(left), 1) << "\"Stage 1\" is shown as the battle opens";
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(right), 1) << "\"Fight!\"";
+    s.w.Frames(150);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(left), 0) << "the intro has left the screen";
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(right), 0);
+    // The next wave plays both banners again; they leave by themselves once more.
+    for (GameObject* banner : {left, right}) banner->GetComponent<Animator>()->SetTrigger("FlyIn");
+    s.w.Frames(30);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(left), 1);
+    s.w.Frames(150);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(left), 0);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(right), 0);
 }

@@ -100,3 +100,26 @@ TEST(ScreenLayout, APhoneScreenKeepsTheWidthAndLosesHeight) {
     rt->anchoredPosition = {0, 20};
     EXPECT_EQ(WidgetsOffScreen(*w).size(), 1u);
 }
+
+TEST(ScreenLayout, TheWorldMapsStageButtonsStandApart) {
+    const auto content = RealContent();
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f}) {
+        ScreenShape guard(aspect);
+        GameWorld w(1, content);
+        World::Scope scope(*w);
+        w->LoadSceneNow("WorldMap");
+        GameObject* stages = w->Find("Canvas/Panel/Stages");
+        ASSERT_TRUE(stages);
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (GameObject* b : stages->children())
+            if (b->GetComponent<Button>()) buttons.push_back({b->name, ComputeRect(b)});
+        ASSERT_GE(buttons.size(), 8u);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect& a = buttons[i].second;
+                const Rect& b = buttons[j].second;
+                bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << buttons[i].first << " and " << buttons[j].first;
+            }
+    }
+}

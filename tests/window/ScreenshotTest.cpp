@@ -239,3 +239,103 @@ TEST_F(WindowScreenshot, TheSpellBarSitsAtTheBottomAsItsLayoutSays) {
                std::abs(int(p[2]) - int(background & 255));
     EXPECT_GT(diff, 30) << "pixel " << x << "," << y;
 }
+
+// ---------------------------------------------------------------- what a player sees
+
+namespace {
+struct Frame {
+    Picture picture;
+    nlohmann::json layout;
+};
+
+bool TakeShot(int width, int height, int frames, Frame& out, std::string& why) {
+    auto dir = FreshTestDir();
+    auto png = (dir / "shot.png").string();
+    auto layout = (dir / "shot.json").string();
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" +
+                      std::to_string(height) + "x24' " + std::string(std::getenv("PB_GAME_BIN")) +
+                      " --scene 5 --frames " + std::to_string(frames) + " --seed 5 --window-width " +
+                      std::to_string(width) + " --window-height " + std::to_string(height) + " --data-dir " +
+                      dir.string() + " --screenshot " + png + " --layout " + layout + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
+    if (!ReadPng(png, out.picture)) return why = "unreadable screenshot", false;
+    std::ifstream f(layout);
+    if (!f) return why = "no layout written", false;
+    out.layout = nlohmann::json::parse(f);
+    return true;
+}
+
+struct Box {
+    float l, t, r, b;
+};
+
+Box PixelsOf(const nlohmann::json& e) { return {e["pixels"][0], e["pixels"][1], e["pixels"][2], e["pixels"][3]}; }
+
+bool Overlaps(const Box& a, const Box& b) { return a.l < b.r - 1 && b.l < a.r - 1 && a.t < b.b - 1 && b.t < a.b - 1; }
+
+struct Aspect {
+    const char* name;
+    int width, height;
+};
+const Aspect kAspects[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}};
+}  // namespace
+
+TEST(WindowPlayerView, TheUnitsAreInsideTheScreenTextsApartAndSpellIconsDrawn) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const Aspect& a : kAspects)
+        for (int seconds : {5, 20, 40}) {
+            SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(seconds) + " s");
+            Frame f;
+            std::string why;
+            ASSERT_TRUE(TakeShot(a.width, a.height, seconds * 60, f, why)) << why;
+            // Each unit: the union of the models drawn under its root object.
+            std::map<std::string, Box> units;
+            for (const auto& m : f.layout["models"]) {
+                std::string path = m["path"];
+                std::string root = path.substr(0, path.find('/'));
+                bool hero = root == "Knight" || root.rfind("Knight(", 0) == 0;
+                bool enemy = root.rfind("Wolf", 0) == 0;
+                if (!hero && !enemy) continue;
+                Box b = PixelsOf(m);
+                auto [it, fresh] = units.emplace(root, b);
+                if (!fresh) it->second = {std::min(it->second.l, b.l), std::min(it->second.t, b.t),
+                                          std::max(it->second.r, b.r), std::max(it->second.b, b.b)};
+            }
+            // At 40 s a wolf's attack has the camera in its close-up of the attacker, which shows
+            // that wolf up close; the battle view holds the whole field at 5 s and 20 s.
+            const bool battleView = seconds != 40;
+            bool sawHero = !battleView, sawEnemy = !battleView;
+            for (auto& [root, b] : units) {
+                if (!battleView) continue;
+                sawHero |= root.rfind("Knight", 0) == 0;
+                sawEnemy |= root.rfind("Wolf", 0) == 0;
+                EXPECT_GE(b.l, 0) << root;
+                EXPECT_GE(b.t, 0) << root;
+                EXPECT_LE(b.r, a.width) << root;
+                EXPECT_LE(b.b, a.height) << root;
+            }
+            EXPECT_TRUE(sawHero) << "the Knight is drawn";
+            EXPECT_TRUE(sawEnemy) << "a wolf is drawn";
+            // No two texts drawn over each other.
+            std::vector<std::pair<std::string, Box>> texts;
+            for (const auto& e : f.layout["screen"])
+                if (e.contains("text") && !e["text"].get<std::string>().empty()) texts.push_back({e["path"], PixelsOf(e)});
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(Overlaps(texts[i].second, texts[j].second)) << texts[i].first << " and " << texts[j].first;
+            // The spell buttons show their icons: the pixels inside are no flat fill.
+            for (const auto& e : f.layout["screen"]) {
+                std::string path = e["path"];
+                if (!EndsWith(path, "Spell1/Icon") && !EndsWith(path, "Spell2/Icon")) continue;
+                Box b = PixelsOf(e);
+                std::set<uint32_t> colours;
+                for (int y = static_cast<int>(b.t) + 2; y < static_cast<int>(b.b) - 2; y += 2)
+                    for (int x = static_cast<int>(b.l) + 2; x < static_cast<int>(b.r) - 2; x += 2) {
+                        const uint8_t* px = f.picture.at(x, y);
+                        colours.insert((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2]);
+                    }
+                EXPECT_GT(colours.size(), 3u) << path << " is a flat fill";
+            }
+        }
+}
