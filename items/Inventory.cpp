@@ -6,6 +6,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Equipment.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/ItemRegistry.hpp"
@@ -188,6 +189,9 @@ void Inventory::HighlightSelected(GameObject* selected) {
 }
 
 void Inventory::ClearTooltip() {
+    // The equipment tutorial's stages 3 and 4 point at the open tooltip.
+    if (const TutorialManager* tm = TutorialManager::tm.get(); tm && (tm->upgradeTutorialStage == 3 || tm->upgradeTutorialStage == 4))
+        return;
     if (GameObject* tip = toolTip.get()) world().Destroy(tip);
     toolTip = {};
 }

@@ -6,6 +6,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
@@ -35,6 +36,12 @@ namespace {
 Inventory* TaggedInventory(World& world) {
     GameObject* o = world.FindWithTag("Inventory");
     return o ? o->GetComponent<Inventory>() : nullptr;
+}
+
+// During the equipment tutorial's stages 2 and 3 the items stay where they are.
+bool DraggingLocked() {
+    const TutorialManager* tm = TutorialManager::tm.get();
+    return tm && (tm->upgradeTutorialStage == 2 || tm->upgradeTutorialStage == 3);
 }
 
 void Notice(const std::string& message) {
@@ -162,6 +169,7 @@ void DragHandler::SetBlocksRays(bool on) {
 }
 
 void DragHandler::OnBeginDrag(const PointerEventData&) {
+    if (DraggingLocked()) return;
     dragging_ = true;
     itemBeingDragged = Ref<GameObject>(gameObject());
     startPosition = gameObject()->transform.localPosition;

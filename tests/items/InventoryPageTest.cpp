@@ -4,6 +4,7 @@
 
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/InventoryPage.hpp"
 #include "tests/items/ItemsRun.hpp"
 
@@ -146,6 +147,30 @@ TEST_F(InventoryPageTest, UnequippingClearsThePlaceAndForArmourItsStacks) {
     EXPECT_EQ(run->Bag().items.size(), 2u);
     // The statistics line follows.
     EXPECT_EQ(run->world->Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text, "AP 0 HP 0 Def 0");
+}
+
+TEST_F(InventoryPageTest, TheEquipmentTutorialHoldsItemsAndTheTooltip) {
+    Open("Knight", {{1, 0}});
+    TutorialManager* tm = TutorialManager::tm.get();
+    GameObject* sword = BagObject(0);
+    for (int stage : {2, 3}) {
+        tm->upgradeTutorialStage = stage;
+        Drop(sword, Slot(1).gameObject());
+        EXPECT_EQ(Slot(1).heldItemID, 0) << stage;
+    }
+    PointerEventData press;
+    sword->GetComponent<Equipment>()->OnPointerDown(press);
+    GameObject* tip = run->Bag().toolTip.get();
+    ASSERT_TRUE(tip);
+    run->Bag().ClearTooltip();
+    run->Frames(1);
+    EXPECT_TRUE(run->Bag().toolTip.get()) << "stage 3 keeps the tooltip";
+    tm->upgradeTutorialStage = 7;
+    run->Bag().ClearTooltip();
+    run->Frames(1);
+    EXPECT_FALSE(run->Bag().toolTip.get());
+    Drop(sword, Slot(1).gameObject());
+    EXPECT_EQ(Slot(1).heldItemID, 1);
 }
 
 }  // namespace

@@ -199,9 +199,11 @@ TEST_F(ItemMends, ANewRecordGetsAFullShipmentAndAFreshOneKeepsItsStock) {
     const std::vector<int32_t> stock = ShopItemsPanel::selectedItems.value();
     EXPECT_EQ(stock.size(), 5u);
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(pm.shopItem(k), stock[static_cast<size_t>(k - 1)]);
-    // An hour later with a longer refill time, the menu again shows the same stock.
+    // An hour later with a longer refill time, the menu again shows the same stock, whatever
+    // time zone the device has moved to meanwhile.
     GameController::gameController.get()->shopRefillTimeMinutes = 120;
     run.clock->now += std::chrono::hours(1);
+    run.clock->offset = std::chrono::hours(-8);
     run.Menu();
     EXPECT_EQ(ShopItemsPanel::selectedItems.value(), stock);
 }
