@@ -134,7 +134,9 @@ void Run(H& h) {
                 h.StartRoutine(h.WaitAndShowDialogue());
                 if (Animator* a = h.anim.get()) a->SetTrigger("Dialogue");
                 h.hasDialogue = false;
-                // Story scene 9's ambush of the Skull Samurai comes with the bosses.
+                // Story scene 9: the rival's ambush of the fallen general (the samurai's own
+                // cut-scene, started by the story player).
+                if (sm->currentScene == 9) StoryManager::sm->StartCutscene(&unit, "SkullSamurai");
                 return;
             }
         }

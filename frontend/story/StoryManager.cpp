@@ -344,7 +344,7 @@ void StoryManager::SceneComplete() {
 
 // ---------------------------------------------------------------- end of a story battle
 
-bool StoryManager::StartCutsceneOf(GameObject* holder, const std::string& componentType) {
+bool StoryManager::StartCutscene(GameObject* holder, const std::string& componentType) {
     auto it = Cutscenes().find(componentType);
     Component* boss = ComponentOfType(holder, componentType);
     if (it == Cutscenes().end() || !boss) return false;
@@ -355,7 +355,7 @@ bool StoryManager::StartCutsceneOf(GameObject* holder, const std::string& compon
 bool StoryManager::StartCutsceneInScene(const std::string& componentType) {
     for (auto& o : world().objects())
         if (!o->destroyPending() && o->activeInHierarchy() && ComponentOfType(o.get(), componentType))
-            return StartCutsceneOf(o.get(), componentType);
+            return StartCutscene(o.get(), componentType);
     return false;
 }
 
@@ -365,7 +365,7 @@ Routine StoryManager::WaitAndComplete() {
         bool started = false;
         if (hook.isTarget) {
             BattleManager* bm = BattleManager::bm.get();
-            started = StartCutsceneOf(bm ? bm->target.get() : nullptr, hook.boss);
+            started = StartCutscene(bm ? bm->target.get() : nullptr, hook.boss);
         } else {
             started = StartCutsceneInScene(hook.boss);
         }

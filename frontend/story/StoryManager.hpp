@@ -88,11 +88,13 @@ public:
     // own, so removing the boss does not stop it.
     using Cutscene = std::function<Routine(Component& boss)>;
     static void RegisterCutscene(const std::string& componentType, Cutscene routine);
+    // Starts the registered cut-scene of the holder's component of that type on the story
+    // player; false (and nothing runs) when there is none.
+    bool StartCutscene(GameObject* holder, const std::string& componentType);
 
 private:
     void ShowLine(const StoryDialogue& line);
     void CarryOutBreak();
-    bool StartCutsceneOf(GameObject* holder, const std::string& componentType);
     bool StartCutsceneInScene(const std::string& componentType);
     RoutineHandle typing_;
 };

@@ -44,7 +44,7 @@ TEST_F(WorldMap, EmptyFormationIsRefused) {
     for (auto& r : rows) {
         w->LoadSceneNow(46);
         gc->formation5Man = r.formation;
-        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Map/World1"));  // the stage panel opens with a world
+        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/MapView/Map/World1"));  // the stage panel opens with a world
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Panel/Stages/Stage1Button"));
         w.Frames(1);
         if (r.refused) {

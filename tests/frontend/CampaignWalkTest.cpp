@@ -37,7 +37,7 @@ struct Walk {
     // From the map: world 1, the stage, the fight to its end, then back to the map.
     void FightStage(int stage) {
         ASSERT_EQ(w->activeSceneIndex(), 46);
-        ASSERT_TRUE(Click("Canvas/Map/World1"));
+        ASSERT_TRUE(Click("Canvas/MapView/Map/World1"));
         ASSERT_TRUE(Click("Canvas/Panel/Stages/Stage" + std::to_string(stage) + "Button"));
         ASSERT_EQ(w->activeSceneIndex(), stage + 4);
         BattleManager* bm = BattleManager::bm.get();
@@ -86,7 +86,7 @@ TEST(CampaignWalk, FromAFreshRecordThroughTheIntroTheFirstSceneAndThreeStages) {
         EXPECT_EQ(pm->levelsCleared, stage);
     }
 
-    ASSERT_TRUE(walk.Click("Canvas/Map/World1"));
+    ASSERT_TRUE(walk.Click("Canvas/MapView/Map/World1"));
     EXPECT_TRUE(w.Find("Canvas/Panel/Stages/Stage4Button")->activeSelf());
     EXPECT_FALSE(w.Find("Canvas/Panel/Stages/Stage5Button")->activeSelf()) << "stage 5 is locked";
     ASSERT_TRUE(walk.Click("Canvas/BackButton"));

@@ -45,7 +45,7 @@ struct StageMap {
         return s;
     }
     void Select(int world) {
-        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Map/World" + std::to_string(world)));
+        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/MapView/Map/World" + std::to_string(world)));
         w.Frames(1);
     }
     void Drag(float fromX, float toX) {
@@ -127,7 +127,7 @@ TEST(StageMap, TheChallengeViewListsTheChallengesProgressHasOpened) {
         EXPECT_EQ(m.map->selected, 5);
         EXPECT_EQ(m.Shown(), r.shown);
         EXPECT_EQ(m.w->Find("Canvas/AreaName")->GetComponent<Text>()->text, "Challenge Mode");
-        for (int n = 1; n <= 4; ++n) EXPECT_FALSE(m.w->Find("Canvas/Map/World" + std::to_string(n) + "/Highlight")->activeSelf());
+        for (int n = 1; n <= 4; ++n) EXPECT_FALSE(m.w->Find("Canvas/MapView/Map/World" + std::to_string(n) + "/Highlight")->activeSelf());
     }
 }
 
@@ -141,7 +141,7 @@ TEST(StageMap, SwitchingTheDifficultyReRevealsTheShownWorldAndGlidesBackToIt) {
     EXPECT_EQ(m.map->selected, 3);
     EXPECT_EQ(m.map->targetpos, (Vector3{960 - 400, 540, 0}));
     EXPECT_EQ(m.Shown(), StageMap::Range(21, 23));
-    EXPECT_TRUE(m.w->Find("Canvas/Map/World3/Highlight")->activeSelf());
+    EXPECT_TRUE(m.w->Find("Canvas/MapView/Map/World3/Highlight")->activeSelf());
     EXPECT_EQ(m.w->Find("Canvas/Difficulty/DifText")->GetComponent<Text>()->text, "Hard");
     m.w.Frames(120);
     EXPECT_EQ(m.map->position(), (Vector3{560, 540, 0})) << "the map glides back to world 3";
@@ -153,7 +153,7 @@ TEST(StageMap, ADragClosesThePanelAndTheMapStopsAtTheQuarterMarks) {
     m.Drag(960, 1000);
     EXPECT_EQ(m.map->position().x, 1000.0f);
     EXPECT_FALSE(m.w->Find("Canvas/Panel")->activeSelf());
-    EXPECT_FALSE(m.w->Find("Canvas/Map/World1/Highlight")->activeSelf());
+    EXPECT_FALSE(m.w->Find("Canvas/MapView/Map/World1/Highlight")->activeSelf());
     m.w.Frames(30);
     EXPECT_FALSE(m.w->Find("Canvas/Panel")->activeSelf()) << "closed until a world is chosen again";
     EXPECT_EQ(m.map->position().x, 1000.0f) << "the map stays where it was let go";

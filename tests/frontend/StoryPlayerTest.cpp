@@ -278,3 +278,35 @@ TEST(StoryPlayer, ABreakWithACameraModeSwitchesTheCamera) {
     s.sm->ShowDialogue();
     EXPECT_EQ(cam->cameraMode, CameraModes::Manual);
 }
+
+namespace {
+// A boss with a cut-scene, as the story bosses register theirs.
+class StoryTestBoss : public Component {
+public:
+    int steps = 0;
+    Routine Escape(Ref<GameObject> self, int* done) {
+        steps += 1;
+        co_await Wait(1.0);
+        (void)self;
+        *done += 1;
+    }
+};
+REGISTER_COMPONENT(StoryTestBoss) {}
+}  // namespace
+
+TEST(StoryPlayer, ACutsceneRunsOnTheStoryPlayerAndOutlivesItsBoss) {
+    StoryWorld s;
+    static int done = 0;
+    done = 0;
+    StoryManager::RegisterCutscene("StoryTestBoss", [](Component& c) {
+        auto& boss = static_cast<StoryTestBoss&>(c);
+        return boss.Escape(boss.gameObject(), &done);
+    });
+    GameObject* holder = s.w->CreateObject("Boss");
+    holder->AddComponentByName("StoryTestBoss");
+    EXPECT_FALSE(s.sm->StartCutscene(holder, "SomethingElse"));
+    ASSERT_TRUE(s.sm->StartCutscene(holder, "StoryTestBoss"));
+    s.w->Destroy(holder);
+    s.Steps(6);
+    EXPECT_EQ(done, 1) << "removing the boss does not stop its cut-scene";
+}
