@@ -111,8 +111,11 @@ TEST_F(ClouddTest, OversizedBodiesAreRefused) {
 
 namespace {
 TEST(ClouddProgram, StartsOnAFreePortServesAndEndsOnSigterm) {
-    const char* bin = std::getenv("PB_CLOUDD_BIN");
-    if (!bin) GTEST_SKIP() << "PB_CLOUDD_BIN is not set (run through ctest)";
+    // cloudd is built beside the game.
+    const char* game = std::getenv("PB_GAME_BIN");
+    if (!game) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    const std::string cloudd = (std::filesystem::path(game).parent_path() / "cloudd").string();
+    const char* bin = cloudd.c_str();
     const std::filesystem::path dir = FreshTestDir();
     const std::string db = (dir / "cloud.db").string();
     int out[2];
