@@ -196,6 +196,8 @@ std::vector<int32_t> Sandwyrm::SprayAmounts(int32_t damage, bool rowOneFilled, b
     return {0, 0, heavy};
 }
 
+int32_t Sandwyrm::SprayDotTotal(int32_t damage) { return RoundToInt(0.5f * static_cast<float>(damage)); }
+
 void Sandwyrm::FindRowTargets() {
     rowOneTargets.clear();
     rowTwoTargets.clear();
@@ -237,7 +239,7 @@ Routine Sandwyrm::SlimeSpray() {
             if (!h) continue;
             if (auto* health = h->GetComponent<PlayerCharHealth>()) health->TakeDamage(amounts[r], DamageType::Physical);
             // The damage over time reads the damage of this moment.
-            const int32_t total = RoundToInt(0.5f * static_cast<float>(damage));
+            const int32_t total = SprayDotTotal(damage);
             if (BuffManager* buffs = BuffManager::Of(*h)) StartRoutine(buffs->DamageOverTime(5, h, total));
         }
     co_await Wait(0.5);

@@ -53,6 +53,8 @@ public:
     // The hit on each row: row one holds entries 1-2, two 3-6, three 7-10; an empty front row
     // moves the heavier hits back.
     static std::vector<int32_t> SprayAmounts(int32_t damage, bool rowOneFilled, bool rowTwoFilled);
+    // The total of the damage over time each sprayed hero takes: half the damage.
+    static int32_t SprayDotTotal(int32_t damage);
     // The Weakness bolt against a hero of that level: half the ratio damage.
     int32_t WeaknessBoltDamage(int32_t heroLevel) const;
 

@@ -1,13 +1,16 @@
 // Beside the all-stages table: every battle a boss of ours ends, fought headless from its
-// scene to a result by a party at its level (five heroes on the stages, ten in the raids),
-// each printing its line of the balance table ("battle level result fight(s) standing").
-// Seeded: the same seed fights the same battle.
+// scene to a result by a party at its level (five heroes on the stages, ten in the raids) that
+// casts its spells as a player would (the battle's auto-cast on), each printing its line of the
+// balance table ("battle level result fight(s) standing"). Seeded: the same seed fights the
+// same battle.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "battle/EnemyController.hpp"
+#include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -23,7 +26,8 @@ struct BossBattle {
     bool tenHeroes;
 };
 
-// Stage 15 (the Garuda), stage 25 (the Bone Dragon), the sand wyrm raid and the Bone Dragon raid.
+// Stage 15 (the Garuda), stage 25 (the Bone Dragon), the sand wyrm raid (two wyrms, in
+// targeting slots 1 and 2) and the Bone Dragon raid.
 const BossBattle kBattles[] = {
     {"Garuda", 19, 13, false},
     {"BoneDragon", 29, 24, false},
@@ -43,6 +47,7 @@ stage_run::Result Fight(const BossBattle& b, uint64_t seed) {
     GameWorld w(seed);
     auto step = [&] { w.Frames(1); };
     stage_run::EnterTitle(*w, step);
+    GameController::gameController->autoSpells = true;
     stage_run::SetRoster(PartyAt(b.level, b.tenHeroes));
     return stage_run::RunScene(*w, b.buildIndex, step, kMaxFrames);
 }
@@ -69,4 +74,46 @@ TEST(BossBattleReplay, TheSameSeedFightsTheSameGarudaBattle) {
     EXPECT_EQ(a.fightTime, b.fightTime);
     EXPECT_EQ(a.standing, b.standing);
     EXPECT_EQ(a.won, b.won);
+}
+
+TEST(BossBattleScenes, TheRaidsAreReachedFromTheWorldMapAndFightWithTenHeroes) {
+    struct Case {
+        const char* button;
+        int buildIndex;
+        std::vector<std::string> bosses;
+        std::vector<int32_t> slots;
+    };
+    const Case cases[] = {
+        {"Canvas/Panel/Raids/SandWyrmRaidButton", 61, {"SandWyrm(Clone)", "SandWyrm(Clone)"}, {1, 2}},
+        {"Canvas/Panel/Raids/BoneDragonRaidButton", 62, {"10 Man Undead_Dragon(Clone)"}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buildIndex);
+        GameWorld w(5);
+        auto step = [&] { w.Frames(1); };
+        stage_run::EnterTitle(*w, step);
+        stage_run::SetRoster(PartyAt(20, true));
+        w->LoadSceneNow(46);
+        w.Frames(1);
+        GameObject* button = w->Find(c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->GetComponent<Button>()->Press());
+        w.Frames(2);
+        ASSERT_EQ(w->activeSceneIndex(), c.buildIndex);
+        EXPECT_TRUE(GameController::gameController->tenManBossFight);
+        BattleManager* bm = BattleManager::bm.get();
+        ASSERT_NE(bm, nullptr);
+        ASSERT_TRUE(w.FramesUntil([&] { return !bm->targets.empty(); }, 60 * 10));
+        std::vector<std::string> names;
+        std::vector<int32_t> slots;
+        for (const Ref<GameObject>& t : bm->targets) {
+            names.push_back(t->name);
+            slots.push_back(t->GetComponent<EnemyController>()->targetingSlot);
+        }
+        EXPECT_EQ(names, c.bosses);
+        EXPECT_EQ(slots, c.slots);
+        int heroes = 0;
+        for (const Ref<GameObject>& h : bm->party) heroes += h ? 1 : 0;
+        EXPECT_EQ(heroes, 10);
+    }
 }

@@ -37,7 +37,7 @@ TEST(SandwyrmScaling, DamageWithoutTheFactorHealthAndTheOlderExperience) {
         int32_t waves, perWave;
         int32_t damage, health, armor, experience;
     };
-    // The template: base damage 10, base armour 5, health 500 at level 0. Damage 10 + 2 L
+    // Base damage 10 (set here), the template's base armour 5 and health 500. Damage 10 + 2 L
     // whatever the factor M; health + 350 L; experience (a - b) / waves / enemies with
     // a = nearest(L^e x 100): e 1.4 gives 2512 - 2167 at level 10, e 1.7 gives 5012 - 4190.
     const Case cases[] = {
@@ -55,6 +55,7 @@ TEST(SandwyrmScaling, DamageWithoutTheFactorHealthAndTheOlderExperience) {
         u.Hero(0, 100000);
         GameObject* g = u.Enemy("SandWyrm", c.level);
         g->GetComponent<Sandwyrm>()->boss = c.boss;
+        g->GetComponent<Sandwyrm>()->baseDamage = 10;
         u.Frames(1);
         auto* s = g->GetComponent<Sandwyrm>();
         auto& h = UnitWorld::EnemyHealthOf(g);
@@ -139,6 +140,10 @@ TEST(SandwyrmAcidSpray, ThreeRowsOfRosterEntriesHeavierInFront) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sandwyrm::SprayAmounts(c.damage, c.rowOne, c.rowTwo), c.amounts) << c.damage;
+    // The damage over time: half the damage, 28.5 to the even 28.
+    EXPECT_EQ(Sandwyrm::SprayDotTotal(100), 50);
+    EXPECT_EQ(Sandwyrm::SprayDotTotal(57), 28);
+    EXPECT_EQ(Sandwyrm::SprayDotTotal(59), 30);
 }
 
 TEST(SandwyrmAcidSpray, HitsEveryLivingRosterEntryByRowWithADamageOverTime) {
@@ -386,6 +391,7 @@ TEST(SandwyrmEnrage, AWyrmsDeathEnragesEveryOtherWyrmOnce) {
     Sandwyrm* a = QuietWyrm(u, 10, 0, {-3, 0, 4});
     Sandwyrm* b = QuietWyrm(u, 10, 1, {0, 0, 4});
     Sandwyrm* c = QuietWyrm(u, 10, 2, {3, 0, 4});
+    b->damage = c->damage = 30;
     // An ordinary death: no cinematic, the body removed 0.1 s later.
     auto& ha = UnitWorld::EnemyHealthOf(a->gameObject());
     ha.cinematicDeath = false;
