@@ -79,7 +79,7 @@ TEST(CampaignWalk, FromAFreshRecordThroughTheIntroTheFirstSceneAndThreeStages) {
     EXPECT_EQ(sm->currentScene, 2);
     EXPECT_FALSE(sm->peopleAreTalkingDammit);
 
-    ASSERT_TRUE(walk.Click("Canvas/WorldMapButton"));
+    ASSERT_TRUE(walk.Click("Canvas/Buttons/WorldMapButton"));
     for (int stage = 1; stage <= 3; ++stage) {
         SCOPED_TRACE(stage);
         walk.FightStage(stage);

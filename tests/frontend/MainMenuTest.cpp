@@ -146,7 +146,7 @@ TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
     EXPECT_TRUE(m.CanvasOn("CharacterMenu"));
     EXPECT_FALSE(m.CanvasOn("Canvas"));
     EXPECT_EQ(m.director().cameraMode, CameraModes::CharMenu);
-    auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenu/Pages/") + page)->activeSelf(); };
+    auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenuTabs/Pages/") + page)->activeSelf(); };
     // Before a tab is pressed the inventory shows.
     EXPECT_TRUE(shown("Inventory"));
     EXPECT_FALSE(shown("Spells") || shown("Stats") || shown("Formation"));
@@ -156,14 +156,14 @@ TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
     } cases[] = {{"SpellsTab", "Spells"}, {"StatsTab", "Stats"}, {"FormationTab", "Formation"}, {"InventoryTab", "Inventory"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
-        m.Click(std::string("CharacterMenu/Tabs/") + c.tab);
+        m.Click(std::string("CharacterMenuTabs/Tabs/") + c.tab);
         for (const char* page : {"Inventory", "Spells", "Stats", "Formation"}) EXPECT_EQ(shown(page), page == std::string(c.page)) << page;
         int active = 0;
         for (MenuTab* tab : m.w->FindObjectsOfType<MenuTab>()) active += tab->active ? 1 : 0;
         EXPECT_EQ(active, 1);
-        EXPECT_TRUE(m.Find(std::string("CharacterMenu/Tabs/") + c.tab)->GetComponent<MenuTab>()->active);
+        EXPECT_TRUE(m.Find(std::string("CharacterMenuTabs/Tabs/") + c.tab)->GetComponent<MenuTab>()->active);
     }
-    m.Click("CharacterMenu/CloseButton");
+    m.Click("CharacterMenuTabs/CloseButton");
     EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
     EXPECT_TRUE(m.CanvasOn("Canvas"));
     EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);

@@ -68,11 +68,11 @@ struct GameRun {
         pointer.PointerUp(b);
     }
     void OpenInventory() {
-        EXPECT_TRUE(ui::ClickPath(*world, "Canvas/InventoryButton"));
+        EXPECT_TRUE(ui::ClickPath(*world, "Canvas/Buttons/InventoryButton"));
         Frames(1);
     }
     void OpenShop() {
-        EXPECT_TRUE(ui::ClickPath(*world, "Canvas/ShopButton"));
+        EXPECT_TRUE(ui::ClickPath(*world, "Canvas/Buttons/ShopButton"));
         Frames(1);
     }
 };

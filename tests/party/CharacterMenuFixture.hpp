@@ -86,7 +86,7 @@ struct MenuWorld {
         w.Frames(3);
     }
     void OpenMenu() {
-        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/CharactersButton"));
+        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Buttons/CharacterMenuButton"));
         w.Frames(3);
     }
     GameObject* Find(const std::string& path) { return w->Find(path); }

@@ -68,7 +68,7 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
     EXPECT_EQ(saved.formation1unit2ID, 2);
     EXPECT_EQ(saved.formation1unit3ID, 0);
 
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/WorldMapButton"));
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Buttons/WorldMapButton"));
     ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == 46; }));
     m.w.Frames(2);
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Panel/Stages/Stage1Button"));
