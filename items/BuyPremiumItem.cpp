@@ -4,6 +4,7 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "items/Inventory.hpp"
+#include "party/HireButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
@@ -53,6 +54,10 @@ bool BuyPremiumItem::Buy() {
     }
     if (frostMages) pm->frostMagesUnlocked = true;
     if (paladins) pm->paladinsUnlocked = true;
+    // The class's hire button is usable at once.
+    if (unlock)
+        for (HireButton* b : world().FindObjectsOfType<HireButton>(true))
+            if (b->className == (frostMages ? "Frost Mage" : "Paladin")) b->Unlock();
     wallet->AddRubies(-rubyCost);
     if (unlock) {
         GiveFreeUnit();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "items/BuyPremiumItem.hpp"
+#include "party/HireButton.hpp"
 #include "core/MoneyManager.hpp"
 #include "tests/core/RosterFixture.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
@@ -88,9 +89,13 @@ TEST(RubyPurchase, AnUnlockWithAFullRosterPaysGoldInstead) {
     }
     w.wallet->currentGold = 0;
     w.wallet->currentRubies = 50;
+    auto* hire = w.world->CreateObject("HireFrostMage")->AddComponent<HireButton>();
+    hire->className = "Frost Mage";
+    hire->unlocked = false;
     BuyPremiumItem* offer = Offer(w, 50, 0, true, false);
     EXPECT_TRUE(offer->Buy());
     EXPECT_TRUE(w.pm->frostMagesUnlocked);
+    EXPECT_TRUE(hire->unlocked);
     EXPECT_EQ(offer->lastMessage, "Can't Hire more. 1200 gold was added instead of a free unit.");
     EXPECT_EQ(w.wallet->currentGold, 1200);
     EXPECT_EQ(w.wallet->currentRubies, 0);
