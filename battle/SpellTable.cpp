@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ClassSpells.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
@@ -70,43 +71,7 @@ BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass) {
     return nullptr;
 }
 
-const std::string& Description(int32_t spellID) {
-    static const std::array<std::string, 30> kDescriptions = {
-        "Bash the target, stunning it. Critical bashes stun for longer.",          // 0
-        "Raise the shield: the Knight takes far less damage for a while.",        // 1
-        "Heal the most wounded hero.",                                            // 2
-        "Heal every hero of the party a little.",                                 // 3
-        "A reckless blow that costs some health and hits very hard.",             // 4
-        "Cleave through every enemy in front of the Berserker.",                  // 5
-        "Shock the target with lightning.",                                       // 6
-        "Hurl a fireball that burns the target over time.",                       // 7
-        "A carefully aimed shot for heavy damage.",                               // 8
-        "Shower every enemy with arrows.",                                        // 9
-        "Shield the party from the next blows.",                                  // 10
-        "Strengthen the party's attacks for a while.",                            // 11
-        "Bless the party: every hero regains health.",                            // 12
-        "A blast of light that damages every enemy.",                             // 13
-        "Power up: the Berserker's next attacks hit harder.",                     // 14
-        "A whirling cyclone that hits every enemy.",                              // 15
-        "Passive.",                                                               // 16
-        "Passive.",                                                               // 17
-        "Passive.",                                                               // 18
-        "Passive.",                                                               // 19
-        "Step back behind the front line.",                                       // 20
-        "Passive.",                                                               // 21
-        "A fist of iron that strikes the target again and again.",                // 22
-        "Passive.",                                                               // 23
-        "Launch icicles that pierce the target.",                                 // 24
-        "Hurl a fireball that burns the target over time.",                       // 25
-        "Strike with a holy sword.",                                              // 26
-        "Raise the shield: the Paladin takes far less damage for a while.",       // 27
-        "Conjure a magic zone that shields the party from magic.",                // 28
-        "Call down a rain of ice on every enemy.",                                // 29
-    };
-    static const std::string kNone;
-    if (spellID < 0 || spellID >= static_cast<int32_t>(kDescriptions.size())) return kNone;
-    return kDescriptions[static_cast<size_t>(spellID)];
-}
+const std::string& Description(int32_t spellID) { return spellbook::ShortDescription(spellID); }
 
 float SpeedFactor(int32_t speed, int32_t baseSpeed) {
     float factor = 1.0f + static_cast<float>(speed - baseSpeed) * -0.4f * 0.01f;

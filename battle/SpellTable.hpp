@@ -40,7 +40,7 @@ const SpellRow* Find(int32_t spellID);
 // The component of a row's hero class on a hero object; nullptr when it has none.
 BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass);
 
-// The spell book's description of a spell ID ("" for unknown IDs).
+// The spell book's short description of a spell ID ("" for unknown IDs).
 const std::string& Description(int32_t spellID);
 
 // The hero's speed shortens its spell cooldowns: 1 + (speed - baseSpeed) x -0.4 x 0.01, never

@@ -271,7 +271,7 @@ std::string PartyManager::ChooseRandomName(const std::string& className) {
     return names[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(names.size())))];
 }
 
-void PartyManager::NewUnit(const std::string& className) {
+bool PartyManager::NewUnit(const std::string& className) {
     for (int n = 1; n <= 10; ++n) {
         RosterEntry e = entry(n);
         if (!e.charClass.empty()) continue;
@@ -280,8 +280,9 @@ void PartyManager::NewUnit(const std::string& className) {
         // Entries from 3 on are named by the hero creation, which names every unnamed entry.
         if (n <= 2) e.name = ChooseRandomName(className);
         ++unitIDCount;
-        return;
+        return true;
     }
+    return false;
 }
 
 // ---------------------------------------------------------------- hiring
@@ -290,8 +291,19 @@ void PartyManager::Hire(const std::string& className, int32_t price) {
     wallet = MoneyManager::mm;
     MoneyManager* w = wallet.get();
     if (!w || w->currentGold < price) return;
-    NewUnit(className);
+    // The price is taken only for a unit that found a free entry.
+    if (!NewUnit(className)) return;
     w->AddMoney(-price);
+    RefreshHeroes();
+}
+
+bool PartyManager::AddFreeUnit(const std::string& className) {
+    if (!NewUnit(className)) return false;
+    RefreshHeroes();
+    return true;
+}
+
+void PartyManager::RefreshHeroes() {
     if (GameController* gc = GameController::gameController.get()) {
         if (world().activeSceneIndex() == 1) gc->SpawnMenuCharacters();
         gc->SpawnGhosts();
@@ -307,13 +319,7 @@ void PartyManager::AddSupport() { Hire("Monk", monkPrice); }
 void PartyManager::AddFrostMage() { Hire("Frost Mage", frostMagePrice); }
 void PartyManager::AddPaladin() { Hire("Paladin", paladinPrice); }
 
-void PartyManager::AddPet() {
-    NewUnit("Wolf");
-    if (GameController* gc = GameController::gameController.get()) {
-        if (world().activeSceneIndex() == 1) gc->SpawnMenuCharacters();
-        gc->SpawnGhosts();
-    }
-}
+void PartyManager::AddPet() { AddFreeUnit("Wolf"); }
 
 // ---------------------------------------------------------------- copying the heroes back
 

@@ -135,7 +135,9 @@ public:
     // ---- roster
     void AddNames();
     std::string ChooseRandomName(const std::string& className);
-    void NewUnit(const std::string& className);
+    // Puts a new unit into the first empty entry; false (and nothing changes) when the roster
+    // is full.
+    bool NewUnit(const std::string& className);
     void AddTank();
     void AddHealer();
     void AddBerserker();
@@ -145,6 +147,12 @@ public:
     void AddFrostMage();
     void AddPaladin();
     void AddPet();
+    // A unit the player has already paid for in another way (a class unlock, a reward): no gold
+    // is taken and the wallet does not limit it. False when the roster is full.
+    bool AddFreeUnit(const std::string& className);
+    // The main menu's characters (in the main menu scene) and the hidden hero objects of entries
+    // without one, after the roster changed.
+    void RefreshHeroes();
     void GetPartyStats();
     // Roster entry n is dismissed: the equipment slot fields and stack lists of the later
     // entries move up one entry with their heroes, and the last entry's become free.

@@ -85,15 +85,37 @@ TEST_F(RosterTest, HiringWithTooLittleGoldChangesNothing) {
     }
 }
 
-TEST_F(RosterTest, HiringIntoAFullRosterStillChargesThePrice) {
+TEST_F(RosterTest, HiringIntoAFullRosterChargesNothing) {
     FillRoster(10);
-    pm.magePrice = 120;
-    w.wallet->currentGold = 500;
+    for (const HireCase& c : kHires) {
+        SCOPED_TRACE(c.className);
+        pm.*c.price = 120;
+        w.wallet->currentGold = 500;
+        const int32_t id = pm.unitIDCount;
+        c.hire(pm);
+        EXPECT_EQ(w.wallet->currentGold, 500);
+        EXPECT_EQ(pm.unitIDCount, id);
+        for (int n = 1; n <= 10; ++n) EXPECT_EQ(pm.entry(n).charClass, "Knight");
+    }
+}
+
+TEST_F(RosterTest, AFreeUnitCostsNothingAndIgnoresTheWallet) {
+    Boot();
+    pm.paladinPrice = 5000;
+    w.wallet->currentGold = 10;
     const int32_t id = pm.unitIDCount;
-    pm.AddMage();
-    EXPECT_EQ(w.wallet->currentGold, 380);
-    EXPECT_EQ(pm.unitIDCount, id);
+    EXPECT_TRUE(pm.AddFreeUnit("Paladin"));
+    EXPECT_EQ(pm.char2class, "Paladin");
+    EXPECT_EQ(pm.char2ID, id);
+    EXPECT_EQ(w.wallet->currentGold, 10);
+}
+
+TEST_F(RosterTest, AFreeUnitIntoAFullRosterReportsFailure) {
+    FillRoster(10);
+    w.wallet->currentGold = 10;
+    EXPECT_FALSE(pm.AddFreeUnit("Frost Mage"));
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(pm.entry(n).charClass, "Knight");
+    EXPECT_EQ(w.wallet->currentGold, 10);
 }
 
 TEST_F(RosterTest, HiringWithoutAWalletDoesNothing) {

@@ -1,0 +1,230 @@
+#include "party/SpellPointsManager.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/BattleManager.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/ClassSpells.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "heroes/Archer.hpp"
+#include "heroes/Berserker.hpp"
+#include "heroes/Character1.hpp"
+#include "heroes/FrostMage.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "heroes/Paladin.hpp"
+#include "heroes/Support.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+REGISTER_COMPONENT(SpellPointsManager) {
+    using S = SpellPointsManager;
+    t.Field("spellIcons", &S::spellIcons)
+        .Field("spellList", &S::spellList)
+        .Field("spellInfoPanel", &S::spellInfoPanel)
+        .Field("spellNameText", &S::spellNameText)
+        .Field("spellInfo", &S::spellInfo)
+        .Field("pointsText", &S::pointsText)
+        .Field("selectButtons", &S::selectButtons)
+        .Field("selectedCharacter", &S::selectedCharacter)
+        .Field("costPerUpgradeLevel", &S::costPerUpgradeLevel);
+}
+
+namespace {
+// The upgrade stops once a multiplier reaches this.
+constexpr float kMaxMultiplier = 2.0f;
+constexpr int32_t kMaxSpellLevel = 10;
+}  // namespace
+
+void SpellPointsManager::Awake() {
+    spellNames.clear();
+    spellDescriptions.clear();
+    for (int32_t id = 0; id < spellbook::kSpellCount; ++id) {
+        spellNames.push_back(spellbook::Name(id));
+        spellDescriptions.push_back(spellbook::ShortDescription(id));
+    }
+    if (GameObject* panel = spellInfoPanel.get(); panel && !BattleManager::bm) panel->SetActive(false);
+}
+
+bool SpellPointsManager::IsPassive(int32_t spellID) const {
+    return std::find(allPassiveSpellIDs.begin(), allPassiveSpellIDs.end(), spellID) != allPassiveSpellIDs.end();
+}
+
+std::array<int32_t, 4> SpellPointsManager::ShownSpellIDs(const GameObject* character) const {
+    const ClassSpellSet& tree = ClassSpellsOf(character);
+    const GameController* gc = GameController::gameController.get();
+    const Character1Stats* stats = character ? character->GetComponent<Character1Stats>() : nullptr;
+    const int32_t level = stats ? stats->currentLevel : 0;
+    const bool third = gc && level >= gc->thirdSpellLearnLevel;
+    // The switch holds for every class alike, the Knight included.
+    const bool passive = gc && gc->enableAdvancedSpells && level >= gc->passiveLearnLevel;
+    return {tree.defaultSpell1, tree.defaultSpell2, third ? tree.thirdSpell : spellbook::kPlaceholder,
+            passive ? tree.passiveSpell : spellbook::kPlaceholder};
+}
+
+void SpellPointsManager::ShowClassSpells(GameObject* character) {
+    for (Ref<GameObject>* icon : {&icon1, &icon2, &icon3, &icon4}) {
+        if (GameObject* old = icon->get()) world().Destroy(old);
+        *icon = {};
+    }
+    const std::array<int32_t, 4> ids = ShownSpellIDs(character);
+    Ref<GameObject>* icons[] = {&icon1, &icon2, &icon3, &icon4};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto id = static_cast<size_t>(ids[i]);
+        if (id >= spellIcons.size() || !spellIcons[id]) continue;
+        if (GameObject* made = world().Instantiate(spellIcons[id], spellList.get())) *icons[i] = made;
+    }
+}
+
+int32_t SpellPointsManager::SpellLevel(const GameObject* character, int32_t spellID) const {
+    if (IsPassive(spellID)) return 0;
+    const Character1Stats* stats = character ? character->GetComponent<Character1Stats>() : nullptr;
+    if (!stats) return 0;
+    if (std::find(allSpell3IDs.begin(), allSpell3IDs.end(), spellID) != allSpell3IDs.end()) return stats->spell3Points;
+    return spellID % 2 == 1 ? stats->spell2Points : stats->spell1Points;
+}
+
+std::string SpellPointsManager::MultiplierText(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return buf;
+}
+
+std::string SpellPointsManager::PageText(int32_t spellID) const {
+    if (spellID == spellbook::kPlaceholder) return "This spell is not Learned yet.";
+    std::string text = spellbook::PageDescription(spellID);
+    const Support* monk = selectedCharacter ? selectedCharacter->GetComponent<Support>() : nullptr;
+    if (spellID == 10) text += MultiplierText(monk ? monk->singleHealMultiplier : 1.0f);
+    if (spellID == 11) text += MultiplierText(monk ? monk->groupHealMultiplier : 1.0f);
+    return text;
+}
+
+void SpellPointsManager::UpdateSpellInfo(int32_t spellID) {
+    shownSpellID = spellID;
+    const int32_t level = SpellLevel(selectedCharacter.get(), spellID);
+    const std::string& name = spellbook::Name(spellID);
+    if (Text* t = spellNameText.get()) t->text = level > 0 ? name + "(+" + std::to_string(level) + ")" : name;
+
+    upgradeOffered = level <= 9 && !IsPassive(spellID);
+    if (upgradeOffered) {
+        const auto index = static_cast<size_t>(level);
+        upgradeCost = index < costPerUpgradeLevel.size() ? costPerUpgradeLevel[index] : 0;
+        upgradeText = "Upgrade: " + std::to_string(upgradeCost) + "g";
+    } else {
+        upgradeText.clear();
+    }
+
+    const GameController* gc = GameController::gameController.get();
+    const Character1Stats* stats = selectedCharacter ? selectedCharacter->GetComponent<Character1Stats>() : nullptr;
+    combatChoiceShown = gc && stats && stats->currentLevel >= gc->thirdSpellLearnLevel && gc->enableAdvancedSpells &&
+                        !IsPassive(spellID);
+    if (GameObject* buttons = selectButtons.get()) buttons->SetActive(combatChoiceShown);
+
+    if (Text* t = spellInfo.get()) t->text = PageText(spellID);
+}
+
+float* SpellPointsManager::UpgradeMultiplier(GameObject* c, int32_t spellID) {
+    if (!c) return nullptr;
+    auto knight = [&] { return c->GetComponent<Character1>(); };
+    auto priest = [&] { return c->GetComponent<Healer>(); };
+    auto berserker = [&] { return c->GetComponent<Berserker>(); };
+    auto mage = [&] { return c->GetComponent<Mage>(); };
+    auto archer = [&] { return c->GetComponent<Archer>(); };
+    auto monk = [&] { return c->GetComponent<Support>(); };
+    auto frost = [&] { return c->GetComponent<FrostMage>(); };
+    auto paladin = [&] { return c->GetComponent<Paladin>(); };
+#define PB_FIELD(getter, field)       \
+    do {                              \
+        auto* h = getter();           \
+        return h ? &h->field : nullptr; \
+    } while (0)
+    switch (spellID) {
+        case 0: PB_FIELD(knight, stunMultiplier);
+        case 1: PB_FIELD(knight, defendMultiplier);
+        case 2: PB_FIELD(priest, singleHealMultiplier);
+        case 3: PB_FIELD(priest, groupHealMultiplier);
+        case 4: PB_FIELD(berserker, berserkMultiplier);
+        case 5: PB_FIELD(berserker, cleaveMultiplier);
+        case 6: PB_FIELD(mage, shockMultiplier);
+        case 7: PB_FIELD(mage, fireballMultiplier);
+        case 8: PB_FIELD(archer, aimedShotMultiplier);
+        case 9: PB_FIELD(archer, scatterShotMultiplier);
+        case 10: PB_FIELD(monk, singleHealMultiplier);
+        case 11: PB_FIELD(monk, groupHealMultiplier);
+        case 12: PB_FIELD(knight, blessingMultiplier);
+        case 13: PB_FIELD(priest, photonMultiplier);
+        case 14: PB_FIELD(berserker, rageMultiplier);
+        case 15:
+            if (Mage* m = mage()) return &m->cycloneMultiplier;
+            PB_FIELD(frost, cycloneMultiplier);
+        case 20: PB_FIELD(archer, takeCoverMultiplier);
+        case 22: PB_FIELD(monk, ironFistMultiplier);
+        case 24: PB_FIELD(frost, icicleMultiplier);
+        case 25: PB_FIELD(frost, fireballMultiplier);
+        case 26: PB_FIELD(paladin, holySwordMultiplier);
+        case 27: PB_FIELD(paladin, protectMultiplier);
+        case 28: PB_FIELD(paladin, magicBarrierMultiplier);
+        case 29: PB_FIELD(frost, cycloneMultiplier);
+        default: return nullptr;
+    }
+#undef PB_FIELD
+}
+
+void SpellPointsManager::LevelUp(int32_t spellID) {
+    GameObject* hero = selectedCharacter.get();
+    float* multiplier = UpgradeMultiplier(hero, spellID);
+    if (!multiplier) return;
+    Character1Stats* stats = hero->GetComponent<Character1Stats>();
+    MoneyManager* wallet = MoneyManager::mm.get();
+    if (stats && wallet && wallet->currentGold >= upgradeCost && *multiplier < kMaxMultiplier) {
+        *multiplier += 0.1f;
+        int32_t& points = std::find(allSpell3IDs.begin(), allSpell3IDs.end(), spellID) != allSpell3IDs.end()
+                              ? stats->spell3Points
+                              : (spellID % 2 == 1 ? stats->spell2Points : stats->spell1Points);
+        ++points;
+        wallet->currentGold -= upgradeCost;
+    }
+    UpdateSpellInfo(spellID);
+}
+
+void SpellPointsManager::SpendSpellPoints(int32_t spellID) {
+    LevelUp(spellID);
+    // Checked after every attempt, a refused one too.
+    const Character1Stats* stats = selectedCharacter ? selectedCharacter->GetComponent<Character1Stats>() : nullptr;
+    if (!stats) return;
+    if (stats->spell1Points >= kMaxSpellLevel || stats->spell2Points >= kMaxSpellLevel ||
+        stats->spell3Points >= kMaxSpellLevel) {
+        if (AchievementManager* am = AchievementManager::am.get()) am->EarnAchievement("Spell Mastery");
+    }
+}
+
+void SpellPointsManager::SetSpell1(int32_t spellId) { SetSpell(1, spellId); }
+void SpellPointsManager::SetSpell2(int32_t spellId) { SetSpell(2, spellId); }
+
+void SpellPointsManager::SetSpell(int slot, int32_t spellId) {
+    GameObject* hero = selectedCharacter.get();
+    auto* unit = hero ? hero->GetComponent<BaseCharacterClass>() : nullptr;
+    if (!unit) return;
+    int32_t& mine = slot == 1 ? unit->Spell1ID : unit->Spell2ID;
+    int32_t& other = slot == 1 ? unit->Spell2ID : unit->Spell1ID;
+    // Choosing the other slot's spell swaps the two. An entry stored with two equal spells takes
+    // the choice in this slot alone, so the swap never chases itself.
+    const bool swap = spellId == other && mine != other;
+    const int32_t previous = mine;
+    mine = spellId;
+    if (swap) other = previous;
+    GameController* gc = GameController::gameController.get();
+    PartyManager* pm = PartyManager::pm.get();
+    if (!gc || !pm) return;
+    for (int n = 1; n <= 10; ++n) {
+        if (gc->partySlot(n).get() != hero) continue;
+        RosterEntry e = pm->entry(n);
+        e.spell1ID = unit->Spell1ID;
+        e.spell2ID = unit->Spell2ID;
+    }
+}
