@@ -95,6 +95,9 @@ TEST(BossBattleScenes, TheRaidsAreReachedFromTheWorldMapAndFightWithTenHeroes) {
         stage_run::SetRoster(PartyAt(20, true));
         w->LoadSceneNow(46);
         w.Frames(1);
+        // The raids sit on the stage panel that opens with a world.
+        ASSERT_TRUE(w->Find("Canvas/MapView/Map/World1")->GetComponent<Button>()->Press());
+        w.Frames(1);
         GameObject* button = w->Find(c.button);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->GetComponent<Button>()->Press());

@@ -1,5 +1,6 @@
 // Every screen canvas of every scene lays out inside the screen, on a 16:9 screen and on a
 // 19.5:9 phone.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +102,13 @@ TEST(ScreenLayout, APhoneScreenKeepsTheWidthAndLosesHeight) {
     EXPECT_EQ(WidgetsOffScreen(*w).size(), 1u);
 }
 
+// The world a stage button belongs to ("Stage13Button" is in world 2), or 0 for other buttons.
+static int WorldOf(const std::string& name) {
+    int stage = 0;
+    if (std::sscanf(name.c_str(), "Stage%dButton", &stage) != 1 || stage < 1) return 0;
+    return (stage - 1) / 10 + 1;
+}
+
 TEST(ScreenLayout, TheWorldMapsStageButtonsStandApart) {
     const auto content = RealContent();
     for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f}) {
@@ -116,6 +124,8 @@ TEST(ScreenLayout, TheWorldMapsStageButtonsStandApart) {
         ASSERT_GE(buttons.size(), 8u);
         for (size_t i = 0; i < buttons.size(); ++i)
             for (size_t j = i + 1; j < buttons.size(); ++j) {
+                // The panel shows one world's ten stages at a time, each world in the same places.
+                if (WorldOf(buttons[i].first) != WorldOf(buttons[j].first)) continue;
                 const Rect& a = buttons[i].second;
                 const Rect& b = buttons[j].second;
                 bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
