@@ -447,6 +447,11 @@ void BattleManager::UpdateTargetCursor() {
     }
 }
 
+namespace {
+// The fight clock's text reaches this far down from the top of the screen, with a margin.
+constexpr float kFightClockBand = 90.0f;
+}  // namespace
+
 void BattleManager::UpdateHealthLabel() {
     Text* label = hpText.get();
     if (!label) return;
@@ -501,7 +506,12 @@ void BattleManager::UpdateHealthLabel() {
     } else if (!cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt)) {
         return;
     }
-    if (rect) rect->anchoredPosition = labelAt;
+    if (rect) {
+        // Never up into the fight clock's band at the top of the screen.
+        const float highest = Camera::ScreenSize().y - kFightClockBand - rect->sizeDelta.y * (1 - rect->pivot.y);
+        labelAt.y = std::min(labelAt.y, highest);
+        rect->anchoredPosition = labelAt;
+    }
 }
 
 // ---------------------------------------------------------------- targetable rows

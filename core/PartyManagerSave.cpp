@@ -379,6 +379,12 @@ bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
         if (dbh) dbh->KeepAside(result.text);
         return failed(e.what());
     }
+    // A record with values the game cannot use is refused whole, before any other choice.
+    if (const std::vector<std::string> problems = CheckPlayerRecord(record); !problems.empty()) {
+        for (const std::string& problem : problems) services.Log("The cloud player record is not applied: " + problem);
+        if (dbh) dbh->KeepAside(result.text);
+        return failed("the cloud record holds values the game cannot use");
+    }
     // The record with more play in it wins: a cloud copy that fell behind this device's
     // progress (a write that failed, play without a connection) is kept aside, not applied.
     if (!(record.timePlayed >= timePlayed)) {

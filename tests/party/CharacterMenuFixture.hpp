@@ -19,6 +19,7 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"
+#include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -82,6 +83,8 @@ struct MenuWorld {
     void EnterMainMenu(const std::vector<Hero>& heroes) {
         EnterTitle(w);
         SetRoster(heroes);
+        // A player who has seen the opening story scene: its dialogue would cover the menu.
+        if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
         w->LoadSceneNow(1);
         w.Frames(3);
     }
