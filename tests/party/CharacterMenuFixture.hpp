@@ -83,10 +83,15 @@ struct MenuWorld {
     void EnterMainMenu(const std::vector<Hero>& heroes) {
         EnterTitle(w);
         SetRoster(heroes);
-        // A player who has seen the opening story scene: its dialogue would cover the menu.
-        if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
+        AsReturningPlayer();
         w->LoadSceneNow(1);
         w.Frames(3);
+    }
+    // A player who has seen the opening story scene (its dialogue would cover the menu) and who
+    // came through the title screen's version check (so the main menu runs none of its own).
+    void AsReturningPlayer() {
+        if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
+        if (GameController* c = GameController::gameController.get()) c->hasCheckedForUpdates = true;
     }
     void OpenMenu() {
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Buttons/CharacterMenuButton"));

@@ -22,10 +22,10 @@ std::vector<int32_t> FieldedUnits(const BattleManager& bm) {
 }  // namespace
 
 TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
-    GTEST_SKIP() << "Known gap after joining the new menus: a drag onto a formation slot does not reach it from the new main menu yet.";
     MenuWorld m;
     EnterTitle(m.w);
     SetRoster({{"Knight", "Arn"}, {"Priest", "Bea"}, {"Mage", "Cyd"}});
+    m.AsReturningPlayer();
     m.w->LoadSceneNow(1);
     m.w.Frames(3);
     Canvas* menu = m.Find(kMenu)->GetComponent<Canvas>();
@@ -71,6 +71,8 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
 
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Buttons/WorldMapButton"));
     ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == 46; }));
+    m.w.Frames(2);
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/MapView/Map/World1"));
     m.w.Frames(2);
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Panel/Stages/Stage1Button"));
     ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == 5; }));

@@ -39,7 +39,6 @@ TEST_F(FormationPage, SlotsRestoreTheSavedFormation) {
 }
 
 TEST_F(FormationPage, EditsAsATable) {
-    GTEST_SKIP() << "Known gap after joining the new menus: a drag onto a formation slot does not reach it from the new main menu yet.";
     // Each row: the edit, then the whole five-list.
     struct Row {
         const char* what;
@@ -85,7 +84,6 @@ TEST_F(FormationPage, TheTenHeroListIsSavedOnlyWithMoreThanFiveEntries) {
 }
 
 TEST_F(FormationPage, TutorialStage20RefusesADropOnTheFirstSlotButNotATap) {
-    GTEST_SKIP() << "Known gap after joining the new menus: a drag onto a formation slot does not reach it from the new main menu yet.";
     TutorialManager::tm->tutorialStage = 20;
     m.Tap(m.Slot(false, 0));  // empties it
     m.Tap(m.Slot(false, 1));
@@ -104,13 +102,13 @@ TEST_F(FormationPage, TutorialStage20RefusesADropOnTheFirstSlotButNotATap) {
 }
 
 TEST(FormationPageRestore, AStaleUnitIDSurvivesUntilATapInItsGroup) {
-    GTEST_SKIP() << "Known gap after joining the new menus: a drag onto a formation slot does not reach it from the new main menu yet.";
     MenuWorld m;
     EnterTitle(m.w);
     SetRoster(kFive);
     // Unit 7 belongs to no roster entry.
     m.gc()->formation5Man = {3, 0, 7, 0, 0};
     m.gc()->formation10Man = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    m.AsReturningPlayer();
     m.w->LoadSceneNow(1);
     m.w.Frames(3);
     m.OpenMenu();
