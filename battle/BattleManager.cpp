@@ -13,6 +13,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
@@ -204,7 +205,7 @@ Routine BattleManager::DelayedStartBattle() {
     if (gc && gc->enableAdvancedSpells) StartPartyAuras();
     if (pvpBattle) StartRoutine(FindEnemyPlayers());
     if (pvpBattle) waveInPlace_ = true;
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
 }
 
 Routine BattleManager::FindEnemyPlayers() {
@@ -254,13 +255,16 @@ void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex,
 }
 
 Routine BattleManager::SpawnEnemy() {
+    // The wave holds the battle from its pause until its opening ends; a spawn that ends early
+    // (the battle manager gone) gives the battle back.
+    BattleLock lock;
     waveSpawning_ = true;
     waveInPlace_ = false;
     SimulatorManager::SetTracking(world(), false);  // a damage test measures fighting time only
     GameController* gc = Controller();
     if (waitToSpawn) {
         // Every wave after a kill: a pause, then the wave banner.
-        GameController::frozen = true;
+        lock.Take();
         co_await Wait(4.0);
         waitToSpawn = false;
         for (const Ref<GameObject>* banner : {&flyInTextLeft, &flyInTextRight}) {
@@ -320,17 +324,20 @@ Routine BattleManager::SpawnEnemy() {
     for (const Ref<GameObject>& t : targets)
         if (GameObject* g = t.get())
             for (GameObject* c : g->children()) c->SetActive(false);
-    GameController::frozen = true;
+    lock.Take();
     co_await Wait(2.0);
     if (!falkerSceneIsPlaying)
         for (const Ref<GameObject>& t : targets)
             if (GameObject* g = t.get())
                 for (GameObject* c : g->children()) c->SetActive(true);
     waveInPlace_ = true;
-    GameController::frozen = true;
+    lock.Take();
     CheckForTargetable();
     co_await Wait(3.0);
-    if (!StoryHoldsTheBattle()) GameController::frozen = false;
+    if (StoryHoldsTheBattle())
+        lock.HandOver();  // the story releases it
+    else
+        lock.Release();
     SimulatorManager::SetTracking(world(), true);
 }
 
@@ -629,13 +636,13 @@ void BattleManager::EnemyKilled() {
     if (health->hasDialogue && (storyScene || health->cinematicDeath)) {
         // The story line or the boss's cut-scene starts the completion later.
         if (gc) gc->inCombat = false;
-        GameController::frozen = true;
+        BattleLock::Freeze();
         return;
     }
     StartRoutine(Complete(false, false));
     if (health->cinematicDeath) {
         if (gc) gc->inCombat = false;
-        GameController::frozen = true;
+        BattleLock::Freeze();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/ScrollingBattleText.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
@@ -129,7 +130,7 @@ void Run(H& h) {
             if (MainCamera* cam = MainCamera::Find(w)) cam->camTarget = &unit;
             const StoryManager* sm = StoryManager::sm.get();
             if (sm && sm->currentScene != 0 && sm->currentScene == h.storyStage) {
-                GameController::frozen = true;
+                BattleLock::Freeze();
                 h.currentHealth = 1;
                 h.StartRoutine(h.WaitAndShowDialogue());
                 if (Animator* a = h.anim.get()) a->SetTrigger("Dialogue");

@@ -14,14 +14,12 @@
 
 WorldLocal<Ref<GameController>> GameController::gameController;
 WorldLocal<std::string> GameController::username;
-WorldLocal<bool> GameController::frozen = false;
 WorldLocal<float> GameController::battleSpeed = 0.5f;
 WorldLocal<float> GameController::gameSpeed = 1.0f;
 
 PB_STATIC_RESET([] {
     GameController::gameController.reset();
     GameController::username = "";
-    GameController::frozen = false;
     GameController::battleSpeed = 0.5f;
     GameController::gameSpeed = 1.0f;
 });

@@ -23,7 +23,8 @@ public:
     // ---- class-wide
     static WorldLocal<Ref<GameController>> gameController;
     static WorldLocal<std::string> username;
-    static WorldLocal<bool> frozen;
+    // The battle's one-action lock; set and cleared only through BattleLock (core/BattleLock.hpp).
+    static const WorldLocal<bool>& frozen;
     static WorldLocal<float> battleSpeed;
     static WorldLocal<float> gameSpeed;
 

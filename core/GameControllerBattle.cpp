@@ -7,6 +7,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/PostGameStats.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
@@ -63,7 +64,7 @@ void GameController::EnemyDowned(int32_t moneyToAdd, int32_t expToAdd) {
 
 void GameController::NewEndOfBattle() {
     inCombat = false;
-    frozen = true;
+    BattleLock::Freeze();
     ResetPartyOrder();
     // Only a battle with ultimates carries its points on; one without them keeps the points
     // carried from before.

@@ -2,6 +2,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
@@ -44,10 +45,10 @@ void GameController::PlayerDeath() {
 }
 
 Routine GameController::GameOver() {
-    frozen = true;
+    BattleLock::Freeze();
     inCombat = false;
     co_await Wait(4.0);
-    frozen = true;
+    BattleLock::Freeze();
     if (world().activeSceneIndex() == kMainMenuScene) co_return;
     if (gameOverScreen) world().Instantiate(gameOverScreen);
     BattleManager* battle = BattleManager::bm.get();

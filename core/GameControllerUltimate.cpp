@@ -5,6 +5,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/UltimateSpells.hpp"
@@ -45,7 +46,7 @@ void GameController::HighAdvancedSpellBackground() {
 Routine GameController::Ultimate() {
     World& w = world();
     ulting = true;
-    frozen = true;
+    BattleLock::Freeze();
     if (GameObject* light = mainLight.get()) light->SetActive(false);
     if (GameObject* backdrop = CameraBackdrop(w)) backdrop->SetActive(true);
     terrain = Ref<GameObject>(w.Find("Terrain"));
@@ -84,7 +85,7 @@ void GameController::EndUlt() {
     if (inCombat) {
         if (MainCamera* cam = MainCamera::Find(w))
             if (cam->cameraMode != CameraModes::Revolve) cam->cameraMode = CameraModes::Manual;
-        frozen = false;
+        BattleLock::Unfreeze();
     }
     if (GameObject* backdrop = CameraBackdrop(w)) backdrop->SetActive(false);
     if (GameObject* t = terrain.get()) t->SetActive(true);

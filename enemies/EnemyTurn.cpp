@@ -15,21 +15,6 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 
-// ---------------------------------------------------------------- the lock
-
-BattleLock::~BattleLock() { Release(); }
-
-void BattleLock::Take() {
-    GameController::frozen = true;
-    held_ = true;
-}
-
-void BattleLock::Release() {
-    if (!held_) return;
-    held_ = false;
-    GameController::frozen = false;
-}
-
 // ---------------------------------------------------------------- first frame
 
 void EnemyTurn::Awake() { gameController = GameController::gameController; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/EnemyController.hpp"
+#include "core/BattleLock.hpp"  // every ability holds the battle's lock through it
 #include "core/MainCamera.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "platform/engine/Content.hpp"
@@ -19,25 +20,6 @@ class GameController;
 class SpellAnnouncer;
 class Animator;
 class BattleManager;
-
-// The battle's one-action lock (GameController::frozen) held by one action. It is released by
-// Release(), or when the action's routine ends without reaching its release (its unit was
-// removed in mid-action), so a lost routine never leaves the battle frozen.
-class BattleLock {
-public:
-    BattleLock() = default;
-    BattleLock(const BattleLock&) = delete;
-    BattleLock& operator=(const BattleLock&) = delete;
-    ~BattleLock();
-    void Take();
-    void Release();
-    // Leaves the lock held for someone else to release (the heroes' ultimate).
-    void HandOver() { held_ = false; }
-    bool held() const { return held_; }
-
-private:
-    bool held_ = false;
-};
 
 // Level scaling of one class (GainLevels). M = GameController::multiplyPlayerHealthBy, L = level.
 struct EnemyScalingRow {

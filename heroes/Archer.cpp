@@ -76,7 +76,8 @@ ArrowParticleController* Archer::Shoot(const Prefab& arrow, GameObject* at, int3
 }
 
 Routine Archer::AutoAttack(int32_t) {
-    GameController::frozen = true;
+    BattleLock lock;
+    lock.Take();
     // Every peer shoots at its own battle's current target.
     BattleManager* battle = bm.get();
     target = battle ? battle->target : Ref<GameObject>();
@@ -85,7 +86,7 @@ Routine Archer::AutoAttack(int32_t) {
     Shoot(autoShot, target.get(), stats ? stats->damage : 0);
     GainAttackPoint();
     co_await Wait(0.5);
-    GameController::frozen = false;
+    lock.Release();
 }
 
 void Archer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
@@ -185,7 +186,9 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
     const int32_t shotDamage = AimedShotDamage();
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Aimed Shot");
     if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -194,7 +197,7 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
 
     if (!target) {
         if (!co_await WaitFor(self, 1.0)) co_return;
-        spellsteps::Unlock(world());
+        spellsteps::Unlock(world(), lock);
         co_return;
     }
     int32_t damage = online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage;
@@ -222,7 +225,7 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     if (!co_await WaitFor(self, 1.6)) co_return;
     Trigger("Attack");
     if (!co_await WaitFor(self, 1.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Rapid Fire
@@ -233,7 +236,9 @@ Routine Archer::ScatterShot(std::vector<float> multipliers) {
     const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
     const int32_t shotDamage = ScatterShotDamage();
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Rapid Fire");
     if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -258,14 +263,15 @@ Routine Archer::ScatterShot(std::vector<float> multipliers) {
         }
     }
     if (!co_await WaitFor(self, 2.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Take Cover
 
 Routine Archer::TakeCover() {
     Ref<Archer> self = this;
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     spellsteps::Announce(*this, "Take Cover");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing, true);
@@ -277,7 +283,7 @@ Routine Archer::TakeCover() {
         TankSwap();
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
-    spellsteps::Lock();
+    lock.Take();
     StartRoutine(Buff());
     if (target && InComboWindow()) {
         spellsteps::Camera(world(), CameraModes::Focus, target.get());
@@ -289,7 +295,7 @@ Routine Archer::TakeCover() {
         swingTimer = 0.0f;
     }
     if (!co_await WaitFor(self, 0.4)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 Routine Archer::Buff() {

@@ -9,6 +9,7 @@
 #include "battle/ScrollingBattleText.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -120,7 +121,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
     if (runs(6) && !hold && target && swingTimer >= swingTime && !GameController::frozen) {
         bool decides = !online || IsMine();
         // A non-owning copy never takes the lock: the owner's call starts the attack here.
-        if (rules.locksWhenFull && decides) GameController::frozen = true;
+        if (rules.locksWhenFull && decides) BattleLock::Freeze();
         bool crit = false;
         if (rules.rollsCrit && decides) {
             float roll = world().random().Range(0.0f, 1.0f);
@@ -169,10 +170,12 @@ int32_t BaseCharacterClass::ComboDamage() const {
     return d + d / 2;
 }
 
-void BaseCharacterClass::ReleaseLock() const {
-    GameController* gc = GameController::gameController.get();
-    if (gc && gc->ulting) return;
-    GameController::frozen = false;
+void BaseCharacterClass::ReleaseLock(BattleLock& lock) const {
+    if (BattleLock::UltimateRuns()) {
+        lock.HandOver();  // the ultimate releases lock and camera itself
+        return;
+    }
+    lock.Release();
     if (MainCamera* camera = MainCamera::Find(world())) camera->cameraMode = CameraModes::Manual;
 }
 
@@ -198,7 +201,8 @@ void BaseCharacterClass::Trigger(const std::string& name) {
 
 Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
     if (!target) co_return;
-    GameController::frozen = true;
+    BattleLock lock;
+    lock.Take();
     targetPos = StepInPosition();
     co_await Wait(0.2);
     Trigger("Attack");
@@ -220,11 +224,12 @@ Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
     co_await Wait(0.5);
     targetPos = startPosition;
     gameObject()->transform.SetPosition(startPosition);
-    GameController::frozen = false;
+    lock.Release();
 }
 
 Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift) {
-    GameController::frozen = true;
+    BattleLock lock;
+    lock.Take();
     co_await Wait(0.2);
     Trigger("Attack");
     co_await Wait(0.3);
@@ -241,7 +246,7 @@ Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, fl
     if (GameObject* t = target.get()) OnHitEffects(t);
     GainAttackPoint();
     co_await Wait(0.3);
-    GameController::frozen = false;
+    lock.Release();
 }
 
 // ---------------------------------------------------------------- on-hit passives

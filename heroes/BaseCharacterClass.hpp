@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BattleLock.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
@@ -92,7 +93,7 @@ public:
     int32_t ComboDamage() const;
     // The release step of every spell: unless the ultimate runs (it releases both itself),
     // clear the battle's lock and give the camera back to the player.
-    void ReleaseLock() const;
+    void ReleaseLock(BattleLock& lock) const;
 
     // ---- spells
     // Starts this class's routine of spellID on this peer, with the cast's rolls (crit flags

@@ -100,13 +100,14 @@ void Berserker::PhysicalHitAt(GameObject* unit) {
 Routine Berserker::AutoAttack(int32_t magnitude) {
     Ref<Berserker> self = this;
     if (!target) co_return;
-    GameController::frozen = true;
+    BattleLock lock;
+    lock.Take();
     targetPos = StepInPosition();
     co_await Wait(0.3);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     Fire("1SwordAttack");
     co_await Wait(0.2);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     PlayVoiceClip(1);
     if (GameObject* t = target.get()) {
         int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
@@ -117,35 +118,36 @@ Routine Berserker::AutoAttack(int32_t magnitude) {
     PlayEffectClip(1);
     GainAttackPoint();
     co_await Wait(0.3);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     // It walks back while the battle goes on.
     targetPos = startPosition;
-    GameController::frozen = false;
+    lock.Release();
 }
 
 Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
     Ref<Berserker> self = this;
     const int32_t recoil = Recoil();
     const int32_t berserk = BerserkDamage();
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Berserk");
     const bool combo = InComboWindow();
     if (combo && !Ulting()) FocusOn(gameObject());
     Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target) {
         PointCameraAt(target.get());
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         targetPos = StepInPosition();
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("1SwordAttack");
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         PlayVoiceClip(2);
         if (GameObject* t = target.get()) {
             PhysicalHitAt(t);
@@ -165,27 +167,27 @@ Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
                 }
         }
         co_await Wait(0.4);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     if (target && combo) {
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         targetPos = StepInPosition();
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit(multipliers, 1)) OnHitEffects(target.get());
         swingTimer = 0.0f;
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     // A Berserker that fell stays where it is.
     if (PlayerCharHealth* health = OwnHealth(); !health || health->currentHealth > 0) targetPos = startPosition;
     co_await Wait(1.0);
-    if (!self) co_return ReleaseWithoutHero();
-    ReleaseLock();
+    if (!self) co_return ReleaseWithoutHero(lock);
+    ReleaseLock(lock);
 }
 
 void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multipliers, bool versus) {
@@ -213,23 +215,24 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
     } else {
         for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) targets.push_back(enemy);
     }
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Cleave");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
     Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target) {
         PointCameraAt(target.get());
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         PlayVoiceClip(1);
         PlayEffectClip(3);
         Transform& me = gameObject()->transform;
@@ -238,15 +241,15 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
         const bool versus = target && !target->GetComponent<EnemyHealth>();
         CleaveSweep(damage, multipliers, versus);
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         CleaveSweep(damage, multipliers, versus);
         PlayVoiceClip(2);
         PlayEffectClip(3);
         co_await Wait(0.1);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
     } else {
         co_await Wait(0.1);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     // The follow-up may find a new target when the sweeps felled the old one.
@@ -259,19 +262,20 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
         // Struck from where it stands.
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit(multipliers, 4)) OnHitEffects(target.get());
         swingTimer = 0.0f;
     }
     co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     targetPos = startPosition;
-    ReleaseLock();
+    ReleaseLock(lock);
 }
 
 Routine Berserker::PowerUp() {
     Ref<Berserker> self = this;
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Rage");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
@@ -279,32 +283,32 @@ Routine Berserker::PowerUp() {
     Effect(castingRing, me.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing), gameObject());
     if (target && combo) ComboMarker(comboText);
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     Effect(powerUpSpell, gameObject()->transform.position(), gameObject()->transform.rotation(), gameObject());
-    GameController::frozen = true;
+    lock.Take();
     co_await Wait(1.8);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
     StartRoutine(Buff());
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero();
+    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target && combo) {
         StartComboAttack();
         FocusOn(target.get());
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("Attack");
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero();
+        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit({}, 0)) OnHitEffects(target.get());
         swingTimer = 0.0f;
     }
     targetPos = startPosition;
     gameObject()->transform.SetPosition(startPosition);
     co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero();
-    ReleaseLock();
+    if (!self) co_return ReleaseWithoutHero(lock);
+    ReleaseLock(lock);
 }
 
 Routine Berserker::Buff() {

@@ -46,32 +46,6 @@ bool Ulting() {
     return gc && gc->ulting;
 }
 
-// The battle's one-action lock for one spell. The release step gives it back (unless the
-// ultimate owns it); a spell whose routine ends early, its Knight removed, gives it back too.
-class SpellLock {
-public:
-    SpellLock() = default;
-    SpellLock(const SpellLock&) = delete;
-    SpellLock& operator=(const SpellLock&) = delete;
-    ~SpellLock() {
-        if (held_ && !Ulting()) GameController::frozen = false;
-    }
-    void Take() {
-        GameController::frozen = true;
-        held_ = true;
-    }
-    // The release step of every spell: the lock, and the camera back to the player.
-    void Release() {
-        held_ = false;
-        if (Ulting()) return;
-        GameController::frozen = false;
-        if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
-    }
-
-private:
-    bool held_ = false;
-};
-
 // Online every peer must reach the same stuns: the rolls come from the cast's own arrays (which
 // the caster's owner rolled and sent) and the Knight's view, not from each peer's own source.
 Random StunRollsOf(const std::vector<bool>& crits, const std::vector<float>& multipliers, int32_t viewId) {
@@ -196,7 +170,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
         for (GameObject* o : w.FindGameObjectsWithTag("Enemy")) listed.emplace_back(o);
     }
 
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Bash"));
     const bool combo = InComboWindow();
@@ -253,7 +227,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
     ReturnHome();
     co_await Wait(0.3f);
     if (!self) co_return;
-    lock.Release();
+    ReleaseLock(lock);
 }
 
 // ---------------------------------------------------------------- Defend
@@ -267,7 +241,7 @@ void Character1::Buff() {
 
 Routine Character1::Defend(std::vector<float> multipliers) {
     Ref<Character1> self = this;
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Defend"));
     const bool combo = InComboWindow();
@@ -312,7 +286,7 @@ Routine Character1::Defend(std::vector<float> multipliers) {
     ReturnHome();
     co_await Wait(0.4f);
     if (!self) co_return;
-    lock.Release();
+    ReleaseLock(lock);
 }
 
 // ---------------------------------------------------------------- Blessing
@@ -347,7 +321,7 @@ void Character1::BuffAll() {
 
 Routine Character1::Blessing() {
     Ref<Character1> self = this;
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Blessing"));
     const bool combo = InComboWindow();
@@ -392,7 +366,7 @@ Routine Character1::Blessing() {
     ReturnHome();
     co_await Wait(0.4f);
     if (!self) co_return;
-    lock.Release();
+    ReleaseLock(lock);
 }
 
 // ---------------------------------------------------------------- starting the spells

@@ -30,7 +30,8 @@ void Druid::Update() {
 }
 
 Routine Druid::AutoAttack(int32_t magnitude) {
-    GameController::frozen = true;
+    BattleLock lock;
+    lock.Take();
     co_await Wait(0.2);
     Trigger("Attack");
     co_await Wait(0.3);
@@ -43,7 +44,7 @@ Routine Druid::AutoAttack(int32_t magnitude) {
     PlayAttackSound();
     GainAttackPoint();
     co_await Wait(0.3);
-    GameController::frozen = false;
+    lock.Release();
 }
 
 void Druid::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }

@@ -113,12 +113,13 @@ GameObject* FrostMage::Frostball(GameObject* at, int32_t damage, int32_t stun, b
 Routine FrostMage::Icicles(std::vector<float>) {
     Ref<FrostMage> self = this;
     const int32_t icicleDamage = IcicleDamage();
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     spellsteps::Announce(*this, "Ice Lance");
     spellsteps::CastingRing(*this, castingRing);
     if (!co_await WaitFor(self, 1.0)) co_return;
     if (!target) {
-        spellsteps::Unlock(world());
+        spellsteps::Unlock(world(), lock);
         co_return;
     }
     if (!co_await WaitFor(self, 0.5)) co_return;
@@ -135,7 +136,7 @@ Routine FrostMage::Icicles(std::vector<float>) {
     if (!co_await WaitFor(self, 0.5)) co_return;
     Trigger("Attack");
     if (!co_await WaitFor(self, 2.5)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Frostball
@@ -148,7 +149,9 @@ Routine FrostMage::Fireball(std::vector<float> multipliers) {
     auto roll = [&](size_t i) { return online ? spellrolls::At(multipliers, i) : 1.0f; };
     GameController* gc = GameController::gameController.get();
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Frostball");
     if (InComboWindow() && !(gc && gc->ulting)) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -175,7 +178,7 @@ Routine FrostMage::Fireball(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 1.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Ice Rain
@@ -193,7 +196,9 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
         for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
     }
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Ice Rain");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -241,7 +246,7 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 2.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- the whirlwind

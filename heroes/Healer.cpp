@@ -70,10 +70,9 @@ bool Healer::HoldsSwing() {
 
 Routine Healer::AutoAttack(int32_t magnitude) {
     // Only a lock this swing took is released at its end.
-    bool tookLock = false;
+    BattleLock lock;
     if (target) {
-        GameController::frozen = true;
-        tookLock = true;
+        lock.Take();
         targetPos = StepInPosition();
         co_await Wait(0.2);
         Trigger("Attack");
@@ -89,7 +88,7 @@ Routine Healer::AutoAttack(int32_t magnitude) {
     GainAttackPoint();
     co_await Wait(0.3);
     targetPos = startPosition;
-    if (tookLock) GameController::frozen = false;
+    lock.Release();
 }
 
 void Healer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
@@ -117,7 +116,8 @@ GameObject* Healer::GetLowestHealth(bool resurrection) {
 }
 
 Routine Healer::Resurrection() {
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) StartRoutine(announcer->AnnounceSpell("Ressurection"));
     MainCamera* camera = MainCamera::Find(world());
     if (camera) {
@@ -159,11 +159,7 @@ Routine Healer::Resurrection() {
         if (auto* health = a->GetComponent<PlayerCharHealth>())
             health->TakeDamage(-healing, PlayerCharHealth::DamageType::Healing);
     co_await Wait(1.0);
-    GameController* gc = GameController::gameController.get();
-    if (!gc || !gc->ulting) {
-        GameController::frozen = false;
-        if (MainCamera* cam = MainCamera::Find(world())) cam->cameraMode = CameraModes::Manual;
-    }
+    ReleaseLock(lock);
 }
 
 void Healer::ResurrectionRPC() { StartRoutine(Resurrection()); }
@@ -180,25 +176,6 @@ bool Ulting() {
     return gc && gc->ulting;
 }
 
-// The battle's lock held by one spell. A spell routine that ends before its last step (the
-// Priest was removed while the routine ran on another host) releases it on the way out, so
-// the battle never stays frozen; unless the ultimate runs, which releases it itself.
-class SpellLock {
-public:
-    SpellLock() { GameController::frozen = true; }
-    SpellLock(const SpellLock&) = delete;
-    SpellLock& operator=(const SpellLock&) = delete;
-    ~SpellLock() {
-        if (held_) Release();
-    }
-    void Release() {
-        held_ = false;
-        if (!Ulting()) GameController::frozen = false;
-    }
-
-private:
-    bool held_ = true;
-};
 }  // namespace
 
 float Healer::Roll(const std::vector<float>& multipliers, size_t i) const {
@@ -262,7 +239,8 @@ void Healer::ComboStrike(const std::vector<float>& multipliers) {
 
 Routine Healer::SingleHeal(std::vector<float> multipliers) {
     Ref<Healer> self = this;
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Light"));
     SpawnCastingRing(startPosition);
     const int32_t healing = RoundToInt(singleHealMultiplier * static_cast<float>(stats ? stats->healing : 0));
@@ -314,7 +292,8 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
     Ref<Healer> self = this;
     const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
     groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Circle"));
     SpawnCastingRing(gameObject()->transform.position());
     if (target) {
@@ -369,7 +348,8 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
     Ref<Healer> self = this;
     int32_t shotDamage = RoundToInt(static_cast<float>(stats ? stats->attackPower : 0) * 1.5f * photonMultiplier);
     if (OnlineBattle()) shotDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(shotDamage));
-    SpellLock lock;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Photon Blast"));
     const bool combo = InComboWindow();
     if (combo && !Ulting())

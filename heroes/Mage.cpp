@@ -71,7 +71,9 @@ Routine Mage::Cyclone(std::vector<float> multipliers) {
     // The blast takes no random multiplier, online or not.
     const int32_t blast = BlastDamage();
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Explosion");
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
@@ -100,7 +102,7 @@ Routine Mage::Cyclone(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 1.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Ignite
@@ -155,7 +157,9 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
     const bool online = SpellsOnline();
     const int32_t dotDamage = RoundToInt(static_cast<float>(AP()) * 0.5f * shockMultiplier);
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Ignite");
     spellsteps::CastingRing(*this, castingRing);
     if (!co_await WaitFor(self, 1.0)) co_return;
@@ -189,5 +193,5 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 2.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }

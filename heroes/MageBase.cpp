@@ -84,7 +84,9 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
     }
     const int32_t bolts = ShockBolts(shockMultiplier);
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Shock");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -122,7 +124,7 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 2.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Fireball
@@ -139,7 +141,9 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
         return gc && gc->ulting;
     };
 
-    spellsteps::Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+
+    lock.Take();
     spellsteps::Announce(*this, "Fireball");
     if (InComboWindow() && !ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
@@ -171,7 +175,7 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
         if (!co_await WaitFor(self, 0.3)) co_return;
     }
     if (!co_await WaitFor(self, 1.0)) co_return;
-    spellsteps::Unlock(world());
+    spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- the whirlwind

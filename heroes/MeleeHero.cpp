@@ -77,10 +77,12 @@ bool MeleeHero::Ulting() const {
     return gc && gc->ulting;
 }
 
-void MeleeHero::ReleaseWithoutHero() {
-    GameController* gc = GameController::gameController.get();
-    if (gc && gc->ulting) return;
-    GameController::frozen = false;
+void MeleeHero::ReleaseWithoutHero(BattleLock& lock) {
+    if (BattleLock::UltimateRuns()) {
+        lock.HandOver();  // the ultimate releases lock and camera itself
+        return;
+    }
+    lock.Release();
     if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
 }
 

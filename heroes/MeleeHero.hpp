@@ -47,7 +47,7 @@ protected:
     PlayerCharHealth* OwnHealth() const;
     bool Ulting() const;
     // The release step when the hero left the field during its spell.
-    static void ReleaseWithoutHero();
+    static void ReleaseWithoutHero(BattleLock& lock);
     // Both sides of a versus battle are told apart by who owns each hero (offline: one side).
     static bool SameSide(const GameObject& a, const GameObject& b);
 };

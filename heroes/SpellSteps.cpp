@@ -4,6 +4,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/World.hpp"
@@ -19,8 +20,6 @@ GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at, Quaternion rot
     if (!prefab) return nullptr;
     return world.Instantiate(prefab, at, rotation);
 }
-
-void Lock() { GameController::frozen = true; }
 
 void Announce(BaseCharacterClass& hero, const std::string& bannerText) {
     if (SpellAnnouncer* banner = hero.spellAnnouncer.get()) hero.StartRoutine(banner->AnnounceSpell(bannerText));
@@ -43,10 +42,12 @@ void Camera(World& world, CameraModes mode, GameObject* target) {
     camera->cameraMode = mode;
 }
 
-void Unlock(World& world) {
-    GameController* gc = GameController::gameController.get();
-    if (gc && gc->ulting) return;
-    GameController::frozen = false;
+void Unlock(World& world, BattleLock& lock) {
+    if (BattleLock::UltimateRuns()) {
+        lock.HandOver();  // the ultimate releases lock and camera itself
+        return;
+    }
+    lock.Release();
     Camera(world, CameraModes::Manual);
 }
 
@@ -55,13 +56,14 @@ void EndUltimate(World& world) {
         gc->EndUlt();
         return;
     }
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     Camera(world, CameraModes::Manual);
 }
 
 Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Prefab castingRing) {
     World& world = hero->world();
-    Lock();
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     if (hero->target) {
         Announce(*hero, "Cyclone");
         Camera(world, CameraModes::Focus, hero->gameObject());
@@ -88,6 +90,7 @@ Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Pr
     if (!co_await WaitFor(hero, 0.1)) co_return;
     if (hero->target)
         if (!co_await WaitFor(hero, 4.0)) co_return;
+    lock.HandOver();  // the ultimate's end releases it
     EndUltimate(world);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Routine.hpp"
 
 class BaseCharacterClass;
+class BattleLock;
 
 namespace spellsteps {
 
@@ -26,8 +27,7 @@ struct WaitFor : Wait {
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at);
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at, Quaternion rotation);
 
-// The spell's opening: the battle's lock and the banner (started on the hero).
-void Lock();
+// The spell's banner (started on the hero).
 void Announce(BaseCharacterClass& hero, const std::string& bannerText);
 // The casting ring at the hero's feet; a child of the hero when attached.
 void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached = false);
@@ -35,9 +35,9 @@ void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached = f
 void ComboText(BaseCharacterClass& hero, const Prefab& comboText);
 // Frames `target` in `mode` (a null target keeps the camera's target).
 void Camera(World& world, CameraModes mode, GameObject* target = nullptr);
-// The spell's release: unless the ultimate runs, the lock is cleared and the camera is the
-// player's again.
-void Unlock(World& world);
+// The spell's release: unless the ultimate runs (it releases both itself), the spell's lock is
+// cleared and the camera is the player's again.
+void Unlock(World& world, BattleLock& lock);
 
 // The end of the ultimate that the casters' whirlwind calls: the game controller's EndUlt
 // (without a controller, the lock and the camera are released).

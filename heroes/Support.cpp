@@ -53,22 +53,24 @@ void Support::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitu
 
 bool Support::OnMySide(const GameObject& member) const { return !VersusBattle() || SameSide(member, *gameObject()); }
 
-void Support::Release() {
-    GameController* gc = GameController::gameController.get();
-    if (gc && gc->ulting) return;
-    GameController::frozen = false;
+void Support::Release(BattleLock& lock) {
+    if (BattleLock::UltimateRuns())
+        lock.HandOver();  // the ultimate releases it
+    else
+        lock.Release();
 }
 
 Routine Support::AutoAttack(int32_t magnitude) {
     Ref<Support> self = this;
     if (!target) co_return;
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     targetPos = StepInPosition();
     co_await Wait(0.2);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
     Fire("Attack");
     co_await Wait(0.3);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
     if (GameObject* t = target.get()) {
         Strike(t, magnitude != 0 ? magnitude : (stats ? stats->damage : 0));
         OnHitEffects(t);
@@ -77,10 +79,10 @@ Routine Support::AutoAttack(int32_t magnitude) {
     PlayVoiceClip(1);
     PlayEffectClip(1);
     co_await Wait(0.3);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
     // The battle resumes while the Monk walks home.
     targetPos = startPosition;
-    Release();
+    Release(lock);
 }
 
 // ---------------------------------------------------------------- amounts
@@ -148,21 +150,22 @@ Routine Support::Guardian(std::vector<float> multipliers) {
     Ref<Support> self = this;
     const int32_t healing = GuardianHealing();
     const int32_t shieldDuration = 2;
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Guardian");
     Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
-    if (!target) co_return Release();
+    if (!target) co_return Release(lock);
     const bool combo = InComboWindow();
     if (combo) ComboMarker(comboText);
     co_await Wait(1.0);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
     if (GameObject* ally = GetLowestHealth())
         Effect(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, TemplateRotation(lightSpell), ally);
     co_await Wait(0.8);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
     Fire("Attack");
     co_await Wait(0.3);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
 
     // Chosen again: the most wounded may have changed during the wind-up.
     if (GameObject* ally = GetLowestHealth()) {
@@ -177,31 +180,32 @@ Routine Support::Guardian(std::vector<float> multipliers) {
         }
     }
     co_await Wait(1.0);
-    if (!self) co_return Release();
+    if (!self) co_return Release(lock);
 
     if (target && combo) {
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(1);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         targetPos = startPosition;
         swingTimer = 0.0f;
     }
-    Release();
+    Release(lock);
 }
 
 Routine Support::SupportBuff(std::vector<float> multipliers) {
     Ref<Support> self = this;
     const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
     groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Acuity");
     Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     const bool combo = InComboWindow();
@@ -209,10 +213,10 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
     if (target) {
         if (combo) ComboMarker(comboText);
         co_await Wait(1.0);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         for (const Ref<GameObject>& member : group) {
             GameObject* hero = member.get();
             if (!hero || !OnMySide(*hero)) continue;
@@ -221,31 +225,31 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
                 Effect(buffSpell, hero->transform.position() + Vector3::up() * 0.6f, TemplateRotation(buffSpell));
         }
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         StartRoutine(Buff(multipliers));
         co_await Wait(1.0);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
     }
 
     if (target && combo) {
         // One unit in front of the target, whatever its attacking distance.
         targetPos = target->transform.position() + Vector3(0, 0, -1);
         co_await Wait(0.2);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(1);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         targetPos = startPosition;
         swingTimer = 0.0f;
     }
     co_await Wait(1.0);
-    if (!self) co_return Release();
-    Release();
+    if (!self) co_return Release(lock);
+    Release(lock);
 }
 
 Routine Support::Buff(std::vector<float> multipliers) {
@@ -267,7 +271,8 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     Ref<Support> self = this;
     const int32_t strikeDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(IronStrikeDamage()));
     const int32_t armorLoss = IronStrikeArmorLoss();
-    GameController::frozen = true;
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
     Announce("Iron Strike");
     Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     const bool combo = InComboWindow();
@@ -275,13 +280,13 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     if (target) {
         if (combo) ComboMarker(comboText);
         co_await Wait(1.0);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         if (GameObject* t = target.get()) {
             Strike(t, strikeDamage);
             SimulatorManager::AddSkillDamage(world(), strikeDamage);
@@ -293,23 +298,23 @@ Routine Support::IronFist(std::vector<float> multipliers) {
             PlayEffectClip(1);
         }
         co_await Wait(0.5);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
     }
 
     if (target && combo) {
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(2);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release();
+        if (!self) co_return Release(lock);
         swingTimer = 0.0f;
     }
     targetPos = startPosition;
-    Release();
+    Release(lock);
 }

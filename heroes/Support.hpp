@@ -63,5 +63,5 @@ private:
     // A member of the Monk's side (always, offline).
     bool OnMySide(const GameObject& member) const;
     // The Monk's release step: the lock only; the camera is left alone.
-    static void Release();
+    static void Release(BattleLock& lock);
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "battle/BattleManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
@@ -291,7 +292,7 @@ void StoryManager::CarryOutBreak() {
                 if (!g || g->name == "SpellDescriptionTooltip") continue;
                 g->SetActive(g->name == "AutoSpells" ? gc->allowAutoBattle : true);
             }
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
     }
     if (world().activeSceneIndex() >= kFirstBattleScene && scene != kWorldMap && bm && bm->waveNumber >= bm->waves &&
         bm->enemyCount == 0)
@@ -300,7 +301,7 @@ void StoryManager::CarryOutBreak() {
 }
 
 Routine StoryManager::AutoTyping() {
-    if (GameController* gc = GameController::gameController.get(); gc && gc->inCombat) GameController::frozen = true;
+    if (GameController* gc = GameController::gameController.get(); gc && gc->inCombat) BattleLock::Freeze();
     const std::string text =
         currentScene >= 1 && static_cast<size_t>(currentScene) < scenes.size() && storyStage >= 0 &&
                 static_cast<size_t>(storyStage) < scenes[static_cast<size_t>(currentScene)].size()
@@ -387,7 +388,7 @@ void StoryManager::checkForTutorialDialogues() {
     // tutorial.
     if (tm->tutorialStage == 31) {
         tm->tutorialStage = 32;
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
     }
-    if (tm->tutorialStage == 32) GameController::frozen = false;
+    if (tm->tutorialStage == 32) BattleLock::Unfreeze();
 }

@@ -1,5 +1,6 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
@@ -18,5 +19,5 @@ void TutorialManager::Awake() { tm = this; }
 
 void TutorialManager::TutorialButtonClicked() {
     ++tutorialStage;
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
 }

@@ -13,6 +13,7 @@
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "core/BattleLock.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
@@ -163,7 +164,7 @@ public:
     }
     ~BattleWorld() {
         World::Scope scope(*world);
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
     }
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;

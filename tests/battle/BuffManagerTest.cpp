@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/BuffManager.hpp"
+#include "core/BattleLock.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;
@@ -43,13 +44,13 @@ TEST_F(BuffTest, AnEnrageLastsItsDurationInBattleTimeAndTakesItsBonusBack) {
 TEST_F(BuffTest, EffectTimeStandsStillWhileTheBattleIsFrozen) {
     unit->damage = 10;
     Start(buffs->Enrage(1, wolf));
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Seconds(10.0f);
     EXPECT_TRUE(buffs->HasBuff("Enrage"));
     buffs->KillAllBuffs();  // ends at the first free frame
     u.Frames(5);
     EXPECT_TRUE(buffs->HasBuff("Enrage"));
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_FALSE(buffs->HasBuff("Enrage"));
     EXPECT_EQ(unit->damage, 10);
@@ -230,10 +231,10 @@ TEST_F(HeroBuffs, TheColliderIsOnExactlyWhileAnEffectRunsEvenWhenFrozen) {
     u.Frames(1);
     EXPECT_FALSE(box->enabled());
     Start(buffs->Enrage(1, hero));
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Frames(1);
     EXPECT_TRUE(box->enabled());
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Seconds(2.1f);
     EXPECT_FALSE(buffs->HasBuff("Enrage"));
     u.Frames(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/MagicZone.hpp"
+#include "core/BattleLock.hpp"
 #include "tests/heroes/HeroFixture.hpp"
 
 using namespace hero_test;
@@ -89,10 +90,10 @@ TEST(MagicZone, ItLastsItsDurationInBattleTimeAndStandsStillWhileTheBattleIsHeld
     // battleSpeed 0.5: 6 battle seconds are 12 s of scaled time.
     f.b.Seconds(11.8f);
     ASSERT_TRUE(o);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     f.b.Seconds(5.0f);
     EXPECT_TRUE(o) << "held with the battle";
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     f.b.Seconds(0.4f);
     EXPECT_FALSE(o);
     EXPECT_FALSE(ZoneField::Shielded(f.ally));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
+#include "core/BattleLock.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
@@ -45,7 +46,7 @@ protected:
     static BattleManager* Begin(BattleWorld& p) {
         BattleManager* m = VersusManager(p);
         World::Scope scope(*p.world);
-        GameController::frozen = true;
+        BattleLock::Freeze();
         m->BeginBattle();
         return m;
     }

@@ -5,6 +5,7 @@
 #include "battle/MagicZone.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
+#include "core/BattleLock.hpp"
 #include "heroes/Healer.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
@@ -112,36 +113,36 @@ TEST_F(HeroTest, OnlyWhatPassesTheBarrierIsShown) {
 
 TEST_F(HeroTest, ABerserkRecoilToExactlyZeroDownsTheHeroEvenIfHealed) {
     health->currentHealth = 10;
-    GameController::frozen = true;
+    BattleLock::Freeze();
     health->TakeDamage(10, DamageType::Berserk);
     EXPECT_TRUE(health->suicide);
     health->TakeDamage(-80, DamageType::Healing);
     EXPECT_EQ(health->currentHealth, 80);
     u.Frames(3);
     EXPECT_FALSE(health->dead);  // frozen: not yet
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_TRUE(health->dead);
 }
 
 TEST_F(HeroTest, AHealBeforeTheFreezeEndsSavesAHeroAtZero) {
-    GameController::frozen = true;
+    BattleLock::Freeze();
     health->TakeDamage(100, DamageType::Physical);
     ASSERT_EQ(health->currentHealth, 0);
     u.Frames(5);
     EXPECT_FALSE(health->dead);
     health->TakeDamage(-20, DamageType::Healing);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(2);
     EXPECT_FALSE(health->dead);
 }
 
 TEST_F(HeroTest, AHeroAtZeroDuringAnActionFallsInTheFirstFreeFrame) {
-    GameController::frozen = true;
+    BattleLock::Freeze();
     health->TakeDamage(100, DamageType::Physical);
     u.Frames(30);
     EXPECT_FALSE(health->dead);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_TRUE(health->dead);
     EXPECT_FALSE(hero->GetComponent<BaseCharacterClass>()->enabled());

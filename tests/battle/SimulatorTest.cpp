@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "battle/Simulator.hpp"
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "enemies/TrainingDummy.hpp"
 #include "platform/ui/InputField.hpp"
@@ -61,10 +62,10 @@ TEST(SimulatorMeter, TheClockCountsBattleSecondsOnlyWhileTrackedAndUnfrozen) {
     m->trackTime = true;
     u.Seconds(2);
     EXPECT_NEAR(m->dpsTimer, 1.0f, 1e-3f);  // battle speed 0.5
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Seconds(2);
     EXPECT_NEAR(m->dpsTimer, 1.0f, 1e-3f);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
 }
 
 TEST(SimulatorMeter, EveryEnemyHitCountsOnlyInADamageTest) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "battle/SpellRolls.hpp"
+#include "core/BattleLock.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
 
 using namespace spellbar_test;
@@ -133,7 +134,7 @@ TEST(SingleSpellButton, AutoCastFollowsEachMembersOwnCondition) {
         BarBattle::HealthPercent(hero, c.ownHealth);
         BarBattle::HealthPercent(other, c.otherHealth);
         BarBattle::Unit(hero)->stunned = c.stunned;
-        GameController::frozen = true;  // no fall is played out
+        BattleLock::Freeze();  // no fall is played out
         s.b.gc->autoSpells = true;
         s.Frames(1);
         EXPECT_EQ(button->activated, c.casts);
@@ -157,14 +158,14 @@ TEST(SingleSpellButton, AGrantedCastWaitsForTheBattleAndPlaysEvenAfterAStun) {
     GameObject* mage = s.Hero(Cls::Mage, 30, 30);
     SingleSpellButton* button = s.Make(Named("FireballButton"), mage);
     World::Scope scope(s.w);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     button->Activate();
     BarBattle::Unit(mage)->stunned = true;
     s.Seconds(1.0f);
     EXPECT_TRUE(button->activated);
     EXPECT_FALSE(s.GcdComplete());  // no refund
     EXPECT_TRUE(button->stunnedIndicator.get() == nullptr || button->stunnedIndicator->activeSelf());
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     s.Frames(1);
     EXPECT_EQ(s.casts.size(), 1u);
 }

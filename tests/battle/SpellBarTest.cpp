@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/SpellTable.hpp"
+#include "core/BattleLock.hpp"
 #include "core/ClassSpells.hpp"
 #include "core/PartyManager.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
@@ -82,7 +83,7 @@ TEST(SpellBarFrames, AFallenHeroLosesItsFrameAndAWaitingCastGivesTheGlobalCooldo
     s.Hero(Cls::Mage, 6, 7);
     s.Spawn();
     World::Scope scope(s.w);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     s.Tap(s.Button(0, 0));
     ASSERT_TRUE(s.Button(0, 0)->activated);
     ASSERT_FALSE(s.GcdComplete());
@@ -95,7 +96,7 @@ TEST(SpellBarFrames, AFallenHeroLosesItsFrameAndAWaitingCastGivesTheGlobalCooldo
     s.Frames(1);
     EXPECT_EQ(gone.get(), nullptr);
     EXPECT_NE(s.bar->frame2.get(), nullptr);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     s.Frames(1);
     EXPECT_TRUE(s.casts.empty());
 }
@@ -290,7 +291,7 @@ TEST(SpellBarUltimate, ATapFiresTheUltimateOnceNothingHoldsTheBattle) {
     u.bar->ultimatePoints = 10;
     u.ult->SetActive(true);
     u.Frames(1);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.button->Activate();
     EXPECT_TRUE(u.button->activated);
     EXPECT_FALSE(u.GcdComplete());
@@ -298,7 +299,7 @@ TEST(SpellBarUltimate, ATapFiresTheUltimateOnceNothingHoldsTheBattle) {
     EXPECT_TRUE(u.ult->activeSelf());
     EXPECT_EQ(u.bar->ultimatePoints, 10);
     EXPECT_FALSE(u.real->GetComponent<SpellBarManager>() == nullptr);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_FALSE(u.button->activated);
     EXPECT_EQ(u.bar->ultimatePoints, 0);

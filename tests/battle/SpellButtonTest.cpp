@@ -4,6 +4,7 @@
 
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
+#include "core/BattleLock.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
 
 using namespace spellbar_test;
@@ -60,7 +61,7 @@ TEST(SpellButtonStates, ATapUnderEachConditionGrantsQueuesOrDrops) {
         k.b.gc->enableSpellQueueing = c.queueing;
         if (c.cooling) k.bash->coolDownTimer = 1.0f;
         if (c.gcdRunning) k.bar->globalCDTimer = 0.5f;
-        GameController::frozen = c.frozen;
+        c.frozen ? BattleLock::Freeze() : BattleLock::Unfreeze();
         BarBattle::Unit(k.knight)->stunned = c.stunned;
         if (c.noEnemies) k.b.bm->targets.clear();
         k.Tap(k.bash);
@@ -101,7 +102,7 @@ TEST(SpellButtonStates, AStunClearsTheQueueAndShowsTheIndicator) {
 TEST(SpellButtonStates, AWaitingButtonStandsRaisedAndBlinksThenComesBackDown) {
     OneKnight k;
     World::Scope scope(k.w);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     auto* rect = k.bash->GetComponent<RectTransform>();
     float rest = rect->anchoredPosition.y;
     k.Tap(k.bash);
@@ -117,7 +118,7 @@ TEST(SpellButtonStates, AWaitingButtonStandsRaisedAndBlinksThenComesBackDown) {
     }
     EXPECT_LT(dimmest, 0.6f);
     EXPECT_GT(brightest, 0.9f);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     k.Frames(1);
     EXPECT_EQ(k.casts.size(), 1u);
     EXPECT_EQ(rect->anchoredPosition.y, rest);
@@ -166,9 +167,9 @@ TEST(SpellButtonQueue, TheQueuedTapIsGrantedWhenTheGlobalCooldownCompletes) {
     ASSERT_EQ(s.casts.size(), 1u);
     s.Tap(s.Button(1, 1));
     // 1 s of global cooldown at battle speed 0.5: 2 s; a frozen stretch does not count.
-    GameController::frozen = true;
+    BattleLock::Freeze();
     s.Seconds(3.0f);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     s.Seconds(1.9f);
     EXPECT_EQ(s.casts.size(), 1u);
     EXPECT_TRUE(s.Button(1, 1)->queued);
@@ -179,12 +180,12 @@ TEST(SpellButtonQueue, TheQueuedTapIsGrantedWhenTheGlobalCooldownCompletes) {
 TEST(SpellButtonQueue, ATapOnAnActivatedButtonCastsTheSpellTwice) {
     OneKnight k;
     World::Scope scope(k.w);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     k.Tap(k.bash);
     k.Tap(k.bash);
     EXPECT_TRUE(k.bash->activated);
     EXPECT_TRUE(k.bash->queued);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     k.Frames(1);
     ASSERT_EQ(k.casts.size(), 1u);
     // Bash: 4 s of cooldown at battle speed 0.5.
@@ -264,10 +265,10 @@ TEST(SpellButtonAutoCast, NothingIsChosenWhileFrozenOrWithAutoSpellsOff) {
     s.Seconds(1.0f);
     EXPECT_TRUE(s.casts.empty());
     s.b.gc->autoSpells = true;
-    GameController::frozen = true;
+    BattleLock::Freeze();
     s.Seconds(1.0f);
     EXPECT_FALSE(s.Button(0, 0)->activated);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     s.Frames(2);
     EXPECT_EQ(s.casts.size(), 1u);
 }
@@ -356,7 +357,7 @@ TEST(SpellButtonDisplay, TheComboHighlightShowsLateInTheSwingWhileTheSpellIsRead
         World::Scope scope(k.w);
         BarBattle::Unit(k.knight)->swingTimer = c.swing;
         if (c.cooling) k.bash->coolDownTimer = 0.0f;
-        GameController::frozen = true;
+        BattleLock::Freeze();
         k.Frames(1);
         EXPECT_EQ(k.bash->Highlight->enabled(), c.shown);
     }
@@ -373,7 +374,7 @@ TEST(SpellButtonDisplay, TheRingsShowTheShareOfEachCooldownStillToRun) {
     EXPECT_NEAR(k.bash->cooldownIndicator->fillAmount, 0.5f, 0.01f);
     EXPECT_EQ(k.bash->gcdIndicator->fillAmount, 0.0f);
     k.bar->globalCDTimer = 0.25f;
-    GameController::frozen = true;
+    BattleLock::Freeze();
     k.Frames(1);
     EXPECT_FLOAT_EQ(k.bash->gcdIndicator->fillAmount, 0.75f);
 }

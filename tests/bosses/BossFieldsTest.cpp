@@ -9,6 +9,7 @@
 #include "bosses/Garuda.hpp"
 #include "bosses/Sandwyrm.hpp"
 #include "bosses/UndeadDragon.hpp"
+#include "core/BattleLock.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "tests/bosses/BossFixture.hpp"
 
@@ -113,14 +114,14 @@ TEST(BossFields, AStunnedBossStillCastsASpellThatWasDueOnceTheLockIsFree) {
         BuffManager* buffs = BuffManager::Of(*e->gameObject());
         e->StartRoutine(buffs->Stun(20, e->gameObject()));
         // The lock is held by someone else while the spell falls due.
-        GameController::frozen = true;
+        BattleLock::Freeze();
         if (auto* s = dynamic_cast<Sandwyrm*>(e)) s->spellTimer = s->spellCooldown;
         if (auto* d = dynamic_cast<UndeadDragon*>(e)) d->flameBuffTimer = d->flameBuffCooldown;
         if (auto* g = dynamic_cast<Garuda*>(e)) g->windCleaveTimer = g->windCleaveCooldown;
         u.Frames(5);
         EXPECT_EQ(u.banner->spellText->text, "");
         const float swing = e->swingTimer;
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
         u.Frames(1);
         EXPECT_TRUE(e->stunned);
         EXPECT_EQ(u.banner->spellText->text, c.spell);

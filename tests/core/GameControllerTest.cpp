@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "platform/ui/InputField.hpp"
@@ -60,7 +61,7 @@ TEST(GameControllerLifecycle, ClassWideValuesResetWithANewWorld) {
     {
         GameWorld w;
         w->LoadSceneNow("TitleScreen");
-        GameController::frozen = true;
+        BattleLock::Freeze();
         GameController::gameSpeed = 3;
         GameController::username = "someone";
     }

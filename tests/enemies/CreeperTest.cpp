@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/EnemyHealth.hpp"
+#include "core/BattleLock.hpp"
 #include "enemies/Creeper.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Navigation.hpp"
@@ -79,10 +80,10 @@ TEST(CreeperSpawner, TheFirstBatchLeavesAtOnceAndTheNextAfterOneAndAQuarterSecon
 TEST(CreeperSpawner, WaitsWhileTheBattleIsFrozen) {
     UnitWorld u;
     CreeperSpawner* s = Spawner(u, 20);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Seconds(3);
     EXPECT_EQ(s->spawnedThisWave, 0);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_EQ(s->spawnedThisWave, 10);
 }
@@ -157,7 +158,7 @@ TEST(CreeperBite, ManyCreepersBiteTogetherAndABiteUnderWayLandsUnderTheLock) {
     }
     u.Frames(1);  // all four start a bite in this frame
     for (Creeper* c : swarm) EXPECT_EQ(c->GetComponent<Animator>()->TriggerCount("Attack"), 1);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Seconds(0.75f);
     EXPECT_EQ(HealthOf(hero), 10000 - 20);
     // While the lock is held no new bite starts and the timers stand still.
@@ -166,7 +167,7 @@ TEST(CreeperBite, ManyCreepersBiteTogetherAndABiteUnderWayLandsUnderTheLock) {
     EXPECT_EQ(swarm[0]->swingTimer, timer);
     EXPECT_EQ(swarm[0]->GetComponent<Animator>()->TriggerCount("Attack"), 1);
     EXPECT_TRUE(swarm[0]->GetComponent<NavMeshAgent>()->isStopped);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
 }
 
 TEST(CreeperBite, OutOfReachTheTimerKeepsItsValue) {

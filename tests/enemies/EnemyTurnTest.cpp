@@ -2,6 +2,7 @@
 // approach and its hold on the battle's lock, and the timers under stuns and locks.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "enemies/Wolf.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
@@ -147,7 +148,7 @@ TEST(EnemyFirstFrame, TimersStartAtRandomPointsAndTheDistanceIsNeverZero) {
     GameObject* a = u.Enemy("Wolf", 1, {0, 0, 3});
     GameObject* b = u.Enemy("Wolf", 1, {3, 0, 4});
     WolfOf(b)->attackingDistance = 0;
-    GameController::frozen = true;  // hold the timers where the first frame put them
+    BattleLock::Freeze();  // hold the timers where the first frame put them
     u.Frames(1);
     for (GameObject* g : {a, b}) {
         Wolf* w = WolfOf(g);
@@ -269,10 +270,10 @@ TEST(EnemyTimers, AFullAbilityTimerFiresUnderAStunOnceTheLockIsFree) {
     w->swingTimer = 0;
     w->spellTimer = w->spellCooldown;  // the Howl is due
     w->stunned = true;
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Frames(30);
     EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Howl"), 0);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_TRUE(GameController::frozen);  // the Howl took the lock
     EXPECT_EQ(w->spellTimer, 0.0f);

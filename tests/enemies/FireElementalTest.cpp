@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/HealthBar.hpp"
+#include "core/BattleLock.hpp"
 #include "enemies/FireElemental.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
@@ -143,7 +144,7 @@ TEST(FireElementalFireBlast, WithoutATargetOnlyTheBannerShowsAndARunningUltimate
         f->StartRoutine(f->FireBlast());
         EXPECT_EQ(u.banner->spellText->text, "FireBlast");
         EXPECT_EQ(GameController::frozen, ulting);
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BuffManager.hpp"
+#include "core/BattleLock.hpp"
 #include "enemies/LavaGolem.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
@@ -132,10 +133,10 @@ TEST(LavaGolemCommonFields, ItsStunHookStunsForTheGivenBattleTimeUnderTheLockedC
     g->Stunned(1.0f);
     EXPECT_TRUE(g->stunned);
     EXPECT_TRUE(g->GetComponent<Animator>()->GetBool("Stunned"));
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Seconds(3);
     EXPECT_TRUE(g->stunned);  // the stun clock stands under the lock
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Seconds(1.9f);
     EXPECT_TRUE(g->stunned);
     u.Seconds(0.2f);

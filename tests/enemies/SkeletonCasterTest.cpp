@@ -2,6 +2,7 @@
 // behind the front hero (two random bolts, or the boss's bolt at each), and their timers.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "enemies/SkeletonCaster.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
@@ -128,7 +129,7 @@ TEST(SkeletonEruption, WithoutATargetItEndsAtOnceLeavingTheLockToARunningUltimat
         s->StartRoutine(s->Eruption());
         EXPECT_EQ(GameController::frozen, ulting);
         EXPECT_EQ(u.banner->spellText->text, "Eruption");
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
         u.Seconds(6);
         EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 1000);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/MainCamera.hpp"
 #include "tests/frontend/StoryFixture.hpp"
 
@@ -23,7 +24,7 @@ struct StoryBattle : StoryWorld {
         bm->waveNumber = 2;
         bm->enemyCount = 0;
         gc->inCombat = true;
-        GameController::frozen = true;
+        BattleLock::Freeze();
         GameController::gameSpeed = 3.0f;
     }
     // Seconds in steps of 1/100 s.
@@ -226,7 +227,7 @@ TEST(StoryPlayer, ABattleTriggerWaitsForTheBattleToBeUnfrozen) {
     StoryWorld s;
     s.sm->currentScene = 3;
     s.w->LoadSceneNow(14);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     s.Steps(1);
     // The first wave's hold keeps the battle frozen for its first seconds.
     for (int i = 0; i < 40 && GameController::frozen && !s.sm->peopleAreTalkingDammit; ++i) s.Steps(1);

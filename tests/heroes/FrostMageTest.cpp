@@ -2,6 +2,7 @@
 // Frostball's stuns, Ice Rain's strikes and stun draws, the follow-ups and the receivers.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/IcicleParticleController.hpp"
 #include "tests/heroes/RangedFixture.hpp"
@@ -59,7 +60,7 @@ TEST(FrostMageSpells, IceLanceSendsAVolleyThatKeepsHittingAfterTheRelease) {
     EXPECT_EQ(before % 12, 0);
     {
         World::Scope scope(*b.world);
-        GameController::frozen = true;
+        BattleLock::Freeze();
     }
     b.Seconds(3.0f);
     int32_t after = 0;

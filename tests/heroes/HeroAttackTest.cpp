@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/BattleLock.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/ArrowParticleController.hpp"
 #include "heroes/Character1.hpp"
@@ -202,7 +203,7 @@ TEST(HeroAttack, APriestsSwingWithoutATargetLeavesTheLockAsItFoundIt) {
         HeroBattle b;
         GameObject* priest = b.Hero("Priest");
         b.Frames(1);
-        GameController::frozen = heldByOther;
+        heldByOther ? BattleLock::Freeze() : BattleLock::Unfreeze();
         Attack(priest, 0);
         b.Seconds(1.0f);
         EXPECT_EQ(GameController::frozen, heldByOther);
@@ -395,9 +396,10 @@ TEST(HeroAttack, TheReleaseStepLeavesTheLockAndTheCameraToARunningUltimate) {
         GameObject* hero = b.Hero("Mage");
         b.Frames(1);
         b.gc->ulting = ulting;
-        GameController::frozen = true;
+        BattleLock lock;
+        lock.Take();
         b.camera->cameraMode = CameraModes::Focus;
-        HeroBattle::Unit(hero)->ReleaseLock();
+        HeroBattle::Unit(hero)->ReleaseLock(lock);
         EXPECT_EQ(GameController::frozen, ulting);
         EXPECT_EQ(b.camera->cameraMode, ulting ? CameraModes::Focus : CameraModes::Manual);
     }

@@ -16,6 +16,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "core/BattleLock.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -71,7 +72,7 @@ struct HeroBattle {
     }
     ~HeroBattle() {
         World::Scope scope(*world);
-        GameController::frozen = false;
+        BattleLock::Unfreeze();
     }
     HeroBattle(const HeroBattle&) = delete;
     HeroBattle& operator=(const HeroBattle&) = delete;

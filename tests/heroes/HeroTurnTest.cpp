@@ -2,6 +2,7 @@
 // lock, the walk and the per-class differences of the frame.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/FrostMage.hpp"
@@ -82,7 +83,7 @@ TEST(HeroTurn, NothingHoldsTheTimerButTheBattle) {
             BaseCharacterClass* unit = HeroBattle::Unit(hero);
             unit->swingTimer = 4.5f;  // already full
             unit->stunned = c.stunned;
-            GameController::frozen = c.frozen;
+            c.frozen ? BattleLock::Freeze() : BattleLock::Unfreeze();
             b.Frames(120);
             EXPECT_EQ(unit->swingTimer, 4.5f);
             EXPECT_EQ(HeroBattle::Health(enemy), 1000);

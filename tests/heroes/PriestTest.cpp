@@ -2,6 +2,7 @@
 // Blast projectiles, the resurrection, and the receivers of an online cast.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/LightBlast.hpp"
 #include "tests/heroes/HeroFixture.hpp"
@@ -316,12 +317,12 @@ TEST(PriestResurrection, TheReviveDoesNotDependOnAnEnemyTarget) {
 TEST(PriestResurrection, WaitsWhileTheBattleIsHeldAndHoldsTheSwing) {
     PriestField f;
     f.Down(f.ally);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     f.healer->waitingToRessurect = true;
     f.b.Seconds(1.0f);
     EXPECT_TRUE(f.healer->waitingToRessurect);
     EXPECT_TRUE(PriestField::HealthOf(f.ally)->dead);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     f.b.Frames(1);
     EXPECT_FALSE(f.healer->waitingToRessurect);
     f.b.Seconds(4.0f);

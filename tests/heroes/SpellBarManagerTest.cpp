@@ -1,6 +1,7 @@
 // The spell bar's ultimate points, global cooldown and notice panel.
 #include <gtest/gtest.h>
 
+#include "core/BattleLock.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/heroes/HeroFixture.hpp"
@@ -82,10 +83,10 @@ TEST(SpellBarManager, TheGlobalCooldownRunsOnUnfrozenBattleTime) {
     b.bar->ResetGCD();
     b.Seconds(1.0f);
     EXPECT_NEAR(b.bar->globalCDTimer, 0.5f, 1e-4f);
-    GameController::frozen = true;
+    BattleLock::Freeze();
     b.Seconds(1.0f);
     EXPECT_NEAR(b.bar->globalCDTimer, 0.5f, 1e-4f);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     b.Seconds(1.5f);
     EXPECT_EQ(b.bar->globalCDTimer, 1.0f);
     b.bar->noGCD = true;
