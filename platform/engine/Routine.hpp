@@ -6,6 +6,15 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
+
+#include "platform/engine/Ref.hpp"
+
+// An object a routine works on: the world ends the routine once the object is gone.
+struct RoutineTie {
+    Ref<Object> what;
+    bool (*gone)(Object*) = nullptr;
+};
 
 struct WaitRequest {
     enum class Kind { None, NextFrame, Scaled, Unscaled, Until };
@@ -19,6 +28,7 @@ public:
     struct promise_type {
         WaitRequest request;
         std::exception_ptr exception;
+        std::vector<RoutineTie> ties;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -86,4 +96,23 @@ struct WaitUntil : detail::RoutineAwaitBase {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     void await_suspend(Routine::Handle h) const { h.promise().request = {WaitRequest::Kind::Until, 0, predicate}; }
+};
+
+// Ties the routine to an object it works on (its hero, the unit it strikes): from here on the
+// world ends the routine, as it ends one whose host is destroyed, before any later step once the
+// object is gone. It does not wait: the routine goes on at once.
+template <class T>
+struct TieTo {
+    RoutineTie tie;
+    explicit TieTo(T* object) {
+        tie.what = Ref<Object>(static_cast<Object*>(object));
+        tie.gone = [](Object* o) { return !o || static_cast<T*>(o)->destroyPending(); };
+    }
+    explicit TieTo(const Ref<T>& object) : TieTo(object.get()) {}
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) const {
+        h.promise().ties.push_back(tie);
+        return false;
+    }
+    void await_resume() const noexcept {}
 };

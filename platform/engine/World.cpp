@@ -386,6 +386,20 @@ void World::Destroy(GameObject* object, float delaySeconds) {
     destroyQueue_.emplace_back(object);
 }
 
+void World::DestroyImmediate(GameObject* object) {
+    if (!object || !Ref<GameObject>(object)) return;
+    std::vector<GameObject*> tree;
+    Subtree(object, tree);
+    for (GameObject* g : tree)
+        for (auto& c : g->components_)
+            for (const RoutineEntry* e : c->routines_)
+                if (e->running) {
+                    Destroy(object);
+                    return;
+                }
+    DestroyNow(object);
+}
+
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
@@ -821,6 +835,15 @@ void World::ReleaseEntry(RoutineEntry& e) {
     e.predicate = nullptr;
 }
 
+namespace {
+bool TiesHold(const detail::RoutineEntry& e) {
+    if (!e.handle) return true;
+    for (const RoutineTie& tie : e.handle.promise().ties)
+        if (tie.gone(tie.what.get())) return false;
+    return true;
+}
+}  // namespace
+
 void World::RunRoutines() {
     constexpr double kEpsilon = 1e-6;
     size_t n = routines_.size();
@@ -828,7 +851,7 @@ void World::RunRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead || e.running) continue;
         Component* host = e.host.get();
-        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy()) {
+        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy() || !TiesHold(e)) {
             ReleaseEntry(e);
             continue;
         }

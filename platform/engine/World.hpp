@@ -65,6 +65,10 @@ public:
     // Destroys at the end of this frame, or after delay seconds of scaled time.
     void Destroy(GameObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
+    // Destroys the object and its children at once: hooks run, lookups and Refs no longer find
+    // them, their routines end. Not from the object's own hooks; an object whose routine is in
+    // the middle of its step (the routine destroying its own unit) goes at the end of the frame.
+    void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
     // ---- lookups, always in creation order

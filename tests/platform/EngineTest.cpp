@@ -337,6 +337,49 @@ TEST(EngineLifecycle, DestroyRunsOnDisableAndOnDestroyAfterLateUpdate) {
                                         "Root.OnDisable", "Child.OnDisable", "Root.OnDestroy", "Child.OnDestroy"}));
 }
 
+TEST(EngineLifecycle, DestroyImmediateRemovesTheTreeAtOnce) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    root->tag = "Enemy";
+    root->AddComponent<TestRecorder>();
+    w.CreateObject("Child", root)->AddComponent<TestRecorder>();
+    GameObject* kept = w.CreateObject("Kept");
+    w.Step(kFrame);
+    TestRecorder::log.clear();
+
+    Ref<GameObject> ref = root;
+    w.DestroyImmediate(root);
+    EXPECT_EQ(TestRecorder::log,
+              (std::vector<std::string>{"Root.OnDisable", "Child.OnDisable", "Root.OnDestroy", "Child.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(w.Find("Root/Child"), nullptr);
+    EXPECT_EQ(w.Find("Kept"), kept);
+    w.DestroyImmediate(nullptr);  // nothing to do
+    w.Step(kFrame);
+    EXPECT_EQ(TestRecorder::log.size(), 4u);
+}
+
+TEST(EngineLifecycle, AnObjectDestroyedImmediatelyByItsOwnRoutineGoesAtTheEndOfTheFrame) {
+    World w;
+    GameObject* unit = w.CreateObject("Unit");
+    auto* recorder = unit->AddComponent<TestRecorder>();
+    w.Step(kFrame);
+    TestRecorder::log.clear();
+    bool after = false;
+    auto selfDestroy = [](World* world, GameObject* self, bool* ranOn) -> Routine {
+        co_await NextFrame();
+        world->DestroyImmediate(self);
+        *ranOn = self->name == "Unit";  // still there while its step runs
+    };
+    recorder->StartRoutine(selfDestroy(&w, unit, &after));
+    Ref<GameObject> ref = unit;
+    w.Step(kFrame);
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(TestRecorder::log, (std::vector<std::string>{"Unit.Update", "Unit.LateUpdate", "Unit.OnDisable", "Unit.OnDestroy"}));
+}
+
 TEST(EngineLifecycle, DestroyingOneComponentLeavesTheOthersOnItsObject) {
     World w;
     GameObject* g = w.CreateObject("Unit");

@@ -333,6 +333,69 @@ INSTANTIATE_TEST_SUITE_P(
                 [](World& w, GameObject* p, GameObject*, Host*) { w.Destroy(w.CreateObject("Sibling", p)); }, true}),
     [](const testing::TestParamInfo<EndCase>& i) { return i.param.name; });
 
+// ---------------------------------------------------------------- ties
+
+// Ticks once per frame, tied to two objects it works on.
+Routine TiedTicker(GameObject* unit, GameObject* target, int* ticks, int* freed) {
+    FrameProbe probe(freed);
+    co_await TieTo(unit);
+    co_await TieTo(target);
+    for (;;) {
+        ++*ticks;
+        co_await Wait(0.5);
+    }
+}
+
+struct TieCase {
+    const char* name;
+    // The world, the host's object, the two tied objects.
+    std::function<void(World&, GameObject* hostObject, GameObject* unit, GameObject* target)> act;
+    bool keepsRunning;
+};
+
+TEST(RoutineTies, EndTheRoutineOnceATiedObjectIsGone) {
+    const TieCase cases[] = {
+        {"its unit destroyed", [](World& w, GameObject*, GameObject* u, GameObject*) { w.Destroy(u); }, false},
+        {"its target destroyed", [](World& w, GameObject*, GameObject*, GameObject* t) { w.Destroy(t); }, false},
+        {"its unit's parent destroyed",
+         [](World& w, GameObject*, GameObject* u, GameObject*) { w.Destroy(u->parent()); }, false},
+        {"its unit destroyed at once", [](World& w, GameObject*, GameObject* u, GameObject*) { w.DestroyImmediate(u); },
+         false},
+        {"its host destroyed", [](World& w, GameObject* h, GameObject*, GameObject*) { w.Destroy(h); }, false},
+        // Only gone counts: a tied object that is switched off or swaps parents is still there.
+        {"its unit deactivated", [](World&, GameObject*, GameObject* u, GameObject*) { u->SetActive(false); }, true},
+        {"its target moved", [](World&, GameObject*, GameObject*, GameObject* t) { t->SetParent(nullptr); }, true},
+        {"an untied object destroyed",
+         [](World& w, GameObject*, GameObject*, GameObject*) { w.Destroy(w.CreateObject("Bystander")); }, true},
+    };
+    for (const TieCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ticks = 0, freed = 0;
+        World w;
+        GameObject* hostObject = w.CreateObject("Host");
+        auto* host = hostObject->AddComponent<Host>();
+        GameObject* side = w.CreateObject("Side");
+        GameObject* unit = w.CreateObject("Unit", side);
+        GameObject* target = w.CreateObject("Target", side);
+        RoutineHandle h = host->StartRoutine(TiedTicker(unit, target, &ticks, &freed));
+        EXPECT_EQ(ticks, 1);
+        w.Run(2, kFrame);
+
+        c.act(w, hostObject, unit, target);
+        w.Step(kFrame);
+        w.Step(kFrame);
+        const int ticksAfter = ticks;
+        w.Run(60, kFrame);
+        EXPECT_EQ(w.IsRunning(h), c.keepsRunning);
+        if (c.keepsRunning) {
+            EXPECT_EQ(ticks, ticksAfter + 2);
+        } else {
+            EXPECT_EQ(ticks, ticksAfter) << "no step runs once a tied object is gone";
+            EXPECT_EQ(freed, 1) << "the ended routine's frame must be freed";
+        }
+    }
+}
+
 TEST_F(Routines, StopAllRoutinesEndsThoseOfOneHostOnly) {
     auto* other = object->AddComponent<Host>();
     host->StartRoutine(Ticker(&ticks, &freed));
