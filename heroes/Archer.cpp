@@ -18,7 +18,6 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 
-using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(Archer) {
     using A = Archer;
@@ -181,7 +180,7 @@ Routine Archer::AimComboArrow(Ref<ArrowParticleController> arrow) {
 }
 
 Routine Archer::AimedShot(std::vector<float> multipliers) {
-    Ref<Archer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = OnlineBattle();
     const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
     const int32_t shotDamage = AimedShotDamage();
@@ -193,10 +192,10 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (!target) {
-        if (!co_await WaitFor(self, 1.0)) co_return;
+        co_await Wait(1.0);
         spellsteps::Unlock(world(), lock);
         co_return;
     }
@@ -204,34 +203,34 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     if (ArrowParticleController* shot = Shoot(aimedShot, HighestAttack(), damage)) shot->stunDuration = AimedShotStun();
     SimulatorManager::AddSkillDamage(world(), shotDamage);
     if (InComboWindow()) {
-        if (!co_await WaitFor(self, 0.4)) co_return;
+        co_await Wait(0.4);
         spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-        if (!co_await WaitFor(self, 0.1)) co_return;
+        co_await Wait(0.1);
     } else {
-        if (!co_await WaitFor(self, 0.1)) co_return;
+        co_await Wait(0.1);
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.5)) co_return;
+        co_await Wait(0.5);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(roll * static_cast<float>(combo));
         // The combo arrow keeps its template's stun.
         if (ArrowParticleController* shot = Shoot(aimedShot, nullptr, combo)) StartRoutine(AimComboArrow(shot));
-        if (!co_await WaitFor(self, 0.2)) co_return;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
+        co_await Wait(0.2);
     } else {
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
     }
-    if (!co_await WaitFor(self, 1.6)) co_return;
+    co_await Wait(1.6);
     Trigger("Attack");
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Rapid Fire
 
 Routine Archer::ScatterShot(std::vector<float> multipliers) {
-    Ref<Archer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = OnlineBattle();
     const float roll = online ? spellrolls::At(multipliers, 0) : 1.0f;
     const int32_t shotDamage = ScatterShotDamage();
@@ -243,58 +242,58 @@ Routine Archer::ScatterShot(std::vector<float> multipliers) {
     if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (target) {
         // The volley spreads its arrows over the other side by itself.
         Shoot(scatterShot, nullptr, online ? RoundToInt(roll * static_cast<float>(shotDamage)) : shotDamage);
         SimulatorManager::AddSkillDamage(world(), shotDamage);
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-        if (!co_await WaitFor(self, 1.6)) co_return;
+        co_await Wait(1.6);
         Trigger("Attack");
         if (target && InComboWindow()) {
             swingTimer = 0.0f;
-            if (!co_await WaitFor(self, 0.5)) co_return;
+            co_await Wait(0.5);
             int32_t combo = ComboDamage();
             if (online) combo = RoundToInt(roll * static_cast<float>(combo));
             Shoot(aimedShot, spellTarget.get(), combo);
-            if (!co_await WaitFor(self, 0.3)) co_return;
+            co_await Wait(0.3);
         }
     }
-    if (!co_await WaitFor(self, 2.0)) co_return;
+    co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Take Cover
 
 Routine Archer::TakeCover() {
-    Ref<Archer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     spellsteps::Announce(*this, "Take Cover");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing, true);
     if (target && InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 0.5)) co_return;
+    co_await Wait(0.5);
 
     // The step back is the offline game's; online both peers keep the formation they have.
     if (!OnlineBattle() && PersonBehindMe()) {
         TankSwap();
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
     lock.Take();
     StartRoutine(Buff());
     if (target && InComboWindow()) {
         spellsteps::Camera(world(), CameraModes::Focus, target.get());
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.5)) co_return;
+        co_await Wait(0.5);
         Shoot(aimedShot, nullptr, ComboDamage());
         if (GameObject* t = target.get()) OnHitEffects(t);
         swingTimer = 0.0f;
     }
-    if (!co_await WaitFor(self, 0.4)) co_return;
+    co_await Wait(0.4);
     spellsteps::Unlock(world(), lock);
 }
 

@@ -157,7 +157,7 @@ int32_t Character1::BashAmount(int32_t i, bool crit, const std::vector<float>& m
 }
 
 Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers) {
-    Ref<Character1> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     World& w = world();
     for (bool crit : crits) w.services().Log(std::string("Crits: ") + (crit ? "true" : "false"));
     stunDuration = 1;
@@ -178,17 +178,14 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
     PlaceRing(false);
     if (combo) StartCombo(true);
     co_await Wait(1.5f);
-    if (!self) co_return;
 
     if (GameObject* aim = target.get()) {
         FocusCamera(aim, false);
         targetPos = StepInPosition();
         co_await Wait(0.2f);
-        if (!self) co_return;
         Trigger("Attack");
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
         co_await Wait(0.3f);
-        if (!self) co_return;
         // Online against heroes the strike goes through their hero health.
         const bool heroTargets = OnlineBattle() && !enemyHealth;
         Random sharedRolls = StunRollsOf(crits, multipliers, ViewIdOf(gameObject()));
@@ -210,23 +207,19 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
         OnHitEffects(target.get());
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
         co_await Wait(0.3f);
-        if (!self) co_return;
 
         if (target && combo) {
             targetPos = StepInPosition();
             Trigger("Attack");
             co_await Wait(0.3f);
-            if (!self) co_return;
             ComboHit(target.get(), spellrolls::At(multipliers, 1));
             if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
             co_await Wait(0.5f);
-            if (!self) co_return;
         }
     }
 
     ReturnHome();
     co_await Wait(0.3f);
-    if (!self) co_return;
     ReleaseLock(lock);
 }
 
@@ -240,7 +233,7 @@ void Character1::Buff() {
 }
 
 Routine Character1::Defend(std::vector<float> multipliers) {
-    Ref<Character1> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Defend"));
@@ -249,16 +242,13 @@ Routine Character1::Defend(std::vector<float> multipliers) {
     PlaceRing(true);
     if (target && combo) StartCombo(true);
     co_await Wait(0.5f);
-    if (!self) co_return;
 
     if (tank_swap::SwapToFront(*this)) {
         co_await Wait(0.3f);
-        if (!self) co_return;
     }
 
     Trigger("Defend");
     co_await Wait(0.4f);
-    if (!self) co_return;
 
     if (defendSpell) {
         Transform& t = gameObject()->transform;
@@ -266,7 +256,6 @@ Routine Character1::Defend(std::vector<float> multipliers) {
     }
     lock.Take();
     co_await Wait(1.8f);
-    if (!self) co_return;
 
     Buff();
     if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound3);
@@ -276,16 +265,13 @@ Routine Character1::Defend(std::vector<float> multipliers) {
         FocusCamera(target.get(), true);
         targetPos = StepInPosition();
         co_await Wait(0.2f);
-        if (!self) co_return;
         Trigger("Attack");
         co_await Wait(0.5f);
-        if (!self) co_return;
         ComboHit(target.get(), spellrolls::At(multipliers, 2));
     }
 
     ReturnHome();
     co_await Wait(0.4f);
-    if (!self) co_return;
     ReleaseLock(lock);
 }
 
@@ -320,7 +306,7 @@ void Character1::BuffAll() {
 }
 
 Routine Character1::Blessing() {
-    Ref<Character1> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Blessing"));
@@ -329,15 +315,12 @@ Routine Character1::Blessing() {
     PlaceRing(true);
     if (target && combo) StartCombo(true);
     co_await Wait(0.5f);
-    if (!self) co_return;
 
     Trigger("Defend");
     co_await Wait(0.4f);
-    if (!self) co_return;
 
     lock.Take();
     co_await Wait(1.8f);
-    if (!self) co_return;
 
     if (defendParticle) {
         Transform& t = gameObject()->transform;
@@ -355,17 +338,14 @@ Routine Character1::Blessing() {
         FocusCamera(target.get(), true);
         targetPos = StepInPosition();
         co_await Wait(0.2f);
-        if (!self) co_return;
         Trigger("Attack");
         co_await Wait(0.5f);
-        if (!self) co_return;
         // Blessing carries no rolls.
         ComboHit(target.get(), 1.0f);
     }
 
     ReturnHome();
     co_await Wait(0.4f);
-    if (!self) co_return;
     ReleaseLock(lock);
 }
 

@@ -15,7 +15,6 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
-using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(FrostMage) {
     using F = FrostMage;
@@ -111,18 +110,18 @@ GameObject* FrostMage::Frostball(GameObject* at, int32_t damage, int32_t stun, b
 // ---------------------------------------------------------------- Ice Lance
 
 Routine FrostMage::Icicles(std::vector<float>) {
-    Ref<FrostMage> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const int32_t icicleDamage = IcicleDamage();
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     spellsteps::Announce(*this, "Ice Lance");
     spellsteps::CastingRing(*this, castingRing);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     if (!target) {
         spellsteps::Unlock(world(), lock);
         co_return;
     }
-    if (!co_await WaitFor(self, 0.5)) co_return;
+    co_await Wait(0.5);
     Transform& me = gameObject()->transform;
     if (GameObject* volley = spellsteps::Spawn(world(), icicles, me.position() + me.up() * 1.2f + me.forward() * 0.8f)) {
         if (IcicleParticleController* controller = IcicleParticleController::Of(*volley)) {
@@ -133,16 +132,16 @@ Routine FrostMage::Icicles(std::vector<float>) {
         SimulatorManager::AddSkillDamage(world(), icicleDamage);
         if (auto* system = volley->GetComponent<ParticleSystem>()) system->rateOverTime = IcicleRate();
     }
-    if (!co_await WaitFor(self, 0.5)) co_return;
+    co_await Wait(0.5);
     Trigger("Attack");
-    if (!co_await WaitFor(self, 2.5)) co_return;
+    co_await Wait(2.5);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Frostball
 
 Routine FrostMage::Fireball(std::vector<float> multipliers) {
-    Ref<FrostMage> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = OnlineBattle();
     // The Frost Mage keeps its own current target.
     const int32_t frostballDamage = FrostballDamage();
@@ -156,35 +155,35 @@ Routine FrostMage::Fireball(std::vector<float> multipliers) {
     if (InComboWindow() && !(gc && gc->ulting)) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (target) {
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t damage = online ? RoundToInt(roll(0) * static_cast<float>(frostballDamage)) : frostballDamage;
         Frostball(target.get(), damage, 1, false);
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         if (InComboWindow()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(roll(0) * static_cast<float>(combo));
         Frostball(target.get(), combo, 2, false);
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Ice Rain
 
 Routine FrostMage::IceRain(std::vector<float> multipliers) {
-    Ref<FrostMage> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = OnlineBattle();
     const bool versus = VersusBattle();
     // The strikes take no random multiplier, online or not.
@@ -202,24 +201,24 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
     spellsteps::Announce(*this, "Ice Rain");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (target) {
         if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
         if (InComboWindow()) {
             spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-            if (!co_await WaitFor(self, 0.1)) co_return;
+            co_await Wait(0.1);
         }
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound3);
         // First the falling ice over every foe, then the strikes one by one.
         for (const Ref<GameObject>& foe : foes) {
             if (GameObject* unit = foe.get()) spellsteps::Spawn(world(), iceRainPrefab, unit->transform.position() + Vector3::up() * 3.0f);
-            if (!co_await WaitFor(self, 0.1)) co_return;
+            co_await Wait(0.1);
         }
-        if (!co_await WaitFor(self, 0.4)) co_return;
+        co_await Wait(0.4);
         for (const Ref<GameObject>& foe : foes) {
             GameObject* unit = foe.get();
             if (!unit) continue;  // gone before its turn
@@ -229,7 +228,7 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
                 enemy->TakeDamage(strike, DamageType::Magic, false);
             }
             SimulatorManager::AddSkillDamage(world(), strike);
-            if (!co_await WaitFor(self, 0.1)) co_return;
+            co_await Wait(0.1);
             if (GameObject* still = foe.get())
                 if (world().random().RangeInclusive(1, 3) == 1)
                     if (BuffManager* buffs = BuffManager::Of(*still)) StartRoutine(buffs->Stun(2, still));
@@ -237,15 +236,15 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(spellrolls::At(multipliers, 6) * static_cast<float>(combo));
         Frostball(target.get(), combo, 0, true);
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 2.0)) co_return;
+    co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }
 

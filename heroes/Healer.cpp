@@ -238,7 +238,7 @@ void Healer::ComboStrike(const std::vector<float>& multipliers) {
 }
 
 Routine Healer::SingleHeal(std::vector<float> multipliers) {
-    Ref<Healer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) announcer->StartRoutine(announcer->AnnounceSpell("Holy Light"));
@@ -248,18 +248,14 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         const bool combo = InComboWindow();
         if (combo) ShowComboText();
         co_await Wait(1.0);
-        if (!self) co_return;
         if (GameObject* ally = GetLowestHealth(false); ally && lightSpell)
             world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f,
                                 Quaternion::Euler(lightSpell.spec()->rotation), ally);
         co_await Wait(0.8);
-        if (!self) co_return;
         Trigger("Attack");
         co_await Wait(0.15);
-        if (!self) co_return;
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
         co_await Wait(0.15);
-        if (!self) co_return;
         Ref<GameObject> healed = GetLowestHealth(false);
         if (GameObject* ally = healed.get())
             if (auto* health = ally->GetComponent<PlayerCharHealth>()) {
@@ -268,19 +264,15 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
                 health->TakeDamage(amount, DamageType::Healing);
             }
         co_await Wait(1.0);
-        if (!self) co_return;
         if (GameObject* ally = healed.get())
             if (auto* unit = ally->GetComponent<BaseCharacterClass>()) unit->targetPos = unit->startPosition;
         if (target && InComboWindow()) {
             ComboStepIn(true);
             co_await Wait(0.2);
-            if (!self) co_return;
             Trigger("Attack");
             co_await Wait(0.3);
-            if (!self) co_return;
             ComboStrike(multipliers);
             co_await Wait(0.3);
-            if (!self) co_return;
             swingTimer = 0.0f;
         }
     }
@@ -289,7 +281,7 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
 }
 
 Routine Healer::HealGroup(std::vector<float> multipliers) {
-    Ref<Healer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
     groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
     BattleLock lock(BattleLock::Ultimate::Keeps);
@@ -299,16 +291,12 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
     if (target) {
         if (InComboWindow()) ShowComboText();
         co_await Wait(1.0);
-        if (!self) co_return;
         Trigger("Attack");
         co_await Wait(0.3);
-        if (!self) co_return;
         if (areaLightSpell) world().Instantiate(areaLightSpell);
         co_await Wait(0.2);
-        if (!self) co_return;
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
         co_await Wait(0.6);
-        if (!self) co_return;
         for (size_t i = 0; i < group.size(); ++i) {
             GameObject* member = group[i].get();
             if (!member) continue;
@@ -324,28 +312,23 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
             health->TakeDamage(amount, DamageType::Healing);
         }
         co_await Wait(1.0);
-        if (!self) co_return;
         if (target && InComboWindow()) {
             ComboStepIn(false);
             co_await Wait(0.2);
-            if (!self) co_return;
             Trigger("Attack");
             co_await Wait(0.3);
-            if (!self) co_return;
             ComboStrike(multipliers);
             co_await Wait(0.3);
-            if (!self) co_return;
             swingTimer = 0.0f;
         }
     }
     targetPos = startPosition;
     co_await Wait(1.0);
-    if (!self) co_return;
     lock.Release();
 }
 
 Routine Healer::PhotonBlast(std::vector<float> multipliers) {
-    Ref<Healer> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     int32_t shotDamage = RoundToInt(static_cast<float>(stats ? stats->attackPower : 0) * 1.5f * photonMultiplier);
     if (OnlineBattle()) shotDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(shotDamage));
     BattleLock lock(BattleLock::Ultimate::Keeps);
@@ -360,10 +343,8 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
     SpawnCastingRing(gameObject()->transform.position());
     if (combo) ShowComboText();
     co_await Wait(1.0);
-    if (!self) co_return;
     if (!target) {
         co_await Wait(1.5);
-        if (!self) co_return;
     } else {
         const Vector3 home = gameObject()->transform.position();
         auto fire = [&](Vector3 at, Ref<GameObject> aim) {
@@ -378,15 +359,12 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         };
         fire(home + Vector3::up() * 0.75f + Vector3::forward() * 0.6f, target);
         co_await Wait(0.3);
-        if (!self) co_return;
         if (combo) {
             BattleManager* battle = bm.get();
             fire(home + Vector3::up() * 1.75f + Vector3::forward() * 1.6f,
                  battle ? battle->target : Ref<GameObject>{});
             co_await Wait(0.9);
-            if (!self) co_return;
             co_await Wait(0.2);
-            if (!self) co_return;
             swingTimer = 0.0f;
             if (MainCamera* camera = MainCamera::Find(world())) {
                 camera->camTarget = target;
@@ -395,12 +373,9 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         }
         Trigger("Attack2");
         co_await Wait(0.2);
-        if (!self) co_return;
         if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
         co_await Wait(1.1);
-        if (!self) co_return;
         co_await Wait(1.5);
-        if (!self) co_return;
     }
     lock.Release();
     if (!Ulting())

@@ -10,7 +10,6 @@
 #include "heroes/SpellSteps.hpp"
 #include "platform/engine/World.hpp"
 
-using spellsteps::WaitFor;
 
 REGISTER_COMPONENT(Mage) {
     using M = Mage;
@@ -66,7 +65,7 @@ void Mage::Burn(GameObject* unit, int32_t duration, int32_t total) {
 // ---------------------------------------------------------------- Explosion
 
 Routine Mage::Cyclone(std::vector<float> multipliers) {
-    Ref<Mage> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = SpellsOnline();
     // The blast takes no random multiplier, online or not.
     const int32_t blast = BlastDamage();
@@ -77,31 +76,31 @@ Routine Mage::Cyclone(std::vector<float> multipliers) {
     spellsteps::Announce(*this, "Explosion");
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (GameObject* at = target.get()) {
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         Voice(2);
         if ((at = target.get())) spellsteps::Spawn(world(), explosionPrefab, at->transform.position());
         for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) {
             if (auto* health = enemy->GetComponent<EnemyHealth>()) health->TakeDamage(blast, DamageType::Magic, false);
             Burn(enemy, 3, blast / 3);
         }
-        if (!co_await WaitFor(self, 0.2)) co_return;
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.2);
+        co_await Wait(0.3);
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
         Projectile(fireBall, target.get(), combo, true);
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
 
@@ -153,7 +152,7 @@ void Mage::DamageAndSpreadDots(GameObject* guy, int32_t dotDamage) {
 }
 
 Routine Mage::Ignite(std::vector<float> multipliers) {
-    Ref<Mage> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = SpellsOnline();
     const int32_t dotDamage = RoundToInt(static_cast<float>(AP()) * 0.5f * shockMultiplier);
 
@@ -162,26 +161,26 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
     lock.Take();
     spellsteps::Announce(*this, "Ignite");
     spellsteps::CastingRing(*this, castingRing);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     if (target) {
         if (InComboWindow()) spellsteps::ComboText(*this, comboText);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         Voice(3);
         if (GameObject* t = target.get()) {
             for (GameObject* n : spreadFireTargets(t)) DamageAndSpreadDots(n, dotDamage);
             DamageAndSpreadDots(t, dotDamage);
             Burn(t, 3, dotDamage);
         }
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         if (GameObject* t = target.get()) OnHitEffects(t);
-        if (!co_await WaitFor(self, 0.1)) co_return;
+        co_await Wait(0.1);
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
         if (GameObject* bolt = Projectile(fireBall, target.get(), combo, false))
@@ -190,8 +189,8 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
                 e->dotDuration = 4;
                 e->baseChar = nullptr;
             }
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 2.0)) co_return;
+    co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }

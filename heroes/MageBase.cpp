@@ -12,7 +12,6 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
-using spellsteps::WaitFor;
 
 
 // ---------------------------------------------------------------- numbers
@@ -72,7 +71,7 @@ void MageBase::AttackSound(int n) {
 // ---------------------------------------------------------------- Shock
 
 Routine MageBase::Shock(std::vector<float> multipliers) {
-    Ref<MageBase> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = SpellsOnline();
     const int32_t shockDamage = ShockDamage();
     // The bolts go to the first units of the search, not to the chosen target.
@@ -90,12 +89,12 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
     spellsteps::Announce(*this, "Shock");
     if (InComboWindow()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (target) {
         if (InComboWindow()) spellsteps::ComboText(*this, comboText);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         Voice(3);
         for (int32_t i = 0; i < bolts && static_cast<size_t>(i) < foes.size(); ++i) {
             GameObject* foe = foes[static_cast<size_t>(i)].get();
@@ -106,31 +105,31 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
             Projectile(shock, foe, damage, false);
             SimulatorManager::AddSkillDamage(world(), shockDamage);
         }
-        if (!co_await WaitFor(self, 0.1)) co_return;
+        co_await Wait(0.1);
         if (InComboWindow()) {
             spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-            if (!co_await WaitFor(self, 0.1)) co_return;
+            co_await Wait(0.1);
         }
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         if (!olderCopy_) Voice(2);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
         Projectile(shock, target.get(), combo, false);
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 2.0)) co_return;
+    co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- Fireball
 
 Routine MageBase::Fireball(std::vector<float> multipliers) {
-    Ref<MageBase> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const bool online = SpellsOnline();
     // The Mage aims at the battle's target of the moment; the Druid keeps its own.
     if (!olderCopy_ && !online)
@@ -148,33 +147,33 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
     if (InComboWindow() && !ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
     spellsteps::CastingRing(*this, castingRing);
     if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
 
     if (target) {
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         Voice(2);
         if (!olderCopy_) AttackSound(2);
         int32_t damage = online ? RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(fireballDamage))
                                 : fireballDamage;
         Projectile(fireBall, target.get(), damage, true);
         SimulatorManager::AddSkillDamage(world(), fireballDamage);
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         if (InComboWindow() && (olderCopy_ || !ulting()))
             spellsteps::Camera(world(), CameraModes::SpellView, target.get());
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
     if (target && InComboWindow()) {
         swingTimer = 0.0f;
-        if (!co_await WaitFor(self, 0.2)) co_return;
+        co_await Wait(0.2);
         Trigger("Attack");
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
         int32_t combo = ComboDamage();
         if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
         Projectile(fireBall, target.get(), combo, true);
-        if (!co_await WaitFor(self, 0.3)) co_return;
+        co_await Wait(0.3);
     }
-    if (!co_await WaitFor(self, 1.0)) co_return;
+    co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
 

@@ -3,8 +3,9 @@
 // banner, the camera, the spell effects, the combo follow-up hit and the release of the lock.
 //
 // A spell routine may be hosted by another component (the ultimate starts it on the game
-// controller), so each routine keeps a Ref to its hero and checks it after every wait; a hero
-// that is gone ends its routine through ReleaseWithoutHero.
+// controller). The Monk's routines are tied to their hero, so the engine ends them once it is
+// gone; the Berserker's and the Paladin's check their hero after every wait and end through
+// ReleaseWithoutHero, which also gives the camera back.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -62,20 +62,21 @@ void EndUltimate(World& world) {
 
 Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Prefab castingRing) {
     World& world = hero->world();
+    co_await TieTo(hero->gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (hero->target) {
         Announce(*hero, "Cyclone");
         Camera(world, CameraModes::Focus, hero->gameObject());
         CastingRing(*hero, castingRing);
-        if (!co_await WaitFor(hero, 1.0)) co_return;
+        co_await Wait(1.0);
         if (hero->target) {
             std::vector<Ref<GameObject>> foes;
             for (GameObject* enemy : world.FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
             if (Animator* a = hero->anim.get()) a->SetTrigger("Attack");
             Camera(world, CameraModes::Manual);
             if (cyclone) world.Instantiate(cyclone);
-            if (!co_await WaitFor(hero, 3.0)) co_return;
+            co_await Wait(3.0);
             for (int n = 0; n < 5; ++n) {
                 for (const Ref<GameObject>& foe : foes)
                     if (GameObject* unit = foe.get())
@@ -83,13 +84,13 @@ Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Pr
                             health->TakeDamage(tick, DamageType::Magic, false);
                             SimulatorManager::AddSkillDamage(world, tick);
                         }
-                if (!co_await WaitFor(hero, 0.5)) co_return;
+                co_await Wait(0.5);
             }
         }
     }
-    if (!co_await WaitFor(hero, 0.1)) co_return;
+    co_await Wait(0.1);
     if (hero->target)
-        if (!co_await WaitFor(hero, 4.0)) co_return;
+        co_await Wait(4.0);
     lock.HandOver();  // the ultimate's end releases it
     EndUltimate(world);
 }

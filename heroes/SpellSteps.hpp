@@ -1,7 +1,7 @@
 #pragma once
 // Steps the ranged heroes' spell routines share. A spell routine may run on another host than
-// its hero (the ultimate runs some on the game controller), so it keeps a Ref to its hero and
-// awaits with WaitFor, which tells whether the hero is still there after the wait.
+// its hero (the ultimate runs some on the game controller), so it ties itself to its hero: the
+// engine ends it once the hero is gone, and its lock gives the battle back.
 #include <string>
 
 #include "core/MainCamera.hpp"
@@ -14,14 +14,6 @@ class BaseCharacterClass;
 class BattleLock;
 
 namespace spellsteps {
-
-// Waits seconds of scaled time; resumes with whether the hero still exists.
-template <class T>
-struct WaitFor : Wait {
-    Ref<T> who;
-    WaitFor(Ref<T> hero, double wait) : Wait(wait), who(std::move(hero)) {}
-    bool await_resume() const { return static_cast<bool>(who); }
-};
 
 // A copy of a template at a place, with the template's own rotation (or the given one).
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at);

@@ -61,16 +61,14 @@ void Support::Release(BattleLock& lock) {
 }
 
 Routine Support::AutoAttack(int32_t magnitude) {
-    Ref<Support> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     if (!target) co_return;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     targetPos = StepInPosition();
     co_await Wait(0.2);
-    if (!self) co_return Release(lock);
     Fire("Attack");
     co_await Wait(0.3);
-    if (!self) co_return Release(lock);
     if (GameObject* t = target.get()) {
         Strike(t, magnitude != 0 ? magnitude : (stats ? stats->damage : 0));
         OnHitEffects(t);
@@ -79,7 +77,6 @@ Routine Support::AutoAttack(int32_t magnitude) {
     PlayVoiceClip(1);
     PlayEffectClip(1);
     co_await Wait(0.3);
-    if (!self) co_return Release(lock);
     // The battle resumes while the Monk walks home.
     targetPos = startPosition;
     Release(lock);
@@ -147,7 +144,7 @@ void Support::IronFistRPC(std::vector<float> multipliers) {
 }
 
 Routine Support::Guardian(std::vector<float> multipliers) {
-    Ref<Support> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const int32_t healing = GuardianHealing();
     const int32_t shieldDuration = 2;
     BattleLock lock(BattleLock::Ultimate::Keeps);
@@ -158,14 +155,11 @@ Routine Support::Guardian(std::vector<float> multipliers) {
     const bool combo = InComboWindow();
     if (combo) ComboMarker(comboText);
     co_await Wait(1.0);
-    if (!self) co_return Release(lock);
     if (GameObject* ally = GetLowestHealth())
         Effect(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, TemplateRotation(lightSpell), ally);
     co_await Wait(0.8);
-    if (!self) co_return Release(lock);
     Fire("Attack");
     co_await Wait(0.3);
-    if (!self) co_return Release(lock);
 
     // Chosen again: the most wounded may have changed during the wind-up.
     if (GameObject* ally = GetLowestHealth()) {
@@ -180,20 +174,16 @@ Routine Support::Guardian(std::vector<float> multipliers) {
         }
     }
     co_await Wait(1.0);
-    if (!self) co_return Release(lock);
 
     if (target && combo) {
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(1);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         targetPos = startPosition;
         swingTimer = 0.0f;
     }
@@ -201,7 +191,7 @@ Routine Support::Guardian(std::vector<float> multipliers) {
 }
 
 Routine Support::SupportBuff(std::vector<float> multipliers) {
-    Ref<Support> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const int32_t baseHeal = (stats ? stats->healing : 0) / 2;
     groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(baseHeal));
     BattleLock lock(BattleLock::Ultimate::Keeps);
@@ -213,10 +203,8 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
     if (target) {
         if (combo) ComboMarker(comboText);
         co_await Wait(1.0);
-        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         for (const Ref<GameObject>& member : group) {
             GameObject* hero = member.get();
             if (!hero || !OnMySide(*hero)) continue;
@@ -225,30 +213,24 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
                 Effect(buffSpell, hero->transform.position() + Vector3::up() * 0.6f, TemplateRotation(buffSpell));
         }
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         StartRoutine(Buff(multipliers));
         co_await Wait(1.0);
-        if (!self) co_return Release(lock);
     }
 
     if (target && combo) {
         // One unit in front of the target, whatever its attacking distance.
         targetPos = target->transform.position() + Vector3(0, 0, -1);
         co_await Wait(0.2);
-        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(1);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         targetPos = startPosition;
         swingTimer = 0.0f;
     }
     co_await Wait(1.0);
-    if (!self) co_return Release(lock);
     Release(lock);
 }
 
@@ -268,7 +250,7 @@ Routine Support::Buff(std::vector<float> multipliers) {
 }
 
 Routine Support::IronFist(std::vector<float> multipliers) {
-    Ref<Support> self = this;
+    co_await TieTo(gameObject());  // ends with its hero
     const int32_t strikeDamage = RoundToInt(Roll(multipliers, 0) * static_cast<float>(IronStrikeDamage()));
     const int32_t armorLoss = IronStrikeArmorLoss();
     BattleLock lock(BattleLock::Ultimate::Keeps);
@@ -280,13 +262,10 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     if (target) {
         if (combo) ComboMarker(comboText);
         co_await Wait(1.0);
-        if (!self) co_return Release(lock);
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         if (GameObject* t = target.get()) {
             Strike(t, strikeDamage);
             SimulatorManager::AddSkillDamage(world(), strikeDamage);
@@ -298,21 +277,17 @@ Routine Support::IronFist(std::vector<float> multipliers) {
             PlayEffectClip(1);
         }
         co_await Wait(0.5);
-        if (!self) co_return Release(lock);
     }
 
     if (target && combo) {
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return Release(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         ComboHit(multipliers, 1);
         PlayVoiceClip(2);
         PlayEffectClip(1);
         co_await Wait(0.3);
-        if (!self) co_return Release(lock);
         swingTimer = 0.0f;
     }
     targetPos = startPosition;

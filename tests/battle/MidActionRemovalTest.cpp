@@ -11,6 +11,7 @@
 #include "enemies/FireElemental.hpp"
 #include "enemies/Wolf.hpp"
 #include "heroes/Archer.hpp"
+#include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"
@@ -35,7 +36,8 @@ struct Case {
     const char* name;
     std::function<MidAction()> start;
     // Seconds the action runs before the removal, and after it until it must be over: a routine
-    // run by another host ends at its next step after its unit is gone.
+    // run by another host and tied to its hero ends at once; one that checks its hero after each
+// wait ends at its next step.
     float secondsIn;
     float settleSeconds;
 };
@@ -87,7 +89,7 @@ const Case kCases[] = {
     {"a Mage's Fireball on the Mage",
      [] { return HeroSpell<Mage>("Mage", [](Mage& m) { return m.Fireball({}); }, false); }, 0.5f, 0.0f},
     {"a Mage's Fireball run by the controller",
-     [] { return HeroSpell<Mage>("Mage", [](Mage& m) { return m.Fireball({}); }, true); }, 0.5f, 1.0f},
+     [] { return HeroSpell<Mage>("Mage", [](Mage& m) { return m.Fireball({}); }, true); }, 0.5f, 0.0f},
     {"a Mage's Explosion on the Mage",
      [] { return HeroSpell<Mage>("Mage", [](Mage& m) { return m.Cyclone({}); }, false); }, 1.1f, 0.0f},
     {"an Archer's Aimed Shot on the Archer",
@@ -97,7 +99,12 @@ const Case kCases[] = {
     {"a Priest's swing on the Priest",
      [] { return HeroSpell<Healer>("Priest", [](Healer& p) { return p.AutoAttack(0); }, false); }, 0.3f, 0.0f},
     {"a Monk's Guardian run by the controller",
-     [] { return HeroSpell<Support>("Monk", [](Support& m) { return m.Guardian({}); }, true); }, 0.5f, 1.0f},
+     [] { return HeroSpell<Support>("Monk", [](Support& m) { return m.Guardian({}); }, true); }, 0.5f, 0.0f},
+    {"a Priest's Holy Circle run by the controller",
+     [] { return HeroSpell<Healer>("Priest", [](Healer& p) { return p.HealGroup({}); }, true); }, 0.5f, 0.0f},
+    {"a Berserker's Berserk run by the controller",
+     [] { return HeroSpell<Berserker>("Berserker", [](Berserker& b) { return b.BerserkingAttack({}); }, true); },
+     0.5f, 1.0f},
     {"a Knight's swing on the Knight",
      [] { return HeroSpell<Character1>("Knight", [](Character1& k) { return k.AutoAttack(false, 0); }, false); },
      0.3f, 0.0f},
