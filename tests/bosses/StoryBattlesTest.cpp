@@ -29,6 +29,7 @@ struct StoryRun {
     std::vector<int> lines;  // storyStage of every spoken line, in the order shown
     bool won = false;
     bool lost = false;
+    bool gameOver = false;
     int frames = 0;
     float fightTime = 0;
     int32_t sceneAfter = 0;
@@ -42,23 +43,28 @@ struct Options {
     float gameSpeed = 1;
     // Just before the scene's last line is read on, the heroes' target becomes another enemy.
     bool retarget = false;
+    // At the same moment every hero is left with 30 health (a party worn down to the end).
+    bool weaken = false;
+    // Two seconds into the boss's closing cut-scene every hero falls.
+    bool downParty = false;
     uint64_t seed = 41;
 };
 
-// Has the boss's own cut-scene ended? (its object gone, or Falker hidden).
-bool CutsceneOver(World& w, int buildIndex) {
+// The boss whose cut-scene ends the battle, still there (nullptr once it is gone): the
+// swordsman or the evil girl until removed, Falker while the ambush has him in view.
+GameObject* BossInView(World& w, int buildIndex) {
+    Component* boss = nullptr;
     switch (buildIndex) {
-        case 14:
-            return w.FindObjectOfType<BlindSwordsman>(true) == nullptr;
-        case 24:
-            return w.FindObjectOfType<EvilGirlBoss>(true) == nullptr;
-        case 34: {
-            Falker* f = w.FindObjectOfType<Falker>(true);
-            return f && f->gameObject()->GetChild(0) && !f->gameObject()->GetChild(0)->activeSelf();
-        }
-        default:
-            return false;
+        case 14: boss = w.FindObjectOfType<BlindSwordsman>(true); break;
+        case 24: boss = w.FindObjectOfType<EvilGirlBoss>(true); break;
+        case 34: boss = w.FindObjectOfType<Falker>(true); break;
+        default: break;
     }
+    if (!boss) return nullptr;
+    // The escapes end with the boss removed; Falker's with him hidden.
+    if (buildIndex != 34) return boss->gameObject();
+    GameObject* body = boss->gameObject()->GetChild(0);
+    return body && body->activeSelf() ? boss->gameObject() : nullptr;
 }
 
 StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& o = {}) {
@@ -79,7 +85,10 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
     BattleManager* bm = BattleManager::bm.get();
     Ref<GameObject> decoy;
     int shown = -1;
+    int lastLineAt = -1;
+    bool bossSeen = false;
     bool completionSeen = false;
+    const std::string gameOverName = gc->gameOverScreen ? gc->gameOverScreen.spec()->name + "(Clone)" : "";
     while (r.frames < kMaxFrames) {
         step();
         ++r.frames;
@@ -93,6 +102,10 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
             } else {
                 const bool lastLine = static_cast<size_t>(sm->storyStage) + 2 == sceneLines ||
                                       (storyScene == 12 && sm->storyStage == 11);
+                if (o.weaken && lastLine && lastLineAt < 0)
+                    for (GameObject* hero : w->FindGameObjectsWithTag("Player"))
+                        if (auto* health = hero->GetComponent<PlayerCharHealth>()) health->currentHealth = 30;
+                if (lastLine && lastLineAt < 0) lastLineAt = r.frames;
                 if (o.retarget && lastLine && !decoy) {
                     // Another enemy, not the boss, is the heroes' target as the scene ends.
                     GameObject* other = w->CreateObject("Decoy");
@@ -102,7 +115,17 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
                 sm->ButtonPress();
             }
         }
-        if (r.speedAfterCutscene < 0 && CutsceneOver(*w, buildIndex)) r.speedAfterCutscene = w->timeScale;
+        // The cut-scene has ended once the boss, seen in view, is gone from view.
+        const bool inView = BossInView(*w, buildIndex) != nullptr;
+        if (inView) bossSeen = true;
+        if (bossSeen && !inView && r.speedAfterCutscene < 0) r.speedAfterCutscene = w->timeScale;
+        if (o.downParty && lastLineAt >= 0 && r.frames == lastLineAt + 60 * 3)
+            for (GameObject* hero : w->FindGameObjectsWithTag("Player"))
+                if (auto* health = hero->GetComponent<PlayerCharHealth>()) health->TakeDamage(1000000, DamageType::Magic);
+        if (!gameOverName.empty() && w->Find(gameOverName)) {
+            r.gameOver = true;
+            break;
+        }
         if (bm->complete && !completionSeen) {
             completionSeen = true;
             r.fightTime = bm->fightTimer;
@@ -111,10 +134,7 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
             r.won = true;
             break;
         }
-        if (!bm->complete && stage_run::PartyFallen(*bm)) {
-            r.lost = true;
-            break;
-        }
+        if (!bm->complete && stage_run::PartyFallen(*bm)) r.lost = true;
     }
     r.sceneAfter = sm->currentScene;
     for (const Ref<GameObject>& hero : bm->party)
@@ -153,7 +173,8 @@ class StoryBattles : public ::testing::TestWithParam<StoryBattle> {};
 TEST_P(StoryBattles, RunFromTheirSceneToTheCompletionWithTheLinesInOrder) {
     const StoryBattle& b = GetParam();
     const StoryRun r = Play(b.buildIndex, b.storyScene, b.level);
-    EXPECT_TRUE(r.won) << b.name << (r.lost ? " lost" : " had no result");
+    EXPECT_TRUE(r.won) << b.name << (r.gameOver ? " lost" : " had no result");
+    EXPECT_FALSE(r.lost);
     EXPECT_EQ(r.lines, b.lines);
     EXPECT_EQ(r.sceneAfter, b.storyScene + 1);
     std::printf("%-22s story %2d won %d fight %6.1f s standing %d\n", b.name, b.storyScene, r.won, r.fightTime,
@@ -198,4 +219,56 @@ TEST(StoryBattleFinal, TheFinalStageIsSeededAndRepeatable) {
     EXPECT_EQ(first.fightTime, second.fightTime);
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(first.standing, second.standing);
+}
+
+// Falker's parting cast in the won battle of story scene 9 hurts a worn-down party but fells
+// nobody, and a party that falls during that cut-scene starts no game over: the battle ends won.
+TEST(StoryBattleEscapes, FalkersPartingCastNeverTurnsTheWonBattleIntoAGameOver) {
+    const StoryBattle& b = kStoryBattles[2];
+    {
+        Options o;
+        o.weaken = true;
+        const StoryRun r = Play(b.buildIndex, b.storyScene, b.level, o);
+        EXPECT_TRUE(r.won);
+        EXPECT_FALSE(r.gameOver);
+        EXPECT_EQ(r.standing, 5);
+    }
+    {
+        Options o;
+        o.downParty = true;
+        const StoryRun r = Play(b.buildIndex, b.storyScene, b.level, o);
+        EXPECT_TRUE(r.won);
+        EXPECT_FALSE(r.gameOver);
+        EXPECT_EQ(r.sceneAfter, b.storyScene + 1);
+    }
+}
+
+// Replaying stage 35 while the story stands at the final battle: Falker stands silent and the
+// battle runs in the tutorial's quiet mode (no target cursor), which ends with the battle, or
+// when the battle is left.
+TEST(FalkersTalk, InTheFinalScenesReplayTheQuietModeEndsWithTheBattle) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "completed");
+        GameWorld w(9);
+        auto step = [&] { w.Frames(1); };
+        stage_run::EnterTitle(*w, step);
+        TutorialManager* tm = TutorialManager::tm.get();
+        tm->tutorialStage = 42;
+        stage_run::SetRoster(stage_run::CampaignParty(35));
+        StoryManager::sm->currentScene = 12;
+        w->LoadSceneNow(39);
+        w.Frames(10);
+        Falker* falker = w->FindObjectOfType<Falker>(true);
+        ASSERT_NE(falker, nullptr);
+        EXPECT_TRUE(falker->acting);
+        EXPECT_TRUE(tm->tutorialMode);
+        if (leave) {
+            w->LoadSceneNow(1);
+        } else {
+            BattleManager* bm = BattleManager::bm.get();
+            bm->StartRoutine(bm->Complete(false, false));
+        }
+        w.Frames(2);
+        EXPECT_FALSE(tm->tutorialMode);
+    }
 }
