@@ -18,6 +18,8 @@ bool AnySlotStands(const BattleManager& bm, size_t slots) {
     return false;
 }
 
+bool BattleWon(const BattleManager& bm) { return bm.waveNumber >= bm.waves && bm.enemyCount <= 0 && bm.waveInPlace(); }
+
 bool EveryEnemyDown(World& world) {
     for (GameObject* o : world.FindGameObjectsWithTag("Enemy"))
         if (auto* health = o->GetComponent<EnemyHealth>(); !health || !health->dead) return false;
@@ -28,6 +30,9 @@ bool EveryEnemyDown(World& world) {
 void GameController::PlayerDeath() {
     BattleManager* battle = BattleManager::bm.get();
     if (!battle) return;
+    // Once the last wave is down the battle is won: a hero that falls in its closing
+    // cut-scene (a boss's parting blow) starts no game over.
+    if (BattleWon(*battle)) return;
     if (!tenManBossFight) {
         if (AnySlotStands(*battle, 5)) return;
         if (battle->pvpBattle) {

@@ -119,7 +119,7 @@ bool EnemyTurn::Frozen() const { return GameController::frozen; }
 
 void EnemyTurn::Update() {
     Transform& tr = gameObject()->transform;
-    tr.SetPosition(Vector3::MoveTowards(tr.position(), targetPos, kWalkSpeed * world().deltaTime()));
+    tr.SetPosition(Vector3::MoveTowards(tr.position(), targetPos, WalkSpeed() * world().deltaTime()));
 
     if (!target) target = PickTarget();
     if (GameObject* t = target.get()) playerHealth = t->GetComponent<PlayerCharHealth>();
@@ -177,7 +177,7 @@ Routine EnemyTurn::AutoAttack() {
     for (const AttackStep& step : stationaryEnemy ? row.stationaryApproach : row.approach) {
         switch (step.kind) {
             case AttackStep::Kind::Trigger:
-                if (Animator* a = anim.get()) a->SetTrigger("Attack");
+                if (Animator* a = anim.get()) a->SetTrigger(row.attackTrigger);
                 break;
             case AttackStep::Kind::Wait:
                 co_await Wait(step.value);

@@ -57,6 +57,8 @@ struct EnemyTurnRow {
     float levelFactor = 0.05f;  // f of the level-adjusted kind
     std::vector<AttackStep> approach;
     std::vector<AttackStep> stationaryApproach;
+    // The animator trigger of the approach's Trigger steps.
+    std::string attackTrigger = "Attack";
     std::string AudioHandler::*attackClip = &AudioHandler::attackSound1;
     // Every auto attack and ability holds the battle's lock for its whole action.
     bool locks = true;
@@ -116,6 +118,8 @@ protected:
     virtual void StartAutoAttack() { StartRoutine(AutoAttack()); }
     // Besides the stun and the lock, whatever else holds the class's timers.
     virtual bool TimersRun() const { return true; }
+    // Units per scaled second toward the walk goal.
+    virtual float WalkSpeed() const { return kWalkSpeed; }
 
     // ---- the ability frame
     // Takes the lock and shows the ability's name on the battle banner.

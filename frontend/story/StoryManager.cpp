@@ -367,9 +367,9 @@ Routine StoryManager::WaitAndComplete() {
         if (hook.isTarget) {
             BattleManager* bm = BattleManager::bm.get();
             started = StartCutscene(bm ? bm->target.get() : nullptr, hook.boss);
-        } else {
-            started = StartCutsceneInScene(hook.boss);
         }
+        // The player may have chosen another target, or none: the boss is then found in the scene.
+        if (!started) started = StartCutsceneInScene(hook.boss);
         if (!started)
             world().services().Log(std::string("Story: no ") + hook.boss + " to end story scene " +
                                    std::to_string(currentScene) + " with");

@@ -27,12 +27,20 @@ struct BossBattle {
 };
 
 // Stage 15 (the Garuda), stage 25 (the Bone Dragon), the sand wyrm raid (two wyrms, in
-// targeting slots 1 and 2) and the Bone Dragon raid.
+// targeting slots 1 and 2), the Bone Dragon raid, and the story bosses fought outside their
+// story scenes: the Blind Swordsman (stage 10), the evil girl (stage 20), the Skull Samurai
+// (stage 30), the two companions of stage 35 and Falker with the final boss he becomes
+// (stage 40).
 const BossBattle kBattles[] = {
     {"Garuda", 19, 13, false},
     {"BoneDragon", 29, 24, false},
     {"SandWyrmRaid", 61, 20, true},
     {"BoneDragonRaid", 62, 30, true},
+    {"BlindSwordsman", 14, 7, false},
+    {"EvilGirl", 24, 18, false},
+    {"SkullSamurai", 34, 29, false},
+    {"FalkersCompanions", 39, 35, false},
+    {"FalkerAndFinalBoss", 44, 40, false},
 };
 
 std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {

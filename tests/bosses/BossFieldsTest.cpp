@@ -6,17 +6,24 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
+#include "bosses/BlindSwordsman.hpp"
+#include "bosses/EvilGirlBoss.hpp"
+#include "bosses/Falker.hpp"
 #include "bosses/Garuda.hpp"
+#include "bosses/MagicKnightBoss.hpp"
 #include "bosses/Sandwyrm.hpp"
+#include "bosses/SkullSamurai.hpp"
 #include "bosses/UndeadDragon.hpp"
 #include "core/BattleLock.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "platform/ui/Ui.hpp"
 #include "tests/bosses/BossFixture.hpp"
 
 using namespace boss_test;
 
 namespace {
-const char* const kBosses[] = {"SandWyrm", "Undead_Dragon", "10 Man Undead_Dragon", "Garuda"};
+const char* const kBosses[] = {"SandWyrm",       "Undead_Dragon", "10 Man Undead_Dragon", "Garuda",  "BlindSwordsman",
+                               "EvilGirl",       "SkullSamurai",  "Falker",               "FinalBoss"};
 
 // A boss with its spells held back and a swing period of 4 battle seconds.
 EnemyTurn* Ready(UnitWorld& u, const char* name) {
@@ -24,6 +31,15 @@ EnemyTurn* Ready(UnitWorld& u, const char* name) {
     if (auto* s = dynamic_cast<Sandwyrm*>(e)) s->spellCooldown = s->spell2Cooldown = s->minionCooldown = 1000;
     if (auto* d = dynamic_cast<UndeadDragon*>(e)) d->spellCooldown = d->spell2Cooldown = d->flameBuffCooldown = 1000;
     if (auto* g = dynamic_cast<Garuda*>(e)) g->golemShieldCooldown = g->earthquakeCooldown = g->windCleaveCooldown = 1000;
+    if (auto* s = dynamic_cast<BlindSwordsman*>(e)) s->spellCooldown = s->spell2Cooldown = 1000;
+    if (auto* g = dynamic_cast<EvilGirlBoss*>(e))
+        g->spellCooldown = g->spell2Cooldown = g->iceLanceCooldown = g->healCooldown = 1000;
+    if (auto* s = dynamic_cast<SkullSamurai*>(e))
+        s->enrageCooldown = s->fireBlastCooldown = s->fireCleaveCooldown = s->shadowBoltCooldown = 1000;
+    if (auto* f = dynamic_cast<Falker*>(e))
+        f->enrageCooldown = f->fireBlastCooldown = f->fireCleaveCooldown = f->shadowBoltCooldown = 1000;
+    if (auto* m = dynamic_cast<MagicKnightBoss*>(e))
+        m->defendCooldown = m->judgementCooldown = m->iciclesCooldown = m->shockCooldown = m->shadowBombCooldown = 1000;
     e->swingTime = 4;
     e->swingTimer = 0;
     return e;
@@ -70,9 +86,10 @@ TEST(BossFields, APushOnTheSwingTimerDelaysTheAttackAndEnrageRaisesItsHit) {
         EXPECT_EQ(HealthOf(hero), 100000);
         u.Seconds(3.0f);
         // One attack of the enraged damage (equal levels, no armour), the Garuda's lightning
-        // point aside.
+        // point aside; the Skull Samurai's attack is two such hits.
+        const int hits = std::string(name) == "SkullSamurai" ? 2 : 1;
         const int lost = 100000 - HealthOf(hero);
-        EXPECT_TRUE(lost == 24 || lost == 25) << lost;
+        EXPECT_TRUE(lost == 24 * hits || lost == 25) << lost;
     }
 }
 
@@ -126,5 +143,24 @@ TEST(BossFields, AStunnedBossStillCastsASpellThatWasDueOnceTheLockIsFree) {
         EXPECT_TRUE(e->stunned);
         EXPECT_EQ(u.banner->spellText->text, c.spell);
         EXPECT_EQ(e->swingTimer, swing);  // the swing stays still
+    }
+}
+
+// The walk goal, home spot and level label a boss reads are the base's: the enemy-side tank
+// swap writes the base's walk goal and the boss walks there; the base's level label shows its
+// level.
+TEST(BossFields, TheBaseWalkGoalAndLevelLabelAreTheBosss) {
+    for (const char* name : kBosses) {
+        SCOPED_TRACE(name);
+        UnitWorld u;
+        u.Hero(0, 100000, 0, 0, 1, {0, 0, -1});
+        EnemyTurn* e = Ready(u, name);
+        EnemyController* base = e;
+        const Vector3 from = e->gameObject()->transform.position();
+        base->targetPos = from + Vector3{0, 0, 2};
+        u.Seconds(1.0f);
+        EXPECT_EQ(e->gameObject()->transform.position(), (from + Vector3{0, 0, 2}));
+        ASSERT_NE(base->levelText.get(), nullptr);
+        EXPECT_EQ(base->levelText->text, std::to_string(base->level));
     }
 }

@@ -1,0 +1,170 @@
+#include "bosses/BlindSwordsman.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "bosses/StoryCasts.hpp"
+#include "core/GameController.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+using namespace enemy_abilities;
+
+REGISTER_COMPONENT(BlindSwordsman) {
+    DescribeEnemyTurn(t);
+    t.Field("spellCooldown", &BlindSwordsman::spellCooldown)
+        .Field("spell2Cooldown", &BlindSwordsman::spell2Cooldown)
+        .Field("superCastingRing", &BlindSwordsman::superCastingRing)
+        .Field("physicalHit", &BlindSwordsman::physicalHit)
+        .Field("shockwave", &BlindSwordsman::shockwave)
+        .Field("smokeBomb", &BlindSwordsman::smokeBomb);
+}
+
+namespace {
+[[maybe_unused]] const bool kEscapeRegistered = [] {
+    StoryManager::RegisterCutscene("BlindSwordsman",
+                                   [](Component& c) { return static_cast<BlindSwordsman&>(c).RunAway(); });
+    return true;
+}();
+}  // namespace
+
+const EnemyScalingRow& BlindSwordsman::ScalingRow() const {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 110;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+const EnemyTurnRow& BlindSwordsman::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        using K = AttackStep::Kind;
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
+                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
+        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
+        r.attackTrigger = "1SwordAttack";
+        r.attackClip = &AudioHandler::attackSound1;
+        return r;
+    }();
+    return row;
+}
+
+void BlindSwordsman::StartAbilityTimers() {
+    spellTimer = world().random().Range(0.0f, spellCooldown);
+    spell2Timer = 0.9f * spell2Cooldown;
+}
+
+void BlindSwordsman::AdvanceAbilityTimers(float step) {
+    spellTimer += step;
+    if (lowHealth) spell2Timer += step;
+}
+
+void BlindSwordsman::Update() {
+    const BattleManager* battle = BattleManager::bm.get();
+    if (dialogueBox && !dialogue1HasPlayed && !Frozen() && battle && battle->fightTimer > kFirstLineAfter) {
+        StartRoutine(PlayDialogue("We control this forest. \nYou cant stop us."));
+        dialogue1HasPlayed = true;
+    }
+    EnemyTurn::Update();
+}
+
+// Neither spell asks for a target before it starts; each tests it after its opening.
+void BlindSwordsman::TryAbilities() {
+    if (spellTimer >= spellCooldown && !Frozen()) {
+        spellTimer = 0;
+        StartRoutine(ShadowBolt());
+    }
+    if (spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(Shockwave());
+    }
+}
+
+int32_t BlindSwordsman::StrikeDamage() const { return RoundToInt(static_cast<float>(damage) * 0.5f); }
+
+// The front hero is a candidate like any other.
+void BlindSwordsman::FindBoltTargets() { EnemyCaster::FindBoltTargets(kFormationBolts); }
+
+Routine BlindSwordsman::ShadowBolt() {
+    const int32_t hit = StrikeDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Shadow Strike");
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target) {
+        co_await Wait(0.3);
+        story_casts::SetChildrenActive(*gameObject(), false);
+        co_await Wait(0.3);
+        FindBoltTargets();
+        const std::vector<Ref<GameObject>> chosen = boltTargets;
+        for (const Ref<GameObject>& hero : chosen) {
+            GameObject* h = hero.get();
+            if (!h) continue;  // gone in the meantime
+            if (Animator* a = anim.get()) a->SetTrigger("Attack");
+            if (physicalHit)
+                world().Instantiate(physicalHit, h->transform.position() + Vector3::up() * 0.5f,
+                                    Quaternion::Euler(physicalHit.spec()->rotation));
+            co_await Wait(0.2);
+            if (GameObject* still = hero.get())
+                if (auto* health = still->GetComponent<PlayerCharHealth>()) health->TakeDamage(hit, DamageType::Physical);
+        }
+        story_casts::SetChildrenActive(*gameObject(), true);
+        targetPos = startPosition;
+        gameObject()->transform.SetPosition(startPosition);
+        co_await Wait(0.3);
+    }
+    EndAbility(lock);
+}
+
+Routine BlindSwordsman::Shockwave() {
+    const int32_t hit = StrikeDamage();
+    BattleLock lock;
+    lock.Take();
+    FocusCamera();
+    const Quaternion ringTurn = castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{};
+    auto placeRing = [&] {
+        if (superCastingRing)
+            world().Instantiate(superCastingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, ringTurn);
+    };
+    if (dialogueBox && !dialogue2HasPlayed) {
+        StartRoutine(PlayDialogue("Enough messing around!"));
+        dialogue2HasPlayed = true;
+        placeRing();
+        co_await Wait(0.5);
+        co_await Wait(1.5);
+        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Shockwave"));
+    } else {
+        placeRing();
+        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Shockwave"));
+        co_await Wait(1.5);
+    }
+    if (target) {
+        SetCameraMode(CameraModes::Manual);
+        if (Animator* a = anim.get()) a->SetTrigger("Defend");
+        co_await Wait(0.2);
+        if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3::forward() * attackingDistance;
+        co_await Wait(0.5);
+        Transform& self = gameObject()->transform;
+        if (shockwave) world().Instantiate(shockwave, self.position(), self.rotation());
+        co_await Wait(0.2);
+        FindBoltTargets();
+        HitHeroes(boltTargets, hit, DamageType::Physical);
+        co_await Wait(0.5);
+        targetPos = startPosition;
+    }
+    EndAbility(lock);
+}
+
+Routine BlindSwordsman::RunAway() { return story_casts::SmokeEscape(Ref<EnemyTurn>(this), smokeBomb); }

@@ -1,0 +1,302 @@
+#include "bosses/EvilGirlBoss.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "bosses/BossCasts.hpp"
+#include "bosses/StoryCasts.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/GameController.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "heroes/IcicleParticleController.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+using namespace enemy_abilities;
+
+REGISTER_COMPONENT(EvilGirlBoss) {
+    DescribeEnemyTurn(t);
+    using E = EvilGirlBoss;
+    t.Field("spellCooldown", &E::spellCooldown)
+        .Field("spell2Cooldown", &E::spell2Cooldown)
+        .Field("iceLanceCooldown", &E::iceLanceCooldown)
+        .Field("healCooldown", &E::healCooldown)
+        .Field("superCastingRing", &E::superCastingRing)
+        .Field("eruptionSpell", &E::eruptionSpell)
+        .Field("shadowBolt", &E::shadowBolt)
+        .Field("icicles", &E::icicles)
+        .Field("lightSpell", &E::lightSpell)
+        .Field("autoSpell", &E::autoSpell)
+        .Field("smokeBomb", &E::smokeBomb);
+}
+
+namespace {
+[[maybe_unused]] const bool kEscapeRegistered = [] {
+    StoryManager::RegisterCutscene("EvilGirlBoss", [](Component& c) { return static_cast<EvilGirlBoss&>(c).RunAway(); });
+    return true;
+}();
+
+// The spells' periods by the spell templates she carries: (Eruption, Shadow Bolt); a negative
+// Shadow Bolt period keeps the template's value.
+struct CooldownRow {
+    bool eruption, bolt;
+    float eruptionCooldown, boltCooldown;
+};
+constexpr CooldownRow kCooldowns[] = {
+    {true, true, 7, 4},
+    {true, false, 9, -1},
+    {false, true, 6, -1},
+    {false, false, 1, -1},
+};
+}  // namespace
+
+const EnemyScalingRow& EvilGirlBoss::ScalingRow() const {
+    static const EnemyScalingRow row = [] {
+        EnemyScalingRow r;
+        r.damage = EnemyScalingRow::Damage::Scaled;
+        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
+        r.healthPerLevel = r.bossHealthPerLevel = 100;
+        r.armor = EnemyScalingRow::Armor::PerLevel;
+        r.experience = EnemyScalingRow::Experience::Standard;
+        return r;
+    }();
+    return row;
+}
+
+// She plays her own strike (a spell effect on the target); the row serves its damage.
+const EnemyTurnRow& EvilGirlBoss::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
+        r.levelFactor = 0.05f;
+        r.attackClip = &AudioHandler::attackSound1;
+        return r;
+    }();
+    return row;
+}
+
+// ---------------------------------------------------------------- timers
+
+void EvilGirlBoss::StartAbilityTimers() {
+    for (const CooldownRow& c : kCooldowns)
+        if (c.eruption == static_cast<bool>(eruptionSpell) && c.bolt == static_cast<bool>(shadowBolt)) {
+            spellCooldown = c.eruptionCooldown;
+            if (c.boltCooldown >= 0) spell2Cooldown = c.boltCooldown;
+        }
+    Random& rng = world().random();
+    spellTimer = rng.Range(std::max(spellCooldown - 1.0f, 0.0f), spellCooldown);
+    spell2Timer = rng.Range(0.0f, spell2Cooldown);
+    iceLanceTimer = rng.Range(0.0f, iceLanceCooldown);
+    healTimer = rng.Range(std::max(healCooldown - 1.0f, 0.0f), healCooldown);
+}
+
+// All of her timers run whatever spells she carries.
+void EvilGirlBoss::AdvanceAbilityTimers(float step) {
+    spellTimer += step;
+    spell2Timer += step;
+    iceLanceTimer += step;
+    healTimer += step;
+}
+
+void EvilGirlBoss::Update() {
+    const BattleManager* battle = BattleManager::bm.get();
+    if (!dialogue1HasPlayed && !Frozen() && battle && battle->fightTimer > kFirstLineAfter) {
+        if (dialogueBox) StartRoutine(PlayDialogue("You dont know who\nyou're messing with."));
+        dialogue1HasPlayed = true;
+    }
+    EnemyTurn::Update();
+}
+
+// None of them asks for a target or a template before it starts; each routine tests what it
+// needs after its opening.
+void EvilGirlBoss::TryAbilities() {
+    if (spell2Timer >= spell2Cooldown && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(ShadowBolt());
+    }
+    if (iceLanceTimer >= iceLanceCooldown && !Frozen()) {
+        iceLanceTimer = 0;
+        StartRoutine(Icicles());
+    }
+    if (lowHealth && healTimer >= healCooldown && !Frozen()) {
+        healTimer = 0;
+        StartRoutine(SingleHeal());
+    }
+    if (phase2 && spellTimer >= spellCooldown && !Frozen()) {
+        spellTimer = 0;
+        StartRoutine(Eruption());
+    }
+}
+
+// ---------------------------------------------------------------- amounts
+
+int32_t EvilGirlBoss::BoltDamage() const { return RoundToInt(0.5f * static_cast<float>(damage)); }
+int32_t EvilGirlBoss::IcicleDamage() const { return RoundToInt(static_cast<float>(damage) * 0.75f / 10.0f); }
+int32_t EvilGirlBoss::EruptionDamage() const { return RoundToInt(0.75f * static_cast<float>(damage)); }
+int32_t EvilGirlBoss::HealAmount() const { return 2 * damage; }
+
+void EvilGirlBoss::FindBoltTargets() { EnemyCaster::FindBoltTargets(kBoltsBehindFront); }
+
+// ---------------------------------------------------------------- strike
+
+Routine EvilGirlBoss::AutoAttack() {
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    const int32_t amount = AutoAttackDamage(HeroLevel(victim.get(), level));
+    BattleLock lock;
+    lock.Take();
+    if (!stationaryEnemy) {
+        targetPos = victim->transform.position() + Vector3::forward() * attackingDistance;
+        co_await Wait(0.2);
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.3);
+    if (GameObject* v = victim.get()) {
+        if (autoSpell)
+            world().Instantiate(autoSpell, v->transform.position() + Vector3::up() * 0.5f, v->transform.rotation());
+        PlayEffect(&AudioHandler::attackSound1);
+        if (auto* health = v->GetComponent<PlayerCharHealth>()) health->TakeDamage(amount, DamageType::Physical);
+    }
+    co_await Wait(0.8);
+    targetPos = startPosition;
+    co_await Wait(0.2);
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- Shadow Bolt
+
+Routine EvilGirlBoss::ShadowBolt() {
+    const int32_t bolt = BoltDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Shadow Bolt");
+    FocusCamera();
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target && shadowBolt) {
+        if (Animator* a = anim.get()) a->SetTrigger("Attack");
+        co_await Wait(0.5);
+        SetCameraMode(CameraModes::SpellView);
+        FindBoltTargets();
+        if (boss) {
+            const std::vector<Ref<GameObject>> chosen = boltTargets;
+            const int32_t half = RoundToInt(0.5f * static_cast<float>(bolt));
+            for (const Ref<GameObject>& hero : chosen) {
+                boss_casts::ThrowBolt(*this, shadowBolt, 1.5f, 0.5f, hero.get(), half, true);
+                co_await Wait(0.2);
+            }
+        } else {
+            if (!boltTargets.empty()) {
+                const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
+                boss_casts::ThrowBolt(*this, shadowBolt, 1.5f, 0.5f, boltTargets[pick].get(), bolt, false);
+                co_await Wait(0.8);
+            }
+            FindBoltTargets();
+            if (!boltTargets.empty()) {
+                const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
+                boss_casts::ThrowBolt(*this, shadowBolt, 1.2f, 0.5f, boltTargets[pick].get(), bolt, false);
+            }
+            co_await Wait(1.2);
+        }
+    }
+    EndAbility(lock);
+}
+
+// ---------------------------------------------------------------- Ice Lance
+
+Routine EvilGirlBoss::Icicles() {
+    const int32_t icicle = IcicleDamage();
+    BattleLock lock;
+    BeginAbility(lock, "Ice Lance");
+    FocusCamera();
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target) {
+        co_await Wait(1.3);
+        SetCameraMode(CameraModes::Manual);
+        if (icicles) {
+            Transform& self = gameObject()->transform;
+            GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f,
+                                                     Quaternion::Euler(icicles.spec()->rotation));
+            if (IcicleParticleController* ice = IcicleParticleController::Of(*volley)) {
+                ice->damage = icicle;
+                ice->level = level;
+            }
+            if (auto* ps = volley->GetComponent<ParticleSystem>()) ps->rateOverTime = kIcicleRate;
+        }
+        co_await Wait(2.0);
+        if (Animator* a = anim.get()) a->SetBool("Attack", true);
+        co_await Wait(2.0);
+    }
+    EndAbility(lock);
+}
+
+// ---------------------------------------------------------------- Heal
+
+Routine EvilGirlBoss::SingleHeal() {
+    const int32_t heal = HealAmount();  // taken at the start of the cast
+    BattleLock lock;
+    BeginAbility(lock, "Heal");
+    if (castingRing)
+        world().Instantiate(castingRing, startPosition + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+    co_await Wait(1.0);
+    Transform& self = gameObject()->transform;
+    if (lightSpell)
+        boss_casts::AttachEffect(*this, lightSpell, self.position() + Vector3::up() * 0.5f,
+                                 Quaternion::Euler(lightSpell.spec()->rotation));
+    co_await Wait(0.8);
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.15);
+    co_await Wait(0.15);
+    if (auto* health = GetComponent<EnemyHealth>()) health->TakeDamage(-heal, DamageType::Healing, false);
+    co_await Wait(1.0);
+    lock.Release();  // also while the ultimate runs
+}
+
+// ---------------------------------------------------------------- Eruption
+
+Routine EvilGirlBoss::Eruption() {
+    const int32_t blast = EruptionDamage();
+    BattleLock lock;
+    lock.Take();
+    FocusCamera();
+    const Quaternion ringTurn = castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{};
+    auto placeRing = [&] {
+        if (superCastingRing)
+            world().Instantiate(superCastingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, ringTurn);
+    };
+    auto announce = [&] {
+        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Eruption"));
+    };
+    if (!dialogue2HasPlayed && dialogueBox) {
+        StartRoutine(PlayDialogue("Now your'e gonna pay!\nEruption!"));
+        dialogue2HasPlayed = true;
+        placeRing();
+        // Real seconds: the line reads the same at every speed.
+        co_await Wait(0.5 * static_cast<double>(world().timeScale));
+        co_await Wait(1.5 * static_cast<double>(world().timeScale));
+        announce();
+    } else {
+        placeRing();
+        announce();
+        co_await Wait(1.5);
+    }
+    SetCameraMode(CameraModes::Manual);
+    if (target && eruptionSpell) {
+        if (Animator* a = anim.get()) a->SetTrigger("Attack");
+        co_await Wait(0.3);
+        world().Instantiate(eruptionSpell);
+        Blast(world(), kPartyBlast, blast, DamageType::Magic);
+        co_await Wait(2.0);
+        co_await Wait(3.0);
+    }
+    ReleaseUnlessUlting(lock);
+}
+
+// ---------------------------------------------------------------- escape
+
+Routine EvilGirlBoss::RunAway() { return story_casts::SmokeEscape(Ref<EnemyTurn>(this), smokeBomb); }

@@ -1,0 +1,337 @@
+#include "bosses/SkullSamurai.hpp"
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "bosses/BossCasts.hpp"
+#include "bosses/StoryCasts.hpp"
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+
+using namespace enemy_abilities;
+
+REGISTER_COMPONENT(SkullSamurai) {
+    DescribeEnemyTurn(t);
+    using S = SkullSamurai;
+    t.Field("enrageCooldown", &S::enrageCooldown)
+        .Field("fireBlastCooldown", &S::fireBlastCooldown)
+        .Field("fireCleaveCooldown", &S::fireCleaveCooldown)
+        .Field("shadowBoltCooldown", &S::shadowBoltCooldown)
+        .Field("castingRingAdvanced", &S::castingRingAdvanced)
+        .Field("buffSpell", &S::buffSpell)
+        .Field("fireCleave", &S::fireCleave)
+        .Field("fireBlast", &S::fireBlast)
+        .Field("shadowBolt", &S::shadowBolt)
+        .Field("fireHit", &S::fireHit)
+        .Field("falker", &S::falker)
+        .Field("falkersAttack", &S::falkersAttack);
+}
+
+namespace {
+[[maybe_unused]] const bool kAmbushRegistered = [] {
+    StoryManager::RegisterCutscene("SkullSamurai",
+                                   [](Component& c) { return static_cast<SkullSamurai&>(c).FalkerKillsTheSamurai(); });
+    return true;
+}();
+
+bool TenManFight() {
+    const GameController* gc = GameController::gameController.get();
+    return gc && gc->tenManBossFight;
+}
+
+EnemyScalingRow SamuraiRow(int32_t healthPerLevel) {
+    EnemyScalingRow r;
+    r.damage = EnemyScalingRow::Damage::Scaled;
+    r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
+    r.healthPerLevel = r.bossHealthPerLevel = healthPerLevel;
+    r.armor = EnemyScalingRow::Armor::PerLevel;
+    r.experience = EnemyScalingRow::Experience::Standard;
+    return r;
+}
+}  // namespace
+
+const EnemyScalingRow& SkullSamurai::ScalingRow() const {
+    static const EnemyScalingRow five = SamuraiRow(120);
+    static const EnemyScalingRow ten = SamuraiRow(180);
+    return TenManFight() ? ten : five;
+}
+
+// The samurai plays its own two-hit strike; the row serves its (flat) damage.
+const EnemyTurnRow& SkullSamurai::TurnRow() const {
+    static const EnemyTurnRow row = [] {
+        EnemyTurnRow r;
+        r.attack = EnemyTurnRow::Attack::Flat;
+        r.attackClip = nullptr;
+        return r;
+    }();
+    return row;
+}
+
+// ---------------------------------------------------------------- timers
+
+void SkullSamurai::StartAbilityTimers() {
+    Random& rng = world().random();
+    spellTimer = rng.Range(0.0f, enrageCooldown);
+    spell2Timer = rng.Range(0.0f, fireBlastCooldown);
+    fireCleaveTimer = rng.Range(0.0f, fireCleaveCooldown);
+    shadowBoltTimer = 0;
+    // In the story's battle the general opens with its cleave.
+    if (const StoryManager* sm = StoryManager::sm.get(); sm && sm->currentScene == kAmbushScene)
+        fireCleaveTimer = fireCleaveCooldown;
+}
+
+// A spell without its template never comes.
+void SkullSamurai::AdvanceAbilityTimers(float step) {
+    if (lowHealth && buffSpell) spellTimer += step;
+    if (fireBlast) spell2Timer += step;
+    if (fireCleave) fireCleaveTimer += step;
+    if (shadowBolt) shadowBoltTimer += step;
+}
+
+void SkullSamurai::TryAbilities() {
+    if (!target) return;
+    if (spellTimer >= enrageCooldown && buffSpell && !Frozen()) {
+        spellTimer = 0;
+        StartRoutine(Enrage());
+    }
+    if (spell2Timer >= fireBlastCooldown && fireBlast && !Frozen()) {
+        spell2Timer = 0;
+        StartRoutine(FireBlast());
+    }
+    if (fireCleaveTimer >= fireCleaveCooldown && fireCleave && !Frozen()) {
+        fireCleaveTimer = 0;
+        StartRoutine(FireCleave());
+    }
+    if (shadowBoltTimer >= shadowBoltCooldown && shadowBolt && !Frozen()) {
+        shadowBoltTimer = 0;
+        StartRoutine(ShadowBolt());
+    }
+}
+
+int32_t SkullSamurai::FireBlastDamage() const { return RoundToInt(0.4f * static_cast<float>(damage)); }
+int32_t SkullSamurai::FireCleaveDamage() const { return RoundToInt(0.75f * static_cast<float>(damage)); }
+int32_t SkullSamurai::EnrageHeal() const {
+    return RoundToInt((1.5f * static_cast<float>(level) + static_cast<float>(baseDamage)) * 3.0f);
+}
+
+void SkullSamurai::FindBoltTargets() { EnemyCaster::FindBoltTargets(kBoltsBehindFront); }
+
+// ---------------------------------------------------------------- strike
+
+Routine SkullSamurai::AutoAttack() {
+    target = PickTarget();
+    Ref<GameObject> victim = target;
+    if (!victim) co_return;
+    BattleLock lock;
+    lock.Take();
+    if (!stationaryEnemy) {
+        targetPos = victim->transform.position() + Vector3::forward() * 1.7f;
+        co_await Wait(0.1);
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.3);
+    // Both hits go to the health the frame step last saw (the target of that moment).
+    for (double after : {0.5, 0.8}) {
+        if (fireHit)
+            world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f,
+                                Quaternion::Euler(fireHit.spec()->rotation));
+        if (PlayerCharHealth* health = playerHealth.get()) health->TakeDamage(damage, DamageType::Physical);
+        co_await Wait(after);
+    }
+    targetPos = startPosition;
+    co_await Wait(0.2);
+    lock.Release();
+}
+
+// ---------------------------------------------------------------- FireBlast
+
+Routine SkullSamurai::FireBlast() {
+    const int32_t burn = FireBlastDamage();
+    BattleLock lock;
+    BeginAbility(lock, "FireBlast");
+    PlaceCastingRing(true);
+    co_await Wait(0.7);
+    if (target && fireBlast) {
+        if (Animator* a = anim.get()) a->SetTrigger("JumpStrike");
+        co_await Wait(0.35);
+        if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3::forward() * 1.5f;
+        co_await Wait(0.15);
+        if (fireHit)
+            world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f,
+                                Quaternion::Euler(fireHit.spec()->rotation));
+        co_await Wait(0.08);
+        world().Instantiate(fireBlast);
+        Blast(world(), kPartyBlast, burn, DamageType::Magic);
+        co_await Wait(0.5);
+        targetPos = startPosition;
+        co_await Wait(0.5);
+    }
+    ReleaseUnlessUlting(lock);
+}
+
+// ---------------------------------------------------------------- fireCleave
+
+Routine SkullSamurai::FireCleave() {
+    const int32_t cleave = FireCleaveDamage();
+    BattleLock lock;
+    BeginAbility(lock, "fireCleave");
+    SetMainLight(false);
+    PlaceCastingRing(true);
+    co_await Wait(0.5);
+    if (target && fireCleave) {
+        if (Animator* a = anim.get()) a->SetTrigger("Attack");
+        co_await Wait(0.85);
+        world().Instantiate(fireCleave, gameObject()->transform.position(), Quaternion::Euler(fireCleave.spec()->rotation));
+        co_await Wait(0.5);
+        SetCameraMode(CameraModes::Manual);
+        co_await Wait(0.5);
+        Blast(world(), kPartyBlast, cleave, DamageType::Magic);
+        co_await Wait(2.0);
+    }
+    SetMainLight(true);
+    lock.Release();  // also while the ultimate runs
+    const GameController* gc = GameController::gameController.get();
+    if (gc && gc->inCombat) SetCameraMode(CameraModes::Manual);
+}
+
+// ---------------------------------------------------------------- Shadow Bolt
+
+Routine SkullSamurai::ShadowBolt() {
+    BattleLock lock;
+    BeginAbility(lock, "Shadow Bolt");
+    FocusCamera();
+    PlaceCastingRing();
+    co_await Wait(1.0);
+    if (target && shadowBolt) {
+        if (Animator* a = anim.get()) a->SetBool("Casting", true);
+        co_await Wait(0.5);
+        SetCameraMode(CameraModes::SpellView);
+        FindBoltTargets();
+        if (boss) {
+            const std::vector<Ref<GameObject>> chosen = boltTargets;
+            const int32_t half = RoundToInt(0.5f * static_cast<float>(damage));
+            for (const Ref<GameObject>& hero : chosen) {
+                boss_casts::ThrowBolt(*this, shadowBolt, 1.1f, 0.6f, hero.get(), half, true);
+                co_await Wait(0.2);
+            }
+        } else {
+            for (double after : {0.8, 1.2}) {
+                if (after > 1.0) FindBoltTargets();
+                if (!boltTargets.empty()) {
+                    const auto pick =
+                        static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
+                    boss_casts::ThrowBolt(*this, shadowBolt, 1.1f, 0.6f, boltTargets[pick].get(), damage, false);
+                    co_await Wait(after);
+                } else if (after > 1.0) {
+                    co_await Wait(after);
+                }
+            }
+        }
+        if (Animator* a = anim.get()) a->SetBool("Casting", false);
+    }
+    EndAbility(lock);
+}
+
+// ---------------------------------------------------------------- Enrage
+
+Routine SkullSamurai::Enrage() {
+    const int32_t heal = EnrageHeal();
+    BattleLock lock;
+    BeginAbility(lock, "Enrage");
+    Transform& self = gameObject()->transform;
+    if (castingRingAdvanced)
+        boss_casts::AttachEffect(*this, castingRingAdvanced, self.position() + Vector3::up() * 0.05f,
+                                 castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+    co_await Wait(0.8);
+    if (Animator* a = anim.get()) a->SetTrigger("Roar");
+    co_await Wait(0.4);
+    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
+    lock.Take();
+    co_await Wait(1.8);
+    if (lowHealth) {
+        if (auto* health = GetComponent<EnemyHealth>()) health->TakeDamage(-heal, DamageType::Healing, false);
+        co_await Wait(0.3);
+    }
+    Buff();
+    targetPos = startPosition;
+    lock.Release();  // also while the ultimate runs
+}
+
+void SkullSamurai::Buff() {
+    damage += kEnrageStep;
+    StartEnrage(*this, *gameObject(), kEnrageSeconds);
+}
+
+// ---------------------------------------------------------------- the ambush
+
+Routine SkullSamurai::FalkerKillsTheSamurai() {
+    Ref<SkullSamurai> self = this;
+    World& w = world();
+    GameObject& samurai = *gameObject();
+    samurai.tag = "Enemy";
+    story_casts::CutsceneSpeed speed(w);
+
+    // Falker stands unseen far behind the field, taking no turns.
+    Ref<GameObject> rival;
+    if (falker) {
+        GameObject* f = w.Instantiate(falker, Vector3{0, 0, 30}, Quaternion::Euler({0, 180, 0}));
+        if (auto* ec = f->GetComponent<EnemyController>()) ec->SetEnabled(false);
+        story_casts::SetChildrenActive(*f, false);
+        rival = f;
+    }
+    StoryManager* sm = StoryManager::sm.get();
+    if (sm) sm->waitForCutscene = true;
+    // The player reads the general's last words at their own pace.
+    while (!(StoryManager::sm && StoryManager::sm->storyStage >= kAmbushLine)) {
+        co_await NextFrame();
+        if (!self) co_return;
+    }
+    if (MainCamera* cam = MainCamera::Find(w)) {
+        cam->actorHeight = 0.5f;
+        cam->actorTalkingOffset = {2, 0.5f, 4};
+        cam->actorTalkingEndPoint = {1, 1, 1};
+    }
+    speed.Hold();
+    Transform& st = self->gameObject()->transform;
+    if (GameObject* f = rival.get()) {
+        f->transform.SetPosition(st.position() - st.forward() * 1.5f);
+        if (auto* ec = f->GetComponent<EnemyController>()) ec->targetPos = ec->startPosition = f->transform.position();
+        if (const BattleManager* battle = BattleManager::bm.get(); battle && battle->evilSpawn)
+            w.Instantiate(battle->evilSpawn, f->transform.position() + Vector3::up() * 0.01f,
+                          Quaternion::Euler(battle->evilSpawn.spec()->rotation));
+    }
+    co_await Wait(2.0);
+    if (!self) co_return;
+    if (GameObject* f = rival.get()) {
+        story_casts::SetChildrenActive(*f, true);
+        story_casts::SetHealthFrameActive(*f, false);
+    }
+    co_await Wait(1.5);
+    if (!self) co_return;
+    if (GameObject* f = rival.get())
+        if (auto* a = f->GetComponent<Animator>()) a->SetTrigger("Attack");
+    co_await Wait(0.3);
+    if (!self) co_return;
+    const Vector3 at = self->gameObject()->transform.position() + Vector3::up() * 0.5f;
+    if (falkersAttack) w.Instantiate(falkersAttack, at, Quaternion{});
+    if (auto* health = self->GetComponent<EnemyHealth>(); health && health->deathEffect)
+        w.Instantiate(health->deathEffect, at, Quaternion{});
+    story_casts::SetChildrenActive(*self->gameObject(), false);
+    co_await Wait(1.0);
+    if (!self) co_return;
+    if (MainCamera* cam = MainCamera::Find(w)) {
+        cam->camTarget = rival;
+        cam->cameraMode = CameraModes::Focus;
+    }
+    if (StoryManager* s = StoryManager::sm.get()) s->IncrementAndShowDialogue();
+    co_await Wait(0.1);
+    if (StoryManager* s = StoryManager::sm.get()) s->waitForCutscene = false;
+    if (self) w.Destroy(self->gameObject());
+}
