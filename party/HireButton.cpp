@@ -102,6 +102,8 @@ void HireButton::Start() {
             if (HireButton* h = self.get()) h->OnButtonClick();
         });
     }
+    // An empty label names the price the roster manager holds.
+    if (Text* label = LockLabel(); label && label->text.empty()) label->text = std::to_string(Price()) + " coins";
     if (Lockable()) {
         if (Text* label = LockLabel()) originalText = label->text;
         RefreshLock();
