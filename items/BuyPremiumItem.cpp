@@ -19,6 +19,7 @@ REGISTER_COMPONENT(BuyPremiumItem) {
         .Field("itemID", &B::itemID)
         .Field("goldAwarded", &B::goldAwarded)
         .Field("confirmBoxPrefab", &B::confirmBoxPrefab)
+        .Field("boxParent", &B::boxParent)
         .Field("frostMages", &B::frostMages)
         .Field("paladins", &B::paladins)
         .Method("BuyButton", &B::BuyButton);
@@ -55,10 +56,10 @@ void BuyPremiumItem::BuyButton() {
     Prefab t = confirmBoxPrefab;
     if (!t)
         if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
-    // The box opens on the page or canvas that holds the offer, above everything on it.
-    GameObject* parent = gameObject();
-    while (parent->parent() && !parent->GetComponent<Canvas>() && parent->parent()->parent()) parent = parent->parent();
-    if (!t) return;
+    GameObject* parent = boxParent.get();
+    if (!parent)
+        if (Canvas* canvas = GetComponentInParent<Canvas>()) parent = canvas->gameObject();
+    if (!t || !parent) return;
     GameObject* made = world().Instantiate(t, parent);
     made->transform.SetPosition(made->transform.position() - made->transform.forward() * 0.1f);
     if (GameObject* text = made->GetChild(1))

@@ -19,6 +19,9 @@ public:
     bool paladins = false;
     // Scene data: the confirm box; the game controller's when not set.
     Prefab confirmBoxPrefab;
+    // Scene data: where the boxes open (a page, the shop canvas); the canvas above the offer
+    // when not set.
+    Ref<GameObject> boxParent;
     // The goods' name in prompts and messages, set when the offer is created.
     std::string itemName;
     // The confirm box shown now, or none.

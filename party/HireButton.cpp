@@ -217,6 +217,9 @@ void HireButton::OnConfirm() {
     if (GameObject* old = box.get()) world().Destroy(old);
     box = {};
     if (!Hire()) return;
+    // The roster list of the open menu shows the recruit at once.
+    if (GameObject* menu = world().FindWithTag("Menu"))
+        if (PartyList* list = menu->GetComponentInChildren<PartyList>(true)) list->MakeFrames();
     const TutorialManager* tm = TutorialManager::tm.get();
     if (tm && tm->tutorialStage == kTutorialHireStage) {
         // The tutorial goes on at once: the page closes without the question.
