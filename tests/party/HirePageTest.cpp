@@ -147,6 +147,10 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     GameObject* offer = m.Find(kPage + "/RubyOffers/UnlockFrostMages/Offer");
     const int32_t cost = offer->GetComponent<BuyPremiumItem>()->rubyCost;
     const int32_t gold = wallet->currentGold;
+    // Until then the offer shows the locked class's model.
+    GameObject* preview = m.Find(kPage + "/RubyOffers/UnlockFrostMages/Preview");
+    ASSERT_EQ(preview->childCount(), 1u);
+    EXPECT_FALSE(preview->GetChild(0)->GetComponent<BaseCharacterClass>()->enabled());
     wallet->currentRubies = cost;
     m.Tap(offer);
     EXPECT_EQ(BoxText(), "Spend " + std::to_string(cost) + " Rubies on Frost Mages?");
@@ -161,6 +165,16 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     // The hire button is usable at once.
     EXPECT_EQ(Label("HireFrostMage"), std::to_string(Button("HireFrostMage")->Price()) + " coins");
     EXPECT_NE(Model("HireFrostMage"), nullptr);
+    // The preview of the locked class stays hidden when the page is built again.
+    party_test::MenuWorld later;
+    later.EnterMainMenu({{"Knight", "Ser Anders"}});
+    PartyManager::pm->frostMagesUnlocked = true;
+    later.OpenMenu();
+    later.TapPath(MenuPath("Body/PageButtons/HireButton"));
+    later.w.Frames(2);
+    EXPECT_FALSE(later.Find(kPage + "/RubyOffers/UnlockFrostMages")->activeSelf());
+    EXPECT_TRUE(later.Find(kPage + "/RubyOffers/UnlockPaladins")->activeSelf());
+    World::Scope back(*m.w);
     // The player reads the message and closes it; too few rubies for the Paladins: nothing spent.
     CloseMessage();
     wallet->currentRubies = 1;
