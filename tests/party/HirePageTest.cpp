@@ -143,6 +143,37 @@ TEST_F(HirePage, TheArcherRewardUnlocksTheButtonWhileThePageIsOpen) {
     EXPECT_EQ(BoxText(), "Spend " + std::to_string(Button("HireArcher")->Price()) + " coins on the Archer?");
 }
 
+TEST_F(HirePage, ASpellPreviewShowsItsSpellForFourSecondsAndALockedClassShowsNone) {
+    auto tips = [&] {
+        std::vector<GameObject*> out;
+        for (GameObject* c : m.Find(kPage)->children())
+            if (c->name == "SpellToolTip(Clone)") out.push_back(c);
+        return out;
+    };
+    auto text = [](GameObject* tip, const char* path) { return tip->Find(path)->GetComponent<Text>()->text; };
+    m.Tap(Slot("HirePriest")->Find("Spells/Spell1"));
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(text(tips()[0], "Title/Name"), "Holy Light");
+    EXPECT_EQ(text(tips()[0], "Description"), "Heals one ally for a large amount.");
+    EXPECT_EQ(Box(), nullptr);  // the icon's tap is no hire
+    // A second preview replaces the first and starts the time again.
+    m.w.Frames(120);
+    m.Tap(Slot("HireMage")->Find("Spells/Spell2"));
+    m.w.Frames(1);
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(text(tips()[0], "Title/Name"), "Fireball");
+    m.w.Frames(200);
+    EXPECT_EQ(tips().size(), 1u);
+    m.w.Frames(60);
+    EXPECT_EQ(tips().size(), 0u);
+    // A locked class: no spell shown, no tooltip.
+    GameObject* locked = Slot("HireMonk")->Find("Spells/Spell1");
+    EXPECT_EQ(locked->GetComponent<Image>()->sprite, "");
+    m.Tap(locked);
+    EXPECT_EQ(tips().size(), 0u);
+    EXPECT_EQ(Slot("HirePriest")->Find("Spells/Spell1")->GetComponent<Image>()->sprite, "spell02");
+}
+
 TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     GameObject* offer = m.Find(kPage + "/RubyOffers/UnlockFrostMages/Offer");
     const int32_t cost = offer->GetComponent<BuyPremiumItem>()->rubyCost;
