@@ -10,6 +10,7 @@
 #include "party/Instantiate3DModel.hpp"
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
+#include "party/SpellPreviewButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -136,6 +137,7 @@ void HireButton::RefreshLock() {
 void HireButton::Unlock() {
     unlocked = true;
     if (Text* label = LockLabel(); label && !originalText.empty()) label->text = originalText;
+    for (SpellPreviewButton* preview : gameObject()->GetComponentsInChildren<SpellPreviewButton>(true)) preview->ShowIcon();
     Make3DModel();
 }
 

@@ -28,7 +28,6 @@ public:
     void Update() override;
     void OnClickShowDescription();
     void OnClickUp();
-
-private:
+    // The spell's icon while the class is unlocked, a faint blank while it is locked.
     void ShowIcon();
 };

@@ -139,6 +139,7 @@ TEST_F(HirePage, TheArcherRewardUnlocksTheButtonWhileThePageIsOpen) {
     Button("HireArcher")->Unlock();  // what collecting the reward does
     EXPECT_EQ(Label("HireArcher"), std::to_string(Button("HireArcher")->Price()) + " coins");
     EXPECT_NE(Model("HireArcher"), nullptr);
+    EXPECT_EQ(Slot("HireArcher")->Find("Spells/Spell1")->GetComponent<Image>()->sprite, "spell08");
     m.Tap(Slot("HireArcher"));
     EXPECT_EQ(BoxText(), "Spend " + std::to_string(Button("HireArcher")->Price()) + " coins on the Archer?");
 }
