@@ -76,17 +76,20 @@ Routine GoToPartyFormationScreen(World* world, Ref<GameObject> hirePage, Ref<Gam
     if (GameObject* page = hirePage.get()) page->SetActive(false);
     if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
     if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
-    GameObject* menu = w.FindWithTag("Menu");
+    const Ref<GameObject> menuRef(w.FindWithTag("Menu"));
+    GameObject* menu = menuRef.get();
     if (menu)
         if (auto* canvas = menu->GetComponent<Canvas>()) canvas->SetEnabled(true);
     if (PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr) list->MakeFrames();
     co_await Wait(0.1);
+    menu = menuRef.get();
     if (PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr)
         if (const size_t n = list->gameObject()->childCount())
             if (auto* entry = list->gameObject()->GetChild(n - 1)->GetComponent<PartySlotButton>()) entry->Swap();
     if (w.activeSceneIndex() == 1)
         if (MainCamera* cam = w.FindObjectOfType<MainCamera>()) cam->cameraMode = CameraModes::CharMenu;
     co_await Wait(0.1);
+    menu = menuRef.get();
     if (menu)
         for (MenuTab* tab : menu->GetComponentsInChildren<MenuTab>(true))
             if (tab->formButton) tab->ChangeMenus();
