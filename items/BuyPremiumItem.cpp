@@ -4,16 +4,25 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "items/Inventory.hpp"
+#include "items/ItemRegistry.hpp"
+#include "items/Shop.hpp"
 #include "party/HireButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(BuyPremiumItem) {
     using B = BuyPremiumItem;
     t.Field("rubyCost", &B::rubyCost)
+        .Field("isAnItem", &B::isAnItem)
+        .Field("itemID", &B::itemID)
         .Field("goldAwarded", &B::goldAwarded)
+        .Field("confirmBoxPrefab", &B::confirmBoxPrefab)
+        .Field("boxParent", &B::boxParent)
         .Field("frostMages", &B::frostMages)
-        .Field("paladins", &B::paladins);
+        .Field("paladins", &B::paladins)
+        .Method("BuyButton", &B::BuyButton);
 }
 
 namespace {
@@ -21,6 +30,8 @@ constexpr int32_t kGoldInsteadOfUnit = 1200;
 }
 
 void BuyPremiumItem::Awake() {
+    if (itemID != 0)
+        if (Prefab t = itemregistry::Template(world(), itemID)) itemName = t.name();
     if (goldAwarded != 0) itemName = std::to_string(goldAwarded) + " Gold";
     if (frostMages) itemName = "Frost Mages";
     if (paladins) itemName = "Paladins";
@@ -28,6 +39,39 @@ void BuyPremiumItem::Awake() {
     const PartyManager* pm = PartyManager::pm.get();
     if (pm && ((frostMages && pm->frostMagesUnlocked) || (paladins && pm->paladinsUnlocked)))
         if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
+}
+
+void BuyPremiumItem::Start() {
+    if (Button* b = GetComponent<Button>()) {
+        Ref<BuyPremiumItem> self(this);
+        b->AddListener([self] {
+            if (BuyPremiumItem* o = self.get()) o->BuyButton();
+        });
+    }
+}
+
+void BuyPremiumItem::BuyButton() {
+    if (GameObject* old = box.get()) world().Destroy(old);
+    box = {};
+    Prefab t = confirmBoxPrefab;
+    if (!t)
+        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
+    GameObject* parent = boxParent.get();
+    if (!parent)
+        if (Canvas* canvas = GetComponentInParent<Canvas>()) parent = canvas->gameObject();
+    if (!t || !parent) return;
+    GameObject* made = world().Instantiate(t, parent);
+    made->transform.SetPosition(made->transform.position() - made->transform.forward() * 0.1f);
+    if (GameObject* text = made->GetChild(1))
+        if (Text* label = text->GetComponent<Text>()) label->text = ConfirmText();
+    box = made;
+    GameObject* buttons = made->GetChild(2);
+    if (Button* confirm = buttons && buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
+        Ref<BuyPremiumItem> self(this);
+        confirm->AddListener([self] {
+            if (BuyPremiumItem* o = self.get()) o->Buy();
+        });
+    }
 }
 
 std::string BuyPremiumItem::ConfirmText() const {
@@ -43,12 +87,30 @@ bool BuyPremiumItem::Buy() {
     MoneyManager* wallet = MoneyManager::mm.get();
     PartyManager* pm = PartyManager::pm.get();
     if (!wallet || !pm) return false;
+    if (GameObject* open = box.get()) world().Destroy(open);
+    box = {};
     if (wallet->currentRubies < rubyCost) {
         Show("Not enough Rubies.");
         return false;
     }
     const bool unlock = frostMages || paladins;
-    if (goldAwarded != 0 && !unlock) {
+    const bool item = isAnItem && !unlock;
+    Inventory* bag = world().FindObjectOfType<Inventory>(true);
+    GameObject* shopObject = world().FindWithTag("Shop");
+    Shop* shop = shopObject ? shopObject->GetComponent<Shop>() : nullptr;
+    if (item) {
+        if (!bag || !shop || !itemregistry::Template(world(), itemID)) {
+            world().services().Log("Ruby offer: no bag, shop or item " + std::to_string(itemID) + " for " + itemName);
+            return false;
+        }
+        if (bag->InventoryIsFull()) {
+            Show("Inventory is full.");
+            return false;
+        }
+        shop->AddItemByID(itemID, 0);
+        Show(itemName + " was added to your inventory.");
+    }
+    if (goldAwarded != 0 && !unlock && !item) {
         wallet->AddMoney(goldAwarded);
         Show(itemName + " was added.");
     }
@@ -64,7 +126,7 @@ bool BuyPremiumItem::Buy() {
         if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
     }
     // One save holds the unlock, the rubies and the free unit.
-    if (Inventory* bag = world().FindObjectOfType<Inventory>()) {
+    if (bag) {
         bag->SaveCharacterEquipment();
         bag->SaveInventoryItems();
     }

@@ -1,41 +1,153 @@
 #include "party/HireButton.hpp"
 
 #include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuNavigation.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "party/HirePage.hpp"
+#include "party/Instantiate3DModel.hpp"
+#include "party/PartyList.hpp"
+#include "party/PartySlotButton.hpp"
+#include "party/SpellPreviewButton.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(HireButton) {
-    t.Field("className", &HireButton::className).Field("unlocked", &HireButton::unlocked);
+    using H = HireButton;
+    t.Field("className", &H::className)
+        .Field("unlocked", &H::unlocked)
+        .Field("confirmBoxPrefab", &H::confirmBoxPrefab)
+        .Field("boxParent", &H::boxParent)
+        .Field("modelSlot", &H::modelSlot)
+        .Method("OnButtonClick", &H::OnButtonClick)
+        .Method("Unlock", &H::Unlock);
+}
+REGISTER_COMPONENT(ShowUnlockableClass) {
+    t.Field("frostmage", &ShowUnlockableClass::frostmage).Field("paladin", &ShowUnlockableClass::paladin);
+}
+
+namespace {
+// One row per class: what the button hires, how it is locked and how its preview looks.
+struct HireClass {
+    const char* className;
+    int32_t PartyManager::*price;
+    void (PartyManager::*hire)();
+    Prefab PartyManager::*classTemplate;
+    bool PartyManager::*unlockFlag;  // nullptr: never locked
+    bool followsFlag;                // the lock follows the flag both ways (the Archer)
+    float particleScale, particleSpeed;
+    int sortingOrder;
+};
+constexpr HireClass kClasses[] = {
+    {"Knight", &PartyManager::knightPrice, &PartyManager::AddTank, &PartyManager::knight, nullptr, false, 1, 1, 0},
+    {"Priest", &PartyManager::priestPrice, &PartyManager::AddHealer, &PartyManager::priest, nullptr, false, 0.1f,
+     0.3f, 5},
+    {"Berserker", &PartyManager::berserkerPrice, &PartyManager::AddBerserker, &PartyManager::berserker, nullptr, false,
+     1, 1, 0},
+    {"Mage", &PartyManager::magePrice, &PartyManager::AddMage, &PartyManager::mage, nullptr, false, 0.1f, 0.3f, 5},
+    {"Archer", &PartyManager::archerPrice, &PartyManager::AddArcher, &PartyManager::archer,
+     &PartyManager::archersUnlocked, true, 1, 1, 0},
+    {"Monk", &PartyManager::monkPrice, &PartyManager::AddSupport, &PartyManager::monk, &PartyManager::monksUnlocked,
+     false, 0.1f, 0.3f, 5},
+    {"Frost Mage", &PartyManager::frostMagePrice, &PartyManager::AddFrostMage, &PartyManager::frostMage,
+     &PartyManager::frostMagesUnlocked, false, 0.2f, 0.3f, 2},
+    {"Paladin", &PartyManager::paladinPrice, &PartyManager::AddPaladin, &PartyManager::paladin,
+     &PartyManager::paladinsUnlocked, false, 1, 1, 0},
+};
+const HireClass* RowOf(const std::string& className) {
+    for (const HireClass& c : kClasses)
+        if (className == c.className) return &c;
+    return nullptr;
+}
+
+constexpr const char* kLockedText = "This class is not unlocked yet";
+constexpr int32_t kTutorialHireStage = 14;
+constexpr float kPreviewScale = 100.0f;
+
+// The steps after "Yes": the hire page closes, the roster list gains the recruit's entry, the
+// recruit is selected and the formation page comes up. The routine runs on the roster list,
+// which stays while the hire page closes.
+Routine GoToPartyFormationScreen(World* world, Ref<GameObject> hirePage, Ref<GameObject> question) {
+    World& w = *world;
+    if (GameObject* page = hirePage.get()) page->SetActive(false);
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
+    if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
+    const Ref<GameObject> menuRef(w.FindWithTag("Menu"));
+    GameObject* menu = menuRef.get();
+    if (menu)
+        if (auto* canvas = menu->GetComponent<Canvas>()) canvas->SetEnabled(true);
+    if (PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr) list->MakeFrames();
+    co_await Wait(0.1);
+    menu = menuRef.get();
+    if (PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr)
+        if (const size_t n = list->gameObject()->childCount())
+            if (auto* entry = list->gameObject()->GetChild(n - 1)->GetComponent<PartySlotButton>()) entry->Swap();
+    if (w.activeSceneIndex() == 1)
+        if (MainCamera* cam = w.FindObjectOfType<MainCamera>()) cam->cameraMode = CameraModes::CharMenu;
+    co_await Wait(0.1);
+    menu = menuRef.get();
+    if (menu)
+        for (MenuTab* tab : menu->GetComponentsInChildren<MenuTab>(true))
+            if (tab->formButton) tab->ChangeMenus();
+    if (GameObject* q = question.get()) w.Destroy(q);
+}
+}  // namespace
+
+void HireButton::Start() {
+    if (!boxParent)
+        if (HirePage* page = GetComponentInParent<HirePage>()) boxParent = page->gameObject();
+    if (Button* b = GetComponent<Button>()) {
+        Ref<HireButton> self(this);
+        b->AddListener([self] {
+            if (HireButton* h = self.get()) h->OnButtonClick();
+        });
+    }
+    // An empty label names the price the roster manager holds.
+    if (Text* label = LockLabel(); label && label->text.empty()) label->text = std::to_string(Price()) + " coins";
+    if (Lockable()) {
+        if (Text* label = LockLabel()) originalText = label->text;
+        RefreshLock();
+        if (!unlocked)
+            if (Text* label = LockLabel()) label->text = kLockedText;
+    }
+    Make3DModel();
+}
+
+Text* HireButton::LockLabel() const {
+    GameObject* fourth = gameObject()->GetChild(3);
+    return fourth ? fourth->GetComponent<Text>() : nullptr;
 }
 
 bool HireButton::Lockable() const {
-    return className == "Archer" || className == "Monk" || className == "Frost Mage" || className == "Paladin";
+    const HireClass* row = RowOf(className);
+    return row && row->unlockFlag;
 }
 
 void HireButton::RefreshLock() {
     const PartyManager* pm = PartyManager::pm.get();
-    if (!pm || !Lockable()) return;
-    if (className == "Archer") unlocked = pm->archersUnlocked;
-    if (className == "Monk" && pm->monksUnlocked) unlocked = true;
-    if (className == "Frost Mage" && pm->frostMagesUnlocked) unlocked = true;
-    if (className == "Paladin" && pm->paladinsUnlocked) unlocked = true;
+    const HireClass* row = RowOf(className);
+    if (!pm || !row || !row->unlockFlag) return;
+    if (row->followsFlag)
+        unlocked = pm->*row->unlockFlag;
+    else if (pm->*row->unlockFlag)
+        unlocked = true;
 }
 
-void HireButton::Unlock() { unlocked = true; }
+void HireButton::Unlock() {
+    unlocked = true;
+    if (Text* label = LockLabel(); label && !originalText.empty()) label->text = originalText;
+    for (SpellPreviewButton* preview : gameObject()->GetComponentsInChildren<SpellPreviewButton>(true)) preview->ShowIcon();
+    Make3DModel();
+}
 
 int32_t HireButton::Price() const {
     const PartyManager* pm = PartyManager::pm.get();
-    if (!pm) return 0;
-    if (className == "Knight") return pm->knightPrice;
-    if (className == "Priest") return pm->priestPrice;
-    if (className == "Berserker") return pm->berserkerPrice;
-    if (className == "Mage") return pm->magePrice;
-    if (className == "Archer") return pm->archerPrice;
-    if (className == "Monk") return pm->monkPrice;
-    if (className == "Frost Mage") return pm->frostMagePrice;
-    if (className == "Paladin") return pm->paladinPrice;
-    return 0;
+    const HireClass* row = RowOf(className);
+    return pm && row ? pm->*row->price : 0;
 }
 
 std::string HireButton::ConfirmText() const {
@@ -54,14 +166,14 @@ void HireButton::Show(const std::string& message) {
 bool HireButton::Hire() {
     PartyManager* pm = PartyManager::pm.get();
     MoneyManager* wallet = MoneyManager::mm.get();
-    if (!pm || !wallet) return false;
+    const HireClass* row = RowOf(className);
+    if (!pm || !wallet || !row) return false;
     if (Lockable() && !unlocked) return false;  // a locked class ignores taps
     if (className == "Knight" && pm->PartyIsFull()) {
         Show("Party is full.");
         return false;
     }
-    const int32_t price = Price();
-    if (wallet->currentGold < price) {
+    if (wallet->currentGold < Price()) {
         Show("Not enough coins.");
         return false;
     }
@@ -70,15 +182,120 @@ bool HireButton::Hire() {
         return false;
     }
     const int32_t before = pm->unitIDCount;
-    if (className == "Knight") pm->AddTank();
-    else if (className == "Priest") pm->AddHealer();
-    else if (className == "Berserker") pm->AddBerserker();
-    else if (className == "Mage") pm->AddMage();
-    else if (className == "Archer") pm->AddArcher();
-    else if (className == "Monk") pm->AddSupport();
-    else if (className == "Frost Mage") pm->AddFrostMage();
-    else if (className == "Paladin") pm->AddPaladin();
+    (pm->*row->hire)();
     if (pm->unitIDCount == before) return false;
     lastMessage = AddToPartyLine();
     return true;
+}
+
+GameObject* HireButton::OpenBox(const std::string& message) {
+    Prefab t = confirmBoxPrefab;
+    if (!t)
+        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
+    GameObject* parent = boxParent.get() ? boxParent.get() : gameObject()->parent();
+    if (!t || !parent) {
+        world().services().Log("HireButton: no confirm box or no place for it: " + message);
+        return nullptr;
+    }
+    GameObject* made = world().Instantiate(t, parent);
+    made->transform.SetPosition(made->transform.position() - made->transform.forward() * 0.1f);
+    if (GameObject* text = made->GetChild(1))
+        if (Text* label = text->GetComponent<Text>()) label->text = message;
+    return made;
+}
+
+void HireButton::OnButtonClick() {
+    if (Lockable() && !unlocked) return;
+    if (GameObject* old = box.get()) world().Destroy(old);
+    box = OpenBox(ConfirmText());
+    GameObject* buttons = box ? box->GetChild(2) : nullptr;
+    GameObject* first = buttons ? buttons->GetChild(0) : nullptr;
+    if (Button* confirm = first ? first->GetComponent<Button>() : nullptr) {
+        Ref<HireButton> self(this);
+        confirm->AddListener([self] {
+            if (HireButton* h = self.get()) h->OnConfirm();
+        });
+    }
+}
+
+void HireButton::OnConfirm() {
+    if (GameObject* old = box.get()) world().Destroy(old);
+    box = {};
+    if (!Hire()) return;
+    // The roster list of the open menu shows the recruit at once.
+    if (GameObject* menu = world().FindWithTag("Menu"))
+        if (PartyList* list = menu->GetComponentInChildren<PartyList>(true)) list->MakeFrames();
+    const TutorialManager* tm = TutorialManager::tm.get();
+    if (tm && tm->tutorialStage == kTutorialHireStage) {
+        // The tutorial goes on at once: the page closes without the question.
+        if (GameObject* page = boxParent.get()) page->SetActive(false);
+        return;
+    }
+    AddToPartyDialogue(AddToPartyLine());
+}
+
+void HireButton::AddToPartyDialogue(const std::string& dialogue) {
+    if (GameObject* old = box.get()) world().Destroy(old);
+    box = OpenBox(dialogue);
+    GameObject* buttons = box ? box->GetChild(2) : nullptr;
+    if (!buttons) return;
+    const char* labels[] = {"Yes", "No"};
+    for (size_t k = 0; k < 2; ++k)
+        if (GameObject* b = buttons->GetChild(k))
+            if (GameObject* l = b->GetChild(0))
+                if (Text* t = l->GetComponent<Text>()) t->text = labels[k];
+    if (Button* yes = buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
+        Ref<HireButton> self(this);
+        yes->AddListener([self] {
+            if (HireButton* h = self.get()) h->GoTo();
+        });
+    }
+}
+
+void HireButton::GoTo() {
+    GameObject* menu = world().FindWithTag("Menu");
+    PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr;
+    Component* host = list ? static_cast<Component*>(list) : static_cast<Component*>(this);
+    host->StartRoutine(GoToPartyFormationScreen(&world(), boxParent.get() ? boxParent : Ref<GameObject>(gameObject()->parent()), box));
+}
+
+GameObject* MakeClassPreview(GameObject& slot, const Prefab& classTemplate, float particleScale, float particleSpeed,
+                             int sortingOrder) {
+    if (!classTemplate) return nullptr;
+    World& w = slot.world();
+    // A little in front of the slot, turned to face the viewer.
+    const Vector3 at = slot.transform.position() - slot.transform.forward() * 0.01f + slot.transform.up() * 0.005f;
+    const Quaternion facing = slot.transform.rotation() * Quaternion::Euler(0, 180, 0);
+    GameObject* m = w.Instantiate(classTemplate, at, facing, &slot);
+    m->transform.localScale = {kPreviewScale, kPreviewScale, kPreviewScale};
+    Instantiate3DModel::QuietModel(*m, particleScale, particleSpeed, sortingOrder);
+    return m;
+}
+
+void HireButton::Make3DModel() {
+    RefreshLock();
+    if (Lockable() && !unlocked) return;
+    PartyManager* pm = PartyManager::pm.get();
+    const HireClass* row = RowOf(className);
+    GameObject* slot = modelSlot.get();
+    if (!pm || !row || !slot) return;
+    if (GameObject* old = model.get()) world().Destroy(old);
+    model = MakeClassPreview(*slot, pm->*row->classTemplate, row->particleScale, row->particleSpeed, row->sortingOrder);
+}
+
+void ShowUnlockableClass::Start() {
+    modelSlot = gameObject();
+    Make3DModel();
+}
+
+void ShowUnlockableClass::Make3DModel() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    if ((frostmage && pm->frostMagesUnlocked) || (paladin && pm->paladinsUnlocked)) unlocked = true;
+    if (unlocked) {
+        if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
+        return;
+    }
+    const Prefab* t = frostmage ? &pm->frostMage : paladin ? &pm->paladin : nullptr;
+    if (t && modelSlot) MakeClassPreview(*modelSlot, *t, 0.2f, 0.3f, 2);
 }

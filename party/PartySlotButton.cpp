@@ -7,6 +7,7 @@
 #include "items/Inventory.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/ListFrame.hpp"
+#include "party/SpellPointsManager.hpp"
 #include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -107,6 +108,10 @@ void PartySlotButton::Swap() {
         stats->HighlightSelected(gameObject());
         stats->UpdateStats();
     }
+    // The spell page, while it is open, shows the selected hero's spells.
+    if (GameObject* menu = world().FindWithTag("Menu"))
+        if (SpellPointsManager* spells = menu->GetComponentInChildren<SpellPointsManager>())
+            spells->ShowHero(hero, gameObject());
     if (mainMenu)
         if (MainCamera* cam = world().FindObjectOfType<MainCamera>()) cam->camTarget = hero;
 }

@@ -18,6 +18,8 @@
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
+#include "party/SpellPageButtons.hpp"
+#include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -30,9 +32,14 @@ REGISTER_COMPONENT(SpellPointsManager) {
         .Field("spellNameText", &S::spellNameText)
         .Field("spellInfo", &S::spellInfo)
         .Field("pointsText", &S::pointsText)
+        .Field("spellIconTemplate", &S::spellIconTemplate)
+        .Field("highlightPrefab", &S::highlightPrefab)
+        .Field("spellNameAndIconPanel", &S::spellNameAndIconPanel)
+        .Field("upgradeButton", &S::upgradeButton)
         .Field("selectButtons", &S::selectButtons)
         .Field("selectedCharacter", &S::selectedCharacter)
-        .Field("costPerUpgradeLevel", &S::costPerUpgradeLevel);
+        .Field("costPerUpgradeLevel", &S::costPerUpgradeLevel)
+        .Method("AutoSelectFirstSpell", &S::AutoSelectFirstSpell);
 }
 
 namespace {
@@ -48,7 +55,74 @@ void SpellPointsManager::Awake() {
         spellNames.push_back(spellbook::Name(id));
         spellDescriptions.push_back(spellbook::ShortDescription(id));
     }
-    if (GameObject* panel = spellInfoPanel.get(); panel && !BattleManager::bm) panel->SetActive(false);
+    if (GameObject* panel = spellInfoPanel.get(); panel && !highlight && !BattleManager::bm) panel->SetActive(false);
+}
+
+void SpellPointsManager::OnEnable() {
+    GameObject* menu = world().FindWithTag("Menu");
+    StatsScreen* stats = menu ? menu->GetComponentInChildren<StatsScreen>(true) : nullptr;
+    if (stats && stats->selectedCharacter) ShowHero(stats->selectedCharacter.get(), stats->selectedFrame.get());
+}
+
+void SpellPointsManager::ShowHero(GameObject* hero, GameObject* entry) {
+    if (!hero) return;
+    if (Text* t = pointsText.get())
+        if (const MoneyManager* wallet = MoneyManager::mm.get()) t->text = "Gold: " + std::to_string(wallet->currentGold);
+    if (entry) HighlightSelected(entry);
+    ShowClassSpells(hero);
+    selectedCharacter = hero;
+    AutoSelectFirstSpell();
+}
+
+std::string SpellPointsManager::IconSprite(int32_t spellID) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "spell%02d", static_cast<int>(spellID));
+    return buf;
+}
+
+GameObject* SpellPointsManager::MakeIcon(int32_t spellID, GameObject* parent) {
+    const auto index = static_cast<size_t>(spellID);
+    if (spellID >= 0 && index < spellIcons.size() && spellIcons[index])
+        return world().Instantiate(spellIcons[index], parent);
+    if (!spellIconTemplate) return nullptr;
+    GameObject* made = world().Instantiate(spellIconTemplate, parent);
+    if (auto* icon = made->GetComponent<SpellIcon>()) icon->spellID = spellID;
+    if (auto* image = made->GetComponent<Image>()) image->sprite = IconSprite(spellID);
+    return made;
+}
+
+void SpellPointsManager::MoveHighlight(GameObject* icon) {
+    if (!icon) return;
+    if (!highlight && highlightPrefab) highlight = world().Instantiate(highlightPrefab, icon);
+    GameObject* marker = highlight.get();
+    if (!marker) return;
+    // First among the icon's children: drawn beneath the icon's own picture.
+    marker->SetParent(icon, false);
+    marker->SetSiblingIndex(0);
+    marker->transform.localPosition = {};
+    marker->transform.localScale = {1, 1, 1};
+    marker->transform.localRotation = Quaternion{};
+    if (auto* image = marker->GetComponent<Image>()) image->SetEnabled(true);
+    if (GameObject* panel = spellInfoPanel.get()) panel->SetActive(true);
+}
+
+void SpellPointsManager::HighlightSelected(GameObject* frame) {
+    const GameController* gc = GameController::gameController.get();
+    if (gc && gc->inCombat) return;
+    for (GameObject* button : world().FindGameObjectsWithTag("ListButton"))
+        if (auto* image = button->GetComponent<Image>()) image->color = Color::white();
+    if (frame)
+        if (auto* image = frame->GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    selectedFrame = frame;
+}
+
+void SpellPointsManager::AutoSelectFirstSpell() {
+    GameObject* first = icon1.get();
+    if (!first) return;
+    if (auto* icon = first->GetComponent<SpellIcon>()) {
+        MoveHighlight(first);
+        UpdateSpellInfo(icon->spellID);
+    }
 }
 
 bool SpellPointsManager::IsPassive(int32_t spellID) const {
@@ -76,8 +150,7 @@ void SpellPointsManager::ShowClassSpells(GameObject* character) {
     Ref<GameObject>* icons[] = {&icon1, &icon2, &icon3, &icon4};
     for (size_t i = 0; i < ids.size(); ++i) {
         const auto id = static_cast<size_t>(ids[i]);
-        if (id >= spellIcons.size() || !spellIcons[id]) continue;
-        if (GameObject* made = world().Instantiate(spellIcons[id], spellList.get())) *icons[i] = made;
+        if (GameObject* made = MakeIcon(static_cast<int32_t>(id), spellList.get())) *icons[i] = made;
     }
 }
 
@@ -106,6 +179,15 @@ std::string SpellPointsManager::PageText(int32_t spellID) const {
 
 void SpellPointsManager::UpdateSpellInfo(int32_t spellID) {
     shownSpellID = spellID;
+    if (GameObject* panel = spellNameAndIconPanel.get()) {
+        if (GameObject* old = spellIcon.get()) world().Destroy(old);
+        if (GameObject* big = MakeIcon(spellID, panel)) {
+            big->SetSiblingIndex(0);
+            // The large icon only shows; taps belong to the spell list.
+            if (auto* b = big->GetComponent<Button>()) b->interactable = false;
+            spellIcon = big;
+        }
+    }
     const int32_t level = SpellLevel(selectedCharacter.get(), spellID);
     const std::string& name = spellbook::Name(spellID);
     if (Text* t = spellNameText.get()) t->text = level > 0 ? name + "(+" + std::to_string(level) + ")" : name;
@@ -118,12 +200,16 @@ void SpellPointsManager::UpdateSpellInfo(int32_t spellID) {
     } else {
         upgradeText.clear();
     }
+    if (SpendSpellPointsButton* b = upgradeButton.get()) b->Offer(spellID, upgradeOffered, upgradeCost);
 
     const GameController* gc = GameController::gameController.get();
     const Character1Stats* stats = selectedCharacter ? selectedCharacter->GetComponent<Character1Stats>() : nullptr;
     combatChoiceShown = gc && stats && stats->currentLevel >= gc->thirdSpellLearnLevel && gc->enableAdvancedSpells &&
                         !IsPassive(spellID);
-    if (GameObject* buttons = selectButtons.get()) buttons->SetActive(combatChoiceShown);
+    if (GameObject* buttons = selectButtons.get()) {
+        buttons->SetActive(combatChoiceShown);
+        for (SetCombatSpellButton* b : buttons->GetComponentsInChildren<SetCombatSpellButton>(true)) b->spellID = spellID;
+    }
 
     if (Text* t = spellInfo.get()) t->text = PageText(spellID);
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 
+class SpendSpellPointsButton;
 class Text;
 
 class SpellPointsManager : public Component {
@@ -20,13 +21,20 @@ public:
     std::vector<std::string> spellDescriptions;
     std::vector<int32_t> allSpell3IDs{12, 13, 14, 15, 20, 22, 28, 29};
     std::vector<int32_t> allPassiveSpellIDs{16, 17, 18, 19, 21, 23, 30};
-    // Scene data: 31 icon templates by spell ID (30: the question mark).
+    // Scene data: 31 icon templates by spell ID (30: the question mark). Where an ID has none,
+    // the one icon template is used with the spell's sprite ("spell00" .. "spell30").
     std::vector<Prefab> spellIcons;
+    Prefab spellIconTemplate;
+    Prefab highlightPrefab;
+    Ref<GameObject> highlight;
 
     // ---- the page
     Ref<GameObject> spellList;
     Ref<GameObject> icon1, icon2, icon3, icon4;
     Ref<GameObject> spellInfoPanel;
+    Ref<GameObject> spellNameAndIconPanel;
+    Ref<GameObject> spellIcon;  // the large icon of the spell shown now
+    Ref<SpendSpellPointsButton> upgradeButton;
     Ref<Text> spellNameText, spellInfo, pointsText;
     Ref<GameObject> selectButtons;
     Ref<GameObject> selectedCharacter;
@@ -43,12 +51,23 @@ public:
     bool combatChoiceShown = false;
 
     void Awake() override;
+    // Opening the page shows the spells of the hero selected on the statistics page.
+    void OnEnable() override;
 
     // The four spell IDs the page shows for a hero: first, second, third (30 until learned),
     // passive (30 until learned, and for every class while advanced spells are off).
     std::array<int32_t, 4> ShownSpellIDs(const GameObject* character) const;
     void ShowClassSpells(GameObject* character);
     void UpdateSpellInfo(int32_t spellID);
+    // The hero selection while the page is open: the gold label, the entry's highlight, the
+    // hero's icons, then its first spell shown.
+    void ShowHero(GameObject* hero, GameObject* entry);
+    void MoveHighlight(GameObject* icon);
+    void HighlightSelected(GameObject* frame);
+    void AutoSelectFirstSpell();
+    // The icon of a spell, made under a parent.
+    GameObject* MakeIcon(int32_t spellID, GameObject* parent);
+    static std::string IconSprite(int32_t spellID);
 
     bool IsPassive(int32_t spellID) const;
     // The spell's level on a hero: its points counter; 0 for a passive or the placeholder.

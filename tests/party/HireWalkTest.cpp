@@ -1,0 +1,145 @@
+// Hiring from the main menu as a player does it: the character menu's hire page, the confirm
+// box, the question about the combat party, the formation page, then the first stage fought
+// with the recruits and won.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "battle/SpellButton.hpp"
+#include "core/ClassSpells.hpp"
+#include "core/MoneyManager.hpp"
+#include "heroes/BaseCharacterClass.hpp"
+#include "party/HireButton.hpp"
+#include "party/StatsScreen.hpp"
+#include "tests/party/CharacterMenuFixture.hpp"
+
+namespace {
+
+using party_test::MenuPath;
+using party_test::MenuWorld;
+
+const std::string kHirePage = MenuPath("Body/Pages/HirePage");
+
+struct HireWalk : MenuWorld {
+    MoneyManager* wallet() { return MoneyManager::mm.get(); }
+    // The box the hire page shows now (the last one made).
+    GameObject* Box() {
+        GameObject* page = Find(kHirePage);
+        GameObject* last = nullptr;
+        for (GameObject* c : page->children())
+            if (c->name == "ConfirmBox(Clone)") last = c;
+        return last;
+    }
+    std::string BoxText() {
+        GameObject* box = Box();
+        return box ? box->GetChild(1)->GetComponent<Text>()->text : "";
+    }
+    void TapBoxButton(size_t k) {
+        GameObject* box = Box();
+        ASSERT_NE(box, nullptr);
+        Tap(box->GetChild(2)->GetChild(k));
+        w.Frames(1);
+    }
+    GameObject* Selected() {
+        StatsScreen* stats = Find(party_test::kMenu)->GetComponentInChildren<StatsScreen>(true);
+        return stats ? stats->selectedCharacter.get() : nullptr;
+    }
+    // Hire page, the class's button, "Spend ...", then "Yes" to the combat-party question.
+    void HireAndAddToParty(const std::string& buttonName, const std::string& className) {
+        TapPath(MenuPath("Body/PageButtons/HireButton"));
+        w.Frames(2);
+        ASSERT_TRUE(Find(kHirePage)->activeInHierarchy());
+        TapPath(kHirePage + "/Classes/" + buttonName);
+        EXPECT_EQ(BoxText(), "Spend " + std::to_string(Find(kHirePage + "/Classes/" + buttonName)
+                                                            ->GetComponent<HireButton>()
+                                                            ->Price()) +
+                                 " coins on the " + className + "?");
+        TapBoxButton(0);
+        EXPECT_EQ(BoxText(), className + " was added to your team. Add him to the combat party?");
+        EXPECT_EQ(Box()->GetChild(2)->GetChild(0)->GetChild(0)->GetComponent<Text>()->text, "Yes");
+        EXPECT_EQ(Box()->GetChild(2)->GetChild(1)->GetChild(0)->GetComponent<Text>()->text, "No");
+        TapBoxButton(0);
+        w.Frames(20);  // the two waits of a tenth of a second
+        EXPECT_FALSE(Find(kHirePage)->activeInHierarchy());
+        EXPECT_EQ(Box(), nullptr);
+    }
+};
+
+TEST(HireWalk, APriestAndAnArcherHiredFromTheMainMenuFightAndWinTheFirstStage) {
+    HireWalk m;
+    // A fresh record: the main menu gives the free Knight.
+    m.EnterMainMenu({});
+    PartyManager* pm = m.pm();
+    ASSERT_EQ(pm->char1class, "Knight");
+    pm->archersUnlocked = true;  // the archer reward collected
+    ASSERT_GT(pm->priestPrice, 0);
+    ASSERT_GT(pm->archerPrice, 0);
+    // Exactly the two prices.
+    m.wallet()->currentGold = pm->priestPrice + pm->archerPrice;
+    m.OpenMenu();
+    // The Knight takes the front slot.
+    m.Tap(m.Entry(0));
+    m.Tap(m.Slot(false, 0));
+
+    m.HireAndAddToParty("HirePriest", "Priest");
+    EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_EQ(m.ListedNames().size(), 2u);
+    // The recruit is selected: a tap on a formation slot places it.
+    ASSERT_EQ(m.Selected(), m.gc()->party2.get());
+    m.Tap(m.Slot(false, 1));
+    m.HireAndAddToParty("HireArcher", "Archer");
+    EXPECT_EQ(pm->char3class, "Archer");
+    ASSERT_EQ(m.Selected(), m.gc()->party3.get());
+    m.Tap(m.Slot(false, 2));
+    EXPECT_EQ(m.wallet()->currentGold, 0);
+    ASSERT_GE(m.gc()->formation5Man.size(), 3u);
+    EXPECT_EQ(m.gc()->formation5Man[0], pm->char1ID);
+    EXPECT_EQ(m.gc()->formation5Man[1], pm->char2ID);
+    EXPECT_EQ(m.gc()->formation5Man[2], pm->char3ID);
+
+    // Save & Close, then the world map's first stage.
+    m.TapPath(MenuPath("Body/Header/SaveButton"));
+    m.w.Frames(2);
+    const PlayerData saved = m.SavedRecord();
+    EXPECT_EQ(saved.char2class, "Priest");
+    EXPECT_EQ(saved.char3class, "Archer");
+    EXPECT_EQ(saved.formation1unit3ID, pm->char3ID);
+    EXPECT_EQ(saved.gold, 0);
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Buttons/WorldMapButton"));
+    m.w.Frames(90);
+    ASSERT_EQ(m.w->activeSceneName(), "WorldMap");
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/MapView/Map/World1"));
+    m.w.Frames(100);
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Panel/Stages/Stage1Button"));
+    m.w.Frames(90);
+    ASSERT_EQ(m.w->activeSceneName(), "Stage1");
+
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    std::multiset<std::string> classes;
+    for (const Ref<GameObject>& hero : bm->party)
+        if (GameObject* h = hero.get()) classes.insert(h->GetComponent<BaseCharacterClass>()->charClass);
+    EXPECT_EQ(classes.size(), 3u);
+    // The spell bar's buttons cast the recruits' spells, named as the spell book names them.
+    std::multiset<std::string> names;
+    for (SpellButtonGeneric* b : m.w->FindObjectsOfType<SpellButtonGeneric>()) names.insert(spellbook::Name(b->spellID));
+    EXPECT_EQ(names, (std::multiset<std::string>{"Bash", "Defend", "Holy Light", "Holy Circle", "Aimed Shot",
+                                                  "Rapid Fire"}));
+
+    // The fight, to its end.
+    bool won = false;
+    for (int f = 0; f < 60 * 60 * 5 && !won; ++f) {
+        m.w.Frames(1);
+        won = bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf();
+        bool fallen = true;
+        for (const Ref<GameObject>& hero : bm->party)
+            if (GameObject* h = hero.get())
+                if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) fallen = false;
+        ASSERT_FALSE(fallen) << "the party fell";
+    }
+    EXPECT_TRUE(won);
+}
+
+}  // namespace
