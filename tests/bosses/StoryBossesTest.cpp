@@ -14,6 +14,7 @@
 #include "bosses/MagicKnightBoss.hpp"
 #include "bosses/SkullSamurai.hpp"
 #include "bosses/StoryCasts.hpp"
+#include "core/BattleLock.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
@@ -162,10 +163,10 @@ TEST(EvilGirlSpeech, TheFirstLineWaitsForTwentySecondsOnTheClockAndAFreeLock) {
     u.Frames(1);
     EXPECT_FALSE(girl->dialogue1HasPlayed);
     u.bm->fightTimer = 20.1f;
-    GameController::frozen = true;
+    BattleLock::Freeze();
     u.Frames(1);
     EXPECT_FALSE(girl->dialogue1HasPlayed);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     u.Frames(1);
     EXPECT_TRUE(girl->dialogue1HasPlayed);
 }
