@@ -62,7 +62,8 @@ void Shop::Update() {
     GameObject* list = content.get();
     Text* label = newItemsText.get();
     if (!list || !label) return;
-    const bool soldOut = list->childCount() == 0;
+    // The countdown belongs to the item tab: it shows only with the stock list.
+    const bool soldOut = list->childCount() == 0 && list->activeInHierarchy();
     label->gameObject()->SetActive(soldOut);
     if (!soldOut) return;
     const int64_t now = shopstamp::TicksOf(world().services().wallClock().UtcNow());

@@ -3,10 +3,14 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "items/Shop.hpp"
+#include "platform/engine/World.hpp"
 #include "platform/engine/Registry.hpp"
 
 REGISTER_COMPONENT(HireButton) {
-    t.Field("className", &HireButton::className).Field("unlocked", &HireButton::unlocked);
+    t.Field("className", &HireButton::className)
+        .Field("unlocked", &HireButton::unlocked)
+        .Method("OnButtonClick", &HireButton::OnButtonClick);
 }
 
 bool HireButton::Lockable() const {
@@ -49,6 +53,21 @@ std::string HireButton::AddToPartyLine() const {
 void HireButton::Show(const std::string& message) {
     lastMessage = message;
     if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+}
+
+void HireButton::OnButtonClick() {
+    RefreshLock();
+    if (Lockable() && !unlocked) return;
+    GameObject* canvas = world().FindWithTag("Shop");
+    Shop* shop = canvas ? canvas->GetComponent<Shop>() : nullptr;
+    if (!shop) return;
+    // One shop prompt at a time.
+    if (GameObject* old = shop->currentPrompt.get()) world().Destroy(old);
+    shop->currentPrompt = shop->OpenConfirm(ConfirmText(), [self = Ref<HireButton>(this)] {
+        if (HireButton* b = self.get(); b && b->Hire())
+            if (GameObject* c = b->world().FindWithTag("Shop"))
+                if (Shop* s = c->GetComponent<Shop>()) s->ShowMessage(b->lastMessage);
+    });
 }
 
 bool HireButton::Hire() {
