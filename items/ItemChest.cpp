@@ -98,17 +98,15 @@ void ItemChest::ShowMessage(const std::string& message) {
 }
 
 void ItemChest::GiveItem() {
-    Inventory* bag = inventory.get();
     Shop* s = shop.get();
     Prefab t = s ? s->ItemTemplate(itemID) : itemregistry::Template(world(), itemID);
     const std::string name = t ? t.name() : "####";
-    if (!bag || bag->InventoryIsFull()) {
+    if (Inventory::BagIsFull(world())) {
         ShowMessage(name + " was found. Inventory is full.");
         return;
     }
-    const size_t before = bag->count();
-    if (s) s->AddItemByID(itemID, 0);
-    if (bag->count() == before) return;  // nothing entered the bag: the chest keeps its item
+    // Into the scene's bag, or the record's in a scene without one (the dungeon).
+    if (!Inventory::GiveItem(world(), itemID, 0)) return;  // the chest keeps its item
     hasBeenLooted = true;
     // The item found is in the record at once.
     Inventory::SaveAll(world());

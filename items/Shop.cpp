@@ -81,9 +81,9 @@ void Shop::BuyItemByID(int32_t itemID, int32_t cost) {
     MoneyManager* mm = wallet ? wallet.get() : MoneyManager::mm.get();
     Inventory* bag = inventory.get();
     Prefab t = ItemTemplate(itemID);
-    if (!mm || mm->currentGold < cost || !bag || !t) return;
+    if (!mm || !mm->CanAfford(cost) || !bag || !t) return;
     bag->AddTemplate(t);
-    mm->AddMoney(-cost);
+    mm->Spend(cost);
     bag->StartRoutine(bag->UpdateItems());
     if (Text* g = goldText.get()) g->text = std::to_string(mm->currentGold);
 }

@@ -80,7 +80,7 @@ bool HireButton::Hire() {
         return false;
     }
     const int32_t price = Price();
-    if (wallet->currentGold < price) {
+    if (!wallet->CanAfford(price)) {
         Show("Not enough coins.");
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
@@ -432,6 +433,55 @@ TEST_F(UpgradeCraft, UpgradeCraftAndAChestThenARestartShowTheBagThePlayerSaw) {
     GameRun restart(dir);
     restart.Menu();
     EXPECT_EQ(BagSeen(restart), seen);
+}
+
+}  // namespace
+
+namespace {
+
+// A reward's gift (gold and an item, the achievement collect's side of it) and a chest in a
+// scene with no bag on screen, each saved once; a restart shows them in the bag.
+TEST_F(UpgradeCraft, GiftsSavedOnceAreThereAfterARestartWithOrWithoutABagOnScreen) {
+    int32_t gold = 0;
+    int32_t chestItem = 0;
+    {
+        GameRun run(dir);
+        Start(run, {{kIronSword, 0}});
+        MoneyManager::mm.get()->AddMoney(400);
+        ASSERT_TRUE(Inventory::GiveItem(*run.world, 30));
+        run.Frames(1);
+        Inventory::SaveAll(*run.world);
+        gold = MoneyManager::mm.get()->currentGold;
+        // The explore scene shows no bag: gifts go to the record's bag.
+        run.world->LoadSceneNow(59);
+        run.Frames(2);
+        ASSERT_FALSE(run.world->FindWithTag("Inventory"));
+        ASSERT_TRUE(Inventory::GiveItem(*run.world, 23, 3));
+        ItemChest* chest = run.world->Instantiate("ItemChest")->GetComponent<ItemChest>();
+        chestItem = chest->itemID;
+        chest->OnTriggerEnter(run.world->CreateObject("Explorer"));
+        EXPECT_TRUE(chest->hasBeenLooted);
+        chest->KillMessage();
+        EXPECT_EQ(run.Pm().bagID(4), chestItem);
+    }
+    GameRun restart(dir);
+    restart.Menu();
+    EXPECT_EQ(MoneyManager::mm.get()->currentGold, gold);
+    const std::vector<Seen> bag = BagSeen(restart);
+    ASSERT_EQ(bag.size(), 4u);
+    EXPECT_EQ(bag[0].id, kIronSword);
+    EXPECT_EQ(bag[1].id, 30);
+    EXPECT_EQ(bag[2].id, 23);
+    EXPECT_EQ(bag[2].level, 3);
+    EXPECT_EQ(bag[3].id, chestItem);
+}
+
+TEST_F(UpgradeCraft, AGiftForAFullBagIsRefusedAndTold) {
+    GameRun run(dir);
+    Start(run, std::vector<std::pair<int32_t, int32_t>>(18, {kIronSword, 0}));
+    EXPECT_FALSE(Inventory::GiveItem(*run.world, 30));
+    EXPECT_TRUE(Told(*run.world, "Inventory is full."));
+    EXPECT_EQ(run.Bag().count(), 18u);
 }
 
 }  // namespace
