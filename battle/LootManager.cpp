@@ -164,7 +164,7 @@ void LootManager::AddLootToInventory() {
     for (const Prefab& item : loot)
         if (!AddToBag(item)) {
             // Kept for the run: the next bag refresh with room places it.
-            if (const int32_t id = TemplateItemID(world(), item)) Inventory::waitingItems.value().push_back(id);
+            if (const int32_t id = TemplateItemID(world(), item)) Inventory::KeepWaiting(world(), id);
             ++itemsLeftOver;
         }
     if (itemsLeftOver > 0)

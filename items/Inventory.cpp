@@ -30,8 +30,12 @@ REGISTER_COMPONENT(Inventory) {
         .Method("HasChanged", &Inventory::HasChanged);
 }
 
-WorldLocal<std::vector<int32_t>> Inventory::waitingItems;
-PB_STATIC_RESET([] { Inventory::waitingItems = std::vector<int32_t>{}; });
+void Inventory::KeepWaiting(World& world, int32_t itemID) {
+    if (PartyManager* pm = PartyManager::pm.get())
+        pm->waitingLoot.push_back(itemID);
+    else
+        world.services().Log("no roster manager to keep Item ID " + std::to_string(itemID) + " waiting for the bag");
+}
 
 namespace {
 Equipment* ItemRecord(const Ref<GameObject>& item) {
@@ -73,7 +77,7 @@ Routine Inventory::UpdateItems() {
         std::string names;
         for (const Prefab& t : templateItems) {
             names += (names.empty() ? "" : ", ") + t.name();
-            if (const int32_t id = itemregistry::IdOf(world(), t)) waitingItems.value().push_back(id);
+            if (const int32_t id = itemregistry::IdOf(world(), t)) KeepWaiting(world(), id);
         }
         templateItems.clear();
         Notice("Your bag is full. " + names + " will wait until there is room in your bag.");
@@ -87,7 +91,9 @@ Routine Inventory::UpdateItems() {
 void Inventory::PlaceWaiting() {
     GameObject* container = backpackSlots.get();
     // Items kept from an earlier full bag come first, as long as there is room.
-    std::vector<int32_t>& waiting = waitingItems.value();
+    static std::vector<int32_t> none;
+    PartyManager* pm = PartyManager::pm.get();
+    std::vector<int32_t>& waiting = pm ? pm->waitingLoot : none;
     std::vector<Prefab> first;
     while (!waiting.empty() && count() + first.size() < kBagSize) {
         if (Prefab t = itemregistry::Template(world(), waiting.front())) first.push_back(t);

@@ -83,9 +83,10 @@ public:
     // random stack drawn now); false when the record's bag is full.
     static bool AddToRecord(World& world, const Prefab& item, int32_t itemID, int32_t quality = 0);
 
-    // Items that found no room in a full bag, by Item ID, for the rest of the run: the next
-    // refresh with free slots places them first.
-    static WorldLocal<std::vector<int32_t>> waitingItems;
+    // Items that found no room in a full bag, by Item ID (the roster manager's waitingLoot, so
+    // they travel in the record): the next refresh with free slots places them first. Adding
+    // one needs the roster manager; without one the item is logged and not kept.
+    static void KeepWaiting(World& world, int32_t itemID);
 
 private:
     // The refresh's first step.
