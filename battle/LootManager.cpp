@@ -43,20 +43,6 @@ Image* FirstChildImage(GameObject* row) {
     return first ? first->GetComponent<Image>() : nullptr;
 }
 
-// The sprite of the image on an item template's first child (empty when it has none).
-std::string ItemSprite(const Prefab& item) {
-    const ObjectSpec* spec = item.spec();
-    if (!spec || spec->children.empty()) return "";
-    std::string sprite;
-    for (const ComponentSpec& c : spec->children.front().components) {
-        if (c.type != "Image") continue;
-        for (const ComponentSpec::FieldSet& set : c.fieldSets)
-            if (set.fields.contains("sprite") && set.fields["sprite"].is_string())
-                sprite = set.fields["sprite"].get<std::string>();
-    }
-    return sprite;
-}
-
 // The Item ID an item template's record names, else its place in the registry.
 int32_t TemplateItemID(World& world, const Prefab& item) {
     int32_t id = 0;
@@ -129,8 +115,7 @@ Routine LootManager::ShowBattleLootDisplay() {
         if (lootListItem && item) {
             GameObject* row = world().Instantiate(lootListItem, gameObject());
             row->transform.localScale = {1, 1, 1};
-            if (Image* image = FirstChildImage(row)) image->sprite = ItemSprite(item);
-            if (Text* text = FirstText(row)) text->text = item.name();
+            itemregistry::FillRow(FirstChildImage(row), FirstText(row), item, item.name());
         }
         co_await Wait(0.1);
     }
@@ -169,32 +154,8 @@ bool LootManager::AddToBag(const Prefab& item) {
         bag->AddTemplate(item);
         return true;
     }
-    PartyManager* pm = PartyManager::pm.get();
-    if (!pm) return false;
-    // The saved bag is packed from place 1: the new item takes the first free place.
-    const int32_t used = BagCount(world(), nullptr);
-    if (used >= static_cast<int32_t>(Inventory::kBagSize)) return false;
-    // The item is settled as the player will see it (its random bonus stack drawn now), so the
-    // record holds what the bag will show.
-    GameObject* scratch = world().CreateObject("LootSettling");
-    GameObject* copy = world().Instantiate(item, scratch);
-    const Equipment* e = copy->GetComponent<Equipment>();
-    const std::vector<int32_t> stacks = e ? std::vector<int32_t>{e->stacksOfDamage, e->stacksOfHealth,
-                                                                 e->stacksOfArmor, e->stacksOfResist, e->stacksOfSpeed}
-                                          : std::vector<int32_t>{0, 0, 0, 0, 0};
-    const int32_t upgrades = e ? e->upgrades : 0;
-    world().Destroy(scratch);
-    int k = 1;
-    while (pm->bagID(k) != 0) ++k;
-    pm->bagID(k) = id;
-    pm->bagUpgrades(k) = upgrades;
-    if (pm->bagStacks.size() >= static_cast<size_t>(k)) {
-        pm->bagStacks.insert(pm->bagStacks.begin() + (k - 1), stacks);
-    } else {
-        pm->bagStacks.resize(static_cast<size_t>(k - 1), std::vector<int32_t>{0, 0, 0, 0, 0});
-        pm->bagStacks.push_back(stacks);
-    }
-    return true;
+    // No bag in this scene: the record's bag takes it.
+    return Inventory::AddToRecord(world(), item, id);
 }
 
 void LootManager::AddLootToInventory() {
@@ -203,7 +164,7 @@ void LootManager::AddLootToInventory() {
     for (const Prefab& item : loot)
         if (!AddToBag(item)) {
             // Kept for the run: the next bag refresh with room places it.
-            if (const int32_t id = TemplateItemID(world(), item)) Inventory::waitingItems.value().push_back(id);
+            if (const int32_t id = TemplateItemID(world(), item)) Inventory::KeepWaiting(world(), id);
             ++itemsLeftOver;
         }
     if (itemsLeftOver > 0)

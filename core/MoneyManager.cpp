@@ -36,6 +36,12 @@ void MoneyManager::Awake() { mm = this; }
 
 void MoneyManager::Start() { UpdateMoneyText(); }
 
+bool MoneyManager::Spend(int32_t price) {
+    if (!CanAfford(price)) return false;
+    AddMoney(-price);
+    return true;
+}
+
 void MoneyManager::AddMoney(int32_t moneyToAdd) {
     currentGold = AddClamped(currentGold, moneyToAdd, world(), "gold");
     UpdateMoneyText();

@@ -22,6 +22,10 @@ public:
     void Awake() override;
     void Start() override;
 
+    // Whether the gold covers a price; every gold price of the game is tested here.
+    bool CanAfford(int32_t price) const { return currentGold >= price; }
+    // Takes a price in gold when the gold covers it; false (and nothing taken) when it does not.
+    bool Spend(int32_t price);
     // Signed adds: a negative amount spends. Both refresh the gold label.
     void AddMoney(int32_t moneyToAdd);
     void AddRubies(int32_t moneyToAdd);

@@ -290,10 +290,10 @@ bool PartyManager::NewUnit(const std::string& className) {
 void PartyManager::Hire(const std::string& className, int32_t price) {
     wallet = MoneyManager::mm;
     MoneyManager* w = wallet.get();
-    if (!w || w->currentGold < price) return;
+    if (!w || !w->CanAfford(price)) return;
     // The price is taken only for a unit that found a free entry.
     if (!NewUnit(className)) return;
-    w->AddMoney(-price);
+    w->Spend(price);
     RefreshHeroes();
 }
 

@@ -115,6 +115,9 @@ public:
     // the last equipment save or load left them. An entry past the end has no list yet.
     std::vector<std::vector<int32_t>> bagStacks;
     std::vector<std::vector<int32_t>> currentlyEquippedStacks;
+    // Battle loot that found a full bag, by Item ID, oldest first: placed by the next bag
+    // refresh with room, and kept in the record until then.
+    std::vector<int32_t> waitingLoot;
     // The stack list of roster entry n (1..10), made when it has none yet.
     std::vector<int32_t>& EquippedStacksOf(int n);
     // The stack list of roster entry n, or none when it has no (or an empty) list.

@@ -86,6 +86,7 @@ PlayerData PartyManager::BuildRecord() {
     PlayerData d;
     for (const auto& list : bagStacks) d.bStacks.push_back(ListWrapper{list});
     for (const auto& list : currentlyEquippedStacks) d.equippedStacks.push_back(ListWrapper{list});
+    for (int32_t id : waitingLoot) d.waitingLoot.push_back(ListWrapper{{id}});
 
     // A manager that is missing here (a test world, a scene without it) writes what the last
     // applied record held, never a reset value.
@@ -407,6 +408,9 @@ void PartyManager::PullData(const PlayerData& record) {
     for (const ListWrapper& w : d.bStacks) bagStacks.push_back(w.stacks);
     currentlyEquippedStacks.clear();
     for (const ListWrapper& w : d.equippedStacks) currentlyEquippedStacks.push_back(w.stacks);
+    waitingLoot.clear();
+    for (const ListWrapper& w : d.waitingLoot)
+        if (w.stacks.size() == 1 && w.stacks[0] != 0) waitingLoot.push_back(w.stacks[0]);
 
     if (MoneyManager* money = MoneyManager::mm.get()) {
         money->currentGold = d.gold;

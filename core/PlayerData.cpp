@@ -29,6 +29,7 @@ static_assert(PlayerDataFieldPosition("shopItem15") == 287);
 static_assert(PlayerDataFieldPosition("world1Stage1Record") == 288);
 static_assert(PlayerDataFieldPosition("world4Stage10Record") == 327);
 static_assert(PlayerDataFieldPosition("challengeStage10Record") == 337);
+static_assert(PlayerDataFieldPosition("waitingLoot") == 338);
 
 namespace {
 
@@ -407,20 +408,24 @@ PlayerData PlayerDataFromBytes(std::span<const uint8_t> bytes) {
     }
     in.Need(4, "the format version");
     const uint32_t version = in.U32();
-    if (version != kPlayerRecordFormatVersion) {
+    if (version != kPlayerRecordFormatVersion && version != kPlayerRecordOldFormatVersion) {
         Fail("unknown format version " + std::to_string(version) + " (this game reads version " +
              std::to_string(kPlayerRecordFormatVersion) + ")");
     }
+    const std::size_t expected =
+        version == kPlayerRecordFormatVersion ? kPlayerRecordFieldCount : kPlayerRecordOldFieldCount;
     in.Need(4, "the field count");
     const uint32_t fieldCount = in.U32();
-    if (fieldCount != kPlayerRecordFieldCount) {
-        Fail("field count " + std::to_string(fieldCount) + " does not match the " +
-             std::to_string(kPlayerRecordFieldCount) + " fields of the record");
+    if (fieldCount != expected) {
+        Fail("field count " + std::to_string(fieldCount) + " does not match the " + std::to_string(expected) +
+             " fields of the record");
     }
 
     PlayerData data;
     std::size_t position = 0;
-#define PD_FIELD(Type, name) ReadField(in, ++position, #name, data.name);
+    // An older file ends before the fields added since; those keep their defaults.
+#define PD_FIELD(Type, name) \
+    if (position < expected) ReadField(in, ++position, #name, data.name);
 #include "core/PlayerDataFields.def"
 
     if (in.Remaining() != 0) {

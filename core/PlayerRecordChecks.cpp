@@ -178,6 +178,9 @@ std::vector<std::string> CheckPlayerRecord(const PlayerData& d, const PlayerReco
 
     check.Stacks("bStacks", d.bStacks, 18, 5);
     check.Stacks("equippedStacks", d.equippedStacks, 10, 18);
+    check.Stacks("waitingLoot", d.waitingLoot, 64, 1);
+    for (std::size_t i = 0; i < d.waitingLoot.size(); ++i)
+        for (int32_t id : d.waitingLoot[i].stacks) check.ItemID("waitingLoot", id);
 
     std::set<int32_t> unitIDs;
 #define PD_FIELD(Type, name)

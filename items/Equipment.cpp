@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "items/CraftWeapon.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
 #include "items/ToolTip.hpp"
+#include "items/UpgradeItemButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -190,6 +192,11 @@ void Equipment::UpdateToolTip() {
         // A worn item is not for sale: the hero would keep wearing what was paid for.
         sell->gameObject()->SetActive(!Inventory::IsWorn(*gameObject()));
     }
+    if (UpgradeItemButton* upgrade = box->GetComponentInChildren<UpgradeItemButton>(true)) {
+        // A non-upgradable item has no upgrade control.
+        upgrade->item = gameObject();
+        upgrade->gameObject()->SetActive(!canNotUpgrade);
+    }
     if (Text* stats = tip->statsText.get())
         stats->text = QualityText() + GetSlotName(slotID) + GetArmorClassString(armorClass) + GetStatsText() +
                       CritText() + StatsStacksText() + GoldValueText();
@@ -213,17 +220,18 @@ void Equipment::ShowToolTip() {
     }
     if (craftingMaterial) {
         if (SellItemButton* sell = box->GetComponentInChildren<SellItemButton>(true)) sell->item = gameObject();
-        const std::string myName = gameObject()->name;
-        int owned = 0;
-        for (GameObject* o : world().FindGameObjectsWithTag("Item"))
-            if (o->name == myName) ++owned;
-        if (ToolTip* tip = box->GetComponent<ToolTip>()) {
-            if (Text* name = tip->nameText.get()) name->text = CraftMatName();
-            if (Text* stats = tip->statsText.get())
-                stats->text = "Combine to craft a weapon.\n \nRequired: " + std::to_string(craftPiecesRequired) +
-                              "\nOwned: " + std::to_string(owned);
+        Inventory* bag = inventory.get();
+        const auto owned = bag ? static_cast<int32_t>(CraftWeapon::LikeFragments(*bag, *gameObject()).size()) : 0;
+        if (CraftWeapon* craft = box->GetComponentInChildren<CraftWeapon>(true)) {
+            craft->craftedItemID = craftedItemId;
+            craft->requiredPieces = craftPiecesRequired;
+            craft->selectedObj = gameObject();
         }
-        if (Inventory* bag = inventory.get()) bag->toolTip = box;
+        if (CraftingTooltip* tip = box->GetComponent<CraftingTooltip>()) {
+            if (Text* name = tip->nameText.get()) name->text = CraftMatName();
+            if (Text* text = tip->infoText.get()) text->text = CraftWeapon::InfoText(craftPiecesRequired, owned);
+        }
+        if (bag) bag->toolTip = box;
         return;
     }
     UpdateToolTip();

@@ -10,6 +10,7 @@
 #include "items/Equipment.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/ItemRegistry.hpp"
+#include "items/Shop.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -29,8 +30,12 @@ REGISTER_COMPONENT(Inventory) {
         .Method("HasChanged", &Inventory::HasChanged);
 }
 
-WorldLocal<std::vector<int32_t>> Inventory::waitingItems;
-PB_STATIC_RESET([] { Inventory::waitingItems = std::vector<int32_t>{}; });
+void Inventory::KeepWaiting(World& world, int32_t itemID) {
+    if (PartyManager* pm = PartyManager::pm.get())
+        pm->waitingLoot.push_back(itemID);
+    else
+        world.services().Log("no roster manager to keep Item ID " + std::to_string(itemID) + " waiting for the bag");
+}
 
 namespace {
 Equipment* ItemRecord(const Ref<GameObject>& item) {
@@ -72,7 +77,7 @@ Routine Inventory::UpdateItems() {
         std::string names;
         for (const Prefab& t : templateItems) {
             names += (names.empty() ? "" : ", ") + t.name();
-            if (const int32_t id = itemregistry::IdOf(world(), t)) waitingItems.value().push_back(id);
+            if (const int32_t id = itemregistry::IdOf(world(), t)) KeepWaiting(world(), id);
         }
         templateItems.clear();
         Notice("Your bag is full. " + names + " will wait until there is room in your bag.");
@@ -86,7 +91,9 @@ Routine Inventory::UpdateItems() {
 void Inventory::PlaceWaiting() {
     GameObject* container = backpackSlots.get();
     // Items kept from an earlier full bag come first, as long as there is room.
-    std::vector<int32_t>& waiting = waitingItems.value();
+    static std::vector<int32_t> none;
+    PartyManager* pm = PartyManager::pm.get();
+    std::vector<int32_t>& waiting = pm ? pm->waitingLoot : none;
     std::vector<Prefab> first;
     while (!waiting.empty() && count() + first.size() < kBagSize) {
         if (Prefab t = itemregistry::Template(world(), waiting.front())) first.push_back(t);
@@ -194,6 +201,74 @@ void Inventory::ClearTooltip() {
         return;
     if (GameObject* tip = toolTip.get()) world().Destroy(tip);
     toolTip = {};
+}
+
+bool Inventory::BagIsFull(World& world) {
+    GameObject* bagObject = world.FindWithTag("Inventory");
+    if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr; bag && bag->backpackSlots)
+        return bag->count() >= kBagSize;
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return true;
+    for (int k = 1; k <= static_cast<int>(kBagSize); ++k)
+        if (pm->bagID(k) == 0) return false;
+    return true;
+}
+
+bool Inventory::GiveItem(World& world, int32_t itemID, int32_t quality) {
+    Prefab t = itemregistry::Template(world, itemID);
+    if (!t) {
+        world.services().Log("GiveItem: no item with Item ID " + std::to_string(itemID));
+        return false;
+    }
+    if (BagIsFull(world)) {
+        Notice("Inventory is full.");
+        return false;
+    }
+    GameObject* shopObject = world.FindWithTag("Shop");
+    GameObject* bagObject = world.FindWithTag("Inventory");
+    Shop* shop = shopObject ? shopObject->GetComponent<Shop>() : nullptr;
+    Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr;
+    if (shop && bag && bag->backpackSlots) {
+        if (!shop->inventory) shop->inventory = bag;
+        const size_t before = bag->count();
+        shop->AddItemByID(itemID, quality);
+        return bag->count() > before;
+    }
+    return AddToRecord(world, t, itemID, quality);
+}
+
+bool Inventory::AddToRecord(World& world, const Prefab& item, int32_t id, int32_t quality) {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm || !item || id == 0) return false;
+    int k = 1;
+    while (k <= static_cast<int>(kBagSize) && pm->bagID(k) != 0) ++k;
+    if (k > static_cast<int>(kBagSize)) return false;
+    // The item is settled as the player will see it, so the record holds what the bag shows.
+    GameObject* scratch = world.CreateObject("ItemSettling");
+    GameObject* copy = world.Instantiate(item, scratch);
+    std::vector<int32_t> stacks{0, 0, 0, 0, 0};
+    int32_t upgrades = 0;
+    if (Equipment* e = copy->GetComponent<Equipment>()) {
+        if (quality > 0 && !e->canNotUpgrade) {
+            e->upgrades = std::min(quality, Equipment::kMaxUpgrades);
+            e->SetStats();
+        }
+        const auto s = e->BonusStacks();
+        stacks.assign(s.begin(), s.end());
+        upgrades = e->upgrades;
+    }
+    scratch->SetParent(nullptr);
+    world.Destroy(scratch);
+    pm->bagID(k) = id;
+    pm->bagUpgrades(k) = upgrades;
+    // One stack list per bag place, in place order.
+    if (pm->bagStacks.size() >= static_cast<size_t>(k)) {
+        pm->bagStacks.insert(pm->bagStacks.begin() + (k - 1), stacks);
+    } else {
+        pm->bagStacks.resize(static_cast<size_t>(k - 1), std::vector<int32_t>{0, 0, 0, 0, 0});
+        pm->bagStacks.push_back(stacks);
+    }
+    return true;
 }
 
 void Inventory::SaveAll(World& world) {

@@ -71,9 +71,22 @@ public:
     // Whether an item object sits in an equipment slot (a hero wears it).
     static bool IsWorn(const GameObject& item);
 
-    // Items that found no room in a full bag, by Item ID, for the rest of the run: the next
-    // refresh with free slots places them first.
-    static WorldLocal<std::vector<int32_t>> waitingItems;
+    // A gift into the player's bag (a reward, a chest): through the scene's shop into its bag
+    // slots, or, in a scene without a bag, into the record's first free bag place. quality > 0
+    // sets an upgradable item's level, 0 gives it its random bonus stack. Refused with
+    // "Inventory is full." when the bag is full. The caller saves (SaveAll), once, with
+    // whatever else it grants.
+    static bool GiveItem(World& world, int32_t itemID, int32_t quality = 0);
+    // Whether the player's bag (the scene's, else the record's) holds 18 items.
+    static bool BagIsFull(World& world);
+    // An item into the record's first free bag place, settled as the player will see it (its
+    // random stack drawn now); false when the record's bag is full.
+    static bool AddToRecord(World& world, const Prefab& item, int32_t itemID, int32_t quality = 0);
+
+    // Items that found no room in a full bag, by Item ID (the roster manager's waitingLoot, so
+    // they travel in the record): the next refresh with free slots places them first. Adding
+    // one needs the roster manager; without one the item is logged and not kept.
+    static void KeepWaiting(World& world, int32_t itemID);
 
 private:
     // The refresh's first step.

@@ -6,6 +6,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ItemRegistry) { t.Field("allItems", &ItemRegistry::allItems); }
 
@@ -52,6 +53,24 @@ int32_t IdOf(World& world, const Prefab& item) {
     for (size_t k = 1; k < all.size(); ++k)
         if (item && all[k] == item) return static_cast<int32_t>(k);
     return 0;
+}
+
+std::string IconSprite(const Prefab& item) {
+    const ObjectSpec* spec = item.spec();
+    if (!spec || spec->children.empty()) return "";
+    std::string sprite;
+    for (const ComponentSpec& c : spec->children.front().components) {
+        if (c.type != "Image") continue;
+        for (const ComponentSpec::FieldSet& set : c.fieldSets)
+            if (set.fields.contains("sprite") && set.fields["sprite"].is_string())
+                sprite = set.fields["sprite"].get<std::string>();
+    }
+    return sprite;
+}
+
+void FillRow(Image* icon, Text* label, const Prefab& item, const std::string& text) {
+    if (icon) icon->sprite = IconSprite(item);
+    if (label) label->text = text;
 }
 
 Ref<GameObject> WornCopy(World& world, int32_t itemID) {

@@ -62,7 +62,8 @@ void Shop::Update() {
     GameObject* list = content.get();
     Text* label = newItemsText.get();
     if (!list || !label) return;
-    const bool soldOut = list->childCount() == 0;
+    // The countdown belongs to the item tab: it shows only with the stock list.
+    const bool soldOut = list->childCount() == 0 && list->activeInHierarchy();
     label->gameObject()->SetActive(soldOut);
     if (!soldOut) return;
     const int64_t now = shopstamp::TicksOf(world().services().wallClock().UtcNow());
@@ -80,9 +81,9 @@ void Shop::BuyItemByID(int32_t itemID, int32_t cost) {
     MoneyManager* mm = wallet ? wallet.get() : MoneyManager::mm.get();
     Inventory* bag = inventory.get();
     Prefab t = ItemTemplate(itemID);
-    if (!mm || mm->currentGold < cost || !bag || !t) return;
+    if (!mm || !mm->CanAfford(cost) || !bag || !t) return;
     bag->AddTemplate(t);
-    mm->AddMoney(-cost);
+    mm->Spend(cost);
     bag->StartRoutine(bag->UpdateItems());
     if (Text* g = goldText.get()) g->text = std::to_string(mm->currentGold);
 }

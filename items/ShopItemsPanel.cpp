@@ -60,20 +60,6 @@ Shop* TaggedShop(World& world) {
     return o ? o->GetComponent<Shop>() : nullptr;
 }
 
-// The sprite of the image on a template's first child.
-std::string IconSprite(const Prefab& item) {
-    const ObjectSpec* spec = item.spec();
-    if (!spec || spec->children.empty()) return "";
-    std::string sprite;
-    for (const ComponentSpec& c : spec->children.front().components) {
-        if (c.type != "Image") continue;
-        for (const ComponentSpec::FieldSet& set : c.fieldSets)
-            if (set.fields.contains("sprite") && set.fields["sprite"].is_string())
-                sprite = set.fields["sprite"].get<std::string>();
-    }
-    return sprite;
-}
-
 // The record values of a template, read from a hidden copy (no random stack is drawn).
 struct TemplateValues {
     int32_t slotID = 0, goldValue = 0, maxHealth = 0, maxArmor = 0, maxResist = 0, maxDamage = 0;
@@ -188,8 +174,7 @@ void ShopItemsPanel::BuildEntry(int32_t itemID) {
         b->itemCost = ValuesOf(world(), itemID).goldValue;
         b->shopItemsPanel = this;
         b->shop = s;
-        if (Image* p = b->picture.get()) p->sprite = IconSprite(t);
-        if (Text* price = b->priceText.get()) price->text = std::to_string(b->itemCost);
+        itemregistry::FillRow(b->picture.get(), b->priceText.get(), t, std::to_string(b->itemCost));
     }
 }
 
@@ -333,7 +318,7 @@ void BuyItemButton::Confirm() {
     Inventory* bag = s ? s->inventory.get() : nullptr;
     if (GameObject* b = box.get()) world().Destroy(b);
     if (!s || !mm || !bag) return;
-    if (mm->currentGold < itemCost) {
+    if (!mm->CanAfford(itemCost)) {
         s->ShowMessage("Not enough coins.");
         return;
     }
@@ -377,13 +362,13 @@ void ExpandStoreButton::Confirm() {
     PartyManager* pm = PartyManager::pm.get();
     if (GameObject* b = box.get()) world().Destroy(b);
     if (!s || !mm || !pm) return;
-    if (mm->currentGold < cost) {
+    if (!mm->CanAfford(cost)) {
         s->ShowMessage("Not enough coins.");
         return;
     }
     if (ShopItemsPanel* panel = shopItemsPanel.get()) panel->NewSlot();
     pm->shopSlots = std::min(pm->shopSlots + 1, ShopItemsPanel::kMaxShopSlots);
-    mm->AddMoney(-cost);
+    mm->Spend(cost);
     s->UpdateStoreLevelText();
     ShopItemsPanel::expanded = true;
     ShopItemsPanel::SaveSelectedItems();

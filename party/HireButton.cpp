@@ -173,7 +173,7 @@ bool HireButton::Hire() {
         Show("Party is full.");
         return false;
     }
-    if (wallet->currentGold < Price()) {
+    if (!wallet->CanAfford(Price())) {
         Show("Not enough coins.");
         return false;
     }

@@ -121,8 +121,8 @@ struct Chunk {
 
 struct Image {
     std::string magic = "PBPD";
-    uint32_t version = 1;
-    uint32_t fieldCount = 337;
+    uint32_t version = 2;
+    uint32_t fieldCount = 338;
     std::vector<Chunk> chunks;
     Bytes trailing;
 };
@@ -267,9 +267,10 @@ TEST(PlayerDataFields, NamesAndTypesFollowTheRecordLayout) {
         for (int stage = 1; stage <= 10; ++stage) add("world" + s(w) + "Stage" + s(stage) + "Record", T::Int32);
     }
     for (int stage = 1; stage <= 10; ++stage) add("challengeStage" + s(stage) + "Record", T::Int32);
+    add("waitingLoot", T::StackLists);
 
-    ASSERT_EQ(expected.size(), 337u);
-    ASSERT_EQ(kPlayerRecordFieldCount, 337u);
+    ASSERT_EQ(expected.size(), 338u);
+    ASSERT_EQ(kPlayerRecordFieldCount, 338u);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("position " + std::to_string(i + 1));
         EXPECT_EQ(kPlayerDataFields[i].name, expected[i].first);
@@ -315,6 +316,7 @@ TEST(PlayerDataFields, SpotPositions) {
         {"world4Stage10Record", 327},
         {"challengeStage1Record", 328},
         {"challengeStage10Record", 337},
+        {"waitingLoot", 338},
         {"noSuchField", 0},
         {"Gold", 0},
     };
@@ -370,7 +372,7 @@ TEST(PlayerDataFields, GroupMacrosCanBeOverridden) {
     EXPECT_EQ(bagSlots, std::vector<int>(oneTo.begin(), oneTo.begin() + 18));
     EXPECT_EQ(shopItems, std::vector<int>(oneTo.begin(), oneTo.begin() + 15));
 
-    EXPECT_EQ(stackFields, (std::vector<std::string>{"bStacks", "equippedStacks"}));
+    EXPECT_EQ(stackFields, (std::vector<std::string>{"bStacks", "equippedStacks", "waitingLoot"}));
     ASSERT_EQ(plainFields.size(), 29u);
     EXPECT_EQ(plainFields.front(), "email");
     EXPECT_EQ(plainFields.back(), "password");
@@ -387,7 +389,7 @@ TEST(PlayerDataFields, FreshRecordIsAllDefaults) {
     EXPECT_EQ(data.email, "");
     EXPECT_TRUE(ListWrapper{}.stacks.empty());
     // The generator really sets every field.
-    EXPECT_EQ(NonDefaultPositions(Populated()).size(), 337u);
+    EXPECT_EQ(NonDefaultPositions(Populated()).size(), 338u);
 }
 
 // ---- round trips -------------------------------------------------------------------------
@@ -545,7 +547,7 @@ TEST(PlayerDataBytes, LayoutMatchesTheDocumentedFormat) {
 
     const Bytes fresh = PlayerDataToBytes(PlayerData{});
     const Bytes start = {
-        'P', 'B', 'P', 'D', 1, 0, 0, 0, 0x51, 0x01, 0, 0,                   // magic, version 1, 337 fields
+        'P', 'B', 'P', 'D', 2, 0, 0, 0, 0x52, 0x01, 0, 0,                   // magic, version 2, 338 fields
         5, 0, 0, 0, 'e', 'm', 'a', 'i', 'l', 4, 0, 0, 0, 0,                 // email: text, empty
         4, 0, 0, 0, 'g', 'o', 'l', 'd', 1, 0, 0, 0, 0,                      // gold: int32 0
     };
@@ -560,6 +562,16 @@ TEST(PlayerDataBytes, LayoutMatchesTheDocumentedFormat) {
     EXPECT_EQ(image.chunks[1].payload, (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(image.chunks[13].payload, (Bytes{0x00, 0x00, 0x80, 0x3F}));
     EXPECT_EQ(PlayerDataToBytes(values), Serialize(image));
+}
+
+TEST(PlayerDataBytes, AVersionOneFileReadsWithNoLootWaiting) {
+    PlayerData source = WithoutUncarried(Populated());
+    Image image = Encode(source);
+    image.version = 1;
+    image.fieldCount = 337;
+    image.chunks.pop_back();  // version 1 ends before the waiting loot
+    source.waitingLoot.clear();
+    EXPECT_EQ(PlayerDataFromBytes(Serialize(image)), source);
 }
 
 TEST(PlayerDataBytes, CorruptDataIsRejected) {
@@ -589,14 +601,15 @@ TEST(PlayerDataBytes, CorruptDataIsRejected) {
         {"magic in lower case", [](Image& im) { im.magic = "pbpd"; }, nullptr, {"wrong magic"}},
         {"cut inside the version", nullptr, [](Bytes& b) { b.resize(6); }, {"truncated", "format version"}},
         {"version 0", [](Image& im) { im.version = 0; }, nullptr, {"version 0"}},
-        {"future version", [](Image& im) { im.version = 2; }, nullptr, {"version 2"}},
+        {"future version", [](Image& im) { im.version = 3; }, nullptr, {"version 3"}},
         {"cut inside the field count", nullptr, [](Bytes& b) { b.resize(10); }, {"truncated", "field count"}},
-        {"one field too few counted", [](Image& im) { im.fieldCount = 336; }, nullptr, {"field count 336"}},
-        {"one field too many counted", [](Image& im) { im.fieldCount = 338; }, nullptr, {"field count 338"}},
+        {"one field too few counted", [](Image& im) { im.fieldCount = 337; }, nullptr, {"field count 337"}},
+        {"one field too many counted", [](Image& im) { im.fieldCount = 339; }, nullptr, {"field count 339"}},
+        {"version 1 counting the new field", [](Image& im) { im.version = 1; }, nullptr, {"field count 338"}},
         {"no fields after the header", [](Image& im) { im.chunks.clear(); }, nullptr,
          {"truncated", "field 1 'email'"}},
         {"last field missing", [](Image& im) { im.chunks.pop_back(); }, nullptr,
-         {"truncated", "field 337 'challengeStage10Record'"}},
+         {"truncated", "field 338 'waitingLoot'"}},
         {"first name misspelled", [](Image& im) { im.chunks[0].name = "emial"; }, nullptr,
          {"field 1 'email'", "emial"}},
         {"name wrong in the middle", [](Image& im) { im.chunks[99].name[0] ^= 0x20; }, nullptr,

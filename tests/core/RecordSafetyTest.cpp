@@ -353,6 +353,7 @@ const Hostile kHostile[] = {
     {"equippedStacks", [](PlayerData& d) { d.equippedStacks[1].stacks[0] = INT32_MAX; }},
     {"equippedStacks", [](PlayerData& d) { d.equippedStacks.resize(11); }},
     {"bStacks", [](PlayerData& d) { d.bStacks[0].stacks.assign(6, 1); }},
+    {"waitingLoot", [](PlayerData& d) { d.waitingLoot = {ListWrapper{{5000}}}; }},
     {"levelsCleared", [](PlayerData& d) { d.levelsCleared = INT32_MAX; }},
     {"masterVolume", [](PlayerData& d) { d.masterVolume = 7.0f; }},
     {"timePlayed", [](PlayerData& d) { d.timePlayed = -1.0f; }},

@@ -59,7 +59,7 @@ TEST_F(ItemMends, LootForAFullBagIsKeptToldAndPlacedOnceThereIsRoom) {
     bag.StartRoutine(bag.UpdateItems());
     run.Frames(2);
     EXPECT_EQ(bag.items.size(), 18u);
-    EXPECT_EQ(Inventory::waitingItems.value(), std::vector<int32_t>{15});
+    EXPECT_EQ(run.Pm().waitingLoot, std::vector<int32_t>{15});
     bool told = false;
     for (const std::string& m : Messages(*run.world)) told |= m.find("Hunting Bow") != std::string::npos;
     EXPECT_TRUE(told);
@@ -70,9 +70,42 @@ TEST_F(ItemMends, LootForAFullBagIsKeptToldAndPlacedOnceThereIsRoom) {
     SellItemButton* sell = first->GetComponent<Equipment>()->info->GetComponentInChildren<SellItemButton>(true);
     sell->Sell();
     run.Frames(2);
-    EXPECT_TRUE(Inventory::waitingItems.value().empty());
+    EXPECT_TRUE(run.Pm().waitingLoot.empty());
     ASSERT_EQ(bag.items.size(), 18u);
     EXPECT_EQ(run.BagItem(0)->itemID, 15);
+}
+
+TEST_F(ItemMends, LootWaitingForRoomSurvivesARestartAndIsPlacedOnceThereIsRoom) {
+    {
+        GameRun run(dir);
+        Start(run, Eighteen());
+        Inventory& bag = run.Bag();
+        bag.AddTemplate(itemregistry::Template(*run.world, 15));
+        bag.AddTemplate(itemregistry::Template(*run.world, 17));
+        bag.StartRoutine(bag.UpdateItems());
+        run.Frames(2);
+        ASSERT_EQ(run.Pm().waitingLoot, (std::vector<int32_t>{15, 17}));
+        Inventory::SaveAll(*run.world);
+    }
+    // A new run on the same data folder: the loot still waits, and a sale makes room for the
+    // oldest of it.
+    GameRun run(dir);
+    run.Menu();
+    EXPECT_EQ(run.Pm().waitingLoot, (std::vector<int32_t>{15, 17}));
+    Inventory& bag = run.Bag();
+    ASSERT_EQ(bag.items.size(), 18u);
+    Equipment* first = run.BagItem(0);
+    PointerEventData press;
+    first->OnPointerDown(press);
+    first->info->GetComponentInChildren<SellItemButton>(true)->Sell();
+    run.Frames(2);
+    EXPECT_EQ(run.Pm().waitingLoot, std::vector<int32_t>{17});
+    EXPECT_EQ(run.BagItem(0)->itemID, 15);
+    Inventory::SaveAll(*run.world);
+    GameRun again(dir);
+    again.Menu();
+    EXPECT_EQ(again.Pm().waitingLoot, std::vector<int32_t>{17});
+    EXPECT_EQ(again.BagItem(0)->itemID, 15);
 }
 
 TEST_F(ItemMends, LootIsSavedWithTheStackThePlayerSees) {

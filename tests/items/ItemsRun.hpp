@@ -8,6 +8,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/Shop.hpp"
@@ -41,6 +42,8 @@ struct GameRun {
         s.SetWallClock(std::move(c));
         stage_run::EnterTitle(*world, [this] { Frame(); });
         if (GameController* gc = GameController::gameController.get()) gc->offlineMode = true;
+        // A player past the tutorial: the shop opens on its item tab.
+        if (TutorialManager* tm = TutorialManager::tm.get()) tm->tutorialStage = 42;
     }
     void Frame() { world->Step(1.0f / 60.0f); }
     void Frames(int n) {

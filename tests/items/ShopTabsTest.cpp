@@ -1,0 +1,109 @@
+// The shop canvas's two tabs on the real main menu: which one a player finds open, switching
+// between them (the same tab chosen again stays open and draws a due shipment), and a hire
+// from the hire tab through the shop's confirm box.
+#include <gtest/gtest.h>
+
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "items/ShopItemsPanel.hpp"
+#include "items/ShopStamp.hpp"
+#include "items/ShopUIHelper.hpp"
+#include "tests/items/ItemsRun.hpp"
+
+namespace {
+
+using items_test::GameRun;
+
+class ShopTabs : public ::testing::Test {
+protected:
+    std::filesystem::path dir = FreshTestDir();
+    std::unique_ptr<GameRun> run;
+    ~ShopTabs() override {
+        run.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void Open(int32_t tutorialStage) {
+        run = std::make_unique<GameRun>(dir);
+        stage_run::SetRoster({{"Knight", 5}});
+        TutorialManager::tm.get()->tutorialStage = tutorialStage;
+        run->Pm().shopSlots = 4;
+        run->Pm().shopTimeStamp = shopstamp::Encode(run->clock->now);
+        for (int k = 1; k <= 4; ++k) run->Pm().shopItem(k) = 3;
+        run->Menu();
+        run->OpenShop();
+    }
+    GameObject* At(const std::string& path) { return run->world->Find("ShopCanvas/Panel/" + path); }
+    ShopCategoryButton* Tab(const std::string& name) { return At("Tabs/" + name)->GetComponent<ShopCategoryButton>(); }
+    bool Shows(const std::string& list) { return At(list)->activeInHierarchy(); }
+    GameObject* TheShopPrompt() {
+        GameObject* p = run->TheShop().currentPrompt.get();
+        return p && !p->destroyPending() ? p : nullptr;
+    }
+};
+
+TEST_F(ShopTabs, ANewPlayerFindsTheHireTabAReturningOneTheItemTab) {
+    struct Case {
+        int32_t stage;
+        const char* open;
+        const char* shown;
+        const char* hidden;
+    };
+    for (const Case& c : {Case{0, "HireTab", "Hire", "Stock"}, Case{14, "HireTab", "Hire", "Stock"},
+                          Case{15, "ItemsTab", "Stock", "Hire"}, Case{42, "ItemsTab", "Stock", "Hire"}}) {
+        Open(c.stage);
+        EXPECT_TRUE(Tab(c.open)->open()) << c.stage;
+        EXPECT_EQ(Tab(c.open)->gameObject()->transform.localScale.x, 1.05f);
+        EXPECT_TRUE(Shows(c.shown)) << c.stage;
+        EXPECT_FALSE(Shows(c.hidden)) << c.stage;
+        run.reset();
+    }
+}
+
+TEST_F(ShopTabs, SwitchingShowsOneListAndTheOpenTabChosenAgainStaysOpenAndRestocks) {
+    Open(0);
+    ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Tabs/ItemsTab"));
+    run->Frames(1);
+    EXPECT_TRUE(Shows("Stock"));
+    EXPECT_FALSE(Shows("Hire"));
+    EXPECT_FALSE(Tab("HireTab")->open());
+    EXPECT_EQ(Tab("HireTab")->gameObject()->transform.localScale.x, 1.0f);
+    EXPECT_EQ(ShopItemsPanel::selectedItems.value(), (std::vector<int32_t>(4, 3)));
+    // Past the refill time, choosing the open tab again keeps it open and draws a shipment.
+    const GameController* gc = GameController::gameController.get();
+    run->clock->now += std::chrono::minutes(gc->shopRefillTimeMinutes + 1);
+    const std::string stampBefore = run->Pm().shopTimeStamp;
+    ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Tabs/ItemsTab"));
+    run->Frames(1);
+    EXPECT_TRUE(Tab("ItemsTab")->open());
+    EXPECT_TRUE(Shows("Stock"));
+    EXPECT_NE(run->Pm().shopTimeStamp, stampBefore);
+    ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Tabs/HireTab"));
+    run->Frames(1);
+    EXPECT_TRUE(Shows("Hire"));
+    EXPECT_FALSE(Shows("Stock"));
+    // The stock's countdown belongs to the item tab.
+    EXPECT_FALSE(At("NewItems")->activeInHierarchy());
+}
+
+TEST_F(ShopTabs, TheHireTabHiresThroughTheShopsConfirmBox) {
+    Open(0);
+    PartyManager& pm = run->Pm();
+    MoneyManager::mm.get()->currentGold = pm.priestPrice;
+    ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Hire/HirePriest"));
+    run->Frames(1);
+    GameObject* box = TheShopPrompt();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetComponentInChildren<Text>(true)->text,
+              "Spend " + std::to_string(pm.priestPrice) + " coins on the Priest?");
+    // A locked class ignores the tap and leaves the prompt as it is.
+    ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Hire/HireFrostMage"));
+    EXPECT_EQ(TheShopPrompt(), box);
+    box->GetComponentInChildren<Button>(true)->Press();
+    run->Frames(1);
+    EXPECT_EQ(pm.entry(2).charClass, "Priest");
+    EXPECT_EQ(MoneyManager::mm.get()->currentGold, 0);
+}
+
+}  // namespace
