@@ -69,9 +69,10 @@ nlohmann::json DrawnLayout(World& world, SdlRenderer& window) {
         float x0, y0, x1, y1;
         window.ReferenceToPixels(m.x0, m.y1, x0, y0);
         window.ReferenceToPixels(m.x1, m.y0, x1, y1);
-        out["models"].push_back({{"path", PathOf(m.object)},
-                                 {"rect", {m.x0, m.y0, m.x1 - m.x0, m.y1 - m.y0}},
-                                 {"pixels", {x0, y0, x1, y1}}});
+        nlohmann::json e{{"path", PathOf(m.object)}, {"rect", {m.x0, m.y0, m.x1 - m.x0, m.y1 - m.y0}}, {"pixels", {x0, y0, x1, y1}}};
+        // A unit without a figure of its own is drawn as the stand-in figure, part by part.
+        if (!m.part.empty()) e["part"] = m.part;
+        out["models"].push_back(e);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "battle/GameOverPanel.hpp"
 
+#include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/engine/Registry.hpp"
@@ -7,6 +8,12 @@
 
 REGISTER_COMPONENT(GameOverPanel) {
     t.Field("returnScene", &GameOverPanel::returnScene).Method("Back", &GameOverPanel::Back);
+}
+
+void GameOverPanel::Start() {
+    if (BattleManager* battle = BattleManager::bm.get())
+        for (const Ref<GameObject>& g : battle->stuffToHideAtTheEnd)
+            if (GameObject* o = g.get()) o->SetActive(false);
 }
 
 void GameOverPanel::Back() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 
 REGISTER_COMPONENT(MainCamera) {
@@ -180,7 +182,7 @@ void MainCamera::Step(float dt) {
             }
             Vector3 d = target->tag == "Enemy" || target->tag == "Untagged" ? forward : forward * -1.0f;
             Vector3 at = target->transform.position();
-            targetPosition = at - d * 4.0f + up * 2.0f + right * 1.0f;
+            targetPosition = PartyInView(at, at - d * 4.0f + up * 2.0f + right * 1.0f);
             PlaceCamera(targetPosition);
             PlaceAim(at);
             break;
@@ -247,6 +249,41 @@ void MainCamera::Step(float dt) {
         default:
             break;
     }
+}
+
+Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
+    // The close-up of an enemy is taken from the party's side of the field: from the spot the
+    // mode names, the party would stand behind the camera. The camera backs away from the aim
+    // along the same line until every hero, feet and head, is inside the picture.
+    std::vector<Vector3> points;
+    if (BattleManager* bm = BattleManager::bm.get())
+        for (const Ref<GameObject>& h : bm->party)
+            if (GameObject* hero = h.get(); hero && hero->activeInHierarchy()) {
+                points.push_back(hero->transform.position());
+                points.push_back(hero->transform.position() + Vector3::up() * kHeroHeight);
+            }
+    auto* cam = gameObject()->GetComponent<Camera>();
+    const Vector3 line = spot - aim;
+    if (points.empty() || !cam || line.magnitude() < 1e-3f) return spot;
+    const Vector2 screen = Camera::ScreenSize();
+    const float tanHalf = std::tan(cam->fieldOfView * 3.14159265f / 360.0f), aspect = screen.x / screen.y;
+    auto allInView = [&](Vector3 eye) {
+        Quaternion r = Quaternion::LookRotation(aim - eye);
+        Quaternion inverse{-r.x, -r.y, -r.z, r.w};
+        for (Vector3 p : points) {
+            Vector3 l = inverse * (p - eye);
+            if (l.z <= cam->nearClip + 0.5f) return false;
+            if (std::abs(l.x / (l.z * tanHalf * aspect)) > kFocusMargin) return false;
+            if (std::abs(l.y / (l.z * tanHalf)) > kFocusMargin) return false;
+        }
+        return true;
+    };
+    Vector3 eye = spot;
+    for (float k = 1.0f; k <= kFocusMaxPullBack; k += 0.25f) {
+        eye = aim + line * k;
+        if (allInView(eye)) break;
+    }
+    return eye;
 }
 
 void MainCamera::ShowStats(GameObject* hero) {

@@ -91,6 +91,13 @@ private:
     // Takes the first enemy target slot when there is no target; false when nothing moves.
     bool ActorTarget();
     Vector3 ActorPoint(const GameObject& target, Vector3 offset) const;
+    // The Focus spot, backed away from the aim along its own line as far as it takes to keep
+    // the battle's party in the picture.
+    Vector3 PartyInView(Vector3 aim, Vector3 spot) const;
+    static constexpr float kHeroHeight = 2.2f;
+    // Of the half-width and half-height of the picture, how much the party may fill.
+    static constexpr float kFocusMargin = 0.85f;
+    static constexpr float kFocusMaxPullBack = 6.0f;
     // Shows the hero's stats readout in the menu (when the menu has one).
     void ShowStats(GameObject* hero);
 

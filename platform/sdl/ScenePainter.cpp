@@ -114,6 +114,11 @@ bool IsAttack(const std::string& t) {
     return t == "Attack" || t == "Spell1" || t == "Howl" || t == "Slam" || t == "Fire" || t == "Aim" || t == "Defend";
 }
 
+// Heroes and enemies: what the battle's figures are drawn for.
+bool IsUnit(const GameObject& g) { return g.tag == "Enemy" || g.tag == "Player"; }
+
+Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
 // The view through the camera: world points to reference units and depth.
 struct View {
     Vector3 eye;
@@ -131,6 +136,33 @@ struct View {
     }
 };
 }  // namespace
+
+void ScenePainter::StandInFigure(const Solid& from, bool enemy, std::vector<Solid>& out) {
+    const float h = std::max(0.4f, from.size.y);
+    const float w = std::clamp(std::max(from.size.x, from.size.z), 0.3f * h, 0.8f * h);
+    const float head = std::min(0.45f * w, 0.26f * h);
+    struct Part {
+        const char* name;
+        ModelShape shape;
+        Vector3 at, size;  // at: the part's feet, in the unit's own axes
+        float shade;
+    };
+    const Part parts[] = {
+        {"LegLeft", ModelShape::Box, {-0.18f * w, 0, 0}, {0.22f * w, 0.42f * h, 0.24f * w}, 0.6f},
+        {"LegRight", ModelShape::Box, {0.18f * w, 0, 0}, {0.22f * w, 0.42f * h, 0.24f * w}, 0.6f},
+        {"Body", ModelShape::Capsule, {0, 0.34f * h, 0}, {0.62f * w, 0.44f * h, 0.46f * w}, 1.0f},
+        {"ArmLeft", ModelShape::Box, {-0.42f * w, 0.4f * h, 0}, {0.16f * w, 0.34f * h, 0.16f * w}, 0.8f},
+        {"ArmRight", ModelShape::Box, {0.42f * w, 0.4f * h, 0}, {0.16f * w, 0.34f * h, 0.16f * w}, 0.8f},
+        {"Head", ModelShape::Sphere, {0, h - head, 0}, {head, head, head}, 1.15f},
+        {"EyeLeft", ModelShape::Box, {-0.22f * head, h - 0.55f * head, 0.45f * head}, {0.16f * head, 0.12f * head, 0.12f * head}, 0},
+        {"EyeRight", ModelShape::Box, {0.22f * head, h - 0.55f * head, 0.45f * head}, {0.16f * head, 0.12f * head, 0.12f * head}, 0},
+    };
+    // Enemies look out of glowing eyes, heroes out of dark ones.
+    const Color eyes = enemy ? Color{1.0f, 0.82f, 0.25f, 1} : Color{0.1f, 0.1f, 0.14f, 1};
+    for (const Part& p : parts)
+        out.push_back({from.object, from.model, p.shape, from.position + from.rotation * p.at, from.rotation, p.size,
+                       p.shade > 0 ? Shade(from.color, p.shade) : eyes, p.name, std::string(p.name) == "Body" ? h : 0});
+}
 
 ScenePainter::UnitMotion& ScenePainter::MotionOf(const GameObject* unit, double now, const Animator& anim) {
     UnitMotion& m = motion_[unit];
@@ -220,12 +252,40 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         for (int i = 0; i < 3; ++i) verts_.push_back({p[i], c, {0, 0}});
     };
 
+    // What each unit shows of itself: its models, counted so that a unit whose content gives it
+    // no figure (a kind added without one, or a bare slab) is drawn as the stand-in figure.
+    figureModels_.clear();
+    for (Model* m : world.FindObjectsOfType<Model>())
+        if (auto* anim = m->gameObject()->GetComponentInParent<Animator>(); anim && IsUnit(*anim->gameObject()))
+            ++figureModels_[anim->gameObject()];
+    std::vector<Solid> solids;
     for (Model* m : world.FindObjectsOfType<Model>()) {
         if (!m->visible || !m->enabled()) continue;
         const GameObject* g = m->gameObject();
-        Vector3 pos = g->transform.position();
-        Quaternion rot = g->transform.rotation();
-        Color base = m->color;
+        auto* anim = g->GetComponentInParent<Animator>();
+        // The stars of a stun circle over the unit's main body, a model right under its root.
+        const float stun = anim && g->parent() == anim->gameObject() ? m->size.y : 0;
+        const Solid own{g, m, m->shape, g->transform.position(), g->transform.rotation(), m->size, m->color, {}, stun};
+        if (anim && figureModels_[anim->gameObject()] == 1 && IsUnit(*anim->gameObject()))
+            StandInFigure(own, anim->gameObject()->tag == "Enemy", solids);
+        else
+            solids.push_back(own);
+    }
+    for (Animator* anim : world.FindObjectsOfType<Animator>()) {
+        const GameObject* unit = anim->gameObject();
+        if (!IsUnit(*unit) || figureModels_.count(unit)) continue;
+        // No model at all: the stand-in at the height of the unit's collider.
+        Vector3 size{0.8f, 1.8f, 0.8f};
+        if (auto* c = unit->GetComponent<Collider>()) size = {c->radius * 1.1f, std::max(0.8f, c->center.y * 2), c->radius * 1.1f};
+        Color color = unit->tag == "Enemy" ? Color{0.55f, 0.3f, 0.3f, 1} : Color{0.35f, 0.45f, 0.7f, 1};
+        StandInFigure({unit, nullptr, ModelShape::Box, unit->transform.position(), unit->transform.rotation(), size, color, {}, 0},
+                      unit->tag == "Enemy", solids);
+    }
+    for (Solid& so : solids) {
+        const GameObject* g = so.object;
+        Vector3 pos = so.position;
+        Quaternion rot = so.rotation;
+        Color base = so.color;
         // The unit the model belongs to plays its animator's triggers.
         if (auto* anim = g->GetComponentInParent<Animator>()) {
             const GameObject* unit = anim->gameObject();
@@ -250,9 +310,9 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                 base = {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a};
             }
         }
-        const std::vector<Face>& mesh = MeshOf(m->shape);
-        Vector3 size = m->size;
-        if (m->shape == ModelShape::Plane) size.y = 1;
+        const std::vector<Face>& mesh = MeshOf(so.shape);
+        Vector3 size = so.size;
+        if (so.shape == ModelShape::Plane) size.y = 1;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         bool any = false;
         for (const Face& f : mesh) {
@@ -290,13 +350,13 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
             }
         }
         if (!any) continue;
-        models_.push_back({g, x0, y0, x1, y1});
+        models_.push_back({g, so.part, x0, y0, x1, y1});
         // Marks that are no unit carry their label above them ("Target").
-        if (!m->label.empty() && !g->GetComponentInParent<Animator>()) labels_.push_back({m->label, (x0 + x1) / 2, y1 + 4});
+        if (so.model && !so.model->label.empty() && !g->GetComponentInParent<Animator>())
+            labels_.push_back({so.model->label, (x0 + x1) / 2, y1 + 4});
         // A stunned unit: stars circling above its head.
-        if (auto* anim = g->GetComponentInParent<Animator>(); anim && anim->GetBool("Stunned") && g->parent() &&
-                                                            g->parent() == anim->gameObject()) {
-            Vector3 head = anim->gameObject()->transform.position() + Vector3::up() * (m->size.y + 0.35f);
+        if (auto* anim = g->GetComponentInParent<Animator>(); anim && so.stunHeight > 0 && anim->GetBool("Stunned")) {
+            Vector3 head = anim->gameObject()->transform.position() + Vector3::up() * (so.stunHeight + 0.35f);
             for (int k = 0; k < 3; ++k) {
                 float a = static_cast<float>(now) * 4.0f + 2.0944f * static_cast<float>(k);
                 Vector3 star = head + Vector3{0.35f * std::cos(a), 0, 0.35f * std::sin(a)};

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 
 struct SDL_Renderer;
@@ -26,6 +27,8 @@ struct ScreenMapping {
 // bottom-left).
 struct DrawnModel {
     const GameObject* object;
+    // A part of the stand-in figure drawn for the object ("Head", ...), else empty.
+    std::string part;
     float x0, y0, x1, y1;
 };
 
@@ -55,11 +58,27 @@ private:
         bool seen = false;
     };
     UnitMotion& MotionOf(const GameObject* unit, double now, const class Animator& anim);
+    // One shape to draw: a model of the content, or a part of a stand-in figure.
+    struct Solid {
+        const GameObject* object;
+        const class Model* model;  // nullptr for a figure drawn where the content has none
+        ModelShape shape;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 size;
+        Color color;
+        std::string part;
+        float stunHeight;  // where a stun's stars circle, above the unit's root; 0 for none
+    };
+    // A unit whose content gives it no figure of its own (no model, or one bare shape) is drawn
+    // as a figure of legs, body, arms, a head and eyes, in the size and colour of that shape.
+    static void StandInFigure(const Solid& from, bool enemy, std::vector<Solid>& out);
 
     std::vector<SDL_Vertex> verts_;
     std::vector<Tri> tris_;
     std::vector<DrawnModel> models_;
     std::vector<WorldLabel> labels_;
     std::unordered_map<const GameObject*, UnitMotion> motion_;
+    std::unordered_map<const GameObject*, int> figureModels_;
     uint32_t worldId_ = 0;
 };

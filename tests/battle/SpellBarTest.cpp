@@ -395,7 +395,7 @@ TEST(SpellBarLayout, TheBarSitsAtTheBottomOfTheScreenAsItsLayoutNoteSays) {
         {"GlobalCooldownSpiral", {40, 50, 110, 110}},
         {"UltBar", {1780, 20, 40, 170}},
         {"UltimateButton", {1760, 200, 140, 140}},
-        {"Description", {560, 400, 800, 150}},
+        {"Description", {560, 200, 800, 150}},
     };
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);

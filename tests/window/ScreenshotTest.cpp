@@ -302,12 +302,11 @@ TEST(WindowPlayerView, TheUnitsAreInsideTheScreenTextsApartAndSpellIconsDrawn) {
                 if (!fresh) it->second = {std::min(it->second.l, b.l), std::min(it->second.t, b.t),
                                           std::max(it->second.r, b.r), std::max(it->second.b, b.b)};
             }
-            // At 40 s a wolf's attack has the camera in its close-up of the attacker, which shows
-            // that wolf up close; the battle view holds the whole field at 5 s and 20 s.
-            const bool battleView = seconds != 40;
-            bool sawHero = !battleView, sawEnemy = !battleView;
+            // At 40 s a wolf's attack has the camera in its close-up of the attacker, framed so
+            // that the party stays in the picture; the battle view holds the whole field at 5 s
+            // and 20 s.
+            bool sawHero = false, sawEnemy = false;
             for (auto& [root, b] : units) {
-                if (!battleView) continue;
                 sawHero |= root.rfind("Knight", 0) == 0;
                 sawEnemy |= root.rfind("Wolf", 0) == 0;
                 EXPECT_GE(b.l, 0) << root;

@@ -1,0 +1,91 @@
+// A unit whose content gives it no figure of its own (a kind added without one, or a bare slab)
+// is drawn as the stand-in figure, under a virtual display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "platform/engine/BuildInfo.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The real content with the wolf's figure cut down by `strip`, in a folder of the test's own.
+fs::path ContentWithWolf(const fs::path& dir, const std::function<void(nlohmann::json&)>& strip) {
+    const fs::path content = dir / "content";
+    fs::copy(BuiltInContentDir(), content, fs::copy_options::recursive);
+    const fs::path wolf = content / "templates" / "enemies" / "Wolf.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(wolf);
+        j = nlohmann::json::parse(in);
+    }
+    strip(j);
+    std::ofstream(wolf) << j.dump(2);
+    return content;
+}
+
+// Stage 1 at 5 s of battle: the layout the window wrote.
+bool StageOneLayout(const fs::path& dir, const fs::path& content, nlohmann::json& layout, std::string& why) {
+    const std::string png = (dir / "shot.png").string(), out = (dir / "shot.json").string();
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(std::getenv("PB_GAME_BIN")) + " --scene 5 --frames 300 --seed 5 --content-dir " +
+                      content.string() + " --data-dir " + (dir / "data").string() + " --screenshot " + png +
+                      " --layout " + out + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
+    std::ifstream f(out);
+    if (!f) return why = "no layout written", false;
+    layout = nlohmann::json::parse(f);
+    return true;
+}
+
+nlohmann::json* Child(nlohmann::json& j, const std::string& name) {
+    for (auto& c : j["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+}  // namespace
+
+TEST(WindowStandInFigure, AUnitWithoutAFigureIsDrawnAsTheStandIn) {
+    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> strip;
+    };
+    const Case cases[] = {
+        // One bare box: the body without its head, legs, ears and tail.
+        {"a bare slab",
+         [](nlohmann::json& j) {
+             if (nlohmann::json* body = Child(j, "Body")) body->erase("children");
+         }},
+        // No model at all: a kind whose content has only its health frame.
+        {"no model", [](nlohmann::json& j) {
+             auto& children = j["children"];
+             for (auto it = children.begin(); it != children.end();)
+                 it = it->value("name", "") == "Body" ? children.erase(it) : it + 1;
+         }}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const fs::path dir = FreshTestDir();
+        nlohmann::json layout;
+        std::string why;
+        ASSERT_TRUE(StageOneLayout(dir, ContentWithWolf(dir, k.strip), layout, why)) << why;
+        std::set<std::string> parts;
+        int bare = 0;
+        for (const auto& m : layout["models"]) {
+            const std::string path = m["path"];
+            if (path.rfind("Wolf(Clone)", 0) != 0) continue;
+            if (m.contains("part")) parts.insert(m["part"].get<std::string>());
+            else ++bare;
+        }
+        EXPECT_EQ(bare, 0) << "the wolf's own shape is not drawn as it is";
+        for (const char* part : {"Head", "Body", "LegLeft", "LegRight", "ArmLeft", "ArmRight", "EyeLeft", "EyeRight"})
+            EXPECT_TRUE(parts.count(part)) << part;
+    }
+}
