@@ -4,12 +4,13 @@
 // and the return scene is loaded at normal speed.
 #include <cstdint>
 
+#include "core/SceneIndex.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class GameOverPanel : public Component {
 public:
     // Build index of the scene the back control returns to (the world map).
-    int32_t returnScene = 46;
+    int32_t returnScene = scenes::kWorldMap;
 
     void Back();
 };

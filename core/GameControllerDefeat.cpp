@@ -3,11 +3,11 @@
 #include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 
 namespace {
-constexpr int kMainMenuScene = 1;
 
 // A formation slot stands when it holds a hero whose health is not down.
 bool AnySlotStands(const BattleManager& bm, size_t slots) {
@@ -48,7 +48,7 @@ Routine GameController::GameOver() {
     inCombat = false;
     co_await Wait(4.0);
     frozen = true;
-    if (world().activeSceneIndex() == kMainMenuScene) co_return;
+    if (world().activeSceneIndex() == scenes::kMainMenu) co_return;
     if (gameOverScreen) world().Instantiate(gameOverScreen);
     BattleManager* battle = BattleManager::bm.get();
     if (!firstGameOver && !(battle && battle->tenManBoss)) {
