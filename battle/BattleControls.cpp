@@ -6,6 +6,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
@@ -47,12 +48,6 @@ REGISTER_COMPONENT(NextFightButton) {
 }
 
 namespace {
-constexpr int kMainMenu = 1;
-constexpr int kFiveHeroArena = 47;
-constexpr int kTenHeroArena = 56;
-constexpr int kCoopBattle = 57;
-constexpr int kVersusBattle = 58;
-constexpr int kExploreMode = 59;
 // Only the campaign's stages count towards levelsCleared; a challenge stage (best time only)
 // would push it past the last stage.
 constexpr int32_t kLastCampaignStage = 40;
@@ -236,7 +231,7 @@ void QuitBattle::OnButtonClick() {
     RoomClient& room = world().services().room();
     if (room.connected() && m && m->pvpBattle) room.Disconnect();
     if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
-    LoadAtNormalSpeed(world(), kMainMenu);
+    LoadAtNormalSpeed(world(), scenes::kMainMenu);
 }
 
 void RetryFightButton::Start() {
@@ -249,8 +244,8 @@ void RetryFightButton::ReLoadScene() { LoadAtNormalSpeed(world(), world().active
 
 void ReplayFightButton::Start() {
     const int scene = world().activeSceneIndex();
-    if (world().services().room().connected() || scene == kCoopBattle || scene == kVersusBattle ||
-        scene == kExploreMode) {
+    if (world().services().room().connected() || scene == scenes::kCoopBattle || scene == scenes::kVersusBattle ||
+        scene == scenes::kExploreMode) {
         gameObject()->SetActive(false);
     }
     if (Button* b = ButtonOf(*this, button)) {
@@ -274,7 +269,7 @@ void ReplayFightButton::ReLoadScene() {
     const int scene = world().activeSceneIndex();
     // Only a won battle counts as a clear; a lost one replays without a record.
     if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
-        if (scene == kFiveHeroArena || scene == kTenHeroArena) {
+        if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena) {
             pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
         } else if (!VersusBattle()) {
             if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage)
@@ -287,7 +282,7 @@ void ReplayFightButton::ReLoadScene() {
 
 void NextFightButton::Start() {
     const int scene = world().activeSceneIndex();
-    if (scene == kCoopBattle || scene == kVersusBattle) gameObject()->SetActive(false);
+    if (scene == scenes::kCoopBattle || scene == scenes::kVersusBattle) gameObject()->SetActive(false);
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
         b->AddListener([self = Ref<NextFightButton>(this)] {

@@ -1,5 +1,6 @@
 #include "battle/BattleManager.hpp"
 
+#include "core/SceneIndex.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "battle/PassiveBuffDisplay.hpp"
 
@@ -74,7 +75,6 @@ REGISTER_COMPONENT(BattleManager) {
 }
 
 namespace {
-constexpr int kTenHeroArenaScene = 56;
 
 GameController* Controller() { return GameController::gameController.get(); }
 
@@ -137,8 +137,7 @@ void BattleManager::Awake() {
         gc->tenManBossFight = true;
         gc->globalCooldownLengthSeconds = 0.5f;
     }
-    constexpr int kFiveHeroArenaScene = 47;
-    if (gc && gc->pvpLevel == 10 && world().activeSceneIndex() == kFiveHeroArenaScene) enemiesPerWave = 4;
+    if (gc && gc->pvpLevel == 10 && world().activeSceneIndex() == scenes::kFiveHeroArena) enemiesPerWave = 4;
     if (GameObject* bar = world().FindWithTag("SpellBarManager")) spellMngr = bar->GetComponent<SpellBarManager>();
 }
 
@@ -530,7 +529,7 @@ void BattleManager::SetTargetable(size_t index) {
 }
 
 void BattleManager::NextRowTargetable(int32_t slotNumber) {
-    if (tenManBoss && world().activeSceneIndex() == kTenHeroArenaScene) {
+    if (tenManBoss && world().activeSceneIndex() == scenes::kTenHeroArena) {
         TenManNextRow(slotNumber);
         return;
     }
@@ -661,8 +660,9 @@ int BattleManager::RecordIndexForScene(int buildIndex, size_t recordCount) {
     // Campaign stages (scenes 5..44) and the challenge stages keep a best time at their scene
     // index - 4; the simulator, the world map, the arenas, the online battles, the explore mode
     // and the raid have no slot of their own.
-    constexpr int kSimulator = 45, kWorldMap = 46, kFiveHeroArena = 47, kLastChallengeSlot = 50;
-    if (buildIndex == kSimulator || buildIndex == kWorldMap || buildIndex == kFiveHeroArena) return -1;
+    constexpr int kLastChallengeSlot = 50;
+    if (buildIndex == scenes::kSimulator || buildIndex == scenes::kWorldMap || buildIndex == scenes::kFiveHeroArena)
+        return -1;
     int index = buildIndex - 4;
     if (index < 1 || index > kLastChallengeSlot || static_cast<size_t>(index) >= recordCount) return -1;
     return index;

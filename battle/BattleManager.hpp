@@ -129,7 +129,7 @@ public:
     // The best-time slot of a battle scene, or -1 when the scene keeps no best time.
     static int RecordIndexForScene(int buildIndex, size_t recordCount);
 
-    // Experience of one enemy under the older formula: the level's experience shared by every
+    // Experience of one enemy under the per-battle formula: the level's experience shared by every
     // enemy of the battle (waves x enemiesPerWave); 0 when the battle has no waves or enemies.
     int32_t ExperiencePerEnemy(float levelExperience) const;
 

@@ -6,12 +6,13 @@
 // as the end of a won battle does, so that nothing of the fight is written over the result.
 #include <cstdint>
 
+#include "core/SceneIndex.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class GameOverPanel : public Component {
 public:
     // Build index of the scene the back control returns to (the world map).
-    int32_t returnScene = 46;
+    int32_t returnScene = scenes::kWorldMap;
 
     void Start() override;
     void Back();

@@ -4,6 +4,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
@@ -27,8 +28,6 @@ REGISTER_COMPONENT(LootManager) {
 }
 
 namespace {
-constexpr int kFiveHeroArena = 47;
-constexpr int kTenHeroArena = 56;
 
 bool IsRubyStage(int scene) {
     for (int s : {19, 24, 29, 34, 39, 44})
@@ -77,7 +76,7 @@ Routine LootManager::ShowBattleLootDisplay() {
     if (gc && gc->enableRubies) {
         const int scene = world().activeSceneIndex();
         PartyManager* pm = PartyManager::pm.get();
-        const bool arena = scene == kFiveHeroArena || scene == kTenHeroArena;
+        const bool arena = scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena;
         if (!arena) {
             const bool firstClear = pm && scene == int64_t{pm->levelsCleared} + 5;
             // The replay roll is drawn only on the ruby stages.

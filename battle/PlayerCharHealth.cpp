@@ -1,5 +1,6 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/PassiveBuffDisplay.hpp"
+#include "core/SceneIndex.hpp"
 
 #include <algorithm>
 
@@ -55,7 +56,6 @@ REGISTER_COMPONENT(PlayerCharHealth) {
 }
 
 namespace {
-constexpr int kMainMenuScene = 1;
 }
 
 // ---------------------------------------------------------------- hooks
@@ -72,7 +72,7 @@ void PlayerCharHealth::Start() {
     World& w = world();
     scene = w.activeSceneIndex();
     GameController* gc = GameController::gameController.get();
-    if (scene == kMainMenuScene || !gc || !gc->inCombat) MenuMode();
+    if (scene == scenes::kMainMenu || !gc || !gc->inCombat) MenuMode();
     stats = GetComponent<Character1Stats>();
     anim = GetComponent<Animator>();
     dead = false;

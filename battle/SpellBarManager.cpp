@@ -8,6 +8,7 @@
 #include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -67,10 +68,9 @@ void SpellBarManager::Start() {
         if (GameObject* a = menu->GetChild(1))
             if (GameObject* b = a->GetChild(2))
                 if (GameObject* page = b->GetChild(4)) page->SetActive(true);
-    constexpr int kFiveHeroArena = 47;
     PartyManager* pm = PartyManager::pm.get();
     BattleManager* battle = bm.get();
-    if (world().activeSceneIndex() != kFiveHeroArena && pm && pm->levelsCleared >= 5 && !(battle && battle->pvpBattle))
+    if (world().activeSceneIndex() != scenes::kFiveHeroArena && pm && pm->levelsCleared >= 5 && !(battle && battle->pvpBattle))
         ultsEnabled = true;
     ultimatePoints = 0;
     if (ultsEnabled) {

@@ -10,6 +10,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
@@ -53,8 +54,6 @@ REGISTER_COMPONENT(Character1Stats) {
 namespace {
 
 // Main menu and world map: heroes stand there for show, so a level-up floats no text.
-constexpr int kMainMenuScene = 1;
-constexpr int kWorldMapScene = 46;
 
 float SpellMultiplier(int32_t points, float perPoint) { return 1.0f + perPoint * static_cast<float>(points); }
 
@@ -129,14 +128,14 @@ void Character1Stats::GainExperience(int32_t experience) {
 
     CheckForAchievements();
     const int scene = world().activeSceneIndex();
-    if (scene != kMainMenuScene && scene != kWorldMapScene) CheckForNewSpells();
+    if (scene != scenes::kMainMenu && scene != scenes::kWorldMap) CheckForNewSpells();
 }
 
 void Character1Stats::ShowLevelUpText() {
     PlayerCharHealth* health = playerCharHealth.get();
     if (!health) health = GetComponent<PlayerCharHealth>();
     if (!health || !health->battleText) return;
-    if (health->scene == kMainMenuScene || health->scene == kWorldMapScene) return;
+    if (health->scene == scenes::kMainMenu || health->scene == scenes::kWorldMap) return;
     if (ScrollingBattleText* floating = ScrollingBattleText::Spawn(health->battleText, *gameObject()))
         floating->levelUp = true;
 }

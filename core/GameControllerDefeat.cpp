@@ -4,11 +4,11 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 
 namespace {
-constexpr int kMainMenuScene = 1;
 
 // A formation slot stands when it holds a hero whose health is not down.
 bool AnySlotStands(const BattleManager& bm, size_t slots) {
@@ -54,7 +54,7 @@ Routine GameController::GameOver() {
     inCombat = false;
     co_await Wait(4.0);
     BattleLock::Freeze();
-    if (world().activeSceneIndex() == kMainMenuScene) co_return;
+    if (world().activeSceneIndex() == scenes::kMainMenu) co_return;
     if (gameOverScreen) world().Instantiate(gameOverScreen);
     BattleManager* battle = BattleManager::bm.get();
     if (!firstGameOver && !(battle && battle->tenManBoss)) {

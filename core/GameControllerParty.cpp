@@ -10,6 +10,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "battle/EnemyController.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "items/ItemRegistry.hpp"
@@ -19,8 +20,6 @@
 #include "platform/ui/Ui.hpp"
 
 namespace {
-constexpr int kCoopBattleScene = 57;
-constexpr int kVersusBattleScene = 58;
 
 // A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
 Ref<GameObject> ItemFromRegistry(World& world, int32_t itemID) { return itemregistry::WornCopy(world, itemID); }
@@ -107,10 +106,10 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
             // online: each peer creates its own heroes for both peers to see.
             const bool firstPlayer = room.localActorNumber() == 1;
             const int scene = world().activeSceneIndex();
-            if (scene == kCoopBattleScene) {
+            if (scene == scenes::kCoopBattle) {
                 Vector3 side = firstPlayer ? Vector3::right() * 3.0f : Vector3::right() * -3.0f;
                 hero = room.NetworkInstantiate(prefab.name(), position + side, rotation);
-            } else if (scene == kVersusBattleScene) {
+            } else if (scene == scenes::kVersusBattle) {
                 if (firstPlayer) {
                     hero = room.NetworkInstantiate(prefab.name(), position, rotation);
                 } else {

@@ -7,6 +7,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 
@@ -30,7 +31,6 @@ REGISTER_COMPONENT(MainCamera) {
 }
 
 namespace {
-constexpr int kMainMenuScene = 1;
 
 float MoveTowardsScalar(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -64,7 +64,7 @@ float MainCamera::SmoothStep01(float t) {
 void MainCamera::Awake() { awakeMode_ = cameraMode; }
 
 void MainCamera::Start() {
-    if (world().activeSceneIndex() == kMainMenuScene) {
+    if (world().activeSceneIndex() == scenes::kMainMenu) {
         cameraMode = CameraModes::Lineup;
         mainMenu = true;
     } else if (cameraMode == awakeMode_) {

@@ -12,6 +12,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -305,7 +306,7 @@ bool PartyManager::AddFreeUnit(const std::string& className) {
 
 void PartyManager::RefreshHeroes() {
     if (GameController* gc = GameController::gameController.get()) {
-        if (world().activeSceneIndex() == 1) gc->SpawnMenuCharacters();
+        if (world().activeSceneIndex() == scenes::kMainMenu) gc->SpawnMenuCharacters();
         gc->SpawnGhosts();
     }
 }

@@ -9,6 +9,7 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerRecordChecks.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -323,7 +324,7 @@ void PartyManager::Load() {
 
     if (std::optional<PlayerData> local = ReadLocalFile()) {
         notLoaded_.reset();
-        if (offline || local->email == email || world().activeSceneIndex() == 2) {
+        if (offline || local->email == email || world().activeSceneIndex() == scenes::kLoading) {
             if (!ApplyRecord(*local, "saved")) KeepNotLoaded(*local, "it holds values the game cannot use", false);
         } else {
             // Another player's record, or one saved before this player signed in: kept for a

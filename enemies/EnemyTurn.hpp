@@ -37,7 +37,7 @@ struct EnemyScalingRow {
     Armor armor = Armor::PerLevel;
     int32_t armorPerLevel = 1;
     Experience experience = Experience::Standard;
-    // The older formula's exponent, and the boss variant's.
+    // The per-battle formula's exponent, and the boss variant's.
     float olderExponent = 1.4f;
     float olderBossExponent = 1.4f;
 };
@@ -99,7 +99,7 @@ public:
     int32_t AutoAttackDamage(int32_t heroLevel) const;
     // Experience of the standard formula for a level with the pair (base, exponent).
     static int32_t StandardExperience(int32_t level, int32_t base, float exponent);
-    // Experience of the older formula; 0 when waves or enemiesPerWave is 0.
+    // Experience of the per-battle formula; 0 when waves or enemiesPerWave is 0.
     static int32_t OlderExperience(int32_t level, float exponent, int32_t waves, int32_t enemiesPerWave);
 
     static constexpr float kWalkSpeed = 20.0f;

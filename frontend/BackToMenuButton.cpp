@@ -5,6 +5,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
@@ -18,13 +19,6 @@ REGISTER_COMPONENT(BackToMenuButton) {
 }
 
 namespace {
-constexpr int kMainMenu = 1;
-constexpr int kWorldMap = 46;
-constexpr int kExploreMode = 59;
-constexpr int kFiveHeroArena = 47;
-constexpr int kTenHeroArena = 56;
-constexpr int kFirstStageScene = 5;
-constexpr int kLastStageScene = 44;
 // The scenes whose back control returns to the main menu.
 constexpr int kBackToMenu[] = {45, 47, 56, 57, 58, 61};
 
@@ -41,16 +35,16 @@ bool AllHeroesDown(const BattleManager& m) {
 }  // namespace
 
 int BackToMenuButton::ReturnScene(int buildIndex, bool exploreMode) {
-    if (exploreMode) return kExploreMode;
+    if (exploreMode) return scenes::kExploreMode;
     for (int i : kBackToMenu)
-        if (i == buildIndex) return kMainMenu;
-    return kWorldMap;
+        if (i == buildIndex) return scenes::kMainMenu;
+    return scenes::kWorldMap;
 }
 
 int32_t BackToMenuButton::CampaignStageOf(int buildIndex) {
     // Only the forty campaign stages move levelsCleared; everything above them (the challenge
     // stages among them) would push it past the last stage.
-    if (buildIndex < kFirstStageScene || buildIndex > kLastStageScene) return 0;
+    if (buildIndex < scenes::kFirstStage || buildIndex > scenes::kLastStage) return 0;
     return buildIndex - 4;
 }
 
@@ -109,7 +103,7 @@ void BackToMenuButton::Leave() {
         world().services().room().Disconnect();
     } else if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
         // Only a won battle is a clear.
-        if (scene == kFiveHeroArena || scene == kTenHeroArena)
+        if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena)
             pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
         else if (int32_t stage = CampaignStageOf(scene); stage > 0)
             pm->LevelCleared(stage);

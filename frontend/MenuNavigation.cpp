@@ -3,6 +3,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "party/SortPartyListButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -127,14 +128,14 @@ void ShowMenuButton::OnButtonClick() {
         if (GameObject* pb = gc->pbCanvas.get())
             if (Canvas* c = pb->GetComponent<Canvas>()) c->SetEnabled(false);
     EnableCanvas(world().FindWithTag("Menu"), true);
-    if (world().activeSceneIndex() == 1)
+    if (world().activeSceneIndex() == scenes::kMainMenu)
         if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::CharMenu;
     // The roster list opens in the player's sort order.
     if (auto* sort = world().FindObjectOfType<SortPartyListButton>(true)) sort->Sort();
 }
 
 void EnableMainCanvas::Start() {
-    mainMenu = world().activeSceneIndex() == 1;
+    mainMenu = world().activeSceneIndex() == scenes::kMainMenu;
     BindOwnButton(*this);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The Druid: an older copy of the Mage that no roster class, spell ID or button names; only
+// The Druid: a fire caster built like the Mage that no roster class, spell ID or button names; only
 // scene data places one, and only its receivers start its spells. Its turn is the Frost Mage's
 // (it keeps its last target and swings while the fight is not live) with the Mage's lock, and
 // it counts as online whenever the room service is connected. Its magic hit applies no on-hit

@@ -1,6 +1,6 @@
 #pragma once
-// The fire casters: the Mage and the Druid, an older copy of the Mage that only scene data
-// places. Both carry the same spell fields and throw the same Shock bolts and fireballs; the
+// The fire casters: the Mage and the Druid, a fire caster built like the Mage that only scene
+// data places. Both carry the same spell fields and throw the same Shock bolts and fireballs; the
 // Druid's copy differs in a few habits (its online test, its voices, its camera and target at
 // the Fireball), which its constructor sets.
 #include <cstdint>

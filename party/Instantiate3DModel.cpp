@@ -3,6 +3,7 @@
 #include "battle/EnemyController.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
@@ -121,7 +122,7 @@ void Instantiate3DModel::Clear3DModel() {
 
 void CharMenuUIHelper::Update() {
     const int scene = world().activeSceneIndex();
-    if (scene != 1 && scene != 46) return;
+    if (scene != scenes::kMainMenu && scene != scenes::kWorldMap) return;
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas) return;
     Instantiate3DModel* maker = gameObject()->GetComponentInChildren<Instantiate3DModel>(true);

@@ -4,6 +4,7 @@
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "items/Inventory.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/ListFrame.hpp"
@@ -23,7 +24,7 @@ REGISTER_COMPONENT(PartySlotButton) {
 
 void PartySlotButton::Start() {
     World& w = world();
-    mainMenu = w.activeSceneIndex() == 1;
+    mainMenu = w.activeSceneIndex() == scenes::kMainMenu;
     listFrameScript = GetComponent<ListFrame>();
     if (GameObject* bag = w.FindWithTag("Inventory")) inventory = bag->GetComponent<Inventory>();
     if (GameObject* menu = w.FindWithTag("Menu")) {

@@ -7,6 +7,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
@@ -42,9 +43,6 @@ REGISTER_COMPONENT(StoryScene) {
 }
 
 namespace {
-constexpr int kMainMenu = 1;
-constexpr int kWorldMap = 46;
-constexpr int kFirstBattleScene = 5;
 constexpr int kLastScene = 13;
 constexpr int kStoryOver = 14;
 
@@ -191,7 +189,7 @@ void StoryManager::OnSceneLoaded(int buildIndex) {
     waitForCutscene = false;
     SetActive(storyDialoguePanel, false);
     if (GameObject* art = illustration.get()) world().Destroy(art);
-    if (buildIndex == kMainMenu && currentScene == 0) {
+    if (buildIndex == scenes::kMainMenu && currentScene == 0) {
         currentScene = 1;
         storyStage = 0;
         ShowDialogue();
@@ -210,7 +208,7 @@ void PlayStoryDialogue::Start() {
 }
 
 Routine PlayStoryDialogue::WaitToPlay() {
-    const bool menuOrMap = scene == kMainMenu || scene == kWorldMap;
+    const bool menuOrMap = scene == scenes::kMainMenu || scene == scenes::kWorldMap;
     while (!menuOrMap && GameController::frozen) co_await NextFrame();
     if (StoryManager* s = StoryManager::sm.get()) {
         s->storyStage = 0;
@@ -271,7 +269,7 @@ void StoryManager::ShowLine(const StoryDialogue& line) {
 void StoryManager::CarryOutBreak() {
     StopRoutine(typing_);
     isTyping = cancelledTyping = false;
-    if (scene == kWorldMap || scene == kMainMenu) {
+    if (scene == scenes::kWorldMap || scene == scenes::kMainMenu) {
         storyStage = 0;
         if (currentScene < kStoryOver) currentScene += 1;
     } else if (!waitForCutscene) {
@@ -294,7 +292,7 @@ void StoryManager::CarryOutBreak() {
             }
         BattleLock::Unfreeze();
     }
-    if (world().activeSceneIndex() >= kFirstBattleScene && scene != kWorldMap && bm && bm->waveNumber >= bm->waves &&
+    if (world().activeSceneIndex() >= scenes::kFirstStage && scene != scenes::kWorldMap && bm && bm->waveNumber >= bm->waves &&
         bm->enemyCount == 0)
         StartRoutine(WaitAndComplete());
     checkForTutorialDialogues();
@@ -383,7 +381,7 @@ Routine StoryManager::WaitAndComplete() {
 void StoryManager::checkForTutorialDialogues() {
     TutorialManager* tm = TutorialManager::tm.get();
     const PartyManager* pm = PartyManager::pm.get();
-    if (!tm || !pm || scene != kWorldMap || pm->levelsCleared <= 9) return;
+    if (!tm || !pm || scene != scenes::kWorldMap || pm->levelsCleared <= 9) return;
     // The world map's tutorial steps after the story's break there; their pop-ups come with the
     // tutorial.
     if (tm->tutorialStage == 31) {

@@ -316,7 +316,7 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
     if (!prefab) throw std::invalid_argument("Instantiate: empty template");
-    // Placed before its hooks run, as the engine does.
+    // Placed before its hooks run, so that Awake already sees where it stands.
     ++buildDepth_;
     std::vector<GameObject*> created;
     GameObject* g;

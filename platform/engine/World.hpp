@@ -98,7 +98,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // ---- scenes
-    // Loads at the end of the current frame (the engine's usual rule).
+    // Loads at the end of the current frame, as every scene load does.
     void LoadScene(int buildIndex);
     void LoadScene(const std::string& name);
     // Loads at once, between frames: start-up and tests.

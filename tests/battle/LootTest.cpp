@@ -179,6 +179,7 @@ TEST(LootDisplay, RubiesByStageClearTenHeroBattleAndSetting) {
         {"five-hero arena on its 'next stage'", 47, 42, false, true, 0},
         {"ten-hero arena", 56, 51, true, true, 1},
         {"rubies off", 18, 13, true, false, 0},
+        {"a clear count at the top of its range", 18, INT32_MAX, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

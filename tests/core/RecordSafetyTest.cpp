@@ -92,7 +92,7 @@ TEST(RecordRoundTrip, ASaveLoadedTwiceAndSavedAgainIsTheFirstSaveByteForByte) {
 // ---------------------------------------------------------------- the load choice
 
 // Which record the player ends up with: the local one, the cloud one, or the one in memory.
-TEST(LoadChoice, CloudNewerCloudLateNoCloudAndOfflineAfterAMismatch) {
+TEST(LoadChoice, CloudNewerCloudOlderCloudLateNoCloudAndOfflineAfterAMismatch) {
     struct Case {
         const char* what;
         PlayerData local;
@@ -107,6 +107,8 @@ TEST(LoadChoice, CloudNewerCloudLateNoCloudAndOfflineAfterAMismatch) {
     const Case cases[] = {
         {"cloud newer than the local record", Record("p@mail.com", 100, 50, "Local"), true,
          Record("p@mail.com", 200, 500, "Cloudy"), "p@mail.com", false, false, 200, "Cloudy"},
+        {"cloud older than the local record", Record("p@mail.com", 100, 500, "Local"), true,
+         Record("p@mail.com", 200, 50, "Behind"), "p@mail.com", false, false, 100, "Local"},
         {"cloud arriving after the title scene", Record("p@mail.com", 100, 50, "Local"), true,
          Record("p@mail.com", 300, 900, "Late"), "p@mail.com", true, false, 300, "Late"},
         {"no cloud record", Record("p@mail.com", 100, 50, "Local"), false, {}, "p@mail.com", false, false, 100,
@@ -396,7 +398,6 @@ TEST(HostileRecords, NoneIsAppliedFromTheLocalFileAndEachReasonIsLogged) {
 }
 
 TEST(HostileRecords, NoneIsAppliedFromTheCloudAndEachReasonIsLogged) {
-    GTEST_SKIP() << "Known gap after joining the new menus: the cloud read after a sign-in through the account service does not reach the record checks in this fixture yet.";
     PlayerData good = FullRecord("p@mail.com");
     for (const Hostile& h : kHostile) {
         SCOPED_TRACE(h.field);
@@ -409,7 +410,7 @@ TEST(HostileRecords, NoneIsAppliedFromTheCloudAndEachReasonIsLogged) {
         w.pm->PullData(good);
         w.WriteCloudRecord("p@mail.com", bad);
         w.SignIn("p@mail.com");
-        w.Frames(1);
+        w.Frames(3);  // the read is sent, answered, and decided on
         ExpectLastGoodState(w, good);
         EXPECT_EQ(LinesWith(w, "The cloud player record is not applied: " + std::string(h.field)).size(), 1u);
         EXPECT_EQ(w.Messages(), (std::vector<std::string>{"error loading from server"}));

@@ -51,7 +51,7 @@ const ScalingCase kCases[] = {
     {"boss golem level 10", "RockGolem", 10, true, 1.0f, {}, 1, 1, 30, 190, 10, 70},
     // Scorpion: +10 L.
     {"scorpion level 10", "Scorpion", 10, false, 1.0f, {}, 1, 1, 18, 124, 13, 10},
-    // Creeper: nearest(M (base + 4 L)), +2 L, the template's armour stays, older formula.
+    // Creeper: nearest(M (base + 4 L)), +2 L, the template's armour stays, the per-battle formula.
     {"creeper level 10", "Creeper", 10, false, 1.0f, {}, 1, 1, 41, 26, 2, 345},
     {"creeper level 1, 5 waves of 4", "Creeper", 1, false, 1.0f, {}, 5, 4, 5, 8, 2, 5},
     {"boss creeper level 10", "Creeper", 10, true, 1.0f, {}, 1, 1, 41, 26, 2, 822},
@@ -74,7 +74,7 @@ const ScalingCase kCases[] = {
     // Ice elemental: +16 L.
     {"ice elemental at M 1.5", "IceElemental", 10, false, 1.5f, {}, 1, 1, 27, 200, 12, 10},
     {"ice elemental level 25", "IceElemental", 25, false, 1.0f, {}, 1, 1, 33, 440, 27, 12},
-    // Lava golem: base + L without M, +10 L, the older formula (e 1.7 for the boss).
+    // Lava golem: base + L without M, +10 L, the per-battle formula (e 1.7 for the boss).
     {"lava golem at M 1.5", "LavaGolem", 10, false, 1.5f, {}, 1, 1, 20, 160, 14, 345},
     {"boss lava golem", "LavaGolem", 10, true, 1.5f, {}, 1, 1, 20, 160, 14, 822},
     {"lava golem, 2 waves of 3", "LavaGolem", 25, false, 1.0f, {}, 2, 3, 35, 310, 29, 84},

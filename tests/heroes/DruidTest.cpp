@@ -1,4 +1,4 @@
-// The Druid, the Mage's older copy: multipliers of its own template, the whirlwind that ends
+// The Druid, a fire caster built like the Mage: multipliers of its own template, the whirlwind that ends
 // the ultimate, rolls read whenever the room service is connected, and a hit without passives.
 #include <gtest/gtest.h>
 

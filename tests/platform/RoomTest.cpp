@@ -51,7 +51,8 @@ public:
     void Update() override { lastUpdateFrame = world().frameCount(); }
 
     void HitRPC(bool crit, int32_t amount) {
-        health -= amount;
+        // The decoding test sends the type's extremes: the fixture wraps instead of overflowing.
+        health = static_cast<int32_t>(int64_t{health} - amount);
         Note(std::string("Hit ") + (crit ? "crit " : "") + std::to_string(amount));
     }
     void VolleyRPC(const std::vector<float>& factors, std::vector<bool> crits, std::vector<int32_t> targets,

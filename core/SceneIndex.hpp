@@ -1,0 +1,27 @@
+#pragma once
+// The build index of every scene that code loads or asks for by number, in one place. The
+// campaign's stage N is scene N + 4.
+
+namespace scenes {
+
+inline constexpr int kTitleScreen = 0;
+inline constexpr int kMainMenu = 1;
+inline constexpr int kLoading = 2;
+inline constexpr int kIntro = 3;
+inline constexpr int kFirstStage = 5;  // stage 1
+inline constexpr int kLastStage = 44;  // stage 40
+inline constexpr int kSimulator = 45;
+inline constexpr int kWorldMap = 46;
+inline constexpr int kFiveHeroArena = 47;
+inline constexpr int kFirstChallenge = 48;
+inline constexpr int kLastChallenge = 54;
+inline constexpr int kTenHeroArena = 56;
+inline constexpr int kCoopBattle = 57;
+inline constexpr int kVersusBattle = 58;
+inline constexpr int kExploreMode = 59;
+inline constexpr int kSandwyrmRaid = 61;
+inline constexpr int kDragonRaid = 62;
+
+constexpr int Stage(int stage) { return stage + 4; }
+
+}  // namespace scenes
