@@ -65,6 +65,7 @@ TEST_F(Selection, TheChosenSpellIconsShowFromTheThirdSpellsLevel) {
 
 TEST_F(Selection, RenamingRewritesTheListAndAnEmptyNameChangesNothing) {
     Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    m.OpenTab("StatsTab");
     m.Tap(m.EntryOf("Bea"));
     auto* input = m.Find(kStats + "/RenameBox/NameInput")->GetComponent<InputField>();
     input->SetText("");
@@ -85,6 +86,7 @@ TEST_F(Selection, RenamingRewritesTheListAndAnEmptyNameChangesNothing) {
 TEST_F(Selection, ARandomNameComesFromTheClasssList) {
     Enter({{"Knight", "Arn"}, {"Priest", "Bea"}, {"Mage", "Cyd"}, {"Frost Mage", "Dov"}, {"Monk", "Eda"},
            {"Berserker", "Fay"}, {"Archer", "Gil"}, {"Paladin", "Hal"}});
+    m.OpenTab("StatsTab");
     auto* input = m.Find(kStats + "/RenameBox/NameInput")->GetComponent<InputField>();
     const auto& male = m.pm()->maleNames;
     const auto& female = m.pm()->femaleNames;
