@@ -10,9 +10,8 @@ REGISTER_COMPONENT(WanderAroundMenu) {}
 
 namespace {
 constexpr int kMainMenuScene = 1;
-constexpr float kWalkBackSpeed = 2.0f;   // units a second
-constexpr float kTurnSpeed = 200.0f;     // degrees a second
-constexpr float kAtPlace = 0.1f;         // units
+constexpr float kTurnSpeed = 200.0f;  // degrees a second
+constexpr float kAtPlace = 0.1f;      // units
 
 float YawOf(const Transform& t) {
     const Vector3 f = t.forward();
@@ -34,27 +33,21 @@ void WanderAroundMenu::Awake() {
 
 void WanderAroundMenu::Start() {
     startPosition = gameObject()->transform.position();
-    target = startPosition;
     startYaw = YawOf(gameObject()->transform);
 }
 
 void WanderAroundMenu::Update() {
     Transform& t = gameObject()->transform;
     const float dt = world().deltaTime();
-    const Vector3 at = t.position();
-    Vector3 away = target - at;
-    away.y = 0;
-    const bool home = away.magnitude() <= kAtPlace;
-    float goalYaw = startYaw;
-    if (!home) goalYaw = std::atan2(away.x, away.z) * 180.0f / 3.14159265f;
     const float yaw = YawOf(t);
-    if (std::abs(TurnTowards(0, goalYaw - yaw, 360.0f)) > 0.01f)
-        t.SetRotation(Quaternion::Euler(0, TurnTowards(yaw, goalYaw, kTurnSpeed * dt), 0));
-    if (!home) t.SetPosition(Vector3::MoveTowards(at, Vector3{target.x, at.y, target.z}, kWalkBackSpeed * dt));
-    standing = home;
-    idleTime = home ? idleTime + dt : 0;
+    if (std::abs(TurnTowards(0, startYaw - yaw, 360.0f)) > 0.01f)
+        t.SetRotation(Quaternion::Euler(0, TurnTowards(yaw, startYaw, kTurnSpeed * dt), 0));
+    Vector3 away = startPosition - t.position();
+    away.y = 0;
+    standing = away.magnitude() <= kAtPlace;
+    idleTime = standing ? idleTime + dt : 0;
     if (Animator* animator = gameObject()->GetComponentInChildren<Animator>()) {
-        animator->SetBool("Moving", !home);
+        animator->SetBool("Moving", !standing);
         animator->SetBool("Running", false);
     }
 }

@@ -9,6 +9,8 @@
 #include "frontend/HelpMenu.hpp"
 #include "frontend/MainMenuManager.hpp"
 #include "frontend/MenuNavigation.hpp"
+#include "frontend/WanderAroundMenu.hpp"
+#include "party/SpinWithMouse.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -189,6 +191,40 @@ TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
     EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
     EXPECT_TRUE(m.CanvasOn("Canvas"));
     EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);
+}
+
+TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
+    MainMenuWorld m(0, 2);
+    auto scope = m.Enter();
+    GameController& gc = *GameController::gameController;
+    GameObject* hero = gc.party2.get();
+    ASSERT_NE(hero->GetComponent<SpinWithMouse>(), nullptr);
+    ASSERT_NE(hero->GetComponent<WanderAroundMenu>(), nullptr);
+    const Vector3 place = hero->transform.position();
+    const Vector3 facing = hero->transform.forward();
+    const float startYaw = hero->GetComponent<WanderAroundMenu>()->startYaw;
+    // Turned a quarter away, it turns back at 200 degrees a second and faces the way it did.
+    hero->transform.SetRotation(Quaternion::Euler(0, startYaw + 90, 0));
+    m.w.Frames(15);
+    EXPECT_NEAR(Vector3::Dot(hero->transform.forward(), facing), std::sin(50.0f * 3.14159265f / 180.0f), 0.02f);
+    m.w.Frames(30);
+    EXPECT_GT(Vector3::Dot(hero->transform.forward(), facing), 0.999f);
+    // Pushed aside, it is back at its place and stands there, for good.
+    hero->transform.SetPosition(place + Vector3{3, 0, 0});
+    m.w.Frames(600);
+    EXPECT_LT(Vector3::Distance(hero->transform.position(), place), 0.11f);
+    EXPECT_TRUE(hero->GetComponent<WanderAroundMenu>()->standing);
+    // A hero hired while the menu is up joins the lineup dressed the same.
+    PartyManager::pm->AddFreeUnit("Mage");
+    m.w.Frames(1);
+    ASSERT_TRUE(gc.party3);
+    EXPECT_NE(gc.party3->GetComponent<SpinWithMouse>(), nullptr);
+    // Outside the main menu the component removes itself.
+    m.w->LoadSceneNow(46);
+    GameObject* elsewhere = m.w->CreateObject("Hero");
+    elsewhere->AddComponent<WanderAroundMenu>();
+    m.w.Frames(1);
+    EXPECT_EQ(elsewhere->GetComponent<WanderAroundMenu>(), nullptr);
 }
 
 TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
