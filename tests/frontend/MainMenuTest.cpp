@@ -9,6 +9,7 @@
 #include "frontend/HelpMenu.hpp"
 #include "frontend/MainMenuManager.hpp"
 #include "frontend/MenuNavigation.hpp"
+#include "frontend/OnlineButton.hpp"
 #include "frontend/WanderAroundMenu.hpp"
 #include "party/SpinWithMouse.hpp"
 #include "platform/engine/Looks.hpp"
@@ -225,6 +226,48 @@ TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
     elsewhere->AddComponent<WanderAroundMenu>();
     m.w.Frames(1);
     EXPECT_EQ(elsewhere->GetComponent<WanderAroundMenu>(), nullptr);
+}
+
+TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
+    struct Case {
+        const char* what;
+        bool offline;
+        bool unreachable;
+        bool wrongVersion;
+        int32_t cleared;
+        const char* message;  // the message box's text, or none
+        const char* status;   // the status line's text, or none
+    } cases[] = {
+        {"offline play", true, false, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
+        {"no network", false, true, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
+        {"an old version", false, false, true, 9, "Please update game to play online.", nullptr},
+        {"four stages", false, false, false, 4, "Clear stage 5 to play online.", nullptr},
+        {"no room service", false, false, false, 5, nullptr, "Unable to Connect "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainMenuWorld m(c.cleared);
+        auto scope = m.Enter();
+        GameController& gc = *GameController::gameController;
+        gc.offlineMode = c.offline;
+        gc.wrongGameVersion = c.wrongVersion;
+        if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
+        m.Click("Canvas/Buttons/OnlineButton");
+        GameObject* box = nullptr;
+        for (auto& o : m.w->objects())
+            if (o->name == "SimpleMessage(Clone)" && !o->destroyPending()) box = o.get();
+        if (c.message) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetComponentInChildren<Text>(true)->text, c.message);
+        } else {
+            EXPECT_EQ(box, nullptr);
+        }
+        GameObject* status = m.Find("Canvas/NetStatus");
+        EXPECT_EQ(status->activeSelf(), c.status != nullptr);
+        if (c.status) {
+            EXPECT_EQ(status->GetComponent<Text>()->text, c.status);
+        }
+    }
 }
 
 TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
