@@ -252,7 +252,7 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
         gc.offlineMode = c.offline;
         gc.wrongGameVersion = c.wrongVersion;
         if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
-        m.Click("Canvas/Buttons/OnlineButton");
+        m.Click("Canvas/OnlineButton");
         GameObject* box = nullptr;
         for (auto& o : m.w->objects())
             if (o->name == "SimpleMessage(Clone)" && !o->destroyPending()) box = o.get();
