@@ -4,6 +4,9 @@
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/WanderAroundMenu.hpp"
+#include "party/SpinWithMouse.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -17,6 +20,7 @@ REGISTER_COMPONENT(MainMenuManager) {
         .Field("world4Environment", &M::world4Environment)
         .Field("forestSkybox", &M::forestSkybox)
         .Field("ambientLight1", &M::ambientLight1)
+        .Field("statsReadout", &M::statsReadout)
         .Field("camera", &M::camera)
         .Field("store", &M::store)
         .Field("charMenu", &M::charMenu)
@@ -49,12 +53,19 @@ void MainMenuManager::Start() {
     GameController* gc = GameController::gameController.get();
     if (pm) pm->GiveFreeKnight();
     if (gc) gc->SpawnMenuCharacters();
-    if (MainCamera* director = DirectorOf(camera.get(), world())) director->cameraMode = CameraModes::Lineup;
+    DressLineup();
+    if (MainCamera* director = DirectorOf(camera.get(), world())) {
+        director->cameraMode = CameraModes::Lineup;
+        director->onShowStats = [](GameObject& hero) {
+            if (auto* spin = hero.GetComponent<SpinWithMouse>()) spin->ShowStats();
+        };
+    }
     const int32_t cleared = pm ? pm->levelsCleared : 0;
     if (const Prefab& backdrop = EnvironmentFor(cleared)) environment = world().Instantiate(backdrop);
-    if (cleared < 10) {
-        skybox = forestSkybox;
-        ambientLight = ambientLight1;
+    if (cleared < 10 && forestSkybox) {
+        GameObject* sky = world().Instantiate(forestSkybox);
+        skybox = sky;
+        if (Sky* look = sky->GetComponent<Sky>()) look->ambient = ambientLight1;
     }
     if (gc) {
         gc->hardMode = false;
@@ -67,7 +78,19 @@ void MainMenuManager::Start() {
     }
 }
 
+void MainMenuManager::DressLineup() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc) return;
+    for (int n = 1; n <= 10; ++n) {
+        GameObject* hero = gc->partySlot(n).get();
+        if (!hero || hero->GetComponent<SpinWithMouse>()) continue;
+        hero->AddComponent<SpinWithMouse>()->statsReadout = statsReadout;
+        hero->AddComponent<WanderAroundMenu>();
+    }
+}
+
 void MainMenuManager::Update() {
+    DressLineup();
     if (Enabled(store.get()) || Enabled(charMenu.get())) return;
     if (MoneyManager* money = MoneyManager::mm.get()) {
         if (Text* t = moneyText.get()) t->text = std::to_string(money->currentGold);

@@ -14,24 +14,30 @@ class MainMenuCamera;
 class MainMenuManager : public Component {
 public:
     Prefab world1Environment, world2Environment, world3Environment, world4Environment;
-    std::string forestSkybox;  // the sky shown with the world 1 backdrop
+    Prefab forestSkybox;  // the sky (a template with a Sky) shown with the world 1 backdrop
     Color ambientLight1{0.55f, 0.6f, 0.5f, 1};
+    Prefab statsReadout;  // the readout a lineup hero shows when the camera comes to it
     Ref<GameObject> camera;  // the object carrying the camera director
     Ref<Canvas> store;
     Ref<Canvas> charMenu;
     Ref<Text> moneyText, rubiesText;
     Vector3 startDrag{};
 
-    // What the backdrop set up: its object, and the sky and ambient light it asked for.
+    // What the backdrop set up: its object, and for world 1 the sky object (lit by
+    // ambientLight1); the other worlds keep the scene's own sky.
     Ref<GameObject> environment;
-    std::string skybox;
-    Color ambientLight{1, 1, 1, 1};
+    Ref<GameObject> skybox;
 
     void Start() override;
     void Update() override;
 
     // The backdrop template for a number of cleared stages: world 4 from 30, 3 from 20, 2 from 10.
     const Prefab& EnvironmentFor(int32_t levelsCleared) const;
+
+private:
+    // Every lineup hero turns under the player's drag, shows its readout when the camera comes
+    // to it and keeps its place; heroes hired while the menu is up get the same.
+    void DressLineup();
 };
 
 // The gold counter of a menu: hands its text to the wallet, which keeps it current.

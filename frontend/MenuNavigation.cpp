@@ -4,7 +4,12 @@
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "items/Inventory.hpp"
+#include "party/PartyList.hpp"
+#include "party/PartySlotButton.hpp"
 #include "party/SortPartyListButton.hpp"
+#include "party/SpellPointsManager.hpp"
+#include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -88,6 +93,13 @@ void MenuTab::ChangeMenus() {
 }
 
 void MenuTab::ChangeMenu() {
+    World& w = world();
+    // The pages share the statistics page's selection: the hero and its roster entry.
+    StatsScreen* stats = statsScreen ? statsScreen->GetComponentInChildren<StatsScreen>(true) : nullptr;
+    GameObject* hero = stats ? stats->selectedCharacter.get() : nullptr;
+    GameObject* entry = stats ? stats->selectedFrame.get() : nullptr;
+    GameObject* bagObject = w.FindWithTag("Inventory");
+    Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr;
     Show(inventory, true);
     Show(spells, true);
     Show(statsScreen, true);
@@ -96,9 +108,18 @@ void MenuTab::ChangeMenu() {
         Show(inventory, true);
         Show(spells, false);
         Show(formation, false);
+        if (bag) {
+            bag->selectedCharacter = hero;
+            bag->HighlightSelected(entry);
+        }
     } else if (spellsButton) {
         Show(formation, false);
         Show(spells, true);
+        if (auto* book = spells ? spells->GetComponentInChildren<SpellPointsManager>(true) : nullptr) {
+            book->selectedCharacter = hero;
+            book->HighlightSelected(entry);
+            book->AutoSelectFirstSpell();
+        }
         Show(inventory, false);
     } else if (statsButton) {
         Show(statsScreen, true);
@@ -112,6 +133,9 @@ void MenuTab::ChangeMenu() {
     }
     if (!statsButton) Show(statsScreen, false);
     if (!formButton) Show(formation, false);
+    if (bag) bag->ClearTooltip();
+    // The selected entry again, so the page just shown draws its hero.
+    if (auto* select = entry ? entry->GetComponent<PartySlotButton>() : nullptr) select->Swap();
 }
 
 // ---------------------------------------------------------------- open and close
@@ -160,4 +184,11 @@ void SpawnGhostsOnClick::Start() { BindOwnButton(*this); }
 void SpawnGhostsOnClick::OnButtonClick() {
     if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
     if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
+    if (!charMenuButton) return;
+    // The roster list catches up with the roster and offers its first entry.
+    if (GameObject* menu = world().FindWithTag("Menu"))
+        if (auto* list = menu->GetComponentInChildren<PartyList>(true)) list->MakeFrames();
+    if (GameObject* list = world().FindWithTag("PartyList"))
+        if (GameObject* first = list->GetChild(0))
+            if (auto* select = first->GetComponent<PartySlotButton>()) select->AutoPickFirst();
 }

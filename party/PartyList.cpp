@@ -1,10 +1,9 @@
 #include "party/PartyList.hpp"
 
-#include <stdexcept>
-
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "party/ListFrame.hpp"
+#include "party/RosterFrames.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -29,21 +28,7 @@ REGISTER_COMPONENT(PartyList) {
         .Method("Refresh", &P::Refresh);
 }
 
-Ref<GameObject>& PartyList::frameSlot(int n) {
-    switch (n) {
-        case 1: return frame1;
-        case 2: return frame2;
-        case 3: return frame3;
-        case 4: return frame4;
-        case 5: return frame5;
-        case 6: return frame6;
-        case 7: return frame7;
-        case 8: return frame8;
-        case 9: return frame9;
-        case 10: return frame10;
-    }
-    throw std::out_of_range("roster list entry " + std::to_string(n));
-}
+Ref<GameObject>& PartyList::frameSlot(int n) { return rosterframes::Field(*this, n, "roster list entry"); }
 
 void PartyList::Awake() {
     objectBeingDragged.reset();
@@ -54,16 +39,12 @@ void PartyList::Awake() {
 void PartyList::Start() { MakeFrames(); }
 
 void PartyList::MakeFrames() {
-    GameController* gc = GameController::gameController.get();
-    if (gc && partyFrame) {
-        for (int n = 1; n <= 10; ++n) {
-            GameObject* hero = gc->partySlot(n).get();
-            if (!hero || frameSlot(n).get()) continue;
-            GameObject* entry = world().Instantiate(partyFrame, gameObject()->transform.position(), Quaternion{}, gameObject());
-            frameSlot(n) = entry;
-            if (auto* frame = entry->GetComponent<ListFrame>()) frame->character = hero;
-        }
-    }
+    if (GameController* gc = GameController::gameController.get())
+        rosterframes::MakeMissing(
+            *this, partyFrame, 10, Quaternion{}, [gc](int n) { return gc->partySlot(n).get(); },
+            [](GameObject& entry, GameObject& hero) {
+                if (auto* frame = entry.GetComponent<ListFrame>()) frame->character = &hero;
+            });
     Refresh();
 }
 

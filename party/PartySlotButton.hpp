@@ -10,6 +10,8 @@ class Inventory;
 class StatsScreen;
 class Instantiate3DModel;
 class ListFrame;
+class MenuTab;
+class SpellPointsManager;
 
 class PartySlotButton : public Component {
 public:
@@ -19,9 +21,11 @@ public:
     Prefab EquipmentFrame;
     Ref<GameObject> frame;  // this entry's own equipment frame, made on first use
     Ref<Inventory> inventory;
+    Ref<SpellPointsManager> spellPointsManager;  // the spell page, from the first tab's spells page
     Ref<StatsScreen> statsScreen;
     Ref<Instantiate3DModel> modelScript;
     Ref<ListFrame> listFrameScript;
+    Ref<MenuTab> firstTab;  // the menu tab tagged "FirstTab"
     bool mainMenu = false;
     bool hasSpawned = false;
 
@@ -32,6 +36,14 @@ public:
     void AutoPickFirst();
     void SetModel();
 
+    // The frame's equipment slots get the hero; an empty one gets a copy of the item the hero
+    // wears there, with its level and stacks. A slot holding another item than the one worn
+    // there (the hero's equipment changed on another page) is refilled.
+    static void CopyWornItems(GameObject& frame, GameObject& hero);
+
 private:
     void ShowEquipmentFrame(GameObject& hero);
+    void ShowChosenSpellIcons(GameObject& hero);
+    // The bag's change notification, with the bonus line written into this entry's frame.
+    void ShowBonusLine();
 };

@@ -314,3 +314,18 @@ void SpellPointsManager::SetSpell(int slot, int32_t spellId) {
         e.spell2ID = unit->Spell2ID;
     }
 }
+
+void SpellPointsManager::HighlightSelected(GameObject* frame) {
+    if (GameController* gc = GameController::gameController.get(); gc && gc->inCombat) return;
+    for (GameObject* entry : world().FindGameObjectsWithTag("ListButton"))
+        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
+    if (frame)
+        if (auto* image = frame->GetComponent<Image>()) image->color = {0.5f, 0.5f, 0.5f, 1};
+    selectedFrame = frame;
+}
+
+void SpellPointsManager::AutoSelectFirstSpell() {
+    if (!icon1) return;
+    if (GameObject* panel = spellInfoPanel.get()) panel->SetActive(true);
+    UpdateSpellInfo(ShownSpellIDs(selectedCharacter.get())[0]);
+}

@@ -79,6 +79,11 @@ public:
     void SpendSpellPoints(int32_t spellID);
     void LevelUp(int32_t spellID);
 
+    // Marks the roster entry whose spells are shown (not in a battle).
+    void HighlightSelected(GameObject* frame);
+    // Shows the first spell of the icons shown now, as a tap on it would.
+    void AutoSelectFirstSpell();
+
     void SetSpell1(int32_t spellId);
     void SetSpell2(int32_t spellId);
 

@@ -9,10 +9,14 @@
 #include "frontend/HelpMenu.hpp"
 #include "frontend/MainMenuManager.hpp"
 #include "frontend/MenuNavigation.hpp"
-#include "frontend/story/StoryManager.hpp"
+#include "frontend/OnlineButton.hpp"
+#include "frontend/WanderAroundMenu.hpp"
+#include "party/SpinWithMouse.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/LoopbackHttpServer.hpp"
+#include "tests/support/ReturningPlayer.hpp"
 
 namespace {
 
@@ -33,8 +37,7 @@ struct MainMenuWorld {
             e.level = 1;
             e.name = "Hero" + std::to_string(n);
         }
-        // A player who has seen the opening story scene: its dialogue would cover the menu.
-        if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
+        AsReturningPlayer();
         w->LoadSceneNow(1);
         w.Frames(2);
     }
@@ -72,7 +75,13 @@ TEST(MainMenu, TheLineupStandsBeforeTheBackdropOfThePlayersWorld) {
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(manager->environment);
         EXPECT_EQ(manager->environment->name, c.environment);
-        EXPECT_EQ(manager->skybox, c.forestSky ? "forest" : "");
+        // The forest sky, lit by the world 1 ambient light, only with world 1.
+        EXPECT_EQ(static_cast<bool>(manager->skybox), c.forestSky);
+        Sky* sky = m.w->FindObjectOfType<Sky>();
+        EXPECT_EQ(sky != nullptr, c.forestSky);
+        if (sky) {
+            EXPECT_EQ(sky->ambient, manager->ambientLight1);
+        }
         EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);
         ASSERT_TRUE(GameController::gameController->party1);  // the free Knight stands there
         EXPECT_FALSE(GameController::gameController->hardMode);
@@ -94,11 +103,15 @@ TEST(MainMenu, TheCountersShowTheWalletExceptWhileAMenuIsOpen) {
 }
 
 TEST(MainMenu, ASwipeMovesTheCameraToTheNextOrPreviousHero) {
-    GTEST_SKIP() << "Known gap after joining the new menus: the swipe and the character menu line-up do not agree on the hero order yet.";
     MainMenuWorld m(0, 3);
     auto scope = m.Enter();
     GameController& gc = *GameController::gameController;
     ASSERT_TRUE(gc.party3);
+    // One lineup: roster entry N stands on the game controller's lineup place N.
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_GE(gc.menuSlotPositions.size(), static_cast<size_t>(n));
+        EXPECT_EQ(gc.partySlot(n)->transform.position(), gc.menuSlotPositions[static_cast<size_t>(n - 1)]->transform.position()) << n;
+    }
     m.director().camTarget = gc.party1;
     m.Touch(1500, 1400);  // to the left: the next hero
     EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
@@ -108,10 +121,13 @@ TEST(MainMenu, ASwipeMovesTheCameraToTheNextOrPreviousHero) {
     EXPECT_EQ(m.director().camTarget.get(), gc.party3.get());
     m.Touch(1400, 1500);  // to the right: the previous one
     EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
-    // With the character menu open the swipe is not the menu's.
+    // With the character menu open the swipe is not the menu's: the camera stays on the hero
+    // the menu selected.
     m.Click("Canvas/Buttons/CharacterMenuButton");
+    GameObject* selected = m.director().camTarget.get();
+    EXPECT_EQ(selected, gc.party1.get()) << "opening the menu selects roster entry 1";
     m.Touch(1500, 1400);
-    EXPECT_EQ(m.director().camTarget.get(), gc.party2.get());
+    EXPECT_EQ(m.director().camTarget.get(), selected);
 }
 
 TEST(MainMenu, TheSwipeAreaGoesToTheNextAndPreviousHeroNotOnlyEntriesTwoAndOne) {
@@ -143,35 +159,115 @@ TEST(MainMenu, TheSwipeAreaGoesToTheNextAndPreviousHeroNotOnlyEntriesTwoAndOne) 
 }
 
 TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
-    GTEST_SKIP() << "Known gap after joining the new menus: the tab shell and the character menu are still two canvases.";
     MainMenuWorld m;
     auto scope = m.Enter();
+    // One canvas: the tabs are the character menu's own.
+    EXPECT_EQ(m.Find("CharacterMenuTabs"), nullptr);
+    EXPECT_EQ(m.w->FindWithTag("FirstTab"), m.Find("CharacterMenu/Body/Tabs/InventoryTab"));
     EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
     m.Click("Canvas/Buttons/CharacterMenuButton");
     EXPECT_TRUE(m.CanvasOn("CharacterMenu"));
     EXPECT_FALSE(m.CanvasOn("Canvas"));
     EXPECT_EQ(m.director().cameraMode, CameraModes::CharMenu);
-    auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenuTabs/Pages/") + page)->activeSelf(); };
+    auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenu/Body/Pages/") + page)->activeSelf(); };
     // Before a tab is pressed the inventory shows.
-    EXPECT_TRUE(shown("Inventory"));
-    EXPECT_FALSE(shown("Spells") || shown("Stats") || shown("Formation"));
+    EXPECT_TRUE(shown("InventoryPage"));
+    EXPECT_FALSE(shown("SpellsPage") || shown("StatsPage") || shown("FormationPage"));
     struct Case {
         const char* tab;
         const char* page;
-    } cases[] = {{"SpellsTab", "Spells"}, {"StatsTab", "Stats"}, {"FormationTab", "Formation"}, {"InventoryTab", "Inventory"}};
+    } cases[] = {{"SpellsTab", "SpellsPage"}, {"StatsTab", "StatsPage"}, {"FormationTab", "FormationPage"}, {"InventoryTab", "InventoryPage"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
-        m.Click(std::string("CharacterMenuTabs/Tabs/") + c.tab);
-        for (const char* page : {"Inventory", "Spells", "Stats", "Formation"}) EXPECT_EQ(shown(page), page == std::string(c.page)) << page;
+        m.Click(std::string("CharacterMenu/Body/Tabs/") + c.tab);
+        m.w.Frames(1);
+        for (const char* page : {"InventoryPage", "SpellsPage", "StatsPage", "FormationPage"})
+            EXPECT_EQ(shown(page), page == std::string(c.page)) << page;
         int active = 0;
         for (MenuTab* tab : m.w->FindObjectsOfType<MenuTab>()) active += tab->active ? 1 : 0;
         EXPECT_EQ(active, 1);
-        EXPECT_TRUE(m.Find(std::string("CharacterMenuTabs/Tabs/") + c.tab)->GetComponent<MenuTab>()->active);
+        EXPECT_TRUE(m.Find(std::string("CharacterMenu/Body/Tabs/") + c.tab)->GetComponent<MenuTab>()->active);
     }
-    m.Click("CharacterMenuTabs/CloseButton");
+    m.Click("CharacterMenu/Body/Header/SaveButton");
     EXPECT_FALSE(m.CanvasOn("CharacterMenu"));
     EXPECT_TRUE(m.CanvasOn("Canvas"));
     EXPECT_EQ(m.director().cameraMode, CameraModes::Lineup);
+}
+
+TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
+    MainMenuWorld m(0, 2);
+    auto scope = m.Enter();
+    GameController& gc = *GameController::gameController;
+    GameObject* hero = gc.party2.get();
+    ASSERT_NE(hero->GetComponent<SpinWithMouse>(), nullptr);
+    ASSERT_NE(hero->GetComponent<WanderAroundMenu>(), nullptr);
+    const Vector3 place = hero->transform.position();
+    const Vector3 facing = hero->transform.forward();
+    const float startYaw = hero->GetComponent<WanderAroundMenu>()->startYaw;
+    // Turned a quarter away, it turns back at 200 degrees a second and faces the way it did.
+    hero->transform.SetRotation(Quaternion::Euler(0, startYaw + 90, 0));
+    m.w.Frames(15);
+    EXPECT_NEAR(Vector3::Dot(hero->transform.forward(), facing), std::sin(50.0f * 3.14159265f / 180.0f), 0.02f);
+    m.w.Frames(30);
+    EXPECT_GT(Vector3::Dot(hero->transform.forward(), facing), 0.999f);
+    // Pushed aside, it is back at its place and stands there, for good.
+    hero->transform.SetPosition(place + Vector3{3, 0, 0});
+    m.w.Frames(600);
+    EXPECT_LT(Vector3::Distance(hero->transform.position(), place), 0.11f);
+    EXPECT_TRUE(hero->GetComponent<WanderAroundMenu>()->standing);
+    // A hero hired while the menu is up joins the lineup dressed the same.
+    PartyManager::pm->AddFreeUnit("Mage");
+    m.w.Frames(1);
+    ASSERT_TRUE(gc.party3);
+    EXPECT_NE(gc.party3->GetComponent<SpinWithMouse>(), nullptr);
+    // Outside the main menu the component removes itself.
+    m.w->LoadSceneNow(46);
+    GameObject* elsewhere = m.w->CreateObject("Hero");
+    elsewhere->AddComponent<WanderAroundMenu>();
+    m.w.Frames(1);
+    EXPECT_EQ(elsewhere->GetComponent<WanderAroundMenu>(), nullptr);
+}
+
+TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
+    struct Case {
+        const char* what;
+        bool offline;
+        bool unreachable;
+        bool wrongVersion;
+        int32_t cleared;
+        const char* message;  // the message box's text, or none
+        const char* status;   // the status line's text, or none
+    } cases[] = {
+        {"offline play", true, false, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
+        {"no network", false, true, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
+        {"an old version", false, false, true, 9, "Please update game to play online.", nullptr},
+        {"four stages", false, false, false, 4, "Clear stage 5 to play online.", nullptr},
+        {"no room service", false, false, false, 5, nullptr, "Unable to Connect "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainMenuWorld m(c.cleared);
+        auto scope = m.Enter();
+        GameController& gc = *GameController::gameController;
+        gc.offlineMode = c.offline;
+        gc.wrongGameVersion = c.wrongVersion;
+        if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
+        m.Click("Canvas/OnlineButton");
+        GameObject* box = nullptr;
+        for (auto& o : m.w->objects())
+            if (o->name == "SimpleMessage(Clone)" && !o->destroyPending()) box = o.get();
+        if (c.message) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetComponentInChildren<Text>(true)->text, c.message);
+        } else {
+            EXPECT_EQ(box, nullptr);
+        }
+        GameObject* status = m.Find("Canvas/NetStatus");
+        EXPECT_EQ(status->activeSelf(), c.status != nullptr);
+        if (c.status) {
+            EXPECT_EQ(status->GetComponent<Text>()->text, c.status);
+        }
+    }
 }
 
 TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {

@@ -19,10 +19,10 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"
-#include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ReturningPlayer.hpp"
 
 namespace party_test {
 
@@ -83,19 +83,19 @@ struct MenuWorld {
     void EnterMainMenu(const std::vector<Hero>& heroes) {
         EnterTitle(w);
         SetRoster(heroes);
-        AsReturningPlayer();
+        ::AsReturningPlayer();
         w->LoadSceneNow(1);
         w.Frames(3);
     }
-    // A player who has seen the opening story scene (its dialogue would cover the menu) and who
-    // came through the title screen's version check (so the main menu runs none of its own).
-    void AsReturningPlayer() {
-        if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
-        if (GameController* c = GameController::gameController.get()) c->hasCheckedForUpdates = true;
-    }
+    void AsReturningPlayer() { ::AsReturningPlayer(); }
     void OpenMenu() {
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Buttons/CharacterMenuButton"));
         w.Frames(3);
+    }
+    // A tap on one of the menu's page tabs: "InventoryTab", "SpellsTab", "StatsTab", "FormationTab".
+    void OpenTab(const std::string& tab) {
+        ASSERT_TRUE(ui::ClickPath(*w, MenuPath("Body/Tabs/" + tab))) << tab;
+        w.Frames(1);
     }
     GameObject* Find(const std::string& path) { return w->Find(path); }
     // The roster list's entry at list position k (0 first).

@@ -49,10 +49,12 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
     }
 
     // Cyd goes to the front: Arn leaves the formation, Cyd's old place is free.
+    m.OpenTab("FormationTab");
     m.Drag(m.EntryOf("Cyd"), m.Slot(false, 0));
     EXPECT_EQ(m.gc()->formation5Man, (std::vector<int32_t>{3, 2, 0, 0, 0}));
 
     // Bea becomes Rowena, on the page and in the roster list at once.
+    m.OpenTab("StatsTab");
     m.Tap(m.EntryOf("Bea"));
     m.Find(kStats + "/RenameBox/NameInput")->GetComponent<InputField>()->SetText("Rowena");
     m.TapPath(kStats + "/RenameBox/Buttons/Accept");

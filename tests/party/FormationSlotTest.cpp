@@ -16,6 +16,7 @@ struct FormationPage : ::testing::Test {
     void SetUp() override {
         m.EnterMainMenu(kFive);
         m.OpenMenu();
+        m.OpenTab("FormationTab");
     }
     std::vector<int32_t>& five() { return m.gc()->formation5Man; }
     std::vector<int32_t>& ten() { return m.gc()->formation10Man; }
@@ -112,6 +113,7 @@ TEST(FormationPageRestore, AStaleUnitIDSurvivesUntilATapInItsGroup) {
     m.w->LoadSceneNow(1);
     m.w.Frames(3);
     m.OpenMenu();
+    m.OpenTab("FormationTab");
     auto* stale = m.Slot(false, 2)->GetComponent<FormationSlot>();
     EXPECT_EQ(stale->unitID, 7);
     EXPECT_EQ(stale->character.get(), nullptr);

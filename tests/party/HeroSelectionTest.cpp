@@ -1,6 +1,11 @@
 // Hero selection, renaming and the menu's models, on the real character menu.
+#include "core/CharacterEquipment.hpp"
+#include "items/Equipment.hpp"
+#include "items/InventoryPage.hpp"
+#include "items/ItemRegistry.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/PartySlotButton.hpp"
+#include "party/SpellPointsManager.hpp"
 #include "party/SpinWithMouse.hpp"
 #include "party/StatsScreen.hpp"
 #include "items/Inventory.hpp"
@@ -52,6 +57,86 @@ TEST_F(Selection, TheEquipmentFrameIsMadeOnceAndShownAlone) {
     EXPECT_EQ(m.EntryOf("Arn")->GetComponent<PartySlotButton>()->frame->activeSelf(), true);
 }
 
+TEST_F(Selection, TheFrameShowsCopiesOfTheWornItemsWithTheirLevelsAndStacks) {
+    Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    GameObject* arn = heroNamed("Arn");
+    auto* gear = arn->GetComponent<CharacterEquipment>();
+    // Item 1 is the Iron Sword (upgradable), item 6 the Attack Pendant (it never scales).
+    gear->Equipment[0] = itemregistry::WornCopy(*m.w, 1);
+    gear->upgrades[0] = 3;
+    for (size_t k = 0; k < 6; ++k) gear->stacks[k] = static_cast<int32_t>(k) + 1;
+    gear->Equipment[3] = itemregistry::WornCopy(*m.w, 6);
+    gear->upgrades[3] = 7;
+    m.Tap(m.EntryOf("Bea"));
+    m.Tap(m.EntryOf("Arn"));
+    m.Tap(m.EntryOf("Arn"));  // twice: the frame and its copies are reused
+    GameObject* places = m.EntryOf("Arn")->GetComponent<PartySlotButton>()->frame->GetChild(0);
+    ASSERT_EQ(places->childCount(), 4u);
+    auto slot = [&](size_t k) { return places->GetChild(k)->GetComponent<EquipmentSlot>(); };
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(slot(k)->character.get(), arn) << k;
+        EXPECT_LE(places->GetChild(k)->childCount(), 1u) << "no duplicate copies in slot " << k;
+    }
+    EXPECT_EQ(slot(0)->heldItemID, 1);
+    EXPECT_EQ(slot(1)->heldItemID, 0);
+    EXPECT_EQ(slot(2)->heldItemID, 0);
+    EXPECT_EQ(slot(3)->heldItemID, 6);
+    Equipment* sword = slot(0)->item()->GetComponent<Equipment>();
+    EXPECT_EQ(slot(0)->item()->name, "Iron Sword(Clone)");
+    EXPECT_EQ(sword->upgrades, 3);
+    EXPECT_EQ((std::vector<int32_t>{sword->stacksOfDamage, sword->stacksOfHealth, sword->stacksOfArmor,
+                                    sword->stacksOfResist, sword->stacksOfSpeed, sword->stacksOfCrit}),
+              (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(gear->Equipment[0].get(), slot(0)->item()) << "the copy stands for the worn sword";
+    EXPECT_EQ(slot(3)->item()->GetComponent<Equipment>()->upgrades, 0) << "an item that never scales keeps its template's level";
+
+    // The bonus line is the frame's; the bag page keeps its own.
+    const std::string bagLine = m.Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text;
+    const std::string frameLine = m.EntryOf("Arn")->GetComponent<PartySlotButton>()->frame->Find("Bonuses")->GetComponent<Text>()->text;
+    EXPECT_EQ(frameLine.rfind("AP ", 0), 0u) << frameLine;
+    EXPECT_EQ(m.Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text, bagLine);
+
+    // Arn changes weapon on another page: the next selection shows the new one, not a stale copy.
+    gear->Equipment[0] = itemregistry::WornCopy(*m.w, 2);
+    m.Tap(m.EntryOf("Bea"));
+    m.Tap(m.EntryOf("Arn"));
+    m.w.Frames(1);
+    EXPECT_EQ(places->GetChild(0)->childCount(), 1u);
+    EXPECT_EQ(slot(0)->heldItemID, 2);
+}
+
+TEST_F(Selection, TheTabsHandTheSelectedHeroOnToThePageTheyOpen) {
+    Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    Inventory* bag = m.w->FindWithTag("Inventory")->GetComponent<Inventory>();
+    // The spell book page as the spells tab finds it: somewhere in its page.
+    GameObject* book = m.w->CreateObject("SpellBook");
+    book->SetParent(m.Find(MenuPath("Body/Pages/SpellsPage")), false);
+    auto* spells = book->AddComponent<SpellPointsManager>();
+    m.w.Frames(1);
+    GameObject* bea = m.EntryOf("Bea");
+    m.Tap(bea);
+    Ref<GameObject> tip = m.w->CreateObject("Tooltip");
+    bag->toolTip = tip;
+    m.OpenTab("StatsTab");
+    EXPECT_EQ(page()->nameText->text, "Bea");
+    EXPECT_EQ(page()->selectedFrame.get(), bea);
+    EXPECT_FALSE(tip) << "a page change closes the bag's tooltip";
+    m.OpenTab("SpellsTab");
+    EXPECT_EQ(spells->selectedCharacter.get(), heroNamed("Bea"));
+    EXPECT_EQ(spells->selectedFrame.get(), bea);
+    EXPECT_EQ(bea->GetComponent<Image>()->color, (Color{0.5f, 0.5f, 0.5f, 1})) << "still the highlighted entry";
+    m.OpenTab("InventoryTab");
+    EXPECT_EQ(bag->selectedCharacter.get(), heroNamed("Bea"));
+    GameObject* frame = bea->GetComponent<PartySlotButton>()->frame.get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->activeInHierarchy()) << "the inventory page shows Bea's own frame";
+    // The formation page places the hero the other pages hold.
+    m.OpenTab("FormationTab");
+    m.Tap(m.Slot(false, 0));  // Arn stood there: emptied
+    m.Tap(m.Slot(false, 0));
+    EXPECT_EQ(m.gc()->formation5Man[0], heroNamed("Bea")->GetComponent<BaseCharacterClass>()->unitID);
+}
+
 TEST_F(Selection, TheChosenSpellIconsShowFromTheThirdSpellsLevel) {
     const int32_t learnAt = 20;
     Enter({{"Knight", "Arn", 0}, {"Priest", "Bea", Character1Stats::LevelThreshold(learnAt - 1)}});
@@ -65,6 +150,7 @@ TEST_F(Selection, TheChosenSpellIconsShowFromTheThirdSpellsLevel) {
 
 TEST_F(Selection, RenamingRewritesTheListAndAnEmptyNameChangesNothing) {
     Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    m.OpenTab("StatsTab");
     m.Tap(m.EntryOf("Bea"));
     auto* input = m.Find(kStats + "/RenameBox/NameInput")->GetComponent<InputField>();
     input->SetText("");
@@ -85,6 +171,7 @@ TEST_F(Selection, RenamingRewritesTheListAndAnEmptyNameChangesNothing) {
 TEST_F(Selection, ARandomNameComesFromTheClasssList) {
     Enter({{"Knight", "Arn"}, {"Priest", "Bea"}, {"Mage", "Cyd"}, {"Frost Mage", "Dov"}, {"Monk", "Eda"},
            {"Berserker", "Fay"}, {"Archer", "Gil"}, {"Paladin", "Hal"}});
+    m.OpenTab("StatsTab");
     auto* input = m.Find(kStats + "/RenameBox/NameInput")->GetComponent<InputField>();
     const auto& male = m.pm()->maleNames;
     const auto& female = m.pm()->femaleNames;

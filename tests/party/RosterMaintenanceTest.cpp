@@ -34,6 +34,7 @@ void GiveGear(MenuWorld& m) {
 }
 
 void Dismiss(MenuWorld& m, const std::string& name) {
+    m.OpenTab("StatsTab");
     m.Tap(m.EntryOf(name));
     m.TapPath(kStats + "/DismissButton");
     m.TapPath(kStats + "/DismissConfirm/Box/Yes");
