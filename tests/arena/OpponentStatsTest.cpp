@@ -90,3 +90,25 @@ TEST(OpponentStats, TheKnightTemplateAtItsLevelAndInHardMode) {
         EXPECT_GT(h.experiencePoints, 0);
     }
 }
+
+// The status effects' arena branch: a unit with an opponent record but no health component
+// has its record's armour raised by "Defend" and lowered by "Weaken", and given back at their
+// end.
+TEST(OpponentStats, DefendAndWeakenChangeTheRecordOfAUnitWithoutHealth) {
+    ArenaWorld a(0);
+    GameObject* unit = a.u.w.CreateObject("Record");
+    auto* record = unit->AddComponent<PVPEnemyStats>();
+    record->SetEnabled(false);  // its statistics pass stays out of this
+    record->armor = 30;
+    GameObject* frame = a.u.w.CreateObject("Frame", unit);
+    auto* buffs = a.u.w.CreateObject("Status", frame)->AddComponent<BuffManager>();
+    buffs->StartRoutine(buffs->DefendBuff(2, unit));
+    EXPECT_EQ(record->armor, 36) << "30 / 5 on top";
+    buffs->StartRoutine(buffs->WeakenDebuff(4, unit, 10));
+    EXPECT_EQ(record->armor, 26);
+    EXPECT_EQ(static_cast<EnemyController&>(*record).armor, 0) << "the base's armour is not the record's";
+    a.u.Seconds(4.5f);  // two battle seconds
+    EXPECT_EQ(record->armor, 20);
+    a.u.Seconds(4.5f);
+    EXPECT_EQ(record->armor, 30);
+}
