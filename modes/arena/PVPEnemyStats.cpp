@@ -41,8 +41,9 @@ void PVPEnemyStats::Awake() {
 void PVPEnemyStats::Start() {
     SetStats();
     // The first two of the ten-hero line may be chosen from the start; the others open row by
-    // row as the battle manager sees the rows in front fall.
-    if (world().activeSceneIndex() == kTenHeroArena && (targetingSlot == 1 || targetingSlot == 2)) targetable = true;
+    // row as the battle manager sees the rows in front fall (the templates leave every rival
+    // choosable, as the five-hero line is).
+    if (world().activeSceneIndex() == kTenHeroArena) targetable = targetingSlot == 1 || targetingSlot == 2;
 }
 
 int32_t PVPEnemyStats::AttackPowerFor(float perLevel, int32_t lvl, int32_t equipmentDamage) {

@@ -37,6 +37,8 @@ TEST_P(ArenaBattles, RunFromTheMainMenuToAResult) {
     ASSERT_EQ(o.scene, c.scene);
     EXPECT_EQ(o.arenaLevel, c.cleared + 1);
     EXPECT_EQ(o.opponents, c.opponents);
+    // The five-hero line may be chosen whole; the ten-hero line opens its front row first.
+    EXPECT_EQ(o.choosable, c.scene == 47 ? 5 : 2);
     EXPECT_TRUE(o.result.won || o.result.lost) << c.name << " had no result";
     std::printf("%-18s arena %2d heroes %2d %-4s fight %6.1f s standing %2d\n", c.name, o.arenaLevel, c.heroLevel,
                 o.result.won ? "won" : o.result.lost ? "lost" : "none", o.result.fightTime, o.result.standing);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleManager.hpp"
+#include "battle/EnemyController.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/story/StoryManager.hpp"
@@ -22,6 +23,8 @@ struct Outcome {
     int scene = 0;
     int32_t arenaLevel = 0;
     int opponents = 0;
+    // Opponents the player may choose once the line stands.
+    int choosable = 0;
     int32_t arenaCleared = 0;
     int32_t arenaClearedAfterBack = 0;
     int sceneAfterBack = 0;
@@ -56,7 +59,12 @@ inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel
     BattleManager* bm = BattleManager::bm.get();
     if (!bm) return o;
     w.FramesUntil([&] { return !bm->targets.empty(); }, 60);
-    for (const Ref<GameObject>& t : bm->targets) o.opponents += t ? 1 : 0;
+    w.Frames(1);
+    for (const Ref<GameObject>& t : bm->targets)
+        if (t) {
+            ++o.opponents;
+            if (auto* unit = t->GetComponent<EnemyController>(); unit && unit->targetable) ++o.choosable;
+        }
     bool completionSeen = false;
     stage_run::Result& r = o.result;
     while (r.frames < maxFrames) {
