@@ -108,6 +108,10 @@ BuffManager::Change BuffManager::ChangeArmor(GameObject* unit, int32_t amount) {
             ec->armor += amount;
             c.on = Change::On::Enemy;
         }
+    } else if (auto* record = unit->GetComponent<EnemyController>(); record && record->RecordArmor()) {
+        enemyController = record;
+        *record->RecordArmor() += amount;
+        c.on = Change::On::Record;
     }
     return c;
 }
@@ -118,8 +122,11 @@ Routine BuffManager::DefendBuff(int32_t duration, Ref<GameObject> buffedPerson) 
         // Worked out once, from the unit's armour; every later "Defend" reuses it.
         if (auto* s = unit->GetComponent<Character1Stats>())
             bonusArmor = s->armor / 5;
-        else if (unit->GetComponent<EnemyHealth>())
+        else if (unit->GetComponent<EnemyHealth>()) {
             if (auto* ec = unit->GetComponent<EnemyController>()) bonusArmor = ec->armor / 5;
+        } else if (auto* record = unit->GetComponent<EnemyController>(); record && record->RecordArmor()) {
+            bonusArmor = *record->RecordArmor() / 5;
+        }
     }
     Change c = ChangeArmor(unit, bonusArmor);
     AddEntry("Defend", duration, bonusArmor, 0, c);
@@ -248,6 +255,9 @@ void BuffManager::TakeBack(size_t i) {
         // c.armor is what was added (negative for a weakening).
         if (s) s->armor -= c.armor;
         else if (ec) ec->armor -= c.armor;
+        else if (c.on == Change::On::Record)
+            if (EnemyController* record = enemyController.get(); record && record->RecordArmor())
+                *record->RecordArmor() -= c.armor;
     } else if (name == "Stun") {
         if (BaseCharacterClass* hero = baseClass.get()) {
             // A fallen hero stands up only through its revive, but does not stay stunned.

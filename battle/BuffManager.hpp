@@ -72,7 +72,7 @@ public:
 private:
     // What one effect changed, so that its end takes back exactly that.
     struct Change {
-        enum class On { Nothing, Hero, Enemy };
+        enum class On { Nothing, Hero, Enemy, Record };
         On on = On::Nothing;
         int32_t damage = 0;
         int32_t attackPower = 0;

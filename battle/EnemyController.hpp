@@ -56,6 +56,9 @@ public:
     // next row); nothing in the base. Runs on every death that does not hand over to a
     // transformation (the sand wyrms tell the others here).
     virtual void Downed();
+    // A unit that keeps an armour of its own beside the base's (the arena opponent's record):
+    // the status effects change that one on a unit without any health component.
+    virtual int32_t* RecordArmor() { return nullptr; }
 
     // The hero this enemy attacks next, or nullptr when no hero stands.
     GameObject* PickTarget();

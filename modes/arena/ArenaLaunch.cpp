@@ -1,0 +1,52 @@
+#include "modes/arena/ArenaLaunch.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+
+REGISTER_COMPONENT(LoadVersusAIBattle) {
+    using L = LoadVersusAIBattle;
+    t.Field("useLoadingScreen", &L::useLoadingScreen)
+        .Field("loadingScreen", &L::loadingScreen)
+        .Field("enemyDifficulty", &L::enemyDifficulty, {1, 1000})
+        .Field("tenMan", &L::tenMan)
+        .Method("LoadScene", &L::LoadScene);
+}
+
+REGISTER_COMPONENT(PvpStageButton) {
+    t.Method("SetPvpLevel", &PvpStageButton::SetPvpLevel).Method("SetNextPvpLevel", &PvpStageButton::SetNextPvpLevel);
+}
+
+void LoadVersusAIBattle::LoadScene() {
+    GameController* gc = GameController::gameController.get();
+    if (!gc) {
+        world().services().Log("LoadVersusAIBattle: no game controller");
+        return;
+    }
+    // Stored first, also when the launch is refused below.
+    gc->pvpLevel = enemyDifficulty;
+    const std::vector<int32_t>& formation = tenMan ? gc->formation10Man : gc->formation5Man;
+    if (formation.empty() || std::accumulate(formation.begin(), formation.end(), int64_t{0}) == 0) {
+        gc->CreateSimpleMessage(tenMan ? "No 10 man formation set" : "No party formation set");
+        return;
+    }
+    world().timeScale = 1.0f;
+    if (useLoadingScreen)
+        if (GameObject* screen = loadingScreen.get()) screen->SetActive(true);
+    world().LoadScene(tenMan ? kTenHeroArena : kFiveHeroArena);
+}
+
+void PvpStageButton::SetPvpLevel(int32_t level) {
+    if (GameController* gc = GameController::gameController.get()) gc->pvpLevel = level;
+}
+
+void PvpStageButton::SetNextPvpLevel() {
+    const PartyManager* pm = PartyManager::pm.get();
+    const int32_t cleared = pm ? pm->arenaLevelsCleared : 0;
+    SetPvpLevel(std::clamp(cleared + 1, 1, kHighestLevel));
+}

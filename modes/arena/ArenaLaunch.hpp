@@ -1,0 +1,31 @@
+#pragma once
+// The controls that start an arena battle: the launcher of one arena level (with the formation
+// check and the loading screen) and the level button that only stores a level.
+#include <cstdint>
+
+#include "platform/engine/GameObject.hpp"
+
+class LoadVersusAIBattle : public Component {
+public:
+    bool useLoadingScreen = false;
+    Ref<GameObject> loadingScreen;
+    // The arena level this launcher starts.
+    int32_t enemyDifficulty = 1;
+    // The ten-hero arena (scene 56, ten-hero formation); else the five-hero arena (scene 47).
+    bool tenMan = false;
+
+    static constexpr int kFiveHeroArena = 47;
+    static constexpr int kTenHeroArena = 56;
+
+    void LoadScene();
+};
+
+class PvpStageButton : public Component {
+public:
+    void SetPvpLevel(int32_t level);
+    // The level after the highest arena level cleared (the main menu's arena buttons climb
+    // the arena one level at a time), at most the last hero level.
+    void SetNextPvpLevel();
+
+    static constexpr int32_t kHighestLevel = 40;
+};

@@ -1,0 +1,149 @@
+#include "modes/arena/PVPHealer.hpp"
+
+#include "battle/EnemyHealth.hpp"
+#include "modes/arena/PVPEnemyStats.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/World.hpp"
+
+REGISTER_COMPONENT(PVPHealer) {
+    using H = PVPHealer;
+    DescribeOpponent(t);
+    t.Field("singleHealCooldown", &H::singleHealCooldown, {0.1, 1000})
+        .Field("groupHealCooldown", &H::groupHealCooldown, {0.1, 1000})
+        .Field("lightSpell", &H::lightSpell)
+        .Field("areaLightSpell", &H::areaLightSpell);
+}
+
+namespace {
+constexpr int kMainMenu = 1;
+constexpr float kHealPerLevel = 0.019f;
+}  // namespace
+
+void PVPHealer::Start() {
+    PvpOpponent::Start();
+    BeforeTarget();
+    if (world().activeSceneIndex() == kMainMenu) Fire("MenuMode");
+}
+
+void PVPHealer::BeforeTarget() {
+    group.clear();
+    for (GameObject* o : world().FindGameObjectsWithTag("Enemy")) group.emplace_back(o);
+}
+
+std::vector<PvpOpponent::SpellSlot> PVPHealer::Spells() {
+    // Both timers start at 0: the first heals wait a full cooldown.
+    return {{&singleHealCooldownTimer, singleHealCooldown, {}, [this] { return SingleHeal(); }},
+            {&groupHealCooldownTimer, groupHealCooldown, {}, [this] { return HealGroup(); }}};
+}
+
+GameObject* PVPHealer::GetLowestHealth() const {
+    GameObject* lowest = nullptr;
+    float lowestRatio = 1.0f;
+    for (const Ref<GameObject>& member : group) {
+        GameObject* m = member.get();
+        auto* health = m ? m->GetComponent<EnemyHealth>() : nullptr;
+        if (!health || health->startingHealth <= 0) continue;
+        const float ratio = static_cast<float>(health->currentHealth) / static_cast<float>(health->startingHealth);
+        if (ratio < lowestRatio) {
+            lowestRatio = ratio;
+            lowest = m;
+        }
+    }
+    return lowest ? lowest : gameObject();
+}
+
+Routine PVPHealer::AutoAttack() {
+    if (!target) co_return;
+    BattleLock lock;
+    lock.Take();
+    if (GameObject* t = target.get())
+        targetPos = t->transform.position() + Vector3::forward() * (stats ? stats->attackingDistance : 1.0f);
+    co_await Wait(0.2);
+    Fire("Attack");
+    co_await Wait(0.3);
+    HitTarget(stats ? stats->damage : 0, DamageType::Physical);
+    Voice(1);
+    Sound(1);
+    co_await Wait(0.3);
+    StepBack();
+    lock.Release();
+}
+
+Routine PVPHealer::SingleHeal() {
+    BattleLock lock;
+    BeginSpell(lock, "Single Heal");
+    singleHealMultiplier = Multiplier(kHealPerLevel);
+    const int32_t h = RoundToInt(singleHealMultiplier * static_cast<float>(stats ? stats->healing : 0));
+    if (target) {
+        if (Combo()) ShowComboLabel();
+        co_await Wait(1.0);
+        if (GameObject* lowest = GetLowestHealth())
+            Effect(lightSpell, lowest->transform.position() + Vector3::up() * 0.5f, lowest);
+        co_await Wait(0.8);
+        Fire("Attack");
+        co_await Wait(0.15);
+        Sound(2);
+        co_await Wait(0.15);
+        // Chosen again: the most hurt opponent of this moment.
+        if (GameObject* lowest = GetLowestHealth())
+            if (auto* health = lowest->GetComponent<EnemyHealth>()) health->TakeDamage(-h, DamageType::Healing, false);
+        co_await Wait(1.0);
+        if (target && Combo()) {
+            // The follow-up: a staff blow from in front of the hero.
+            if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
+            co_await Wait(0.2);
+            Fire("Attack");
+            co_await Wait(0.3);
+            HitTarget(stats ? stats->damage : 0, DamageType::Physical);
+            Voice(1);
+            Sound(1);
+            co_await Wait(0.3);
+            StepBack();
+            swingTimer = 0;
+        }
+    }
+    EndSpell(lock, false);
+}
+
+Routine PVPHealer::HealGroup() {
+    groupHealMultiplier = Multiplier(kHealPerLevel);
+    const int32_t base = (stats ? stats->healing : 0) / 2;
+    groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(base));
+    BattleLock lock;
+    BeginSpell(lock, "Group Heal");
+    if (!target) {
+        co_await Wait(1.0);
+    } else {
+        if (Combo()) ShowComboLabel();
+        co_await Wait(1.0);
+        Fire("Attack");
+        co_await Wait(0.3);
+        if (areaLightSpell)
+            world().Instantiate(areaLightSpell, areaLightSpell.spec()->position + Vector3::forward() * 5.5f,
+                                Quaternion::Euler(areaLightSpell.spec()->rotation));
+        co_await Wait(0.2);
+        Sound(2);
+        co_await Wait(0.6);
+        for (const Ref<GameObject>& member : group)
+            if (GameObject* m = member.get())
+                if (auto* health = m->GetComponent<EnemyHealth>(); health && health->currentHealth > 0)
+                    health->TakeDamage(-groupHealAmount, DamageType::Healing, false);
+        co_await Wait(1.0);
+        if (target && Combo()) {
+            // The follow-up: a staff blow from in front of the hero.
+            if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
+            co_await Wait(0.2);
+            Fire("Attack");
+            co_await Wait(0.3);
+            HitTarget(stats ? stats->damage : 0, DamageType::Physical);
+            Voice(1);
+            Sound(1);
+            co_await Wait(0.3);
+            StepBack();
+            swingTimer = 0;
+        }
+        co_await Wait(1.0);
+    }
+    EndSpell(lock, false);
+}

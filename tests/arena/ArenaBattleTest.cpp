@@ -1,0 +1,53 @@
+// Whole arena battles: from the main menu's arena buttons to a result, with five and with ten
+// heroes against the rivals at the next arena level, each printing its line of the balance
+// table ("arena level result fight(s) standing").
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/arena/ArenaRun.hpp"
+
+namespace {
+
+struct ArenaCase {
+    const char* name;
+    const char* button;
+    int scene;
+    int opponents;
+    int32_t cleared;  // arena levels cleared before: the button fights the next one
+    int32_t heroLevel;
+};
+
+const ArenaCase kCases[] = {
+    {"FiveHeroesLevel1", "ArenaButton", 47, 5, 0, 1},
+    {"FiveHeroesLevel12", "ArenaButton", 47, 5, 11, 12},
+    {"FiveHeroesLevel25", "ArenaButton", 47, 5, 24, 25},
+    {"TenHeroesLevel12", "RaidArenaButton", 56, 10, 11, 12},
+    {"TenHeroesLevel25", "RaidArenaButton", 56, 10, 24, 25},
+};
+
+}  // namespace
+
+class ArenaBattles : public ::testing::TestWithParam<ArenaCase> {};
+
+TEST_P(ArenaBattles, RunFromTheMainMenuToAResult) {
+    const ArenaCase& c = GetParam();
+    GameWorld w(40 + static_cast<uint64_t>(c.heroLevel));
+    const arena_run::Outcome o = arena_run::FightFromMenu(w, c.button, c.heroLevel, c.cleared);
+    ASSERT_EQ(o.scene, c.scene);
+    EXPECT_EQ(o.arenaLevel, c.cleared + 1);
+    EXPECT_EQ(o.opponents, c.opponents);
+    // The five-hero line may be chosen whole; the ten-hero line opens its front row first.
+    EXPECT_EQ(o.choosable, c.scene == 47 ? 5 : 2);
+    EXPECT_TRUE(o.result.won || o.result.lost) << c.name << " had no result";
+    std::printf("%-18s arena %2d heroes %2d %-4s fight %6.1f s standing %2d\n", c.name, o.arenaLevel, c.heroLevel,
+                o.result.won ? "won" : o.result.lost ? "lost" : "none", o.result.fightTime, o.result.standing);
+    EXPECT_EQ(o.sceneAfterBack, 1);
+    // A won five-hero arena counts as cleared when the player leaves; ten-hero battles record
+    // nothing.
+    const bool records = o.result.won && c.scene == 47;
+    EXPECT_EQ(o.arenaClearedAfterBack, records ? c.cleared + 1 : c.cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arena, ArenaBattles, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ArenaCase>& caseInfo) { return std::string(caseInfo.param.name); });

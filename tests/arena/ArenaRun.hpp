@@ -1,0 +1,101 @@
+#pragma once
+// An arena battle as a player reaches it: the title screen, a roster at a level, the main
+// menu as a returning player, the menu's arena button, then fixed frames until the battle is
+// won or the party has fallen, and the battle's back control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace arena_run {
+
+struct Outcome {
+    stage_run::Result result;
+    int scene = 0;
+    int32_t arenaLevel = 0;
+    int opponents = 0;
+    // Opponents the player may choose once the line stands.
+    int choosable = 0;
+    int32_t arenaCleared = 0;
+    int32_t arenaClearedAfterBack = 0;
+    int sceneAfterBack = 0;
+};
+
+inline std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
+    std::vector<stage_run::Hero> party = stage_run::CampaignParty(level);
+    if (tenHeroes)
+        for (const char* c : {"Paladin", "Priest", "Monk", "Frost Mage", "Mage"}) party.push_back({c, level});
+    return party;
+}
+
+// arenaCleared: the arena levels the player has cleared before; the menu's button fights the
+// next one.
+inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel, int32_t arenaCleared,
+                             bool autoSpells = true, int maxFrames = 60 * 60 * 10) {
+    auto step = [&] { w.Frames(1); };
+    Outcome o;
+    stage_run::EnterTitle(*w, step);
+    GameController* gc = GameController::gameController.get();
+    gc->autoSpells = autoSpells;
+    gc->hasCheckedForUpdates = true;
+    if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
+    stage_run::SetRoster(PartyAt(heroLevel, std::string(button) == "RaidArenaButton"));
+    PartyManager::pm->arenaLevelsCleared = arenaCleared;
+    w->LoadSceneNow(1);
+    w.Frames(2);
+    EXPECT_TRUE(ui::ClickPath(*w, std::string("Canvas/Buttons/") + button)) << button;
+    w.Frames(2);
+    o.scene = w->activeSceneIndex();
+    o.arenaLevel = gc->pvpLevel;
+    BattleManager* bm = BattleManager::bm.get();
+    if (!bm) return o;
+    w.FramesUntil([&] { return !bm->targets.empty(); }, 60);
+    w.Frames(1);
+    for (const Ref<GameObject>& t : bm->targets)
+        if (t) {
+            ++o.opponents;
+            if (auto* unit = t->GetComponent<EnemyController>(); unit && unit->targetable) ++o.choosable;
+        }
+    bool completionSeen = false;
+    stage_run::Result& r = o.result;
+    while (r.frames < maxFrames) {
+        step();
+        ++r.frames;
+        if (bm->complete && !completionSeen) {
+            completionSeen = true;
+            r.fightTime = bm->fightTimer;
+        }
+        if (bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf()) {
+            r.won = true;
+            break;
+        }
+        if (!bm->complete && stage_run::PartyFallen(*bm)) {
+            r.lost = true;
+            r.fightTime = bm->fightTimer;
+            break;
+        }
+    }
+    for (const Ref<GameObject>& hero : bm->party)
+        if (GameObject* h = hero.get())
+            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++r.standing;
+    o.arenaCleared = PartyManager::pm->arenaLevelsCleared;
+    // The way out, as a player leaves after the result.
+    w.Frames(60 * 5);
+    if (GameObject* back = w->Find("Battle/Canvas/BackButton"))
+        if (auto* b = back->GetComponent<Button>()) b->Press();
+    w.Frames(2);
+    o.sceneAfterBack = w->activeSceneIndex();
+    o.arenaClearedAfterBack = PartyManager::pm->arenaLevelsCleared;
+    return o;
+}
+
+}  // namespace arena_run
