@@ -45,8 +45,6 @@ public:
     int32_t Price() const;
     // "Spend 500 coins on the Mage?"
     std::string ConfirmText() const;
-    // The tap in the shop's hire tab: the shop's confirm box, whose confirmation hires.
-    void OnButtonClick();
     // The confirmation: hires, or refuses with a message. True when a unit was hired.
     bool Hire();
     // The line asking whether to add the recruit to the combat party.
