@@ -6,6 +6,7 @@
 #include "core/PartyManager.hpp"
 #include "frontend/MenuNavigation.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "items/Shop.hpp"
 #include "party/HirePage.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/PartyList.hpp"
@@ -205,7 +206,20 @@ GameObject* HireButton::OpenBox(const std::string& message) {
 }
 
 void HireButton::OnButtonClick() {
+    RefreshLock();
     if (Lockable() && !unlocked) return;
+    // A button of the shop's hire tab asks through the shop's own prompt, one at a time.
+    if (!GetComponentInParent<HirePage>())
+        if (GameObject* canvas = world().FindWithTag("Shop"))
+            if (Shop* shop = canvas->GetComponent<Shop>()) {
+                if (GameObject* old = shop->currentPrompt.get()) world().Destroy(old);
+                shop->currentPrompt = shop->OpenConfirm(ConfirmText(), [self = Ref<HireButton>(this)] {
+                    if (HireButton* b = self.get(); b && b->Hire())
+                        if (GameObject* c = b->world().FindWithTag("Shop"))
+                            if (Shop* s = c->GetComponent<Shop>()) s->ShowMessage(b->lastMessage);
+                });
+                return;
+            }
     if (GameObject* old = box.get()) world().Destroy(old);
     box = OpenBox(ConfirmText());
     GameObject* buttons = box ? box->GetChild(2) : nullptr;

@@ -119,9 +119,12 @@ void SpellPointsManager::HighlightSelected(GameObject* frame) {
 void SpellPointsManager::AutoSelectFirstSpell() {
     GameObject* first = icon1.get();
     if (!first) return;
+    if (GameObject* panel = spellInfoPanel.get()) panel->SetActive(true);
     if (auto* icon = first->GetComponent<SpellIcon>()) {
         MoveHighlight(first);
         UpdateSpellInfo(icon->spellID);
+    } else {
+        UpdateSpellInfo(ShownSpellIDs(selectedCharacter.get())[0]);
     }
 }
 
@@ -315,17 +318,3 @@ void SpellPointsManager::SetSpell(int slot, int32_t spellId) {
     }
 }
 
-void SpellPointsManager::HighlightSelected(GameObject* frame) {
-    if (GameController* gc = GameController::gameController.get(); gc && gc->inCombat) return;
-    for (GameObject* entry : world().FindGameObjectsWithTag("ListButton"))
-        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
-    if (frame)
-        if (auto* image = frame->GetComponent<Image>()) image->color = {0.5f, 0.5f, 0.5f, 1};
-    selectedFrame = frame;
-}
-
-void SpellPointsManager::AutoSelectFirstSpell() {
-    if (!icon1) return;
-    if (GameObject* panel = spellInfoPanel.get()) panel->SetActive(true);
-    UpdateSpellInfo(ShownSpellIDs(selectedCharacter.get())[0]);
-}

@@ -63,7 +63,9 @@ public:
     // hero's icons, then its first spell shown.
     void ShowHero(GameObject* hero, GameObject* entry);
     void MoveHighlight(GameObject* icon);
+    // Marks the roster entry whose spells are shown (not in a battle).
     void HighlightSelected(GameObject* frame);
+    // Shows the first spell of the icons shown now, as a tap on it would.
     void AutoSelectFirstSpell();
     // The icon of a spell, made under a parent.
     GameObject* MakeIcon(int32_t spellID, GameObject* parent);
@@ -78,11 +80,6 @@ public:
     // One upgrade attempt of the spell for the selected hero, then the mastery check.
     void SpendSpellPoints(int32_t spellID);
     void LevelUp(int32_t spellID);
-
-    // Marks the roster entry whose spells are shown (not in a battle).
-    void HighlightSelected(GameObject* frame);
-    // Shows the first spell of the icons shown now, as a tap on it would.
-    void AutoSelectFirstSpell();
 
     void SetSpell1(int32_t spellId);
     void SetSpell2(int32_t spellId);

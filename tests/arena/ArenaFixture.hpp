@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BattleLock.hpp"
 #include "modes/arena/PVPArcher.hpp"
 #include "modes/arena/PVPBerserker.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
@@ -38,9 +39,9 @@ struct ArenaWorld {
     T* Opponent(const std::string& templateName, int32_t lvl, Vector3 at = {0, 0, 3}, bool passive = true) {
         GameObject* o = u.Enemy(templateName, lvl, at);
         // Held for its first frame, so that a passive opponent starts nothing of its own.
-        if (passive) GameController::frozen = true;
+        if (passive) BattleLock::Freeze();
         u.Frames(1);
-        if (passive) GameController::frozen = false;
+        if (passive) BattleLock::Unfreeze();
         T* unit = o->GetComponent<T>();
         EXPECT_NE(unit, nullptr) << templateName;
         if (unit && passive) {

@@ -225,10 +225,10 @@ TEST(SharedCooldown, FillsOnlyWhileTheBattleRunsAndNeverBeyondItsLength) {
     PvpHelper& h = *w.helper;
     EXPECT_TRUE(h.Ready()) << "the first spell may begin at once";
     h.Spend();
-    GameController::frozen = true;
+    BattleLock::Freeze();
     w.u.Seconds(5.0f);
     EXPECT_EQ(h.cooldownTimer, 0.0f);
-    GameController::frozen = false;
+    BattleLock::Unfreeze();
     w.u.Seconds(1.0f);
     EXPECT_FALSE(h.Ready()) << "battle time runs at half speed";
     w.u.Seconds(10.0f);

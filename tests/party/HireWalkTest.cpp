@@ -79,6 +79,8 @@ TEST(HireWalk, APriestAndAnArcherHiredFromTheMainMenuFightAndWinTheFirstStage) {
     // Exactly the two prices.
     m.wallet()->currentGold = pm->priestPrice + pm->archerPrice;
     m.OpenMenu();
+    m.TapPath(MenuPath("Body/Tabs/FormationTab"));
+    m.w.Frames(1);
     // The Knight takes the front slot.
     m.Tap(m.Entry(0));
     m.Tap(m.Slot(false, 0));
