@@ -572,37 +572,32 @@ TEST(PlayerDataBytes, LayoutMatchesTheDocumentedFormat) {
     EXPECT_EQ(PlayerDataToBytes(values), Serialize(image));
 }
 
-// The fields each older version ends before read as a new player's.
-PlayerData WithoutVersion3Fields(PlayerData data) {
-    data.achievementsEarned = 0;
-    data.achievementsCollected = 0;
-    data.tutorialSwordsGiven = false;
-    return data;
-}
-
-TEST(PlayerDataBytes, AVersionOneFileReadsWithNoLootWaiting) {
-    PlayerData source = WithoutUncarried(Populated());
-    Image image = Encode(source);
-    image.version = 1;
-    image.fieldCount = 337;
-    image.chunks.resize(337);  // version 1 ends before the waiting loot
-    source = WithoutVersion3Fields(source);
-    source.waitingLoot.clear();
-    EXPECT_EQ(PlayerDataFromBytes(Serialize(image)), source);
-}
-
-TEST(PlayerDataBytes, AVersionTwoFileReadsWithNoAchievementsAndNoSwordGift) {
-    PlayerData source = WithoutUncarried(Populated());
-    Image image = Encode(source);
-    image.version = 2;
-    image.fieldCount = 338;
-    image.chunks.resize(338);  // version 2 ends after the waiting loot
-    const PlayerData back = PlayerDataFromBytes(Serialize(image));
-    EXPECT_EQ(back, WithoutVersion3Fields(source));
-    EXPECT_EQ(back.waitingLoot, source.waitingLoot);
-    EXPECT_EQ(back.achievementsEarned, 0);
-    EXPECT_EQ(back.achievementsCollected, 0);
-    EXPECT_FALSE(back.tutorialSwordsGiven);
+// An older file holds the first fields only; those added since read as a new player's.
+TEST(PlayerDataBytes, OlderVersionsReadWithTheFieldsAddedSinceUnset) {
+    const struct {
+        uint32_t version;
+        uint32_t fieldCount;
+    } older[] = {{1, 337}, {2, 338}};
+    for (const auto& v : older) {
+        SCOPED_TRACE("version " + std::to_string(v.version));
+        const PlayerData source = WithoutUncarried(Populated());
+        Image image = Encode(source);
+        image.version = v.version;
+        image.fieldCount = v.fieldCount;
+        image.chunks.resize(v.fieldCount);
+        PlayerData expected = source;
+        const PlayerData fresh;
+        std::size_t position = 0;
+#define PD_FIELD(Type, name) \
+    if (++position > v.fieldCount) expected.name = fresh.name;
+#include "core/PlayerDataFields.def"
+        const PlayerData back = PlayerDataFromBytes(Serialize(image));
+        EXPECT_EQ(back, expected);
+        EXPECT_EQ(back.waitingLoot.empty(), v.version == 1);
+        EXPECT_EQ(back.achievementsEarned, 0);
+        EXPECT_EQ(back.achievementsCollected, 0);
+        EXPECT_FALSE(back.tutorialSwordsGiven);
+    }
 }
 
 TEST(PlayerDataBytes, AVersionThreeFileKeepsAchievementsAndTheSwordGift) {
