@@ -11,6 +11,7 @@
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/DatabaseHandler.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/ShopItemsPanel.hpp"
@@ -450,6 +451,8 @@ void PartyManager::PullData(const PlayerData& record) {
     achievementsEarned = d.achievementsEarned;
     achievementsCollected = d.achievementsCollected;
     tutorialSwordsGiven = d.tutorialSwordsGiven;
+    // The achievements are this player's: the table follows the record just applied.
+    if (AchievementManager* am = AchievementManager::am.get()) am->LoadAchievements();
     unitIDCount = d.unitIDCount;
     if (gc) {
         gc->enableSpellQueueing = d.spellQueueing;

@@ -31,21 +31,32 @@ void CategoryButton::Click() {
     if (GameObject* list = achievementList.get()) list->SetActive(open);
 }
 
+void SwitchCategory(Ref<CategoryButton>& active, ScrollRect* view, GameObject* pressedObject) {
+    CategoryButton* pressed = pressedObject ? pressedObject->GetComponent<CategoryButton>() : nullptr;
+    if (!pressed) return;
+    if (view)
+        if (GameObject* list = pressed->achievementList.get()) view->content = list->GetComponent<RectTransform>();
+    pressed->Click();
+    if (CategoryButton* open = active.get()) open->Click();
+    active = pressed;
+}
+
+void HideCategoryLists(GameObject* root) {
+    for (GameObject* list : root->world().FindGameObjectsWithTag("AchievementList"))
+        for (GameObject* up = list; up; up = up->parent())
+            if (up == root) {
+                list->SetActive(false);
+                break;
+            }
+}
+
 void HelpMenu::Start() {
     if (GameObject* dev = world().Find("DevNoteButton")) activeButton = dev->GetComponent<CategoryButton>();
-    for (GameObject* list : world().FindGameObjectsWithTag("AchievementList")) list->SetActive(false);
+    HideCategoryLists(gameObject());
     if (CategoryButton* b = activeButton.get()) b->Click();
 }
 
-void HelpMenu::ChangeCategory(GameObject* button) {
-    CategoryButton* pressed = button ? button->GetComponent<CategoryButton>() : nullptr;
-    if (!pressed) return;
-    if (ScrollRect* view = scrollRect.get())
-        if (GameObject* list = pressed->achievementList.get()) view->content = list->GetComponent<RectTransform>();
-    pressed->Click();
-    if (CategoryButton* open = activeButton.get()) open->Click();
-    activeButton = pressed;
-}
+void HelpMenu::ChangeCategory(GameObject* button) { SwitchCategory(activeButton, scrollRect.get(), button); }
 
 void HelpMenu::ChangeCategoryAt(const std::string& path) { ChangeCategory(world().Find(path)); }
 

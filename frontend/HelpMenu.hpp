@@ -22,6 +22,14 @@ public:
     void Click();
 };
 
+// What a category tab press does on both screens: the view shows the pressed tab's list, the
+// pressed tab opens and the open one closes. Pressing the open tab clicks it twice, so it stays
+// open. `active` becomes the pressed tab.
+void SwitchCategory(Ref<CategoryButton>& active, ScrollRect* view, GameObject* pressedObject);
+// Hides every list tagged "AchievementList" beneath root: each screen only its own lists (the
+// help and achievements screens share the tag and live in one scene).
+void HideCategoryLists(GameObject* root);
+
 class HelpMenu : public Component {
 public:
     Ref<CategoryButton> activeButton;

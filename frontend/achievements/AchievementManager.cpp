@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "core/PartyManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/ui/Widgets.hpp"
 
 WorldLocal<Ref<AchievementManager>> AchievementManager::am;
 
@@ -12,34 +16,253 @@ PB_STATIC_RESET([] { AchievementManager::am.reset(); });
 
 REGISTER_COMPONENT(AchievementManager) {
     using A = AchievementManager;
-    t.Field("newSpellLearnedCanvas", &A::newSpellLearnedCanvas)
+    t.Field("fadeTime", &A::fadeTime)
+        .Field("achievementPrefab", &A::achievementPrefab)
+        .Field("visualAchievement", &A::visualAchievement)
+        .Field("checkmarkImg", &A::checkmarkImg)
+        .Field("completedSprite", &A::completedSprite)
         .Field("rewardImages", &A::rewardImages)
-        .Field("fadeTime", &A::fadeTime)
+        .Field("newSpellLearnedCanvas", &A::newSpellLearnedCanvas)
         .Method("EarnAchievement", &A::EarnAchievement);
 }
 
+namespace {
+// The row and banner children.
+enum RowChild : size_t { kBadge = 0, kTitle = 1, kDescription = 2, kRewardImage = 3, kRewardText = 4 };
+// The tint of a completed row, (255, 232, 120).
+constexpr Color kCompletedTint{1.0f, 232.0f / 255.0f, 120.0f / 255.0f, 1.0f};
+// Where the checkmark sits once the reward is taken: in the reward text's place.
+constexpr float kCheckmarkX = 130.0f;
+
+template <class T>
+T* ChildComponent(GameObject* row, size_t child) {
+    GameObject* c = row ? row->GetChild(child) : nullptr;
+    return c ? c->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
 void AchievementManager::Awake() {
-    // A second controller object (the title screen entered again) removes itself; the first
-    // manager keeps the titles earned so far.
+    // A second controller object (the title screen entered again) keeps out of the way; the
+    // first manager goes on with its table.
     if (AchievementManager* first = am.get(); first && first != this) return;
     am = this;
+    BuildTable();
+    LoadAchievements();
 }
 
-void AchievementManager::EarnAchievement(const std::string& title) {
-    if (IsEarned(title)) return;
-    earned.push_back(title);
+void AchievementManager::Add(const char* category, const char* title, const char* description, int32_t reward,
+                             std::vector<std::string> prerequisites) {
+    Achievement a;
+    a.category = category;
+    a.name = title;
+    a.description = description;
+    a.gold = reward;
+    for (const std::string& required : prerequisites) {
+        if (Achievement* before = Find(required)) before->child = title;
+        a.prerequisites.push_back(required);
+    }
+    achievements.push_back(std::move(a));
+}
+
+void AchievementManager::BuildTable() {
+    // The order is the record's bit order: never reorder, only append.
+    achievements.clear();
+    Add("General", "Level 10", "Raise a character to level 10.", 400);
+    Add("General", "Level 20", "Raise a character to level 20.", 500);
+    Add("General", "Level 30", "Raise a character to level 30.", 1000);
+    Add("General", "Level 40", "Raise a character to level 40.", 2000);
+    Add("General", "Adventure Squad", "Recruit 5 party members", 1000);
+    Add("General", "Drovanell", "Recruit 10 party members", 2000);
+    Add("General", "Spell Mastery", "Raise a spell to +10", 2000);
+    Add("General", "Powered Up", "Upgrade a piece of gear to +5", 500);
+    Add("General", "Maxed Out", "Upgrade a piece of gear to +10", 1000);
+    Add("General", "Well Equipped", "Equip a character with full +10 gear", 1000);
+    Add("Challenges", "Alpha Wolf", "Defeat the Alpha Wolf", kArchers);
+    Add("Challenges", "Garuda", "Defeat the Garuda", kMonks);
+    Add("Challenges", "Skull Samurai", "Defeat the Skull Samurai", 1000);
+    Add("Challenges", "Bone Dragon", "Defeat the Bone Dragon", 1250);
+    Add("Challenges", "Bone Dragon (10 man)", "Defeat the Bone Dragon in 10 man mode.", 1000);
+    Add("Challenges", "Too Fast", "Defeat the Garuda in less than 1 Minute.", 2000);
+    Add("Challenges", "Slayer", "Defeat the Bone Dragon in less than 2 Minutes.", 2000);
+    Add("Challenges", "Final Boss", "Defeat the Magic Knight.", kXPTalisman);
+    Add("Challenges", "Epic", "Defeat a 10 man boss", 1500);
+    Add("Challenges", "Over Powered", "Defeat a 10 man boss in less than 2 minutes.", 2000);
+    Add("Collection", "Legendary", "Craft a legendary weapon", 1000);
+}
+
+Achievement* AchievementManager::Find(const std::string& title) {
+    return const_cast<Achievement*>(std::as_const(*this).Find(title));
+}
+
+const Achievement* AchievementManager::Find(const std::string& title) const {
+    for (const Achievement& a : achievements)
+        if (a.name == title) return &a;
+    world().services().Log("Unknown achievement \"" + title + "\"");
+    return nullptr;
 }
 
 bool AchievementManager::IsEarned(const std::string& title) const {
-    return std::find(earned.begin(), earned.end(), title) != earned.end();
+    const Achievement* a = Find(title);
+    return a && a->completed;
+}
+
+bool AchievementManager::IsCollected(const std::string& title) const {
+    const Achievement* a = Find(title);
+    return a && a->rewardCollected;
+}
+
+int32_t AchievementManager::Bit(const Achievement& a) const {
+    return int32_t{1} << (&a - achievements.data());
+}
+
+void AchievementManager::LoadAchievements() {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;  // no player record: the table keeps what this run earned
+    for (Achievement& a : achievements) {
+        a.completed = (pm->achievementsEarned & Bit(a)) != 0;
+        a.rewardCollected = (pm->achievementsCollected & Bit(a)) != 0;
+        if (GameObject* row = a.achievementRef.get()) {
+            if (a.completed) MarkCompleted(row);
+            if (a.rewardCollected) MarkCollected(row);
+        }
+    }
+    CheckForUnCollected();
+}
+
+void AchievementManager::SaveAchievement(Achievement& a, bool completed, bool collected) {
+    a.completed = completed;
+    a.rewardCollected = collected;
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    const int32_t bit = Bit(a);
+    pm->achievementsEarned = completed ? pm->achievementsEarned | bit : pm->achievementsEarned & ~bit;
+    pm->achievementsCollected = collected ? pm->achievementsCollected | bit : pm->achievementsCollected & ~bit;
+}
+
+void AchievementManager::ForgetAll() {
+    for (Achievement& a : achievements) SaveAchievement(a, false, false);
+    earned.clear();
+}
+
+void AchievementManager::EarnAchievement(const std::string& title) {
+    Achievement* a = Find(title);
+    if (!a || a->completed) return;
+    for (const std::string& required : a->prerequisites)
+        if (!IsEarned(required)) return;
+    if (GameObject* row = a->achievementRef.get()) MarkCompleted(row);
+    SaveAchievement(*a, true, false);
+    earned.push_back(title);
+    CheckForUnCollected();
+    // Stored at once: quitting before the next save point does not lose it.
+    if (PartyManager* pm = PartyManager::pm.get()) pm->Save();
+    const std::string next = a->child;  // the table may not be touched again below
+    if (!next.empty()) EarnAchievement(next);
+
+    GameObject* canvas = FindParent("AchievementCanvas");
+    if (!canvas) canvas = newSpellLearnedCanvas.get();
+    if (!visualAchievement || !canvas) return;
+    GameObject* banner = world().Instantiate(visualAchievement, canvas);
+    SetAchievementInfo("AchievementCanvas", banner, title);
+    StartRoutine(FadeAchievement(banner));
+}
+
+GameObject* AchievementManager::FindBeneath(GameObject* root, const std::string& name) {
+    std::vector<GameObject*> level{root};
+    while (!level.empty()) {
+        std::vector<GameObject*> next;
+        for (GameObject* o : level)
+            for (GameObject* c : o->children()) {
+                if (c->name == name && !c->destroyPending()) return c;
+                next.push_back(c);
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+GameObject* AchievementManager::FindParent(const std::string& name) const {
+    if (GameObject* s = screen.get()) {
+        if (s->name == name) return s;
+        if (GameObject* below = FindBeneath(s, name)) return below;
+    }
+    if (name == "AchievementCanvas" && newSpellLearnedCanvas) return newSpellLearnedCanvas.get();
+    return world().Find(name);
+}
+
+void AchievementManager::SetAchievementInfo(const std::string& parent, GameObject* row, const std::string& title) {
+    if (!row) return;
+    if (GameObject* p = FindParent(parent)) row->SetParent(p, false);
+    row->transform.localScale = {1, 1, 1};
+    const Achievement* a = Find(title);
+    if (!a) return;
+    if (Text* t = ChildComponent<Text>(row, kTitle)) t->text = a->name;
+    if (Text* t = ChildComponent<Text>(row, kDescription)) t->text = a->description;
+    Text* rewardText = ChildComponent<Text>(row, kRewardText);
+    if (a->IsUnlock()) {
+        if (rewardText) rewardText->text = "Unlock";
+        if (Image* picture = ChildComponent<Image>(row, kRewardImage))
+            if (static_cast<size_t>(a->gold) < rewardImages.size())
+                picture->sprite = rewardImages[static_cast<size_t>(a->gold)];
+    } else if (rewardText) {
+        rewardText->text = std::to_string(a->gold);
+    }
+}
+
+void AchievementManager::CreateAchievementList() {
+    for (Achievement& a : achievements) {
+        if (GameObject* old = a.achievementRef.get()) world().Destroy(old);
+        a.achievementRef = InstantiateAchievement(a.category, a.name);
+    }
+    CheckForUnCollected();
+}
+
+GameObject* AchievementManager::InstantiateAchievement(const std::string& parent, const std::string& title) {
+    const Achievement* a = Find(title);
+    if (!a || !achievementPrefab) return nullptr;
+    GameObject* row = world().Instantiate(achievementPrefab);
+    SetAchievementInfo(parent, row, title);
+    if (a->completed) MarkCompleted(row);
+    if (a->rewardCollected) MarkCollected(row);
+    return row;
+}
+
+void AchievementManager::MarkCompleted(GameObject* row) {
+    if (Image* badge = ChildComponent<Image>(row, kBadge)) badge->sprite = completedSprite;
+    if (Image* own = row->GetComponent<Image>()) own->color = kCompletedTint;
+}
+
+void AchievementManager::MarkCollected(GameObject* row) {
+    if (GameObject* picture = row->GetChild(kRewardImage)) {
+        if (Image* image = picture->GetComponent<Image>()) image->sprite = checkmarkImg;
+        if (auto* rect = picture->GetComponent<RectTransform>()) rect->anchoredPosition.x = kCheckmarkX;
+    }
+    if (Text* t = ChildComponent<Text>(row, kRewardText)) t->text.clear();
+}
+
+bool AchievementManager::AnyUncollected() const {
+    return std::any_of(achievements.begin(), achievements.end(),
+                       [](const Achievement& a) { return a.completed && !a.rewardCollected; });
+}
+
+void AchievementManager::CheckForUnCollected() {
+    if (GameObject* mark = indicator.get()) mark->SetActive(AnyUncollected());
 }
 
 Routine AchievementManager::FadeAchievement(Ref<GameObject> banner) {
-    // The banners have no see-through look yet; they keep their place on screen for the
-    // whole fade and go away at its end.
-    co_await Wait(fadeTime);
+    if (!banner) co_return;
+    // A banner removed early (its canvas went with a scene) ends the fade.
+    co_await TieTo(banner.get());
+    CanvasGroup* group = banner.get()->GetComponent<CanvasGroup>();
+    // Each frame shows the blend at the progress reached; the last one shown is short of 1.
+    for (float progress = 0; progress < 1; progress += world().deltaTime() / fadeTime) {
+        if (group) group->alpha = progress;
+        co_await NextFrame();
+    }
     co_await Wait(3.0);
-    co_await Wait(fadeTime);
+    for (float progress = 0; progress < 1; progress += world().deltaTime() / fadeTime) {
+        if (group) group->alpha = 1 - progress;
+        co_await NextFrame();
+    }
     co_await Wait(3.0);
-    if (GameObject* b = banner.get()) world().Destroy(b);
+    world().Destroy(banner.get());
 }

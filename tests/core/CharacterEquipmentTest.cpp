@@ -214,7 +214,7 @@ TEST_F(Gear, WellEquippedNeedsSlotsOneToThreeAtPlusTen) {
         {{}, false},
     };
     for (const auto& c : cases) {
-        w.am->earned.clear();
+        w.am->ForgetAll();
         gear->Equipment = {};
         gear->upgrades = c.levels;
         gear->GetEquipmentStats();
@@ -226,7 +226,7 @@ TEST_F(Gear, WellEquippedIsEarnedAgainAtEveryRecomputation) {
     gear->upgrades = {10, 10, 10, 3};
     gear->GetEquipmentStats();
     ASSERT_TRUE(w.am->IsEarned("Well Equipped"));
-    w.am->earned.clear();
+    w.am->ForgetAll();
     gear->GetEquipmentStats();
     EXPECT_TRUE(w.am->IsEarned("Well Equipped"));
 }

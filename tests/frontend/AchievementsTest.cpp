@@ -1,0 +1,382 @@
+// The achievements: earned once by title, kept in the player record (across restarts, and
+// apart for each account on one device), listed on the main menu's achievements screen by
+// category, and their rewards collected once from there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "core/PartyManager.hpp"
+#include "frontend/HelpMenu.hpp"
+#include "frontend/achievements/AchievementManager.hpp"
+#include "frontend/achievements/AchievementMenu.hpp"
+#include "items/Inventory.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "tests/core/RosterFixture.hpp"
+#include "tests/support/GameWorld.hpp"
+#include "tests/support/ReturningPlayer.hpp"
+
+namespace {
+
+using roster_test::RosterWorld;
+using roster_test::SharedDataDir;
+
+// The roster world with the achievement manager on its controller, as the title screen has it.
+struct Achievements {
+    RosterWorld w;
+    AchievementManager* am = nullptr;
+    Achievements() { Add(); }
+    explicit Achievements(const std::filesystem::path& dir) : w(dir) { Add(); }
+    void Add() {
+        am = w.controller->AddComponent<AchievementManager>();
+        w.Frames(1);
+    }
+    int32_t Bit(const std::string& title) const {
+        for (size_t i = 0; i < am->achievements.size(); ++i)
+            if (am->achievements[i].name == title) return int32_t{1} << i;
+        return 0;
+    }
+};
+
+TEST(AchievementTable, TwentyOneTitlesInThreeCategoriesWithTheirRewards) {
+    Achievements a;
+    ASSERT_EQ(a.am->achievements.size(), 21u);
+    const struct {
+        size_t index;
+        const char* category;
+        const char* title;
+        int32_t reward;
+    } spots[] = {
+        {0, "General", "Level 10", 400},         {5, "General", "Drovanell", 2000},
+        {9, "General", "Well Equipped", 1000},   {10, "Challenges", "Alpha Wolf", 0},
+        {11, "Challenges", "Garuda", 1},         {13, "Challenges", "Bone Dragon", 1250},
+        {17, "Challenges", "Final Boss", 2},     {19, "Challenges", "Over Powered", 2000},
+        {20, "Collection", "Legendary", 1000},
+    };
+    for (const auto& s : spots) {
+        const Achievement& e = a.am->achievements[s.index];
+        EXPECT_EQ(e.category, s.category) << s.index;
+        EXPECT_EQ(e.name, s.title) << s.index;
+        EXPECT_EQ(e.gold, s.reward) << s.index;
+        EXPECT_FALSE(e.completed);
+        EXPECT_FALSE(e.rewardCollected);
+    }
+    const auto count = [&](const char* category) {
+        return std::count_if(a.am->achievements.begin(), a.am->achievements.end(),
+                             [&](const Achievement& e) { return e.category == category; });
+    };
+    EXPECT_EQ(count("General"), 10);
+    EXPECT_EQ(count("Challenges"), 10);
+    EXPECT_EQ(count("Collection"), 1);
+}
+
+TEST(Achievements, AnUnknownTitleIsLoggedAndTheGameGoesOn) {
+    Achievements a;
+    a.am->EarnAchievement("Level 11");
+    EXPECT_TRUE(a.w.Logged("Unknown achievement \"Level 11\""));
+    EXPECT_FALSE(a.am->IsEarned("Level 11"));
+    EXPECT_TRUE(a.am->earned.empty());
+    EXPECT_EQ(a.w.pm->achievementsEarned, 0);
+    a.am->EarnAchievement("Level 10");
+    EXPECT_EQ(a.am->earned, std::vector<std::string>{"Level 10"});
+}
+
+TEST(Achievements, AnEarningIsStoredInThePlayerRecordAtOnceAndOnlyOnce) {
+    Achievements a;
+    a.w.pm->Load();
+    a.am->EarnAchievement("Skull Samurai");
+    EXPECT_TRUE(a.am->IsEarned("Skull Samurai"));
+    EXPECT_FALSE(a.am->IsCollected("Skull Samurai"));
+    EXPECT_EQ(a.w.pm->achievementsEarned, a.Bit("Skull Samurai"));
+    EXPECT_EQ(a.w.pm->achievementsCollected, 0);
+    ASSERT_TRUE(a.w.SaveExists());
+    EXPECT_EQ(a.w.ReadSave().achievementsEarned, a.Bit("Skull Samurai"));
+    // Nothing goes to the device's preference store.
+    EXPECT_FALSE(a.w.services().preferences().HasKey("Skull Samurai"));
+    EXPECT_FALSE(a.w.services().preferences().HasKey("Skull SamuraiCollected"));
+
+    std::filesystem::remove(a.w.SavePath());
+    a.am->EarnAchievement("Skull Samurai");
+    EXPECT_EQ(a.am->earned, std::vector<std::string>{"Skull Samurai"});
+    EXPECT_FALSE(a.w.SaveExists());  // a second earning saves nothing
+}
+
+TEST(Achievements, TheTenHeroBossEarnsBothOfItsTitlesAndOverPoweredNeverCountsAsWaiting) {
+    Achievements a;
+    a.am->EarnAchievement("Bone Dragon (10 man)");
+    a.am->EarnAchievement("Epic");
+    EXPECT_EQ(a.am->earned, (std::vector<std::string>{"Bone Dragon (10 man)", "Epic"}));
+    EXPECT_TRUE(a.am->AnyUncollected());
+    a.am->ForgetAll();
+    EXPECT_FALSE(a.am->AnyUncollected());  // "Over Powered" is listed but never earned
+}
+
+TEST(Achievements, EarnedAndCollectedFlagsAreKeptAcrossARestart) {
+    SharedDataDir dir;
+    {
+        Achievements a(dir.path);
+        a.w.gc->offlineMode = true;
+        a.w.pm->Load();
+        a.am->EarnAchievement("Level 10");
+        a.am->EarnAchievement("Garuda");
+        a.am->SaveAchievement(*a.am->Find("Level 10"), true, true);
+        a.w.pm->Save();
+    }
+    Achievements again(dir.path);
+    again.w.gc->offlineMode = true;
+    again.w.pm->Load();
+    EXPECT_TRUE(again.am->IsEarned("Level 10"));
+    EXPECT_TRUE(again.am->IsCollected("Level 10"));
+    EXPECT_TRUE(again.am->IsEarned("Garuda"));
+    EXPECT_FALSE(again.am->IsCollected("Garuda"));
+    EXPECT_FALSE(again.am->IsEarned("Legendary"));
+    // Earned before: no second banner, no second earning.
+    again.am->EarnAchievement("Garuda");
+    EXPECT_TRUE(again.am->earned.empty());
+}
+
+// Two players on one device: neither sees the other's achievements, and after a reinstall
+// (the device's files gone, the cloud copy kept) a player gets theirs back, rewards collected
+// included, so no reward is paid twice.
+TEST(Achievements, EachAccountKeepsItsOwnAchievementsOnOneDevice) {
+    SharedDataDir dir;
+    {
+        Achievements a(dir.path);
+        a.w.SignIn("first@mail.com");
+        a.w.Frames(3);
+        a.am->EarnAchievement("Garuda");
+        a.am->SaveAchievement(*a.am->Find("Garuda"), true, true);
+        a.w.pm->Save();
+        a.w.Frames(3);
+    }
+    {
+        Achievements b(dir.path);
+        b.w.SignIn("second@mail.com");
+        b.w.Frames(3);
+        EXPECT_FALSE(b.am->IsEarned("Garuda"));
+        EXPECT_FALSE(b.am->IsCollected("Garuda"));
+        EXPECT_FALSE(b.am->AnyUncollected());
+        b.am->EarnAchievement("Garuda");  // earned again, for this player
+        EXPECT_EQ(b.am->earned, std::vector<std::string>{"Garuda"});
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        if (entry.path().filename().string().rfind("playerInfo.dat", 0) == 0) std::filesystem::remove(entry.path());
+    Achievements back(dir.path);
+    back.w.SignIn("first@mail.com");
+    back.w.Frames(3);
+    EXPECT_TRUE(back.am->IsEarned("Garuda"));
+    EXPECT_TRUE(back.am->IsCollected("Garuda"));
+}
+
+// ---------------------------------------------------------------- the screen
+
+// The main menu as a player reaches it, with the achievements screen built.
+struct MenuWorld {
+    GameWorld w;
+    MenuWorld() {
+        World::Scope scope(*w);
+        w->LoadSceneNow("TitleScreen");
+        w.Frames(1);
+        AsReturningPlayer();
+        w->LoadSceneNow(1);
+        w.Frames(2);
+    }
+    World::Scope Enter() { return World::Scope(*w); }
+    AchievementManager& am() { return *AchievementManager::am; }
+    GameObject* Screen() { return am().screen.get(); }
+    // The main menu's button opens the screen.
+    void Open() {
+        ASSERT_TRUE(ui::ClickPath(*w, "Canvas/AchievementsButton"));
+        w.Frames(1);
+    }
+    GameObject* Row(const std::string& title) { return am().Find(title)->achievementRef.get(); }
+    std::string Text(GameObject* row, size_t child) { return row->GetChild(child)->GetComponent<::Text>()->text; }
+    void Tap(const std::string& title) {
+        ASSERT_TRUE(Row(title)->GetComponent<Button>()->Press()) << title;
+        w.Frames(1);
+    }
+    void ShowTab(const std::string& tab) {
+        ASSERT_TRUE(ui::ClickPath(*w, "AchievementsCanvas/Categories/" + tab + "Button")) << tab;
+        w.Frames(1);
+    }
+    // The texts of the message boxes shown now.
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (::Text* t : w->FindObjectsOfType<::Text>())
+            if (t->gameObject()->parent() && t->gameObject()->parent()->name == "SimpleMessage(Clone)")
+                out.push_back(t->text);
+        return out;
+    }
+    void CloseMessages() {
+        for (const auto& o : w->objects())
+            if (o->name == "SimpleMessage(Clone)") w->Destroy(o.get());
+        w.Frames(1);
+    }
+    PlayerData Saved() {
+        std::ifstream in(w.dataDir / "playerInfo.dat", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return PlayerDataFromBytes(bytes);
+    }
+};
+
+TEST(AchievementScreen, ListsEveryRowUnderItsCategoryAndOpensOnGeneralFromTheMainMenu) {
+    MenuWorld m;
+    auto scope = m.Enter();
+    GameObject* screen = m.Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->activeSelf());  // built, then hidden
+    for (const Achievement& a : m.am().achievements) {
+        GameObject* row = a.achievementRef.get();
+        ASSERT_NE(row, nullptr) << a.name;
+        EXPECT_EQ(row->parent(), screen->Find("View/" + a.category)) << a.name;
+        EXPECT_EQ(m.Text(row, 1), a.name);
+        EXPECT_EQ(m.Text(row, 2), a.description);
+        EXPECT_EQ(m.Text(row, 4), a.IsUnlock() ? "Unlock" : std::to_string(a.gold)) << a.name;
+    }
+    EXPECT_EQ(m.Row("Garuda")->GetChild(3)->GetComponent<Image>()->sprite, m.am().rewardImages[1]);
+    EXPECT_EQ(screen->Find("View/General")->childCount(), 10u);
+
+    m.Open();
+    EXPECT_TRUE(screen->activeInHierarchy());
+    EXPECT_TRUE(screen->GetComponent<Canvas>()->enabled());
+    EXPECT_TRUE(screen->Find("View/General")->activeSelf());
+    EXPECT_FALSE(screen->Find("View/Challenges")->activeSelf());
+    // The help screen in the same scene keeps its own lists: its developer notes show.
+    EXPECT_TRUE(m.w->Find("HelpCanvas/View/DevNotes")->activeSelf());
+
+    ASSERT_TRUE(ui::ClickPath(*m.w, "AchievementsCanvas/Categories/ChallengesButton"));
+    m.w.Frames(1);
+    EXPECT_FALSE(screen->Find("View/General")->activeSelf());
+    EXPECT_TRUE(screen->Find("View/Challenges")->activeSelf());
+    EXPECT_EQ(screen->GetComponent<AchievementMenu>()->scrollRect->content.get(),
+              screen->Find("View/Challenges")->GetComponent<RectTransform>());
+    // The open tab pressed again stays open.
+    ASSERT_TRUE(ui::ClickPath(*m.w, "AchievementsCanvas/Categories/ChallengesButton"));
+    m.w.Frames(1);
+    EXPECT_TRUE(screen->Find("View/Challenges")->activeSelf());
+
+    ASSERT_TRUE(ui::ClickPath(*m.w, "AchievementsCanvas/CloseButton"));
+    m.w.Frames(1);
+    EXPECT_FALSE(screen->GetComponent<Canvas>()->enabled());
+    EXPECT_TRUE(m.w->Find("Canvas")->GetComponent<Canvas>()->enabled());
+}
+
+TEST(AchievementScreen, AGoldRewardIsCollectedOnceAndSavedAndTheIndicatorFollows) {
+    MenuWorld m;
+    auto scope = m.Enter();
+    m.Open();
+    GameObject* indicator = m.w->Find("Canvas/AchievementsButton/Indicator");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->activeSelf());
+    MoneyManager::mm->currentGold = 100;
+
+    m.Tap("Level 10");
+    EXPECT_EQ(m.Messages(), std::vector<std::string>{"Level 10 is not complete"});
+    EXPECT_EQ(MoneyManager::mm->currentGold, 100);
+    m.CloseMessages();
+
+    ASSERT_EQ(m.am().indicator.get(), indicator);
+    m.am().EarnAchievement("Level 10");
+    EXPECT_TRUE(indicator->activeSelf());
+    GameObject* row = m.Row("Level 10");
+    EXPECT_EQ(row->GetChild(0)->GetComponent<Image>()->sprite, m.am().completedSprite);
+    EXPECT_EQ(row->GetComponent<Image>()->color, (Color{1.0f, 232.0f / 255.0f, 120.0f / 255.0f, 1.0f}));
+
+    m.Tap("Level 10");
+    EXPECT_EQ(MoneyManager::mm->currentGold, 500);
+    EXPECT_EQ(m.Messages(), std::vector<std::string>{"400 Coins added"});
+    EXPECT_EQ(m.Text(row, 4), "");
+    EXPECT_EQ(row->GetChild(3)->GetComponent<Image>()->sprite, m.am().checkmarkImg);
+    EXPECT_EQ(row->GetChild(3)->GetComponent<RectTransform>()->anchoredPosition.x, 130.0f);
+    EXPECT_FALSE(indicator->activeSelf());
+    const PlayerData saved = m.Saved();
+    EXPECT_EQ(saved.gold, 500);
+    EXPECT_EQ(saved.achievementsCollected & 1, 1);
+    m.CloseMessages();
+
+    m.Tap("Level 10");
+    EXPECT_EQ(m.Messages(), std::vector<std::string>{"Reward Already Collected"});
+    EXPECT_EQ(MoneyManager::mm->currentGold, 500);
+}
+
+TEST(AchievementScreen, TheMonkRewardUnlocksTheClassAndSavesIt) {
+    MenuWorld m;
+    auto scope = m.Enter();
+    m.Open();
+    m.am().EarnAchievement("Garuda");
+    m.ShowTab("Challenges");
+    m.Tap("Garuda");
+    EXPECT_TRUE(PartyManager::pm->monksUnlocked);
+    EXPECT_FALSE(PartyManager::pm->archersUnlocked);
+    EXPECT_TRUE(m.Saved().monksUnlocked);
+    EXPECT_TRUE(m.am().IsCollected("Garuda"));
+    bool banner = false;
+    for (::Text* t : m.w->FindObjectsOfType<::Text>()) banner |= t->text == "Monks are now available to hire!";
+    EXPECT_TRUE(banner);
+}
+
+TEST(AchievementScreen, TheTalismanWaitsForRoomInAFullBagAndIsSavedWithTheBagWhenGiven) {
+    MenuWorld m;
+    auto scope = m.Enter();
+    m.Open();
+    Inventory* bag = m.w->FindWithTag("Inventory")->GetComponent<Inventory>();
+    ASSERT_NE(bag, nullptr);
+    m.am().EarnAchievement("Final Boss");
+    m.ShowTab("Challenges");
+    // A full bag: nothing is given and the reward stays to collect.
+    for (size_t k = bag->count(); k < Inventory::kBagSize; ++k) ASSERT_TRUE(Inventory::GiveItem(*m.w, 1));
+    m.w.Frames(2);
+    ASSERT_TRUE(bag->InventoryIsFull());
+    m.CloseMessages();
+    m.Tap("Final Boss");
+    EXPECT_FALSE(m.am().IsCollected("Final Boss"));
+    EXPECT_EQ(bag->count(), Inventory::kBagSize);
+    EXPECT_NE(m.Text(m.Row("Final Boss"), 4), "");
+    m.CloseMessages();
+
+    // Room for one: the talisman joins the bag and the save right away holds it.
+    m.w->Destroy(bag->items.front().get());
+    m.w.Frames(1);
+    bag->StartRoutine(bag->UpdateItems());
+    m.w.Frames(2);
+    ASSERT_FALSE(bag->InventoryIsFull());
+    m.Tap("Final Boss");
+    EXPECT_TRUE(m.am().IsCollected("Final Boss"));
+    const PlayerData saved = m.Saved();
+    bool talismanSaved = false;
+#define PD_FIELD(Type, name)
+#define PD_BAG_SLOT(K) talismanSaved |= saved.bag##K##ID == 30;
+#include "core/PlayerDataFields.def"
+    EXPECT_TRUE(talismanSaved);
+    EXPECT_NE(saved.achievementsCollected, 0);
+}
+
+TEST(AchievementBanner, FadesInHoldsFadesOutAndGoes) {
+    MenuWorld m;
+    auto scope = m.Enter();
+    m.am().fadeTime = 0.5f;
+    m.am().EarnAchievement("Legendary");
+    GameObject* banner = nullptr;
+    for (const auto& o : m.w->objects())
+        if (o->name == "AchievementBanner(Clone)") banner = o.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->parent(), m.w->Find("GameController/AchievementCanvas"));
+    EXPECT_EQ(banner->GetChild(1)->GetComponent<Text>()->text, "Legendary");
+    EXPECT_EQ(banner->GetChild(4)->GetComponent<Text>()->text, "1000");
+    CanvasGroup* group = banner->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    Ref<GameObject> kept(banner);
+    m.w.Frames(15);  // a quarter second at 60 frames a second
+    EXPECT_GT(group->alpha, 0.3f);
+    EXPECT_LT(group->alpha, 0.7f);
+    m.w.Frames(60);
+    EXPECT_GT(group->alpha, 0.95f);  // holding
+    m.w.Frames(60 * 3);
+    EXPECT_LT(group->alpha, 0.5f);
+    m.w.Frames(60 * 4);
+    EXPECT_FALSE(kept);
+}
+
+}  // namespace
