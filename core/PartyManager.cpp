@@ -71,6 +71,9 @@ REGISTER_COMPONENT(PartyManager) {
         .Field("monksUnlocked", &P::monksUnlocked)
         .Field("frostMagesUnlocked", &P::frostMagesUnlocked)
         .Field("paladinsUnlocked", &P::paladinsUnlocked)
+        .Field("achievementsEarned", &P::achievementsEarned)
+        .Field("achievementsCollected", &P::achievementsCollected)
+        .Field("tutorialSwordsGiven", &P::tutorialSwordsGiven)
         .Field("bagStacks", &P::bagStacks)
         .Field("currentlyEquippedStacks", &P::currentlyEquippedStacks)
         .Field("records", &P::records);

@@ -89,6 +89,14 @@ public:
     // ---- class unlocks
     bool archersUnlocked = false, monksUnlocked = false, frostMagesUnlocked = false, paladinsUnlocked = false;
 
+    // ---- achievements of this player: bit i is entry i of the achievement table; a
+    // collected reward is always an earned achievement too (the achievement manager keeps
+    // these in step with its table)
+    int32_t achievementsEarned = 0;
+    int32_t achievementsCollected = 0;
+    // The equipment tutorial's gift of swords has been given; it is given once per player.
+    bool tutorialSwordsGiven = false;
+
     // ---- hero names, filled in the first frame
     std::vector<std::string> maleNames;
     std::vector<std::string> femaleNames;

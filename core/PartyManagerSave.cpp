@@ -113,6 +113,9 @@ PlayerData PartyManager::BuildRecord() {
     d.monksUnlocked = monksUnlocked;
     d.paladinsUnlocked = paladinsUnlocked;
     d.frostMagesUnlocked = frostMagesUnlocked;
+    d.achievementsEarned = achievementsEarned;
+    d.achievementsCollected = achievementsCollected;
+    d.tutorialSwordsGiven = tutorialSwordsGiven;
     d.unitIDCount = unitIDCount;
     d.spellQueueing = gc ? gc->enableSpellQueueing : carried_.spellQueueing;
     d.spellDescriptionHints = gc ? gc->enableDescriptions : carried_.spellDescriptionHints;
@@ -445,6 +448,9 @@ void PartyManager::PullData(const PlayerData& record) {
     monksUnlocked = d.monksUnlocked;
     paladinsUnlocked = d.paladinsUnlocked;
     frostMagesUnlocked = d.frostMagesUnlocked;
+    achievementsEarned = d.achievementsEarned;
+    achievementsCollected = d.achievementsCollected;
+    tutorialSwordsGiven = d.tutorialSwordsGiven;
     unitIDCount = d.unitIDCount;
     if (gc) {
         gc->enableSpellQueueing = d.spellQueueing;

@@ -30,6 +30,8 @@ static_assert(PlayerDataFieldPosition("world1Stage1Record") == 288);
 static_assert(PlayerDataFieldPosition("world4Stage10Record") == 327);
 static_assert(PlayerDataFieldPosition("challengeStage10Record") == 337);
 static_assert(PlayerDataFieldPosition("waitingLoot") == 338);
+static_assert(PlayerDataFieldPosition("achievementsEarned") == 339);
+static_assert(PlayerDataFieldPosition("tutorialSwordsGiven") == 341);
 
 namespace {
 
@@ -408,12 +410,13 @@ PlayerData PlayerDataFromBytes(std::span<const uint8_t> bytes) {
     }
     in.Need(4, "the format version");
     const uint32_t version = in.U32();
-    if (version != kPlayerRecordFormatVersion && version != kPlayerRecordOldFormatVersion) {
-        Fail("unknown format version " + std::to_string(version) + " (this game reads version " +
+    std::size_t expected = 0;
+    for (const PlayerRecordFormat& format : kPlayerRecordFormats)
+        if (format.version == version) expected = format.fieldCount;
+    if (expected == 0) {
+        Fail("unknown format version " + std::to_string(version) + " (this game reads versions 1 to " +
              std::to_string(kPlayerRecordFormatVersion) + ")");
     }
-    const std::size_t expected =
-        version == kPlayerRecordFormatVersion ? kPlayerRecordFieldCount : kPlayerRecordOldFieldCount;
     in.Need(4, "the field count");
     const uint32_t fieldCount = in.U32();
     if (fieldCount != expected) {

@@ -89,7 +89,7 @@ inline constexpr PlayerFieldInfo kPlayerDataFields[] = {
 };
 
 inline constexpr std::size_t kPlayerRecordFieldCount = std::size(kPlayerDataFields);
-static_assert(kPlayerRecordFieldCount == 338, "the player record has 338 fields");
+static_assert(kPlayerRecordFieldCount == 341, "the player record has 341 fields");
 
 // Position (counting from 1) of the field with this name, or 0 when there is none.
 constexpr std::size_t PlayerDataFieldPosition(std::string_view name) {
@@ -103,7 +103,7 @@ constexpr std::size_t PlayerDataFieldPosition(std::string_view name) {
 inline constexpr std::string_view kPlayerRecordFileName = "/playerInfo.dat";
 
 // Local file layout, all integers little-endian:
-//   magic "PBPD" (4 bytes), format version (uint32), field count (uint32, 338), then for every
+//   magic "PBPD" (4 bytes), format version (uint32), field count (uint32, 341), then for every
 //   field in declared order: name length (uint32) + name bytes, type tag (uint8, see
 //   PlayerFieldType), value:
 //     Int32       4 bytes two's complement
@@ -113,10 +113,20 @@ inline constexpr std::string_view kPlayerRecordFileName = "/playerInfo.dat";
 //     StackLists  list count (uint32), then per ListWrapper: count (uint32) + int32 values
 //   and nothing after the last field.
 inline constexpr char kPlayerRecordMagic[4] = {'P', 'B', 'P', 'D'};
-inline constexpr uint32_t kPlayerRecordFormatVersion = 2;
-// Version 1 files hold the first 337 fields (no waiting loot); they still read.
-inline constexpr uint32_t kPlayerRecordOldFormatVersion = 1;
-inline constexpr std::size_t kPlayerRecordOldFieldCount = 337;
+inline constexpr uint32_t kPlayerRecordFormatVersion = 3;
+
+// Every format version this game reads, with the number of fields its files hold: each
+// version only appended fields, so an older file is the first fieldCount fields of the table
+// and the fields after them keep their defaults.
+struct PlayerRecordFormat {
+    uint32_t version;
+    std::size_t fieldCount;
+};
+inline constexpr PlayerRecordFormat kPlayerRecordFormats[] = {
+    {1, 337},  // before the waiting loot
+    {2, 338},  // before the achievements and the tutorial's sword gift
+    {kPlayerRecordFormatVersion, kPlayerRecordFieldCount},
+};
 
 // Size limits of every carriage, far above anything the game writes (a bag holds 18 items,
 // a party 10 heroes, a stack list 5 counts). Writers refuse to produce a record that the

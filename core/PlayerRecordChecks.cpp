@@ -176,6 +176,13 @@ std::vector<std::string> CheckPlayerRecord(const PlayerData& d, const PlayerReco
     check.Range("unitIDCount", d.unitIDCount, 0, limits.maxUnitID);
     check.Range("sortingMode", d.sortingMode, 0, 100);
 
+    const int64_t allAchievements = (int64_t{1} << limits.achievementCount) - 1;
+    check.Range("achievementsEarned", d.achievementsEarned, 0, allAchievements);
+    if (d.achievementsCollected < 0 || d.achievementsCollected > allAchievements)
+        check.Range("achievementsCollected", d.achievementsCollected, 0, allAchievements);
+    else if ((d.achievementsCollected & ~d.achievementsEarned) != 0)
+        check.Problem("achievementsCollected", "a reward is collected for an achievement that is not earned");
+
     check.Stacks("bStacks", d.bStacks, 18, 5);
     check.Stacks("equippedStacks", d.equippedStacks, 10, 18);
     check.Stacks("waitingLoot", d.waitingLoot, 64, 1);

@@ -21,6 +21,7 @@ struct PlayerRecordLimits {
     int32_t maxStack = 10000;       // one bonus-stack count
     int32_t maxCounter = 1000000;   // stages, arena levels, tutorial and story steps, spell points
     int32_t maxUnitID = 1000000000; // Unit IDs and the Unit ID counter
+    int32_t achievementCount = 21;  // entries of the achievement table, one flag bit each
 
     // The game's own limits: the level table of the hero statistics and the item registry the
     // shop publishes in registeredItemIDs (the default count while no shop has started).

@@ -121,8 +121,8 @@ struct Chunk {
 
 struct Image {
     std::string magic = "PBPD";
-    uint32_t version = 2;
-    uint32_t fieldCount = 338;
+    uint32_t version = 3;
+    uint32_t fieldCount = 341;
     std::vector<Chunk> chunks;
     Bytes trailing;
 };
@@ -268,9 +268,12 @@ TEST(PlayerDataFields, NamesAndTypesFollowTheRecordLayout) {
     }
     for (int stage = 1; stage <= 10; ++stage) add("challengeStage" + s(stage) + "Record", T::Int32);
     add("waitingLoot", T::StackLists);
+    add("achievementsEarned", T::Int32);
+    add("achievementsCollected", T::Int32);
+    add("tutorialSwordsGiven", T::Bool);
 
-    ASSERT_EQ(expected.size(), 338u);
-    ASSERT_EQ(kPlayerRecordFieldCount, 338u);
+    ASSERT_EQ(expected.size(), 341u);
+    ASSERT_EQ(kPlayerRecordFieldCount, 341u);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("position " + std::to_string(i + 1));
         EXPECT_EQ(kPlayerDataFields[i].name, expected[i].first);
@@ -317,6 +320,9 @@ TEST(PlayerDataFields, SpotPositions) {
         {"challengeStage1Record", 328},
         {"challengeStage10Record", 337},
         {"waitingLoot", 338},
+        {"achievementsEarned", 339},
+        {"achievementsCollected", 340},
+        {"tutorialSwordsGiven", 341},
         {"noSuchField", 0},
         {"Gold", 0},
     };
@@ -373,9 +379,11 @@ TEST(PlayerDataFields, GroupMacrosCanBeOverridden) {
     EXPECT_EQ(shopItems, std::vector<int>(oneTo.begin(), oneTo.begin() + 15));
 
     EXPECT_EQ(stackFields, (std::vector<std::string>{"bStacks", "equippedStacks", "waitingLoot"}));
-    ASSERT_EQ(plainFields.size(), 29u);
+    ASSERT_EQ(plainFields.size(), 32u);
     EXPECT_EQ(plainFields.front(), "email");
-    EXPECT_EQ(plainFields.back(), "password");
+    EXPECT_EQ(plainFields[28], "password");
+    EXPECT_EQ(std::vector<std::string>(plainFields.begin() + 29, plainFields.end()),
+              (std::vector<std::string>{"achievementsEarned", "achievementsCollected", "tutorialSwordsGiven"}));
 }
 
 TEST(PlayerDataFields, FreshRecordIsAllDefaults) {
@@ -389,7 +397,7 @@ TEST(PlayerDataFields, FreshRecordIsAllDefaults) {
     EXPECT_EQ(data.email, "");
     EXPECT_TRUE(ListWrapper{}.stacks.empty());
     // The generator really sets every field.
-    EXPECT_EQ(NonDefaultPositions(Populated()).size(), 338u);
+    EXPECT_EQ(NonDefaultPositions(Populated()).size(), 341u);
 }
 
 // ---- round trips -------------------------------------------------------------------------
@@ -547,7 +555,7 @@ TEST(PlayerDataBytes, LayoutMatchesTheDocumentedFormat) {
 
     const Bytes fresh = PlayerDataToBytes(PlayerData{});
     const Bytes start = {
-        'P', 'B', 'P', 'D', 2, 0, 0, 0, 0x52, 0x01, 0, 0,                   // magic, version 2, 338 fields
+        'P', 'B', 'P', 'D', 3, 0, 0, 0, 0x55, 0x01, 0, 0,                   // magic, version 3, 341 fields
         5, 0, 0, 0, 'e', 'm', 'a', 'i', 'l', 4, 0, 0, 0, 0,                 // email: text, empty
         4, 0, 0, 0, 'g', 'o', 'l', 'd', 1, 0, 0, 0, 0,                      // gold: int32 0
     };
@@ -564,14 +572,48 @@ TEST(PlayerDataBytes, LayoutMatchesTheDocumentedFormat) {
     EXPECT_EQ(PlayerDataToBytes(values), Serialize(image));
 }
 
+// The fields each older version ends before read as a new player's.
+PlayerData WithoutVersion3Fields(PlayerData data) {
+    data.achievementsEarned = 0;
+    data.achievementsCollected = 0;
+    data.tutorialSwordsGiven = false;
+    return data;
+}
+
 TEST(PlayerDataBytes, AVersionOneFileReadsWithNoLootWaiting) {
     PlayerData source = WithoutUncarried(Populated());
     Image image = Encode(source);
     image.version = 1;
     image.fieldCount = 337;
-    image.chunks.pop_back();  // version 1 ends before the waiting loot
+    image.chunks.resize(337);  // version 1 ends before the waiting loot
+    source = WithoutVersion3Fields(source);
     source.waitingLoot.clear();
     EXPECT_EQ(PlayerDataFromBytes(Serialize(image)), source);
+}
+
+TEST(PlayerDataBytes, AVersionTwoFileReadsWithNoAchievementsAndNoSwordGift) {
+    PlayerData source = WithoutUncarried(Populated());
+    Image image = Encode(source);
+    image.version = 2;
+    image.fieldCount = 338;
+    image.chunks.resize(338);  // version 2 ends after the waiting loot
+    const PlayerData back = PlayerDataFromBytes(Serialize(image));
+    EXPECT_EQ(back, WithoutVersion3Fields(source));
+    EXPECT_EQ(back.waitingLoot, source.waitingLoot);
+    EXPECT_EQ(back.achievementsEarned, 0);
+    EXPECT_EQ(back.achievementsCollected, 0);
+    EXPECT_FALSE(back.tutorialSwordsGiven);
+}
+
+TEST(PlayerDataBytes, AVersionThreeFileKeepsAchievementsAndTheSwordGift) {
+    PlayerData source;
+    source.achievementsEarned = (1 << 0) | (1 << 10) | (1 << 20);
+    source.achievementsCollected = 1 << 10;
+    source.tutorialSwordsGiven = true;
+    for (const Carriage& carriage : kCarriages) {
+        SCOPED_TRACE(carriage.label);
+        EXPECT_EQ(carriage.roundTrip(source), source);
+    }
 }
 
 TEST(PlayerDataBytes, CorruptDataIsRejected) {
@@ -601,15 +643,30 @@ TEST(PlayerDataBytes, CorruptDataIsRejected) {
         {"magic in lower case", [](Image& im) { im.magic = "pbpd"; }, nullptr, {"wrong magic"}},
         {"cut inside the version", nullptr, [](Bytes& b) { b.resize(6); }, {"truncated", "format version"}},
         {"version 0", [](Image& im) { im.version = 0; }, nullptr, {"version 0"}},
-        {"future version", [](Image& im) { im.version = 3; }, nullptr, {"version 3"}},
+        {"future version", [](Image& im) { im.version = 4; }, nullptr, {"version 4"}},
         {"cut inside the field count", nullptr, [](Bytes& b) { b.resize(10); }, {"truncated", "field count"}},
-        {"one field too few counted", [](Image& im) { im.fieldCount = 337; }, nullptr, {"field count 337"}},
-        {"one field too many counted", [](Image& im) { im.fieldCount = 339; }, nullptr, {"field count 339"}},
-        {"version 1 counting the new field", [](Image& im) { im.version = 1; }, nullptr, {"field count 338"}},
+        {"one field too few counted", [](Image& im) { im.fieldCount = 340; }, nullptr, {"field count 340"}},
+        {"an older version's count", [](Image& im) { im.fieldCount = 338; }, nullptr, {"field count 338"}},
+        {"one field too many counted", [](Image& im) { im.fieldCount = 342; }, nullptr, {"field count 342"}},
+        {"version 1 counting the new field", [](Image& im) { im.version = 1; }, nullptr, {"field count 341"}},
+        {"version 2 counting the new fields", [](Image& im) { im.version = 2; }, nullptr, {"field count 341"}},
+        {"version 2 missing its last field",
+         [](Image& im) {
+             im.version = 2;
+             im.fieldCount = 338;
+             im.chunks.resize(337);
+         },
+         nullptr, {"truncated", "field 338 'waitingLoot'"}},
+        {"version 2 with the new fields after its last",
+         [](Image& im) {
+             im.version = 2;
+             im.fieldCount = 338;
+         },
+         nullptr, {"trailing bytes"}},
         {"no fields after the header", [](Image& im) { im.chunks.clear(); }, nullptr,
          {"truncated", "field 1 'email'"}},
         {"last field missing", [](Image& im) { im.chunks.pop_back(); }, nullptr,
-         {"truncated", "field 338 'waitingLoot'"}},
+         {"truncated", "field 341 'tutorialSwordsGiven'"}},
         {"first name misspelled", [](Image& im) { im.chunks[0].name = "emial"; }, nullptr,
          {"field 1 'email'", "emial"}},
         {"name wrong in the middle", [](Image& im) { im.chunks[99].name[0] ^= 0x20; }, nullptr,

@@ -356,6 +356,13 @@ const Hostile kHostile[] = {
     {"equippedStacks", [](PlayerData& d) { d.equippedStacks.resize(11); }},
     {"bStacks", [](PlayerData& d) { d.bStacks[0].stacks.assign(6, 1); }},
     {"waitingLoot", [](PlayerData& d) { d.waitingLoot = {ListWrapper{{5000}}}; }},
+    {"achievementsEarned", [](PlayerData& d) { d.achievementsEarned = 1 << 21; }},
+    {"achievementsEarned", [](PlayerData& d) { d.achievementsEarned = -1; }},
+    {"achievementsCollected", [](PlayerData& d) { d.achievementsCollected = INT32_MIN; }},
+    {"achievementsCollected", [](PlayerData& d) {
+         d.achievementsEarned = 0b101;
+         d.achievementsCollected = 0b110;
+     }},
     {"levelsCleared", [](PlayerData& d) { d.levelsCleared = INT32_MAX; }},
     {"masterVolume", [](PlayerData& d) { d.masterVolume = 7.0f; }},
     {"timePlayed", [](PlayerData& d) { d.timePlayed = -1.0f; }},

@@ -57,6 +57,9 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
         pm.useShadows = true;
         pm.shopTimeStamp = "2026-01-01 10:00";
         pm.archersUnlocked = pm.paladinsUnlocked = true;
+        pm.achievementsEarned = 0b1000000000000000011;
+        pm.achievementsCollected = 0b10;
+        pm.tutorialSwordsGiven = true;
         pm.unitIDCount = 50;
         pm.char2class = "Frost Mage";
         pm.char2Name = "Zoë";
@@ -120,6 +123,9 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
     EXPECT_FALSE(pm.monksUnlocked);
     EXPECT_TRUE(pm.paladinsUnlocked);
     EXPECT_FALSE(pm.frostMagesUnlocked);
+    EXPECT_EQ(pm.achievementsEarned, 0b1000000000000000011);
+    EXPECT_EQ(pm.achievementsCollected, 0b10);
+    EXPECT_TRUE(pm.tutorialSwordsGiven);
     EXPECT_EQ(pm.unitIDCount, 50);
     EXPECT_EQ(pm.char1class, "Knight");
     EXPECT_EQ(pm.char2class, "Frost Mage");

@@ -62,6 +62,9 @@ inline PlayerData FullRecord(const std::string& email = "") {
     d.spellQueueing = true;
     d.spellDescriptionHints = true;
     d.sortingMode = 1;
+    d.achievementsEarned = 0b1011;
+    d.achievementsCollected = 0b0001;
+    d.tutorialSwordsGiven = true;
     int n = 0;
 #define PD_FIELD(Type, name)
 #define PD_FORMATION_UNIT(F, U) d.formation##F##unit##U##ID = (U);
