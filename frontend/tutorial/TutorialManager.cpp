@@ -304,7 +304,7 @@ Routine TutorialManager::DelayedButtonBlocker(Ref<GameObject> focus, float width
 Routine TutorialManager::GiveTutorialItems() {
     PartyManager* pm = PartyManager::pm.get();
     // The gift comes once per record, and only into a bag with room for both swords.
-    if (!pm || tutorialSwordsGiven || giftRunning_) co_return;
+    if (!pm || pm->tutorialSwordsGiven || giftRunning_) co_return;
     giftRunning_ = true;
     co_await Wait(0.3);
     int given = 0;
@@ -323,7 +323,7 @@ Routine TutorialManager::GiveTutorialItems() {
         world().services().Log("Tutorial: the bag is full; the tutorial swords wait for room");
         co_return;
     }
-    tutorialSwordsGiven = true;
+    pm->tutorialSwordsGiven = true;
     Inventory::SaveAll(world());
 }
 

@@ -51,8 +51,6 @@ public:
     // The equipment tutorial was started, or found under way in the record, during this run:
     // equipment pop-ups are built and equipment OK buttons act only while it is set.
     bool startUpgradeTutorial = false;
-    // The two tutorial swords have been given (kept in the player record).
-    bool tutorialSwordsGiven = false;
     Ref<Inventory> inventory;
 
     void Awake() override;

@@ -197,7 +197,7 @@ TEST(EquipmentTutorial, TheSwordsComeOnceAndOnlyIntoABagWithRoom) {
     t.Load(scenes::kWorldMap);
     t.w.Frames(60);
     EXPECT_EQ(t.SwordsInRecord(), 2);
-    EXPECT_TRUE(t.tm->tutorialSwordsGiven);
+    EXPECT_TRUE(t.pm->tutorialSwordsGiven);
     EXPECT_TRUE(t.tm->startUpgradeTutorial);
     EXPECT_EQ(t.Popup(),
               "To make your team stronger youll need to Equip and Upgrade weapons and armor. Tap on the Character Menu button.");
@@ -212,7 +212,7 @@ TEST(EquipmentTutorial, TheSwordsComeOnceAndOnlyIntoABagWithRoom) {
     full.Load(scenes::kWorldMap);
     full.w.Frames(60);
     EXPECT_EQ(full.SwordsInRecord(), 0);
-    EXPECT_FALSE(full.tm->tutorialSwordsGiven) << "the gift waits for room";
+    EXPECT_FALSE(full.pm->tutorialSwordsGiven) << "the gift waits for room";
 }
 
 TEST(EquipmentTutorial, ASaveOnTheWorldMapKeepsTheSavedBag) {
