@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
 #include "core/BattleLock.hpp"
 #include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
@@ -331,6 +332,45 @@ void TutorialManager::GiveXPTrinket() {
     if (!Inventory::GiveItem(world(), 30)) world().services().Log("Tutorial: no room for the experience talisman");
 }
 
+// ---------------------------------------------------------------- row effects
+
+void TutorialManager::RaiseUltimateGauge() {
+    // The gauge draws above the blocker while the ultimate is explained.
+    GameObject* bar = world().FindWithTag("SpellBarManager");
+    SpellBarManager* sb = bar ? bar->GetComponent<SpellBarManager>() : nullptr;
+    GameObject* gauge = sb ? sb->ultBar.get() : nullptr;
+    if (!gauge) return;
+    Canvas* c = gauge->GetComponent<Canvas>();
+    if (!c) c = gauge->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    if (const Canvas* layer = tutorialCanvas ? tutorialCanvas->GetComponent<Canvas>() : nullptr) c->sortingOrder = layer->sortingOrder + 1;
+}
+
+namespace {
+GameObject* RosterListEntry(World& world, size_t n) {
+    GameObject* list = world.FindWithTag("PartyList");
+    return list ? list->GetChild(n) : nullptr;
+}
+}  // namespace
+
+void TutorialManager::ListenToTheRecruit() {
+    GameObject* entry = RosterListEntry(world(), 1);
+    Button* b = entry ? entry->GetComponentInChildren<Button>(true) : nullptr;
+    if (!b) {
+        world().services().Log("Tutorial: no second roster entry to select");
+        return;
+    }
+    // The listener stays with the entry; it acts only while the recruit is to be selected.
+    b->AddListener([self = Ref<TutorialManager>(this)] {
+        if (TutorialManager* m = self.get(); m && m->tutorialStage == 19) m->TutorialButtonClicked();
+    });
+}
+
+void TutorialManager::LockFirstRosterEntry(bool locked) {
+    GameObject* entry = RosterListEntry(world(), 0);
+    if (Button* b = entry ? entry->GetComponentInChildren<Button>(true) : nullptr) b->interactable = !locked;
+}
+
 // ---------------------------------------------------------------- rows
 
 void TutorialManager::BuildRow(const TutorialPopupRow& row) {
@@ -353,6 +393,9 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
     for (const std::string& e : row.effects) {
         if (e == "tutorialMode") tutorialMode = true;
         if (e == "allowAutoBattle" && gc) gc->allowAutoBattle = true;
+        if (e == "ultBarAbove") RaiseUltimateGauge();
+        if (e == "recruitListener") ListenToTheRecruit();
+        if (e == "lockFirstEntry" || e == "unlockFirstEntry") LockFirstRosterEntry(e == "lockFirstEntry");
     }
     if (row.growIn) SetGrowIn(*row.growIn);
 

@@ -103,5 +103,10 @@ private:
     void BuildRow(const TutorialPopupRow& row);
     const std::vector<TutorialPopupRow>* Rows() const;
     void SetGrowIn(bool on);
+    void RaiseUltimateGauge();
+    // Stage 19 is done by selecting the new recruit in the roster list.
+    void ListenToTheRecruit();
+    // While slot 2 is to be filled, the first roster entry cannot be picked up.
+    void LockFirstRosterEntry(bool locked);
     bool giftRunning_ = false;
 };

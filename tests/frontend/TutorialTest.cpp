@@ -16,6 +16,7 @@
 #include "items/Inventory.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
 namespace {
@@ -155,6 +156,32 @@ TEST(TutorialGating, TheStoryOnTheMapCompletesStageThirtyOneAndShowsThirtyTwoAga
     EXPECT_EQ(t.tm->tutorialStage, 32);
     EXPECT_EQ(t.Popups().size(), 1u) << "built again, not twice";
     EXPECT_FALSE(GameController::frozen);
+}
+
+TEST(TutorialGating, TheRecruitsEntryCompletesStageNineteenAndTheFirstEntryWaitsAtTwenty) {
+    TutorialWorld t;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    stage_run::SetRoster({{"Knight", 2}, {"Priest", 1}});
+    t.Load(scenes::kMainMenu);
+    t.w.Frames(2);
+    GameObject* list = t.w->FindWithTag("PartyList");
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->childCount(), 2u);
+    t.tm->tutorialStage = 18;
+    t.tm->TutorialButtonClicked();
+    EXPECT_EQ(t.Popup(), "Select your new Priest.");
+    Button* first = list->GetChild(0)->GetComponentInChildren<Button>(true);
+    Button* recruit = list->GetChild(1)->GetComponentInChildren<Button>(true);
+    ASSERT_TRUE(first && recruit);
+    first->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 19);
+    recruit->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 20);
+    EXPECT_FALSE(first->interactable);
+    recruit->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 20) << "the listener acts at stage 19 only";
+    t.tm->TutorialButtonClicked();
+    EXPECT_TRUE(first->interactable);
 }
 
 // ---------------------------------------------------------------- equipment tutorial
