@@ -110,6 +110,18 @@ int32_t StageNumberOf(int buildIndex) {
     int index = BattleManager::RecordIndexForScene(buildIndex, static_cast<size_t>(-1));
     return index < 0 ? -1 : index;
 }
+
+void RecordBattleEnd(World& world) {
+    PartyManager* pm = PartyManager::pm.get();
+    GameController* gc = GameController::gameController.get();
+    if (!pm || (gc && gc->tenManBossFight) || !BattleWon(world)) return;
+    const int scene = world.activeSceneIndex();
+    if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena) {
+        pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
+    } else if (!VersusBattle()) {
+        if (int32_t stage = StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage) pm->LevelCleared(stage);
+    }
+}
 }  // namespace battlecontrols
 
 // ---------------------------------------------------------------- pause
@@ -264,18 +276,9 @@ void ReplayFightButton::ReLoadScene() {
         hasBeenWarned = true;
         return;
     }
-    GameController* gc = GameController::gameController.get();
-    PartyManager* pm = PartyManager::pm.get();
     const int scene = world().activeSceneIndex();
     // Only a won battle counts as a clear; a lost one replays without a record.
-    if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
-        if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena) {
-            pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
-        } else if (!VersusBattle()) {
-            if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage)
-                pm->LevelCleared(stage);
-        }
-    }
+    battlecontrols::RecordBattleEnd(world());
     KeepTheHeroes(world());
     LoadAtNormalSpeed(world(), scene);
 }
@@ -293,10 +296,7 @@ void NextFightButton::Start() {
 
 void NextFightButton::OnButtonClick() {
     const int scene = world().activeSceneIndex();
-    // Only a won stage counts as a clear, and only a stage records a campaign clear.
-    if (PartyManager* pm = PartyManager::pm.get(); pm && battlecontrols::BattleWon(world()))
-        if (int32_t stage = battlecontrols::StageNumberOf(scene); stage > 0 && stage <= kLastCampaignStage)
-            pm->LevelCleared(stage);
+    battlecontrols::RecordBattleEnd(world());
     KeepTheHeroes(world());
     LoadAtNormalSpeed(world(), scene + 1);
 }

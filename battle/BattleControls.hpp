@@ -19,6 +19,10 @@ bool BattleWon(World& world);
 // The campaign or challenge stage a battle scene plays, or -1 for scenes without one
 // (arenas, online battles, the explore mode, the simulator).
 int32_t StageNumberOf(int buildIndex);
+// What leaving a won battle records, whichever control leaves it: an arena battle its arena
+// level, a campaign stage its clear (the forty stages only). A lost battle, a ten-hero boss
+// fight and a versus battle record nothing.
+void RecordBattleEnd(World& world);
 }  // namespace battlecontrols
 
 class PauseButton : public Component {

@@ -5,6 +5,7 @@
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 
@@ -58,7 +59,8 @@ Routine GameController::GameOver() {
     if (gameOverScreen) world().Instantiate(gameOverScreen);
     BattleManager* battle = BattleManager::bm.get();
     if (!firstGameOver && !(battle && battle->tenManBoss)) {
-        // The tutorial's game-over advice comes with the tutorial pop-ups; it is shown once.
+        // The tutorial's advice after the first lost battle of a run.
+        if (TutorialManager* tm = TutorialManager::tm.get()) tm->GameOverAdvice();
         firstGameOver = true;
     }
 }

@@ -432,6 +432,7 @@ void PartyManager::PullData(const PlayerData& record) {
     if (TutorialManager* tm = TutorialManager::tm.get()) {
         tm->tutorialStage = d.tutorialStage;
         tm->upgradeTutorialStage = d.upgradeTutorialStage;
+        tm->RecordLoaded();
     }
     if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = d.storyScene;
 

@@ -101,12 +101,9 @@ void BackToMenuButton::Leave() {
     PartyManager* pm = PartyManager::pm.get();
     if (m && m->online()) {
         world().services().room().Disconnect();
-    } else if (pm && !(gc && gc->tenManBossFight) && battlecontrols::BattleWon(world())) {
+    } else {
         // Only a won battle is a clear.
-        if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena)
-            pm->ArenaLevelCleared(gc ? gc->pvpLevel : 0);
-        else if (int32_t stage = CampaignStageOf(scene); stage > 0)
-            pm->LevelCleared(stage);
+        battlecontrols::RecordBattleEnd(world());
     }
     if (gc) {
         gc->CopyBackRoster();

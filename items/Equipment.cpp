@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/CraftWeapon.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
@@ -247,4 +248,8 @@ void Equipment::OnPointerDown(const PointerEventData& e) {
         }
     }
     ShowToolTip();
+    // The equipment tutorial's second step: the item just equipped (the sword, or whatever the
+    // hero could wear in the first step) shows its statistics.
+    if (TutorialManager* tm = TutorialManager::tm.get(); tm && tm->upgradeTutorialStage == 2 && Inventory::IsWorn(*gameObject()))
+        tm->UpgradeTutorialButtonClicked();
 }

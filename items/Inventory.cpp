@@ -278,7 +278,9 @@ void Inventory::SaveAll(World& world) {
     GameObject* bagObject = world.FindWithTag("Inventory");
     if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr) {
         bag->SaveCharacterEquipment();
-        bag->SaveInventoryItems();
+        // A bag without slots (the world map's) was never filled from the record: saving it
+        // would empty the saved bag. Gifts there go into the record directly.
+        if (bag->backpackSlots) bag->SaveInventoryItems();
     }
     // The roster copy-back saves the record.
     if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();

@@ -123,6 +123,9 @@ void EquipmentSlot::OnDrop(const PointerEventData&) {
     MoveInto(dragged, gameObject());
     if (bag) bag->HasChanged();
     WhatIsThisItem();
+    // The equipment tutorial's first step is any item the hero can wear: a selected hero whose
+    // weapon family is not the tutorial sword's would otherwise never get past it.
+    if (TutorialManager* tm = TutorialManager::tm.get(); tm && tm->upgradeTutorialStage == 1) tm->UpgradeTutorialButtonClicked();
 }
 
 // ---------------------------------------------------------------- bag slot

@@ -63,6 +63,11 @@ int32_t UpgradeTutorialStage() {
     return tm ? tm->upgradeTutorialStage : 0;
 }
 
+// The equipment tutorial's step at that stage is done.
+void AdvanceUpgradeTutorialAt(int32_t stage) {
+    if (TutorialManager* tm = TutorialManager::tm.get(); tm && tm->upgradeTutorialStage == stage) tm->UpgradeTutorialButtonClicked();
+}
+
 // The tutorial overlay is the tutorial manager's first child canvas.
 void ShowTutorialOverlay(World& world, bool on) {
     GameObject* tm = world.FindWithTag("TutorialManager");
@@ -134,6 +139,7 @@ void UpgradeItemButton::OnButtonClick() {
         }
     if (!found) {
         Notice("No Upgrade Material.");
+        AdvanceUpgradeTutorialAt(3);
         return;
     }
     if (!Panel()) {
@@ -151,6 +157,7 @@ void UpgradeItemButton::OnButtonClick() {
         BuildList();
         listMade = true;
     }
+    AdvanceUpgradeTutorialAt(3);
 }
 
 void UpgradeItemButton::BuildList() {
@@ -248,7 +255,10 @@ void UpgradeItemButton::Upgrade() {
     if (i) i->HasChanged();
     // The consumed material and the raised item reach the record together, in one save.
     Inventory::SaveAll(world());
-    if (UpgradeTutorialStage() == 4) ShowTutorialOverlay(world(), true);
+    if (UpgradeTutorialStage() == 4) {
+        AdvanceUpgradeTutorialAt(4);
+        ShowTutorialOverlay(world(), true);
+    }
 }
 
 void UpgradeItemButton::RefreshUpgradePanel() {

@@ -382,11 +382,12 @@ void StoryManager::checkForTutorialDialogues() {
     TutorialManager* tm = TutorialManager::tm.get();
     const PartyManager* pm = PartyManager::pm.get();
     if (!tm || !pm || scene != scenes::kWorldMap || pm->levelsCleared <= 9) return;
-    // The world map's tutorial steps after the story's break there; their pop-ups come with the
-    // tutorial.
-    if (tm->tutorialStage == 31) {
-        tm->tutorialStage = 32;
+    if (tm->tutorialStage == 31) tm->TutorialButtonClicked();
+    // A stage-32 notice left unread is shown again.
+    if (tm->tutorialStage == 32) {
+        tm->HideBlocker();
+        tm->DestroyInstances();
+        tm->StartNextDialogue();
         BattleLock::Unfreeze();
     }
-    if (tm->tutorialStage == 32) BattleLock::Unfreeze();
 }

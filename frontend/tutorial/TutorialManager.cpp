@@ -1,23 +1,470 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 
+#include <algorithm>
+
+#include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
 #include "core/BattleLock.hpp"
+#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
+#include "frontend/tutorial/TutorialPopups.hpp"
+#include "frontend/tutorial/TutorialWidgets.hpp"
+#include "items/Inventory.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Effects.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
 
 WorldLocal<Ref<TutorialManager>> TutorialManager::tm;
 PB_STATIC_RESET([] { TutorialManager::tm.reset(); });
 
 REGISTER_COMPONENT(TutorialManager) {
-    t.Field("tutorialStage", &TutorialManager::tutorialStage)
-        .Field("upgradeTutorialStage", &TutorialManager::upgradeTutorialStage)
-        .Field("tutorialMode", &TutorialManager::tutorialMode)
-        .Method("TutorialButtonClicked", &TutorialManager::TutorialButtonClicked);
+    using T = TutorialManager;
+    t.Field("tutorialStage", &T::tutorialStage)
+        .Field("upgradeTutorialStage", &T::upgradeTutorialStage)
+        .Field("tutorialCanvas", &T::tutorialCanvas)
+        .Field("storyDialoguePanel", &T::storyDialoguePanel)
+        .Field("tutorialDialogue", &T::tutorialDialogue)
+        .Field("pointer", &T::pointer)
+        .Field("worldSpacePointer", &T::worldSpacePointer)
+        .Field("okButton", &T::okButton)
+        .Field("buttonBlocker", &T::buttonBlocker)
+        .Field("tutorialMode", &T::tutorialMode)
+        .Field("tutorialSword", &T::tutorialSword)
+        .Method("TutorialButtonClicked", &T::TutorialButtonClicked)
+        .Method("UpgradeTutorialButtonClicked", &T::UpgradeTutorialButtonClicked)
+        .Method("UnlockHardMode", &T::UnlockHardMode)
+        .Method("GameOverAdvice", &T::GameOverAdvice);
 }
 
-void TutorialManager::Awake() { tm = this; }
+namespace {
+constexpr float kMinHole = 100.0f;
+
+GameObject* Last(const std::vector<Ref<GameObject>>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (GameObject* g = it->get()) return g;
+    return nullptr;
+}
+
+void Place(GameObject* g, Vector2 position) {
+    if (!g) return;
+    if (RectTransform* r = g->GetComponent<RectTransform>()) r->anchoredPosition = position;
+    g->transform.localScale = {1, 1, 1};
+}
+
+// Shrinks a text's font until it fits its box.
+void BestFit(Text& text, Vector2 box) {
+    while (text.fontSize > 12) {
+        const Vector2 need = ui::TextPreferredSize(text, box.x);
+        if (need.y <= box.y && need.x <= box.x) break;
+        text.fontSize -= 2;
+    }
+}
+}  // namespace
+
+void TutorialManager::Awake() {
+    tm = this;
+    if (GameObject* panel = storyDialoguePanel.get()) panel->SetActive(false);
+    if (!tutorialCanvas) tutorialCanvas = gameObject()->GetChild(0);
+    if (!buttonBlocker)
+        if (GameObject* layer = tutorialCanvas.get()) buttonBlocker = layer->Find("ButtonBlocker");
+    if (GameObject* b = buttonBlocker.get()) b->SetActive(false);
+}
+
+GameObject* TutorialManager::dialogueInstance() const { return Last(dialogueInstances); }
+GameObject* TutorialManager::pointerInstance() const { return Last(pointerInstances); }
+GameObject* TutorialManager::pointer2Instance() const { return Last(pointer2Instances); }
+GameObject* TutorialManager::buttonInstance() const { return Last(buttonInstances); }
+
+const std::vector<TutorialPopupRow>* TutorialManager::Rows() const {
+    const TutorialPopupTable* table = gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    return table ? &table->rows : nullptr;
+}
+
+// ---------------------------------------------------------------- scene-load gating
+
+void TutorialManager::OnSceneLoaded(int buildIndex) {
+    DestroyInstances();
+    scene = buildIndex;
+    const PartyManager* pm = PartyManager::pm.get();
+    const int32_t cleared = pm ? pm->levelsCleared : 0;
+    const bool map = buildIndex == scenes::kWorldMap;
+    const TutorialPopupTable* table = gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    auto loadRow = [&](bool equipment, int32_t stage) {
+        if (const TutorialPopupRow* row = table ? table->Find(equipment, stage, "load") : nullptr) BuildRow(*row);
+    };
+
+    if (tutorialStage == 0 && map) loadRow(false, 0);
+    if (tutorialStage == 12 && map) loadRow(false, 12);
+    if (tutorialStage == 14 && map) TutorialButtonClicked();
+    if (tutorialStage == 15 && buildIndex == scenes::kMainMenu) {
+        // The party menu's step belongs to the map: the next map load shows it again.
+        tutorialStage = 14;
+    } else {
+        if (map && cleared >= 20 && tutorialStage >= 34 && tutorialStage <= 36) TutorialButtonClicked();
+        if (map && cleared >= 30 && (tutorialStage == 37 || tutorialStage == 38)) TutorialButtonClicked();
+    }
+    if (tutorialStage == 40 && cleared >= 40) TutorialButtonClicked();
+
+    if (upgradeTutorialStage == 0 && cleared >= 2 && map) {
+        StartRoutine(GiveTutorialItems());
+        startUpgradeTutorial = true;
+        loadRow(true, 0);
+    } else if (startUpgradeTutorial && upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6) {
+        // An equipment step under way is shown again wherever the player comes back to it.
+        if (table)
+            if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);
+    }
+}
+
+void TutorialManager::RecordLoaded() {
+    if (upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6 && !startUpgradeTutorial) {
+        startUpgradeTutorial = true;
+        DestroyInstances();
+        StartNextDialogue();
+    }
+}
+
+// ---------------------------------------------------------------- advances
 
 void TutorialManager::TutorialButtonClicked() {
-    ++tutorialStage;
+    HideBlocker();
+    tutorialStage += 1;
+    DestroyInstances();
+    StartNextDialogue();
     BattleLock::Unfreeze();
+}
+
+void TutorialManager::UpgradeTutorialButtonClicked() {
+    HideBlocker();
+    upgradeTutorialStage += 1;
+    DestroyInstances();
+    StartNextDialogue();
+    BattleLock::Unfreeze();
+}
+
+void TutorialManager::StartNextDialogue() {
+    const TutorialPopupTable* table = gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    if (!table) {
+        world().services().Log("Tutorial: no pop-up table");
+        return;
+    }
+    if (const TutorialPopupRow* row = table->Find(false, tutorialStage)) BuildRow(*row);
+    if (startUpgradeTutorial)
+        if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);
+}
+
+void TutorialManager::GameOverAdvice() {
+    const TutorialPopupTable* table = gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    if (const TutorialPopupRow* row = table ? table->Find(false, 0, "gameOver") : nullptr) BuildRow(*row);
+}
+
+void TutorialManager::UnlockHardMode() {
+    DestroyInstances();
+    const TutorialPopupTable* table = gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    if (const TutorialPopupRow* row = table ? table->Find(false, 33, "hardMode") : nullptr) BuildRow(*row);
+}
+
+// ---------------------------------------------------------------- widgets
+
+GameObject* TutorialManager::CreateTutorialDialogue(const std::string& dialogue, Vector2 position, Vector2 widthHeight) {
+    if (!tutorialDialogue || !tutorialCanvas) return nullptr;
+    GameObject* box = world().Instantiate(tutorialDialogue, tutorialCanvas.get());
+    Place(box, position);
+    if (RectTransform* r = box->GetComponent<RectTransform>()) r->sizeDelta = widthHeight;
+    if (Text* text = box->GetComponentInChildren<Text>(true)) text->text = dialogue;
+    dialogueInstances.push_back(box);
+    return box;
+}
+
+GameObject* TutorialManager::ShowPointer(Vector2 position) {
+    if (!pointer || !tutorialCanvas) return nullptr;
+    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
+    Place(p, position);
+    pointerInstances.push_back(p);
+    return p;
+}
+
+GameObject* TutorialManager::ShowPointer2(Vector2 position) {
+    if (!pointer || !tutorialCanvas) return nullptr;
+    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
+    Place(p, position);
+    pointer2Instances.push_back(p);
+    return p;
+}
+
+GameObject* TutorialManager::ShowWorldSpacePointer(GameObject* parent) {
+    if (!parent || !tutorialCanvas) return nullptr;
+    // Our pointer over a unit is a layer pointer at the screen point above its head.
+    Camera* camera = Camera::Main(world());
+    Vector2 screen;
+    if (!camera || !camera->WorldToScreenPoint(parent->transform.position() + Vector3{0, 2.68f, 0}, screen)) return nullptr;
+    const Vector2 half = ui::ScreenCanvasSize() * 0.5f;
+    const Prefab& shape = worldSpacePointer ? worldSpacePointer : pointer;
+    if (!shape) return nullptr;
+    GameObject* p = world().Instantiate(shape, tutorialCanvas.get());
+    Place(p, screen - half);
+    pointerInstances.push_back(p);
+    return p;
+}
+
+GameObject* TutorialManager::ShowOKButton(Vector2 position, bool upgradeTutorial) {
+    if (!okButton || !tutorialCanvas) return nullptr;
+    GameObject* b = world().Instantiate(okButton, tutorialCanvas.get());
+    Place(b, position);
+    TutorialButton* main = b->GetComponent<TutorialButton>();
+    UpgradeTutorialButton* equipment = b->GetComponent<UpgradeTutorialButton>();
+    if (main) {
+        main->tutorialStage = tutorialStage;
+        main->SetEnabled(!upgradeTutorial);
+    }
+    if (equipment) {
+        equipment->upgradeTutorialStage = upgradeTutorialStage;
+        equipment->SetEnabled(upgradeTutorial);
+    }
+    buttonInstances.push_back(b);
+    return b;
+}
+
+void TutorialManager::ShowButtonBlockerScreenSpaceCamera(Vector2 focus, float widthX, float heightX) {
+    GameObject* b = buttonBlocker.get();
+    if (!b) return;
+    b->SetActive(true);
+    if (RectTransform* r = b->GetComponent<RectTransform>()) r->anchoredPosition = focus;
+    if (ButtonBlocker* bb = b->GetComponent<ButtonBlocker>()) {
+        bb->widthExpand = widthX;
+        bb->heightExpand = heightX;
+        bb->Apply();
+    }
+    if (SimpleUIAnimationOne* grow = b->GetComponent<SimpleUIAnimationOne>(); grow && grow->enabled()) grow->Restart();
+}
+
+void TutorialManager::HideBlocker() {
+    GameObject* b = buttonBlocker.get();
+    if (!b) return;
+    SetGrowIn(true);
+    b->SetActive(false);
+}
+
+void TutorialManager::SetGrowIn(bool on) {
+    GameObject* b = buttonBlocker.get();
+    if (SimpleUIAnimationOne* grow = b ? b->GetComponent<SimpleUIAnimationOne>() : nullptr) {
+        grow->SetEnabled(on);
+        if (!on) b->transform.localScale = grow->fullSize;
+    }
+}
+
+void TutorialManager::DestroyInstances() {
+    for (auto* list : {&dialogueInstances, &pointerInstances, &buttonInstances, &pointer2Instances}) {
+        for (const Ref<GameObject>& r : *list)
+            if (GameObject* g = r.get()) world().Destroy(g);
+        list->clear();
+    }
+}
+
+Vector2 TutorialManager::BlockerFocus() const {
+    const GameObject* b = buttonBlocker.get();
+    const RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    return r ? r->anchoredPosition : Vector2{};
+}
+
+bool TutorialManager::BlockerShown() const {
+    const GameObject* b = buttonBlocker.get();
+    return b && b->activeInHierarchy();
+}
+
+Vector2 TutorialManager::LocalCentreOf(const GameObject* control) {
+    if (!control) return {};
+    return ComputeRect(control).center() - ui::ScreenCanvasSize() * 0.5f;
+}
+
+Vector2 TutorialManager::FittingHoleOf(const GameObject* control) {
+    const Rect r = control ? ComputeRect(control) : Rect{};
+    return {std::max(kMinHole, r.width), std::max(kMinHole, r.height)};
+}
+
+Routine TutorialManager::DelayedPointer(Ref<GameObject> target) {
+    co_await Wait(0.3);
+    if (GameObject* g = target.get()) ShowPointer(LocalCentreOf(g) + Vector2{0, 50});
+}
+
+Routine TutorialManager::DelayedButtonBlocker(Ref<GameObject> focus, float widthX, float heightX) {
+    co_await Wait(0.1);
+    if (upgradeTutorialStage != 2) co_return;
+    if (GameObject* g = focus.get()) ShowButtonBlockerScreenSpaceCamera(LocalCentreOf(g), widthX, heightX);
+}
+
+// ---------------------------------------------------------------- items
+
+Routine TutorialManager::GiveTutorialItems() {
+    PartyManager* pm = PartyManager::pm.get();
+    // The gift comes once per record, and only into a bag with room for both swords.
+    if (!pm || pm->tutorialSwordsGiven || giftRunning_) co_return;
+    giftRunning_ = true;
+    co_await Wait(0.3);
+    int given = 0;
+    for (int n = 0; n < 2; ++n) {
+        if (Inventory::BagIsFull(world())) break;
+        if (Inventory::GiveItem(world(), kTutorialSwordID)) ++given;
+        if (n == 0) {
+            co_await Wait(0.2);
+            GameObject* bagObject = world().FindWithTag("Inventory");
+            if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr; bag && !bag->items.empty())
+                tutorialSword1 = bag->items.back();
+        }
+    }
+    giftRunning_ = false;
+    if (given == 0) {
+        world().services().Log("Tutorial: the bag is full; the tutorial swords wait for room");
+        co_return;
+    }
+    pm->tutorialSwordsGiven = true;
+    Inventory::SaveAll(world());
+}
+
+void TutorialManager::GiveXPTrinket() {
+    if (!Inventory::GiveItem(world(), 30)) world().services().Log("Tutorial: no room for the experience talisman");
+}
+
+// ---------------------------------------------------------------- row effects
+
+void TutorialManager::RaiseUltimateGauge() {
+    // The gauge draws above the blocker while the ultimate is explained.
+    GameObject* bar = world().FindWithTag("SpellBarManager");
+    SpellBarManager* sb = bar ? bar->GetComponent<SpellBarManager>() : nullptr;
+    GameObject* gauge = sb ? sb->ultBar.get() : nullptr;
+    if (!gauge) return;
+    Canvas* c = gauge->GetComponent<Canvas>();
+    if (!c) c = gauge->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    if (const Canvas* layer = tutorialCanvas ? tutorialCanvas->GetComponent<Canvas>() : nullptr) c->sortingOrder = layer->sortingOrder + 1;
+}
+
+namespace {
+GameObject* RosterListEntry(World& world, size_t n) {
+    GameObject* list = world.FindWithTag("PartyList");
+    return list ? list->GetChild(n) : nullptr;
+}
+}  // namespace
+
+void TutorialManager::ListenToTheRecruit() {
+    GameObject* entry = RosterListEntry(world(), 1);
+    Button* b = entry ? entry->GetComponentInChildren<Button>(true) : nullptr;
+    if (!b) {
+        world().services().Log("Tutorial: no second roster entry to select");
+        return;
+    }
+    // The listener stays with the entry; it acts only while the recruit is to be selected.
+    b->AddListener([self = Ref<TutorialManager>(this)] {
+        if (TutorialManager* m = self.get(); m && m->tutorialStage == 19) m->TutorialButtonClicked();
+    });
+}
+
+void TutorialManager::LockFirstRosterEntry(bool locked) {
+    GameObject* entry = RosterListEntry(world(), 0);
+    if (Button* b = entry ? entry->GetComponentInChildren<Button>(true) : nullptr) b->interactable = !locked;
+}
+
+// ---------------------------------------------------------------- rows
+
+void TutorialManager::BuildRow(const TutorialPopupRow& row) {
+    GameController* gc = GameController::gameController.get();
+    PartyManager* pm = PartyManager::pm.get();
+
+    std::string text = row.text;
+    auto substitute = [&](const std::string& key, const std::string& value) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    };
+    auto nameOf = [](const Ref<GameObject>& hero) {
+        const Character1Stats* s = hero ? hero->GetComponent<Character1Stats>() : nullptr;
+        return s ? s->characterName : std::string();
+    };
+    substitute("{char2class}", pm ? pm->char2class : std::string());
+    substitute("{name1}", gc ? nameOf(gc->party1) : std::string());
+    substitute("{name2}", gc ? nameOf(gc->party2) : std::string());
+
+    for (const std::string& e : row.effects) {
+        if (e == "tutorialMode") tutorialMode = true;
+        if (e == "allowAutoBattle" && gc) gc->allowAutoBattle = true;
+        if (e == "ultBarAbove") RaiseUltimateGauge();
+        if (e == "recruitListener") ListenToTheRecruit();
+        if (e == "lockFirstEntry" || e == "unlockFirstEntry") LockFirstRosterEntry(e == "lockFirstEntry");
+    }
+    if (row.growIn) SetGrowIn(*row.growIn);
+
+    GameObject* box = CreateTutorialDialogue(text, row.at, row.size);
+    if (Text* t = box ? box->GetComponentInChildren<Text>(true) : nullptr) {
+        if (row.upperCentre) t->alignment = TextAnchor::UpperCenter;
+        if (row.bestFit) BestFit(*t, row.size);
+    }
+
+    auto target = [&](const std::string& name) -> GameObject* {
+        if (name == "popup") return box;
+        if (name == "tutorialSword") return tutorialSword1.get();
+        GameObject* g = FindTutorialTarget(world(), name);
+        if (!g) world().services().Log("Tutorial: stage " + std::to_string(row.stage) + " finds no '" + name + "' here");
+        return g;
+    };
+
+    // The blocker first: pointers may be placed at its hole.
+    bool blockerPlaced = false;
+    if (row.blocker) {
+        const TutorialBlockerSpec& b = *row.blocker;
+        if (b.place.fixed) {
+            ShowButtonBlockerScreenSpaceCamera(b.place.at, b.size.x, b.size.y);
+            blockerPlaced = true;
+        } else if (GameObject* g = target(b.place.target)) {
+            const Vector2 hole = b.size.x > 0 ? b.size : FittingHoleOf(g);
+            if (b.delayed) {
+                StartRoutine(DelayedButtonBlocker(g, hole.x, hole.y));
+            } else {
+                ShowButtonBlockerScreenSpaceCamera(LocalCentreOf(g) + b.place.offset, hole.x, hole.y);
+                blockerPlaced = true;
+            }
+        }
+    }
+
+    auto pointerAt = [&](const TutorialPointerSpec& p, bool second) {
+        GameObject* made = nullptr;
+        if (p.place.fixed) {
+            made = second ? ShowPointer2(p.place.at) : ShowPointer(p.place.at);
+        } else if (p.place.target == "blocker") {
+            if (blockerPlaced) made = ShowPointer(BlockerFocus() + p.place.offset);
+        } else if (GameObject* g = target(p.place.target)) {
+            if (p.delayed)
+                StartRoutine(DelayedPointer(g));
+            else
+                made = second ? ShowPointer2(LocalCentreOf(g) + p.place.offset) : ShowPointer(LocalCentreOf(g) + p.place.offset);
+        }
+        // A turned pointer points the other way.
+        if (made) made->transform.localRotation = Quaternion::Euler({0, 0, p.turned ? 180.0f : 0.0f});
+    };
+    if (row.pointer) pointerAt(*row.pointer, false);
+    if (row.pointer2) pointerAt(*row.pointer2, true);
+    if (row.blocker && row.blocker->onlyForPointer) HideBlocker();
+
+    if (row.worldPointer == "party1" && gc) ShowWorldSpacePointer(gc->party1.get());
+    if (row.worldPointer == "party2" && gc) ShowWorldSpacePointer(gc->party2.get());
+    if (row.worldPointer == "firstTarget")
+        if (BattleManager* bm = BattleManager::bm.get(); bm && !bm->targets.empty()) ShowWorldSpacePointer(bm->targets[0].get());
+
+    if (row.ok) {
+        GameObject* ok = ShowOKButton(*row.ok, row.equipment);
+        const bool hardMode = std::find(row.effects.begin(), row.effects.end(), "unlockHardMode") != row.effects.end();
+        if (ok && hardMode) {
+            if (TutorialButton* t = ok->GetComponent<TutorialButton>()) t->SetEnabled(false);
+            if (Button* b = ok->GetComponent<Button>())
+                b->AddListener([self = Ref<TutorialManager>(this)] {
+                    if (TutorialManager* m = self.get()) m->UnlockHardMode();
+                });
+        }
+    }
+    if (std::find(row.effects.begin(), row.effects.end(), "frozen") != row.effects.end()) BattleLock::Freeze();
 }

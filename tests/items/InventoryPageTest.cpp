@@ -173,4 +173,30 @@ TEST_F(InventoryPageTest, TheEquipmentTutorialHoldsItemsAndTheTooltip) {
     EXPECT_EQ(Slot(1).heldItemID, 1);
 }
 
+TEST_F(InventoryPageTest, TheEquipmentTutorialsFirstStepsTakeWhateverTheHeroCanWear) {
+    // A Priest cannot wield the tutorial sword: the staff it can wear completes the first step,
+    // and tapping the worn staff the second.
+    Open("Priest", {{1, 0}, {14, 0}});
+    TutorialManager* tm = TutorialManager::tm.get();
+    tm->upgradeTutorialStage = 1;
+    tm->startUpgradeTutorial = true;
+    auto inBag = [&](int32_t id) -> GameObject* {
+        for (GameObject* g : run->Bag().GetInventoryItems())
+            if (g->GetComponent<Equipment>()->itemID == id) return g;
+        return nullptr;
+    };
+    Drop(inBag(1), Slot(1).gameObject());
+    EXPECT_EQ(LastMessage(), "Can't Equip that Item");
+    EXPECT_EQ(tm->upgradeTutorialStage, 1) << "a refused drop is no step";
+    GameObject* staff = inBag(14);
+    Drop(staff, Slot(1).gameObject());
+    ASSERT_EQ(Slot(1).heldItemID, 14);
+    EXPECT_EQ(tm->upgradeTutorialStage, 2);
+    PointerEventData press;
+    inBag(1)->GetComponent<Equipment>()->OnPointerDown(press);
+    EXPECT_EQ(tm->upgradeTutorialStage, 2) << "a bag item's statistics are not the step";
+    staff->GetComponent<Equipment>()->OnPointerDown(press);
+    EXPECT_EQ(tm->upgradeTutorialStage, 3);
+}
+
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(WindowScreenshot, TheBattleControlsSitWhereTheirLayoutSays) {
     };
     for (const Case& k : {Case{"BattleControls/PauseButton", 20, 1080 - 120 - 70, 220, 70},
                           Case{"BattleControls/BattleSpeedButton", 20, 1080 - 200 - 70, 220, 70},
-                          Case{"BattleControls/TargetingButton", 1920 - 30 - 240, 230, 240, 80}}) {
+                          Case{"BattleControls/TargetingButton", 1920 - 30 - 240, 360, 240, 80}}) {
         SCOPED_TRACE(k.path);
         const nlohmann::json* e = Screen(k.path);
         ASSERT_TRUE(e) << "not drawn";

@@ -1,0 +1,377 @@
+// The tutorial on the real title screen: the stages the scene loads raise, the pop-ups they
+// build, stage 33's two OK buttons, the equipment tutorial after a restart, the sword gift, the
+// helpers of the scripted battles and the widgets.
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "core/PlayerData.hpp"
+#include "core/SceneIndex.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialHelpers.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "frontend/tutorial/TutorialWidgets.hpp"
+#include "items/Inventory.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+struct TutorialWorld {
+    GameWorld w;
+    GameController* gc = nullptr;
+    PartyManager* pm = nullptr;
+    TutorialManager* tm = nullptr;
+
+    TutorialWorld() {
+        w->LoadSceneNow("TitleScreen");
+        gc = GameController::gameController.get();
+        gc->StopAllRoutines();
+        pm = PartyManager::pm.get();
+        tm = TutorialManager::tm.get();
+    }
+    void Load(int buildIndex) {
+        w->LoadSceneNow(buildIndex);
+        w.Frames(1);
+    }
+    // The text of every pop-up in the tutorial layer, in the order they were built.
+    std::vector<std::string> Popups() const {
+        std::vector<std::string> out;
+        for (GameObject* g : tm->tutorialCanvas->children())
+            if (g->name == "TutorialDialogue(Clone)" && !g->destroyPending())
+                out.push_back(g->GetComponentInChildren<Text>(true)->text);
+        return out;
+    }
+    std::string Popup() const {
+        const auto all = Popups();
+        return all.empty() ? "" : all.back();
+    }
+    std::vector<GameObject*> OkButtons() const {
+        std::vector<GameObject*> out;
+        for (GameObject* g : tm->tutorialCanvas->children())
+            if (g->name == "TutorialOKButton(Clone)" && !g->destroyPending()) out.push_back(g);
+        return out;
+    }
+    // Presses the latest OK button as a tap on its centre would.
+    void PressOk() {
+        w.Frames(1);  // its buttons listen from their first frame
+        const auto oks = OkButtons();
+        ASSERT_FALSE(oks.empty());
+        ASSERT_EQ(ui::ClickAt(*w, ComputeRect(oks.back()).center()), oks.back());
+        w.Frames(1);
+    }
+    int SwordsInRecord() {
+        int n = 0;
+        for (int k = 1; k <= 18; ++k) n += pm->bagID(k) == TutorialManager::kTutorialSwordID;
+        return n;
+    }
+    bool Logged(const std::string& part) const {
+        for (const std::string& l : w.world->services().logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+struct GateCase {
+    const char* name;
+    int32_t stage;
+    int32_t cleared;
+    int scene;
+    int32_t expected;
+    const char* popup;  // the pop-up left on screen, "" for none
+};
+
+TEST(TutorialGating, SceneLoadsRaiseTheStagesTheirChecksName) {
+    const GateCase cases[] = {
+        {"FirstMapVisit", 0, 0, scenes::kWorldMap, 0, "Tap on an area on the map to select a stage"},
+        {"FirstStageElsewhereShowsNothing", 0, 0, scenes::kMainMenu, 0, ""},
+        {"RecruitDoneOnTheMap", 14, 1, scenes::kWorldMap, 15, "Open the Party Menu with this button."},
+        {"PartyMenuStepBackOnTheMainMenu", 15, 1, scenes::kMainMenu, 14, ""},
+        {"SecondAreaAt20", 34, 20, scenes::kWorldMap, 35, "Ashe Mountain\nis now available!"},
+        {"NotYet20", 35, 19, scenes::kWorldMap, 35, ""},
+        {"TwoStagesInOneLoad", 36, 30, scenes::kWorldMap, 38, "Gor'nok Tundra\nis now available!"},
+        {"ThirtySixAt20ShowsNothing", 36, 20, scenes::kWorldMap, 37, ""},
+        {"ThirdAreaAt30", 38, 30, scenes::kWorldMap, 39, "You can now fight the Bone Dragon, a 10 man battle."},
+        {"MilestonesOnlyOnTheMap", 36, 30, scenes::kMainMenu, 36, ""},
+        {"FortyOnAnyScene", 40, 40, scenes::Stage(3), 41, "Congratulations on clearing 5 man mode! "},
+        {"FortyNeedsForty", 40, 39, scenes::kWorldMap, 40, ""},
+    };
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialWorld t;
+        t.tm->tutorialStage = c.stage;
+        t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+        t.pm->levelsCleared = c.cleared;
+        t.Load(c.scene);
+        EXPECT_EQ(t.tm->tutorialStage, c.expected);
+        EXPECT_EQ(t.Popup(), c.popup);
+        EXPECT_LE(t.Popups().size(), 1u) << "every advance replaces the pop-up before it";
+    }
+}
+
+TEST(TutorialGating, TheMainMenuSendsThePartyMenuStepBackToTheMap) {
+    TutorialWorld t;
+    t.tm->tutorialStage = 15;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.pm->levelsCleared = 1;
+    t.Load(scenes::kMainMenu);
+    EXPECT_EQ(t.tm->tutorialStage, 14);
+    t.Load(scenes::kWorldMap);
+    EXPECT_EQ(t.tm->tutorialStage, 15);
+    EXPECT_EQ(t.Popup(), "Open the Party Menu with this button.");
+}
+
+TEST(TutorialGating, StageThirtyThreesFirstOkShowsTheHardModeNoticeWhoseOkAdvances) {
+    TutorialWorld t;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.pm->levelsCleared = 12;
+    t.Load(scenes::kWorldMap);
+    t.tm->tutorialStage = 32;
+    t.tm->TutorialButtonClicked();
+    EXPECT_EQ(t.tm->tutorialStage, 33);
+    EXPECT_TRUE(t.gc->allowAutoBattle);
+    EXPECT_EQ(t.Popup(), "You can now use auto mode in battle. use auto mode to farm experience or items.");
+    t.PressOk();
+    EXPECT_EQ(t.tm->tutorialStage, 33) << "the first OK only shows the notice";
+    EXPECT_EQ(t.Popups(), std::vector<std::string>{"Hard Mode is now available, change difficulty on the stage select menu."});
+    t.PressOk();
+    EXPECT_EQ(t.tm->tutorialStage, 34);
+    EXPECT_TRUE(t.Popups().empty());
+}
+
+TEST(TutorialGating, TheStoryOnTheMapCompletesStageThirtyOneAndShowsThirtyTwoAgain) {
+    TutorialWorld t;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.tm->tutorialStage = 31;
+    t.pm->levelsCleared = 10;
+    t.Load(scenes::kWorldMap);
+    StoryManager* sm = StoryManager::sm.get();
+    sm->checkForTutorialDialogues();
+    EXPECT_EQ(t.tm->tutorialStage, 32);
+    EXPECT_EQ(t.Popups(), std::vector<std::string>{"Badlands Desert\nis now available!"});
+    sm->checkForTutorialDialogues();
+    EXPECT_EQ(t.tm->tutorialStage, 32);
+    EXPECT_EQ(t.Popups().size(), 1u) << "built again, not twice";
+    EXPECT_FALSE(GameController::frozen);
+}
+
+TEST(TutorialGating, TheRecruitsEntryCompletesStageNineteenAndTheFirstEntryWaitsAtTwenty) {
+    TutorialWorld t;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    stage_run::SetRoster({{"Knight", 2}, {"Priest", 1}});
+    t.Load(scenes::kMainMenu);
+    t.w.Frames(2);
+    GameObject* list = t.w->FindWithTag("PartyList");
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->childCount(), 2u);
+    t.tm->tutorialStage = 18;
+    t.tm->TutorialButtonClicked();
+    EXPECT_EQ(t.Popup(), "Select your new Priest.");
+    Button* first = list->GetChild(0)->GetComponentInChildren<Button>(true);
+    Button* recruit = list->GetChild(1)->GetComponentInChildren<Button>(true);
+    ASSERT_TRUE(first && recruit);
+    first->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 19);
+    recruit->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 20);
+    EXPECT_FALSE(first->interactable);
+    recruit->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 20) << "the listener acts at stage 19 only";
+    t.tm->TutorialButtonClicked();
+    EXPECT_TRUE(first->interactable);
+}
+
+// ---------------------------------------------------------------- equipment tutorial
+
+TEST(EquipmentTutorial, AfterARestartEachStageShowsItsStepAndTheOkStepsStillAdvance) {
+    const char* texts[] = {
+        "",
+        "Drag the sword to the Weapon slot to equip it.",
+        "Tap the sword to see stats",
+        "Tap 'Upgrade' to improve the sword",
+        "You can combine items that are the same to create stronger versions. Select the Iron Sword to consume it.",
+        "The swords' stats are increased and it has become a +1 sword. Armor and weapons can be upgraded to +10.",
+        "Accessory slot items can not be upgraded.",
+    };
+    for (int32_t stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE(stage);
+        TutorialWorld t;
+        t.Load(scenes::kMainMenu);
+        PlayerData saved;
+        saved.char1class = "Knight";
+        saved.char1ID = 1;
+        saved.unitIDCount = 2;
+        saved.levelsCleared = 4;
+        saved.tutorialStage = TutorialManager::kFinished;
+        saved.upgradeTutorialStage = stage;
+        t.pm->PullData(saved);
+        EXPECT_TRUE(t.tm->startUpgradeTutorial);
+        EXPECT_EQ(t.Popup(), texts[stage]);
+        if (stage >= 5) {
+            t.PressOk();
+            EXPECT_EQ(t.tm->upgradeTutorialStage, stage + 1);
+        }
+    }
+}
+
+TEST(EquipmentTutorial, TheSwordsComeOnceAndOnlyIntoABagWithRoom) {
+    TutorialWorld t;
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.pm->levelsCleared = 2;
+    t.Load(scenes::kWorldMap);
+    t.w.Frames(60);
+    EXPECT_EQ(t.SwordsInRecord(), 2);
+    EXPECT_TRUE(t.pm->tutorialSwordsGiven);
+    EXPECT_TRUE(t.tm->startUpgradeTutorial);
+    EXPECT_EQ(t.Popup(),
+              "To make your team stronger youll need to Equip and Upgrade weapons and armor. Tap on the Character Menu button.");
+    t.Load(scenes::kWorldMap);
+    t.w.Frames(60);
+    EXPECT_EQ(t.SwordsInRecord(), 2) << "a second visit at stage 0 gives nothing more";
+
+    TutorialWorld full;
+    full.tm->tutorialStage = TutorialManager::kFinished;
+    full.pm->levelsCleared = 2;
+    for (int k = 1; k <= 18; ++k) full.pm->bagID(k) = 19;
+    full.Load(scenes::kWorldMap);
+    full.w.Frames(60);
+    EXPECT_EQ(full.SwordsInRecord(), 0);
+    EXPECT_FALSE(full.pm->tutorialSwordsGiven) << "the gift waits for room";
+}
+
+TEST(EquipmentTutorial, ASaveOnTheWorldMapKeepsTheSavedBag) {
+    TutorialWorld t;
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.pm->bagID(1) = 3;
+    t.pm->bagID(2) = 19;
+    t.Load(scenes::kWorldMap);
+    Inventory::SaveAll(*t.w);
+    EXPECT_EQ(t.pm->bagID(1), 3);
+    EXPECT_EQ(t.pm->bagID(2), 19);
+}
+
+TEST(TutorialWidgets, EveryWidgetOfOneCallGoesAtTheNextAdvance) {
+    TutorialWorld t;
+    t.pm->levelsCleared = 12;
+    t.tm->upgradeTutorialStage = 5;
+    t.tm->startUpgradeTutorial = true;
+    t.Load(scenes::kMainMenu);
+    t.tm->tutorialStage = 32;
+    t.tm->DestroyInstances();
+    t.tm->StartNextDialogue();
+    t.w.Frames(1);
+    EXPECT_EQ(t.Popups().size(), 2u);
+    EXPECT_EQ(t.OkButtons().size(), 2u);
+    // The main OK (built first) advances to 33, which rebuilds both rows.
+    t.w.Frames(1);
+    ASSERT_EQ(ui::ClickAt(*t.w, ComputeRect(t.OkButtons().front()).center()), t.OkButtons().front());
+    t.w.Frames(1);
+    EXPECT_EQ(t.tm->tutorialStage, 33);
+    EXPECT_EQ(t.Popups().size(), 2u) << "no pop-up of the last step is left behind";
+    EXPECT_EQ(t.OkButtons().size(), 2u);
+    t.tm->DestroyInstances();
+    t.w.Frames(1);
+    EXPECT_TRUE(t.Popups().empty());
+    EXPECT_TRUE(t.OkButtons().empty());
+}
+
+// ---------------------------------------------------------------- helpers and widgets
+
+TEST(TutorialHelpers, TheFirstBattlesHelperReadsTheSpellBarAtEveryStage) {
+    for (int32_t stage : {4, 7, 10}) {
+        SCOPED_TRACE(stage);
+        TutorialWorld t;
+        t.tm->tutorialStage = stage;
+        t.Load(scenes::Stage(1));
+        TutorialHelper* helper = t.w->FindObjectOfType<TutorialHelper>();
+        ASSERT_TRUE(helper);
+        EXPECT_TRUE(helper->spellBar.get());
+        const int32_t next = stage == 4 ? 5 : stage == 7 ? 8 : 11;
+        EXPECT_TRUE(t.w.FramesUntil([&] { return t.tm->tutorialStage == next; }, 60 * 30, false));
+        EXPECT_TRUE(GameController::frozen) << "the pop-up holds the battle";
+        EXPECT_FALSE(t.Popup().empty());
+    }
+}
+
+TEST(TutorialHelpers, HelpersLeaveBattlesEnteredAfterTheUltimatesStep) {
+    TutorialWorld t;
+    t.tm->tutorialStage = 31;
+    t.Load(scenes::Stage(1));
+    EXPECT_FALSE(t.w->FindObjectOfType<TutorialHelper>());
+    t.Load(scenes::Stage(5));
+    EXPECT_FALSE(t.w->FindObjectOfType<Tutorial3Helper>());
+}
+
+TEST(TutorialWidgets, ButtonsActOnlyAtTheirOwnStage) {
+    TutorialWorld t;
+    t.tm->tutorialStage = 5;
+    GameObject* passed = t.w->CreateObject("Passed");
+    passed->AddComponent<Button>();
+    passed->AddComponent<TutorialButton>()->tutorialStage = 4;
+    GameObject* ahead = t.w->CreateObject("Ahead");
+    Button* aheadButton = ahead->AddComponent<Button>();
+    ahead->AddComponent<TutorialButton>()->tutorialStage = 6;
+    GameObject* equipment = t.w->CreateObject("Equipment");
+    Button* equipmentButton = equipment->AddComponent<Button>();
+    equipment->AddComponent<UpgradeTutorialButton>()->upgradeTutorialStage = 0;
+    t.w.Frames(1);
+    EXPECT_FALSE(passed->GetComponent<TutorialButton>()) << "a passed stage's button removes itself";
+    aheadButton->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 5);
+    t.tm->tutorialStage = 6;
+    aheadButton->Press();
+    EXPECT_EQ(t.tm->tutorialStage, 7);
+    equipmentButton->Press();
+    EXPECT_EQ(t.tm->upgradeTutorialStage, 0) << "the equipment tutorial has not started in this run";
+    t.tm->startUpgradeTutorial = true;
+    equipmentButton->Press();
+    EXPECT_EQ(t.tm->upgradeTutorialStage, 1);
+}
+
+TEST(TutorialWidgets, TheBlockersPanelsFrameTheHoleAndZeroKeepsIt) {
+    TutorialWorld t;
+    ButtonBlocker* b = t.tm->buttonBlocker->GetComponent<ButtonBlocker>();
+    t.tm->ShowButtonBlockerScreenSpaceCamera({300, -200}, 220, 425);
+    auto edge = [](const Ref<GameObject>& panel, int side) {
+        const Rect r = ComputeRect(panel.get());
+        return side == 0 ? r.x : side == 1 ? r.x + r.width : side == 2 ? r.y : r.y + r.height;
+    };
+    const Vector2 c = ui::ScreenCanvasSize() * 0.5f + Vector2{300, -200};
+    EXPECT_FLOAT_EQ(edge(b->rightSide, 0), c.x + 110);
+    EXPECT_FLOAT_EQ(edge(b->leftSide, 1), c.x - 110);
+    EXPECT_FLOAT_EQ(edge(b->topSide, 2), c.y + 212.5f);
+    EXPECT_FLOAT_EQ(edge(b->bottomSide, 3), c.y - 212.5f);
+    t.tm->ShowButtonBlockerScreenSpaceCamera({0, 0}, 0, 0);
+    EXPECT_FLOAT_EQ(edge(b->rightSide, 0), ui::ScreenCanvasSize().x * 0.5f + 110) << "the hole keeps its size";
+    // Only the hole lets a tap through.
+    auto blocked = [&](Vector2 at) {
+        GameObject* hit = ui::HitTest(*t.w, ui::ScreenCanvasSize() * 0.5f + at);
+        return hit && hit->parent() == t.tm->buttonBlocker.get();
+    };
+    EXPECT_FALSE(blocked({0, 0}));
+    EXPECT_TRUE(blocked({150, 0}));
+    EXPECT_TRUE(blocked({-800, 400}));
+}
+
+TEST(TutorialWidgets, TheGameOverAdviceComesOnceAndGoesWithTheNextLoad) {
+    TutorialWorld t;
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.Load(scenes::Stage(2));
+    t.gc->StartRoutine(t.gc->GameOver());
+    t.w.Frames(60 * 5, false);
+    EXPECT_EQ(t.Popups(),
+              std::vector<std::string>{"Your party has fallen in battle. To improve the party hire more fighters (up to 5), "
+                                       "upgrade spells, or fight previous battles to level up."});
+    EXPECT_TRUE(t.OkButtons().empty());
+    t.Load(scenes::Stage(2));
+    EXPECT_TRUE(t.Popups().empty());
+    t.gc->StartRoutine(t.gc->GameOver());
+    t.w.Frames(60 * 5, false);
+    EXPECT_TRUE(t.Popups().empty()) << "once per run";
+}
+}  // namespace

@@ -1,0 +1,179 @@
+// A new player's tutorial, headless and tapped as a player would: every tap is a hit test at
+// the control's centre, so a control the tutorial's blocker covers cannot be reached. From a
+// fresh record through the map's first two steps and the first battle's skill, cooldown,
+// attack-bar, combo and speed steps; then the ultimate's battle, whose story passage, pop-up
+// and ultimate button lead to an ultimate cast.
+#include <gtest/gtest.h>
+
+#include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "core/GameController.hpp"
+#include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
+#include "frontend/TitleScreenController.hpp"
+#include "frontend/story/StoryManager.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
+#include "frontend/tutorial/TutorialWidgets.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/GameWorld.hpp"
+
+namespace {
+struct TutorialWalk {
+    GameWorld w;
+    TutorialManager* tm = nullptr;
+    TutorialWalk() { w->services().reachabilityOverride = NetworkReachability::NotReachable; }
+
+    // A tap at the control's centre; it must reach that control (or a child of it).
+    void Tap(GameObject* control) {
+        w.Frames(1, false);  // a control is there to tap from the frame after it appears
+        ASSERT_TRUE(control);
+        const Vector2 at = ComputeRect(control).center();
+        GameObject* hit = ui::HitTest(*w, at);
+        bool reached = false;
+        for (GameObject* g = hit; g; g = g->parent()) reached = reached || g == control;
+        ASSERT_TRUE(reached) << control->Path() << " is covered by " << (hit ? hit->Path() : "nothing");
+        ui::ClickAt(*w, at);
+        w.Frames(1, false);
+    }
+    void Tap(const std::string& path) { Tap(w->Find(path)); }
+    std::string Popup() const {
+        GameObject* d = tm->dialogueInstance();
+        return d ? d->GetComponentInChildren<Text>(true)->text : "";
+    }
+    void TapOk() {
+        w.Frames(1, false);
+        Tap(tm->buttonInstance());
+    }
+    bool WaitForStage(int32_t stage, int seconds = 30) {
+        return w.FramesUntil([&] { return tm->tutorialStage == stage; }, 60 * seconds, false);
+    }
+    GameObject* FirstHeroElement(size_t n) {
+        SpellBarManager* bar = w->FindWithTag("SpellBarManager")->GetComponent<SpellBarManager>();
+        return bar->frame1->GetChild(n);
+    }
+    void TalkThrough() {
+        StoryManager* sm = StoryManager::sm.get();
+        for (int taps = 0; taps < 100 && sm->peopleAreTalkingDammit; ++taps) {
+            ASSERT_TRUE(ui::ClickPath(*w, "GameController/Story/StoryCanvas/DialoguePanel"));
+            w.Frames(10, false);
+        }
+    }
+};
+}  // namespace
+
+// The screen's shape sets the interface canvas for one walk.
+struct ScreenShape {
+    explicit ScreenShape(float aspect) { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceWidth / aspect}); }
+    ~ScreenShape() { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight}); }
+    ScreenShape(const ScreenShape&) = delete;
+    ScreenShape& operator=(const ScreenShape&) = delete;
+};
+
+void WalkTheTutorial() {
+    TutorialWalk walk;
+    World& w = *walk.w;
+    w.LoadSceneNow("TitleScreen");
+    GameController* gc = GameController::gameController.get();
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return gc->confBox.get() != nullptr; }, 600));
+    ASSERT_TRUE(gc->confBox->GetChild(2)->GetChild(1)->GetComponent<Button>()->Press());
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return TitleScreenController::titleScreen->continueShown(); }, 300));
+    ASSERT_TRUE(ui::ClickPath(w, "Canvas/ContinueButton"));
+    walk.w.Frames(1);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::kMainMenu);
+    walk.tm = TutorialManager::tm.get();
+    TutorialManager& tm = *walk.tm;
+    EXPECT_EQ(tm.tutorialStage, 0);
+    walk.TalkThrough();
+
+    // The map: the area, then the first stage's GO.
+    walk.Tap("Canvas/Buttons/WorldMapButton");
+    ASSERT_EQ(w.activeSceneIndex(), scenes::kWorldMap);
+    EXPECT_EQ(walk.Popup(), "Tap on an area on the map to select a stage");
+    EXPECT_TRUE(tm.pointerInstance());
+    walk.Tap("Canvas/MapView/Map/World1");
+    EXPECT_EQ(tm.tutorialStage, 1);
+    EXPECT_EQ(walk.Popup(), "Tap 'GO!' to start stage 1-1");
+    EXPECT_FALSE(tm.BlockerShown()) << "the blocker only placed the pointer";
+    walk.w.Frames(90, false);
+    walk.Tap("Canvas/Panel/Stages/Stage1Button");
+    walk.w.Frames(1, false);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::Stage(1));
+    EXPECT_EQ(tm.tutorialStage, 2);
+    EXPECT_TRUE(tm.tutorialMode);
+
+    // The first battle: the skill, the global cooldown, the attack bar, the combo, the speed.
+    ASSERT_TRUE(walk.WaitForStage(3));
+    EXPECT_EQ(walk.Popup(), "You've been given a Knight to start off. His first skill will stun the enemy. Try Using it!");
+    EXPECT_TRUE(tm.BlockerShown());
+    EXPECT_FALSE(walk.FirstHeroElement(2)->activeSelf()) << "the second skill comes later";
+    walk.Tap(walk.FirstHeroElement(1));
+    EXPECT_GE(tm.tutorialStage, 4);
+    ASSERT_TRUE(walk.WaitForStage(5));
+    EXPECT_EQ(walk.Popup(), "After using a skill you can not use another skill for 1 second of battle.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 6);
+    EXPECT_EQ(walk.Popup(), "Each Skill also has a period of time before it can be used again.");
+    walk.w.Frames(30, false);
+    EXPECT_TRUE(GameController::frozen) << "held while the pop-up is read";
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 7);
+    ASSERT_TRUE(walk.WaitForStage(8));
+    EXPECT_EQ(walk.Popup(),
+              "The Yellow bar above your character is his attack bar. When it is full he will perform an auto attack.");
+    walk.TapOk();
+    ASSERT_EQ(tm.tutorialStage, 9);
+    walk.w.Frames(2, false);
+    EXPECT_TRUE(walk.FirstHeroElement(2)->activeSelf());
+    walk.Tap(walk.FirstHeroElement(2));
+    EXPECT_EQ(tm.tutorialStage, 10);
+    ASSERT_TRUE(walk.WaitForStage(11));
+    EXPECT_EQ(walk.Popup(), "You can change the speed of battle with this button. x1 is reccommended for beginners.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 12);
+    EXPECT_FALSE(tm.BlockerShown());
+
+    // The store and party-menu steps live on screens of their own; the walk takes up the
+    // tutorial again at the ultimate's battle, with the stages its record would then hold.
+    PartyManager* pm = PartyManager::pm.get();
+    pm->levelsCleared = 4;
+    tm.tutorialStage = 28;
+    tm.upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    walk.w.Frames(60 * 20, false);
+    w.LoadSceneNow(scenes::kWorldMap);
+    walk.w.Frames(1, false);
+    walk.Tap("Canvas/MapView/Map/World1");
+    walk.w.Frames(90, false);
+    walk.Tap("Canvas/Panel/Stages/Stage5Button");
+    walk.w.Frames(1, false);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::Stage(5));
+    StoryManager* sm = StoryManager::sm.get();
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return sm->peopleAreTalkingDammit; }, 60 * 10, false)) << "the story starts at 4 s";
+    walk.TalkThrough();
+    ASSERT_TRUE(walk.WaitForStage(29, 10));
+    EXPECT_EQ(walk.Popup(),
+              "You can now use an ultimate attack. The red guage at the bottom of the screen will fill up from auto attacks "
+              "and using skills.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 30);
+    SpellBarManager* bar = w.FindWithTag("SpellBarManager")->GetComponent<SpellBarManager>();
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return bar->ultimateButton->activeSelf(); }, 60 * 10, false))
+        << "the gauge fills until the button shows";
+    walk.w.Frames(1, false);
+    EXPECT_EQ(walk.Popup(), "The attack will launch one skill from each member on the team. Use it to down an enemy fast. ");
+    EXPECT_TRUE(tm.BlockerShown());
+    walk.w.Frames(1, false);
+    walk.Tap(bar->ultimateButton.get());
+    EXPECT_EQ(tm.tutorialStage, 31);
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return !bar->ultimateButton->activeSelf(); }, 60 * 5, false))
+        << "the ultimate is cast";
+    EXPECT_EQ(bar->ultimatePoints, 0);
+}
+
+TEST(TutorialWalk, AFreshRecordIsLedThroughTheFirstBattleAndToTheUltimate) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        WalkTheTutorial();
+    }
+}
