@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
         // Logic at a fixed 60 Hz with a capped catch-up; drawing in between.
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
-        auto lastDrawn = last - std::chrono::seconds(1);
+        const auto began = last;
+        DrawPacer pacer;
         double lag = 0;
         // The game itself may end the program (the erase of the saved data does).
         while (!g_stop && !Application::quitRequested() && renderer->PumpEvents(world)) {
@@ -235,13 +236,7 @@ int main(int argc, char** argv) {
                 lag -= kStep;
             }
             // Drawing keeps to the frame rate the game asked for (the intro sets 30).
-            const int fps = Application::targetFrameRate;
-            if (fps > 0 && now - lastDrawn < std::chrono::duration<double>(1.0 / fps)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
-            }
-            lastDrawn = now;
-            renderer->Render(world);
+            if (pacer.Due(std::chrono::duration<double>(now - began).count())) renderer->Render(world);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }

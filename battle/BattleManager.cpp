@@ -29,6 +29,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/TextFormat.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/WorldCanvas.hpp"
 
@@ -113,11 +114,6 @@ bool StoryHoldsTheBattle() {
     return sm && sm->peopleAreTalkingDammit;
 }
 
-std::string TwoDigits(int value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", value);
-    return buf;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start
@@ -381,16 +377,33 @@ void BattleManager::Update() {
         }
 }
 
-std::string BattleManager::FightClockText(float seconds) {
+namespace {
+void AppendFightClock(std::string& out, float seconds) {
     // One floored count of whole seconds gives both parts, so the clock never reads ":60".
     int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
-    return "Time: " + TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
+    out += "Time: ";
+    ui::AppendTwoDigits(out, whole / 60);
+    out += ':';
+    ui::AppendTwoDigits(out, whole % 60);
+}
+}  // namespace
+
+std::string BattleManager::FightClockText(float seconds) {
+    std::string text;
+    AppendFightClock(text, seconds);
+    return text;
 }
 
 void BattleManager::UpdateFightClock() {
     GameController* gc = Controller();
     if (gc && gc->inCombat) fightTimer += world().deltaTime();
-    if (Text* t = enemyText.get()) t->text = FightClockText(fightTimer);
+    if (Text* t = enemyText.get()) {
+        // Built in one buffer each frame; the label's own keeps its place.
+        thread_local std::string clock;
+        clock.clear();
+        AppendFightClock(clock, fightTimer);
+        ui::SetInPlace(t->text, clock);
+    }
 }
 
 void BattleManager::UpdateOnlineNames() {
@@ -480,7 +493,12 @@ void BattleManager::UpdateHealthLabel() {
             cur = ph->currentHealth;
             max = ph->startingHealth;
         }
-        label->text = std::to_string(cur) + "/" + std::to_string(max);
+        thread_local std::string amounts;
+        amounts.clear();
+        ui::AppendInt(amounts, cur);
+        amounts += '/';
+        ui::AppendInt(amounts, max);
+        ui::SetInPlace(label->text, amounts);
     } else {
         label->text.clear();
     }
@@ -489,11 +507,12 @@ void BattleManager::UpdateHealthLabel() {
     Vector2 labelAt;
     bool placed = false;
     Rect frame{};
+    ui::WorldCanvasPlacer placer(*cam);
     for (Canvas* c : t->GetComponentsInChildren<Canvas>()) {
         if (c->renderMode != RenderMode::WorldSpace) continue;
         for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>()) {
             Rect r;
-            if (!g->enabled() || !ui::WorldCanvasRectOnScreen(*cam, g->gameObject(), r)) continue;
+            if (!g->enabled() || !placer.RectOnScreen(g->gameObject(), r)) continue;
             if (!placed) frame = r;
             const float right = std::max(frame.x + frame.width, r.x + r.width);
             const float top = std::max(frame.y + frame.height, r.y + r.height);

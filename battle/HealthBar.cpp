@@ -119,9 +119,11 @@ CameraAxes AxesOf(const GameObject* cam) {
             cam ? cam->transform.forward() : Vector3::forward()};
 }
 
-// Every frame's area once, so the rays of one frame's spacing share the work.
-std::vector<FrameArea> FrameAreas(World& world) {
-    std::vector<FrameArea> out;
+// Every frame's area once, so the rays of one frame's spacing share the work. The list lives
+// until the next call (one buffer, so a frame's spacing does not allocate).
+const std::vector<FrameArea>& FrameAreas(World& world) {
+    thread_local std::vector<FrameArea> out;
+    out.clear();
     for (AdjustHealthFrameHeight* other : world.FindObjectsOfType<AdjustHealthFrameHeight>()) {
         GameObject* g = other->gameObject();
         GameObject* frame = g->parent();
@@ -188,7 +190,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 toCamera = (cam->transform.position() - pos).normalized();
     const Vector3 origin = pos - a.up() * (0.09f * factor);
     // Nothing moves between the two rays, so they share one look at the frames.
-    const std::vector<FrameArea> areas = FrameAreas(world());
+    const std::vector<FrameArea>& areas = FrameAreas(world());
     const CameraAxes axes = AxesOf(cam);
     GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;

@@ -17,6 +17,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/TextFormat.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellButtonGeneric) {
@@ -65,7 +66,8 @@ BaseCharacterClass* ClassByName(const GameObject* hero) {
     auto* stats = hero->GetComponent<Character1Stats>();
     if (!stats) return nullptr;
     using H = spelltable::HeroClass;
-    static const std::pair<const char*, H> kNames[] = {
+    // Held as strings: a name of another length is passed over without reading it.
+    static const std::pair<std::string, H> kNames[] = {
         {"Knight", H::Knight}, {"Priest", H::Priest}, {"Berserker", H::Berserker}, {"Mage", H::Mage},
         {"Archer", H::Archer}, {"Monk", H::Monk},     {"Frost Mage", H::FrostMage}, {"Paladin", H::Paladin},
     };
@@ -209,9 +211,16 @@ void SpellButtonGeneric::Update() {
     if (Text* label = uniqueNameText.get(); label && hero) {
         auto* stats = hero->GetComponent<Character1Stats>();
         auto* health = hero->GetComponent<PlayerCharHealth>();
-        label->text = "<line-height=0><align=left>" + (stats ? stats->uniqueName : std::string()) + "\n" +
-                      "<line-height=1em><align=right>" + std::to_string(health ? health->currentHealth : 0) + "/" +
-                      std::to_string(health ? health->startingHealth : 0) + " ";
+        // Rebuilt every frame in one buffer: the label changes whenever the health does.
+        thread_local std::string line;
+        line.assign("<line-height=0><align=left>");
+        if (stats) line += stats->uniqueName;
+        line += "\n<line-height=1em><align=right>";
+        ui::AppendInt(line, health ? health->currentHealth : 0);
+        line += '/';
+        ui::AppendInt(line, health ? health->startingHealth : 0);
+        line += ' ';
+        ui::SetInPlace(label->text, line);
     }
     if (EnemiesExist()) {
         if (activated && (HeroStunned() || HeroFallen())) {

@@ -6,6 +6,7 @@
 #include "core/PartyManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MapController) {
@@ -87,8 +88,8 @@ void MapController::SetPosition(Vector3 p) {
 }
 
 void MapController::Start() {
-    // The window takes the mouse; touches reach us as the same pointer.
-    touchScreen = false;
+    // Either way touches reach us as the pointer; the device's kind comes from the settings.
+    touchScreen = world().services().settings.touchScreen;
     startY = position().y;
     if (HardMode())
         if (Text* label = difText.get()) label->text = "Hard";

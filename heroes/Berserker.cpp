@@ -79,13 +79,11 @@ bool Berserker::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float
 }
 
 void Berserker::BerserkingAttackRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(BerserkingAttack(std::move(multipliers)));
+    StartRemoteSpell(&Berserker::BerserkingAttack, std::move(multipliers));
 }
 
 void Berserker::CleaveRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Cleave(std::move(multipliers)));
+    StartRemoteSpell(&Berserker::Cleave, std::move(multipliers));
 }
 
 void Berserker::PowerUpRPC() { StartRoutine(PowerUp()); }
@@ -98,16 +96,14 @@ void Berserker::PhysicalHitAt(GameObject* unit) {
 }
 
 Routine Berserker::AutoAttack(int32_t magnitude) {
-    Ref<Berserker> self = this;
     if (!target) co_return;
     BattleLock lock;
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     targetPos = StepInPosition();
     co_await Wait(0.3);
-    if (!self) co_return ReleaseWithoutHero(lock);
     Fire("1SwordAttack");
     co_await Wait(0.2);
-    if (!self) co_return ReleaseWithoutHero(lock);
     PlayVoiceClip(1);
     if (GameObject* t = target.get()) {
         int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
@@ -118,36 +114,31 @@ Routine Berserker::AutoAttack(int32_t magnitude) {
     PlayEffectClip(1);
     GainAttackPoint();
     co_await Wait(0.3);
-    if (!self) co_return ReleaseWithoutHero(lock);
     // It walks back while the battle goes on.
     targetPos = startPosition;
     lock.Release();
 }
 
 Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
-    Ref<Berserker> self = this;
     const int32_t recoil = Recoil();
     const int32_t berserk = BerserkDamage();
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     Announce("Berserk");
     const bool combo = InComboWindow();
     if (combo && !Ulting()) FocusOn(gameObject());
     Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target) {
         PointCameraAt(target.get());
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
         targetPos = StepInPosition();
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("1SwordAttack");
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
         PlayVoiceClip(2);
         if (GameObject* t = target.get()) {
             PhysicalHitAt(t);
@@ -167,26 +158,21 @@ Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
                 }
         }
         co_await Wait(0.4);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     if (target && combo) {
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
         targetPos = StepInPosition();
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit(multipliers, 1)) OnHitEffects(target.get());
         swingTimer = 0.0f;
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     // A Berserker that fell stays where it is.
     if (PlayerCharHealth* health = OwnHealth(); !health || health->currentHealth > 0) targetPos = startPosition;
     co_await Wait(1.0);
-    if (!self) co_return ReleaseWithoutHero(lock);
     ReleaseLock(lock);
 }
 
@@ -207,7 +193,6 @@ void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multiplier
 }
 
 Routine Berserker::Cleave(std::vector<float> multipliers) {
-    Ref<Berserker> self = this;
     const int32_t damage = CleaveDamage();
     targets.clear();
     if (VersusBattle()) {
@@ -217,22 +202,20 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
     }
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     Announce("Cleave");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
     Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target) {
         PointCameraAt(target.get());
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         PlayVoiceClip(1);
         PlayEffectClip(3);
         Transform& me = gameObject()->transform;
@@ -241,15 +224,12 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
         const bool versus = target && !target->GetComponent<EnemyHealth>();
         CleaveSweep(damage, multipliers, versus);
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         CleaveSweep(damage, multipliers, versus);
         PlayVoiceClip(2);
         PlayEffectClip(3);
         co_await Wait(0.1);
-        if (!self) co_return ReleaseWithoutHero(lock);
     } else {
         co_await Wait(0.1);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     // The follow-up may find a new target when the sweeps felled the old one.
@@ -262,20 +242,18 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
         // Struck from where it stands.
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit(multipliers, 4)) OnHitEffects(target.get());
         swingTimer = 0.0f;
     }
     co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
     targetPos = startPosition;
     ReleaseLock(lock);
 }
 
 Routine Berserker::PowerUp() {
-    Ref<Berserker> self = this;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     Announce("Rage");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
@@ -283,35 +261,18 @@ Routine Berserker::PowerUp() {
     Effect(castingRing, me.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing), gameObject());
     if (target && combo) ComboMarker(comboText);
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
     Effect(powerUpSpell, gameObject()->transform.position(), gameObject()->transform.rotation(), gameObject());
     lock.Take();
     co_await Wait(1.8);
-    if (!self) co_return ReleaseWithoutHero(lock);
     StartRoutine(Buff());
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
 
-    if (target && combo) {
-        StartComboAttack();
-        FocusOn(target.get());
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        Fire("Attack");
-        co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        if (ComboHit({}, 0)) OnHitEffects(target.get());
-        swingTimer = 0.0f;
-    }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
-    co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
-    ReleaseLock(lock);
+    if (target && combo) StartComboAttack();
+    co_await ComboStrikeAndReturn(combo, lock, {}, 0);
 }
 
 Routine Berserker::Buff() {
+    co_await TieTo(gameObject());  // ends with its hero
     Ref<GameObject> me = gameObject();
     BuffManager* buffs = BuffManager::Of(*gameObject());
     if (!buffs) co_return;
@@ -321,6 +282,5 @@ Routine Berserker::Buff() {
     buffs->bonusAttackPower = 15;
     for (int32_t i = 0; i < RageStacks(); ++i) StartRoutine(buffs->Enrage(duration, me));
     co_await Wait(0.3);
-    if (!me) co_return;
     if (BuffManager* still = BuffManager::Of(*me)) StartRoutine(still->WeakenDebuff(duration, me, armorLoss));
 }

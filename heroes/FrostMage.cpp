@@ -166,16 +166,9 @@ Routine FrostMage::Fireball(std::vector<float> multipliers) {
         if (InComboWindow()) spellsteps::Camera(world(), CameraModes::SpellView, target.get());
         co_await Wait(0.3);
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(roll(0) * static_cast<float>(combo));
-        Frostball(target.get(), combo, 2, false);
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow())
+        co_await spellsteps::ComboFollowUp(*this, multipliers, 0, online,
+                                           [this](int32_t combo) { Frostball(target.get(), combo, 2, false); });
     co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
@@ -234,16 +227,9 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
                     if (BuffManager* buffs = BuffManager::Of(*still)) StartRoutine(buffs->Stun(2, still));
         }
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(spellrolls::At(multipliers, 6) * static_cast<float>(combo));
-        Frostball(target.get(), combo, 0, true);
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow())
+        co_await spellsteps::ComboFollowUp(*this, multipliers, 6, online,
+                                           [this](int32_t combo) { Frostball(target.get(), combo, 0, true); });
     co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }

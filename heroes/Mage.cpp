@@ -90,16 +90,7 @@ Routine Mage::Cyclone(std::vector<float> multipliers) {
         co_await Wait(0.2);
         co_await Wait(0.3);
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
-        Projectile(fireBall, target.get(), combo, true);
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow()) co_await FireballFollowUp(multipliers, online);
     co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
@@ -176,21 +167,16 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
         if (GameObject* t = target.get()) OnHitEffects(t);
         co_await Wait(0.1);
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
-        if (GameObject* bolt = Projectile(fireBall, target.get(), combo, false))
-            if (auto* e = bolt->GetComponent<Explosion>()) {
-                e->dot = dotDamage / 2;
-                e->dotDuration = 4;
-                e->baseChar = nullptr;
-            }
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow())
+        // The follow-up's fireball burns for half the spread's damage, over 4 s, of no caster.
+        co_await spellsteps::ComboFollowUp(*this, multipliers, 6, online, [this, dotDamage](int32_t combo) {
+            if (GameObject* bolt = Projectile(fireBall, target.get(), combo, false))
+                if (auto* e = bolt->GetComponent<Explosion>()) {
+                    e->dot = dotDamage / 2;
+                    e->dotDuration = 4;
+                    e->baseChar = nullptr;
+                }
+        });
     co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }

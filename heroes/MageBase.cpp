@@ -111,17 +111,11 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
             co_await Wait(0.1);
         }
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        if (!olderCopy_) Voice(2);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(Roll(multipliers, 6, online) * static_cast<float>(combo));
-        Projectile(shock, target.get(), combo, false);
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow())
+        co_await spellsteps::ComboFollowUp(*this, multipliers, 6, online, [this](int32_t combo) {
+            if (!olderCopy_) Voice(2);
+            Projectile(shock, target.get(), combo, false);
+        });
     co_await Wait(2.0);
     spellsteps::Unlock(world(), lock);
 }
@@ -163,21 +157,17 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
             spellsteps::Camera(world(), CameraModes::SpellView, target.get());
         co_await Wait(0.3);
     }
-    if (target && InComboWindow()) {
-        swingTimer = 0.0f;
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        int32_t combo = ComboDamage();
-        if (online) combo = RoundToInt(Roll(multipliers, 0, online) * static_cast<float>(combo));
-        Projectile(fireBall, target.get(), combo, true);
-        co_await Wait(0.3);
-    }
+    if (target && InComboWindow()) co_await FireballFollowUp(multipliers, online);
     co_await Wait(1.0);
     spellsteps::Unlock(world(), lock);
 }
 
 // ---------------------------------------------------------------- the whirlwind
+
+Routine MageBase::FireballFollowUp(const std::vector<float>& multipliers, bool online) {
+    return spellsteps::ComboFollowUp(*this, multipliers, 0, online,
+                                     [this](int32_t combo) { Projectile(fireBall, target.get(), combo, true); });
+}
 
 Routine MageBase::Cyclonezzz() { return spellsteps::Whirlwind(this, CycloneTick(), cyclone, castingRing); }
 

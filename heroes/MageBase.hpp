@@ -58,6 +58,8 @@ protected:
     int32_t AP() const;
     // A fireball or shock projectile 0.5 above the caster, with its rotation, at a unit.
     GameObject* Projectile(const Prefab& projectile, GameObject* at, int32_t damage, bool burn);
+    // The combo follow-up of the Fireball and the Explosion: a second burning fireball.
+    Routine FireballFollowUp(const std::vector<float>& multipliers, bool online);
     // voiceSoundN on the voice channel, attackSoundN on the effects channel.
     void Voice(int n);
     void AttackSound(int n);

@@ -77,13 +77,32 @@ bool MeleeHero::Ulting() const {
     return gc && gc->ulting;
 }
 
-void MeleeHero::ReleaseWithoutHero(BattleLock& lock) {
-    if (BattleLock::UltimateRuns()) {
-        lock.HandOver();  // the ultimate releases lock and camera itself
-        return;
+Routine MeleeHero::ComboStrikeAndReturn(bool combo, BattleLock& lock, std::vector<float> multipliers,
+                                        size_t rollIndex) {
+    if (target && combo) {
+        FocusOn(target.get());
+        targetPos = StepInPosition();
+        co_await Wait(0.2);
+        Fire("Attack");
+        co_await Wait(0.5);
+        if (ComboHit(multipliers, rollIndex)) OnHitEffects(target.get());
+        swingTimer = 0.0f;
     }
-    lock.Release();
-    if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+    co_await Wait(0.4);
+    ReleaseLock(lock);
+}
+
+std::function<void()> MeleeHero::GiveBackWithoutHero(BattleLock& lock) {
+    return [&lock] {
+        if (BattleLock::UltimateRuns()) {
+            lock.HandOver();  // the ultimate releases lock and camera itself
+            return;
+        }
+        lock.Release();
+        if (MainCamera* camera = MainCamera::Find(World::Current())) camera->cameraMode = CameraModes::Manual;
+    };
 }
 
 bool MeleeHero::SameSide(const GameObject& a, const GameObject& b) {

@@ -3,16 +3,19 @@
 // banner, the camera, the spell effects, the combo follow-up hit and the release of the lock.
 //
 // A spell routine may be hosted by another component (the ultimate starts it on the game
-// controller). The Monk's routines are tied to their hero, so the engine ends them once it is
-// gone; the Berserker's and the Paladin's check their hero after every wait and end through
-// ReleaseWithoutHero, which also gives the camera back.
+// controller). Every spell is tied to its hero, so the engine ends it once the hero is gone; the
+// Berserker's and the Paladin's then give back their hold and the camera (GiveBackWithoutHero).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/SpellRolls.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
+#include "platform/engine/Routine.hpp"
 
 class PlayerCharHealth;
 
@@ -47,8 +50,21 @@ protected:
     void Fire(const std::string& trigger) { Trigger(trigger); }
     PlayerCharHealth* OwnHealth() const;
     bool Ulting() const;
-    // The release step when the hero left the field during its spell.
-    static void ReleaseWithoutHero(BattleLock& lock);
+    // A spell call from the other side of an online battle: the cast's rolls are checked (a
+    // malformed call is dropped) and the spell starts on this hero.
+    template <class Hero>
+    void StartRemoteSpell(Routine (Hero::*spell)(std::vector<float>), std::vector<float> multipliers) {
+        if (!spellrolls::AcceptRemote(multipliers)) return;
+        StartRoutine((static_cast<Hero*>(this)->*spell)(std::move(multipliers)));
+    }
+    // The end of a self-buff spell, awaited by it: in a combo (with a target) the camera frames the
+    // target, the hero steps in, swings 0.2 s later and strikes the combo hit 0.5 s after that
+    // (roll rollIndex), emptying its swing timer; then it is back at its start at once, and 0.4 s
+    // later the spell's lock is released.
+    Routine ComboStrikeAndReturn(bool combo, BattleLock& lock, std::vector<float> multipliers, size_t rollIndex);
+    // The end hook of a spell tied to its hero: when the hero left the field during the spell,
+    // the hold is released (or handed to the running ultimate) and the camera goes back to manual.
+    static std::function<void()> GiveBackWithoutHero(BattleLock& lock);
     // Both sides of a versus battle are told apart by who owns each hero (offline: one side).
     static bool SameSide(const GameObject& a, const GameObject& b);
 };

@@ -92,43 +92,37 @@ bool Paladin::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> 
 }
 
 void Paladin::HolySwordRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(HolySword(std::move(multipliers)));
+    StartRemoteSpell(&Paladin::HolySword, std::move(multipliers));
 }
 
 void Paladin::DefendRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Defend(std::move(multipliers)));
+    StartRemoteSpell(&Paladin::Defend, std::move(multipliers));
 }
 
 void Paladin::MagicZoneRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(MagicZone(std::move(multipliers)));
+    StartRemoteSpell(&Paladin::MagicZone, std::move(multipliers));
 }
 
 Routine Paladin::HolySword(std::vector<float> multipliers) {
-    Ref<Paladin> self = this;
     const int32_t damage = HolySwordDamage(target.get());
     const int32_t healing = damage / 2;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     Announce("Holy Sword");
     const bool combo = InComboWindow();
     if (combo && !Ulting()) FocusOn(gameObject());
     Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
 
     if (target) {
         PointCameraAt(target.get());
         targetPos = StepInPosition();
         co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
         Fire("Attack");
         PlayVoiceClip(2);
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         GameObject* t = target.get();
         if (t) {
             Strike(t, RoundToInt(Roll(multipliers, 0) * static_cast<float>(damage)));
@@ -139,33 +133,29 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
         if (t) OnHitEffects(t);
         PlayEffectClip(2);
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
 
     if (target && combo) {
         targetPos = StepInPosition();
         Fire("Attack");
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
         if (ComboHit(multipliers, 1)) OnHitEffects(target.get());
         PlayVoiceClip(2);
         swingTimer = 0.0f;
         co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
     targetPos = startPosition;
     gameObject()->transform.SetPosition(startPosition);
     co_await Wait(0.3);
-    if (!self) co_return ReleaseWithoutHero(lock);
     ReleaseLock(lock);
 }
 
 bool Paladin::SwapToFront() { return tank_swap::SwapToFront(*this); }
 
 Routine Paladin::Defend(std::vector<float> multipliers) {
-    Ref<Paladin> self = this;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     if (gameObject()->childCount() > 0)
         if (BuffManager* buffs = BuffManager::Of(*gameObject())) buffs->bonusArmor = ProtectFirstBonus();
     Announce("Protect");
@@ -175,39 +165,20 @@ Routine Paladin::Defend(std::vector<float> multipliers) {
            gameObject());
     if (target && combo) ComboMarker(comboText);
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
     if (SwapToFront()) {
         co_await Wait(0.3);
-        if (!self) co_return ReleaseWithoutHero(lock);
     }
     Fire("Defend");
     co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
     Transform& me = gameObject()->transform;
     Effect(defendSpell, me.position() + me.up() / 2.0f, me.rotation(), gameObject());
     lock.Take();
     co_await Wait(1.8);
-    if (!self) co_return ReleaseWithoutHero(lock);
     StartRoutine(Buff());
     PlayEffectClip(3);
     if (target && combo) StartComboAttack();
 
-    if (target && combo) {
-        FocusOn(target.get());
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        Fire("Attack");
-        co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        if (ComboHit(multipliers, 2)) OnHitEffects(target.get());
-        swingTimer = 0.0f;
-    }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
-    co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
-    ReleaseLock(lock);
+    co_await ComboStrikeAndReturn(combo, lock, multipliers, 2);
 }
 
 Routine Paladin::Buff() {
@@ -221,9 +192,9 @@ Routine Paladin::Buff() {
 }
 
 Routine Paladin::MagicZone(std::vector<float> multipliers) {
-    Ref<Paladin> self = this;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
+    co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     int32_t shieldAmount = BarrierAmount();
     Announce("Magic Barrier");
     const bool combo = InComboWindow();
@@ -232,10 +203,8 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
            gameObject());
     if (target && combo) ComboMarker(comboText);
     co_await Wait(0.5);
-    if (!self) co_return ReleaseWithoutHero(lock);
     Fire("Defend");
     co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
 
     // Only this side's standing barrier is taken over; the other side's stays theirs.
     if (::MagicZone* previous = ::MagicZone::ForSide(world(), *gameObject())) {
@@ -256,25 +225,9 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
     PlayVoiceClip(2);
     lock.Take();
     co_await Wait(1.8);
-    if (!self) co_return ReleaseWithoutHero(lock);
     if (target && combo) StartComboAttack();
 
-    if (target && combo) {
-        FocusOn(target.get());
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        Fire("Attack");
-        co_await Wait(0.5);
-        if (!self) co_return ReleaseWithoutHero(lock);
-        if (ComboHit(multipliers, 2)) OnHitEffects(target.get());
-        swingTimer = 0.0f;
-    }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
-    co_await Wait(0.4);
-    if (!self) co_return ReleaseWithoutHero(lock);
-    ReleaseLock(lock);
+    co_await ComboStrikeAndReturn(combo, lock, multipliers, 2);
 }
 
 // ---------------------------------------------------------------- tank swap

@@ -4,6 +4,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellRolls.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -58,6 +59,18 @@ void EndUltimate(World& world) {
     }
     BattleLock::Unfreeze();
     Camera(world, CameraModes::Manual);
+}
+
+Routine ComboFollowUp(BaseCharacterClass& hero, const std::vector<float>& multipliers, size_t rollIndex, bool online,
+                      std::function<void(int32_t comboDamage)> strike) {
+    hero.swingTimer = 0.0f;
+    co_await Wait(0.2);
+    if (Animator* a = hero.anim.get()) a->SetTrigger("Attack");
+    co_await Wait(0.3);
+    int32_t combo = hero.ComboDamage();
+    if (online) combo = RoundToInt(spellrolls::At(multipliers, rollIndex) * static_cast<float>(combo));
+    strike(combo);
+    co_await Wait(0.3);
 }
 
 Routine Whirlwind(Ref<BaseCharacterClass> hero, int32_t tick, Prefab cyclone, Prefab castingRing) {

@@ -2,7 +2,11 @@
 // Steps the ranged heroes' spell routines share. A spell routine may run on another host than
 // its hero (the ultimate runs some on the game controller), so it ties itself to its hero: the
 // engine ends it once the hero is gone, and its lock gives the battle back.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/MainCamera.hpp"
 #include "platform/engine/Content.hpp"
@@ -30,6 +34,12 @@ void Camera(World& world, CameraModes mode, GameObject* target = nullptr);
 // The spell's release: unless the ultimate runs (it releases both itself), the spell's lock is
 // cleared and the camera is the player's again.
 void Unlock(World& world, BattleLock& lock);
+
+// A spell's combo follow-up, awaited by the spell: the hero's swing timer empties; 0.2 s later
+// it swings, and 0.3 s after that strike gets the combo damage (online scaled by roll rollIndex
+// of the cast); then 0.3 s.
+Routine ComboFollowUp(BaseCharacterClass& hero, const std::vector<float>& multipliers, size_t rollIndex, bool online,
+                      std::function<void(int32_t comboDamage)> strike);
 
 // The end of the ultimate that the casters' whirlwind calls: the game controller's EndUlt
 // (without a controller, the lock and the camera are released).

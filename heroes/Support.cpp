@@ -129,18 +129,15 @@ bool Support::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> 
 }
 
 void Support::GuardianRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Guardian(std::move(multipliers)));
+    StartRemoteSpell(&Support::Guardian, std::move(multipliers));
 }
 
 void Support::SupportBuffRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(SupportBuff(std::move(multipliers)));
+    StartRemoteSpell(&Support::SupportBuff, std::move(multipliers));
 }
 
 void Support::IronFistRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(IronFist(std::move(multipliers)));
+    StartRemoteSpell(&Support::IronFist, std::move(multipliers));
 }
 
 Routine Support::Guardian(std::vector<float> multipliers) {

@@ -14,3 +14,11 @@ struct ApplicationReset {
     }
 };
 PB_STATIC_RESET([] { ApplicationReset::Run(); });
+
+bool DrawPacer::Due(double now) {
+    const int fps = Application::targetFrameRate;
+    if (drawn_ && fps > 0 && now - lastDrawn_ < 1.0 / fps) return false;
+    drawn_ = true;
+    lastDrawn_ = now;
+    return true;
+}

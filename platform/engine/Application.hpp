@@ -20,3 +20,15 @@ public:
     // 0 (silent) .. 1 (full).
     static WorldLocal<float> volume;
 };
+
+// When the window's loop draws: at most Application::targetFrameRate frames a second, every
+// pass when no rate is set. Times are seconds on a steady clock. Runs without a window (headless,
+// a fixed number of frames, a script) are never held back by it.
+class DrawPacer {
+public:
+    bool Due(double now);
+
+private:
+    double lastDrawn_ = 0;
+    bool drawn_ = false;
+};

@@ -31,9 +31,19 @@ void Input::PointerUp(Vector2 position) {
     }
 }
 
+void Input::KeyDown(const std::string& name) {
+    if (keysHeld_.insert(name).second) keysDown_.insert(name);
+}
+
+void Input::KeyUp(const std::string& name) {
+    if (keysHeld_.erase(name) > 0) keysUp_.insert(name);
+}
+
 void Input::BeginFrame() {
     down_ = false;
     up_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_)
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;

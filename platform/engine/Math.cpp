@@ -1,5 +1,7 @@
 #include "platform/engine/Math.hpp"
 
+#include <algorithm>
+
 namespace {
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 constexpr float kRad2Deg = 180.0f / 3.14159265358979f;
@@ -57,3 +59,64 @@ Vector3 Quaternion::eulerAngles() const {
     auto wrap = [](float a) { return a < 0 ? a + 360.0f : a; };
     return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
+
+Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
+    const Vector2 d = target - current;
+    const float squared = d.x * d.x + d.y * d.y;
+    if (squared == 0.0f || (maxDelta >= 0.0f && squared <= maxDelta * maxDelta)) return target;
+    const float dist = std::sqrt(squared);
+    return {current.x + d.x / dist * maxDelta, current.y + d.y / dist * maxDelta};
+}
+
+Quaternion Quaternion::normalized() const {
+    const float m = std::sqrt(Dot(*this, *this));
+    if (m < 1e-5f) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    const float dot = std::min(std::fabs(Dot(a, b)), 1.0f);
+    // Rotations this close count as equal: acos near 1 is all rounding.
+    if (dot > 1.0f - 1e-6f) return 0.0f;
+    return std::acos(dot) * 2.0f * kRad2Deg;
+}
+
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+    float dot = Dot(a, b);
+    if (dot < 0.0f) {
+        // q and -q are one rotation: take the shorter way round.
+        b = {-b.x, -b.y, -b.z, -b.w};
+        dot = -dot;
+    }
+    float wa = 1.0f - t;
+    float wb = t;
+    if (dot < 0.9995f) {
+        const float theta = std::acos(dot);
+        const float sinTheta = std::sin(theta);
+        wa = std::sin((1.0f - t) * theta) / sinTheta;
+        wb = std::sin(t * theta) / sinTheta;
+    }
+    // Nearly equal rotations blend linearly; both ways end normalized.
+    return Quaternion{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}.normalized();
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    const float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+namespace Mathf {
+float Repeat(float t, float length) {
+    if (length <= 0.0f) return 0.0f;
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
+
+float PingPong(float t, float length) {
+    if (length <= 0.0f) return 0.0f;
+    t = Repeat(t, length * 2.0f);
+    return length - std::fabs(t - length);
+}
+}  // namespace Mathf

@@ -11,6 +11,10 @@ struct Vector2 {
     friend constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
     friend constexpr bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+    float magnitude() const { return std::sqrt(x * x + y * y); }
+    // Moves from current towards target by at most maxDelta, never overshooting (a negative
+    // maxDelta moves away).
+    static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta);
 };
 
 struct Vector3 {
@@ -62,6 +66,15 @@ struct Quaternion {
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     Vector3 eulerAngles() const;
+    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // The angle in degrees between two rotations (0 for rotations all but equal).
+    static float Angle(Quaternion a, Quaternion b);
+    // Along the shorter arc from a to b; t is clamped to [0, 1]. The result is normalized.
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    // Turns from towards to by at most maxDegrees, never overshooting.
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    Quaternion normalized() const;
     // Inline: the transforms call these many times a frame.
     friend Quaternion operator*(Quaternion a, Quaternion b) {
         return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
@@ -94,3 +107,11 @@ float RoundHalfEven(float value);
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+
+// Scalar helpers in single precision.
+namespace Mathf {
+// t wrapped into [0, length): Repeat(7, 5) = 2, Repeat(-1, 5) = 4.
+float Repeat(float t, float length);
+// t bouncing between 0 and length: 0 up to length and back down, repeating.
+float PingPong(float t, float length);
+}  // namespace Mathf

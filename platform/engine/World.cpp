@@ -772,7 +772,7 @@ RoutineHandle World::StartRoutine(Component* host, Routine routine) {
 
 void World::ResumeEntry(RoutineEntry& e) {
     e.running = true;
-    e.handle.resume();
+    e.handle.promise().Next().resume();
     e.running = false;
     auto& promise = e.handle.promise();
     if (promise.exception) {
@@ -836,11 +836,14 @@ void World::ReleaseEntry(RoutineEntry& e) {
 }
 
 namespace {
-bool TiesHold(const detail::RoutineEntry& e) {
-    if (!e.handle) return true;
-    for (const RoutineTie& tie : e.handle.promise().ties)
-        if (tie.gone(tie.what.get())) return false;
-    return true;
+// The first tie whose object is gone, or none: the routine's own, then those of the
+// sub-routines it awaits.
+RoutineTie* BrokenTie(const detail::RoutineEntry& e) {
+    if (!e.handle) return nullptr;
+    for (Routine::Handle frame = e.handle; frame; frame = frame.promise().awaiting)
+        for (RoutineTie& tie : frame.promise().ties)
+            if (tie.gone(tie.what.get())) return &tie;
+    return nullptr;
 }
 }  // namespace
 
@@ -851,7 +854,19 @@ void World::RunRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead || e.running) continue;
         Component* host = e.host.get();
-        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy() || !TiesHold(e)) {
+        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy()) {
+            ReleaseEntry(e);
+            continue;
+        }
+        if (RoutineTie* broken = BrokenTie(e)) {
+            // A host on its way out takes its routines with it, hooks unrun.
+            if (broken->onGone && !host->owner_->destroyPending_) {
+                // The hook may start or stop routines; this entry counts as running meanwhile.
+                auto hook = std::move(broken->onGone);
+                e.running = true;
+                hook();
+                e.running = false;
+            }
             ReleaseEntry(e);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "platform/sdl/Png.hpp"
 #include "platform/ui/Icon.hpp"
 #include "platform/ui/InputField.hpp"
+#include "platform/ui/Keys.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/RichText.hpp"
@@ -112,6 +113,12 @@ ui::PointerSystem& SdlRenderer::PointerFor(World& world) {
 }
 
 bool SdlRenderer::PumpEvents(World& world) {
+    // F11 (from the keyboard or a script) switches to full screen at the desktop's size, and back.
+    if (window_ && world.input().GetKeyDown("F11") && world.frameCount() != fullScreenSwitchFrame_) {
+        fullScreenSwitchFrame_ = world.frameCount();
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -144,27 +151,12 @@ bool SdlRenderer::PumpEvents(World& world) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                float v = e.type == SDL_KEYDOWN ? 1.0f : 0.0f;
-                SDL_Keycode k = e.key.keysym.sym;
-                if (e.type == SDL_KEYDOWN && ui::FocusedInputField(world)) {
-                    // Keys typed into a field do not steer.
-                    std::optional<ui::EditKey> key;
-                    if (k == SDLK_BACKSPACE) key = ui::EditKey::Backspace;
-                    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = ui::EditKey::Enter;
-                    if (k == SDLK_ESCAPE) key = ui::EditKey::Escape;
-                    if (key) world.QueueInput([&world, edit = *key] { ui::PressEditKey(world, edit); });
-                    break;
-                }
-                if (k == SDLK_F11 && e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    // Full screen at the desktop's size, and back.
-                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    break;
-                }
-                if (k == SDLK_LEFT || k == SDLK_a) world.input().SetAxis("Horizontal", -v);
-                if (k == SDLK_RIGHT || k == SDLK_d) world.input().SetAxis("Horizontal", v);
-                if (k == SDLK_UP || k == SDLK_w) world.input().SetAxis("Vertical", v);
-                if (k == SDLK_DOWN || k == SDLK_s) world.input().SetAxis("Vertical", -v);
+                // Keys go in by their names, as a script's key steps do.
+                const SDL_Keycode k = e.key.keysym.sym;
+                std::string name = k == SDLK_KP_ENTER ? "Return" : SDL_GetKeyName(k);
+                if (!ui::IsKeyName(name)) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                world.QueueInput([&world, name, down] { ui::KeyEvent(world, name, down); });
                 break;
             }
             default:

@@ -92,5 +92,6 @@ private:
     const Content* iconContent_ = nullptr;
     std::unique_ptr<ui::PointerSystem> pointer_;
     uint32_t pointerWorld_ = 0;
+    uint64_t fullScreenSwitchFrame_ = ~uint64_t{0};
     World* lastWorld_ = nullptr;
 };

@@ -209,6 +209,13 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
         take("storeUrl", settings.storeUrl);
         take("changelogUrl", settings.changelogUrl);
         take("cloudUrl", settings.cloudUrl);
+        if (overrides.contains("touchScreen")) {
+            if (overrides["touchScreen"].is_boolean())
+                settings.touchScreen = overrides["touchScreen"].get<bool>();
+            else
+                Log("settings.json: touchScreen is not true or false; it stays " +
+                    std::string(settings.touchScreen ? "true" : "false"));
+        }
         if (!problem.empty()) Log(problem);
     }
     preferences_ = std::make_unique<PreferenceStore>(prefs);

@@ -15,8 +15,8 @@
 
 class CloudClient;
 
-// Addresses the game talks to. Defaults live in Endpoints.cpp; a settings.json in the data
-// folder can replace any of them.
+// Addresses the game talks to and what the device is. Defaults live in Endpoints.cpp; a
+// settings.json in the data folder can replace any of them.
 struct ServiceSettings {
     std::string probeUrl;
     std::string versionUrl;
@@ -26,6 +26,9 @@ struct ServiceSettings {
     std::string cloudUrl;
     long httpConnectTimeoutSeconds = 5;
     long httpTotalTimeoutSeconds = 10;
+    // Whether the device's screen takes touches ("touchScreen": true); the desktop build's window
+    // takes the mouse, so off unless the settings say so.
+    bool touchScreen = false;
     static ServiceSettings Defaults();
 };
 

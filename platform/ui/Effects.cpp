@@ -41,13 +41,6 @@ REGISTER_COMPONENT(DestroyByTime) { t.Field("lifetime", &DestroyByTime::lifetime
 REGISTER_COMPONENT(DestroyOnMouseClick) {}
 
 namespace {
-// 0 up to length and back, repeating.
-float PingPong(float t, float length) {
-    if (length <= 0) return 0;
-    float m = std::fmod(std::max(0.0f, t), length * 2);
-    return m <= length ? m : length * 2 - m;
-}
-
 float Ease(float t) {
     t = Clamp01(t);
     return 1 - (1 - t) * (1 - t);
@@ -137,7 +130,7 @@ void SimpleFlashingAnimation::Update() {
     clock_ += world().deltaTime();
     Image* image = img.get();
     if (!image) return;
-    float k = Clamp01(PingPong(clock_, speed));
+    float k = Clamp01(Mathf::PingPong(clock_, speed));
     image->color = {start.r + (end.r - start.r) * k, start.g + (end.g - start.g) * k, start.b + (end.b - start.b) * k,
                     start.a + (end.a - start.a) * k};
 }
@@ -147,7 +140,7 @@ void CursorBounce::Start() { startY = gameObject()->transform.localPosition.y - 
 void CursorBounce::Update() {
     clock_ += world().deltaTime();
     Vector3& p = gameObject()->transform.localPosition;
-    Vector3 target{p.x, startY + PingPong(0.7f * clock_, 0.3f), p.z};
+    Vector3 target{p.x, startY + Mathf::PingPong(0.7f * clock_, 0.3f), p.z};
     p = Vector3::MoveTowards(p, target, 20.0f * world().deltaTime());
 }
 

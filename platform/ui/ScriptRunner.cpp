@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/World.hpp"
+#include "platform/ui/Keys.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -21,7 +22,7 @@ const std::vector<Verb>& Verbs() {
     static const std::vector<Verb> verbs = {
         {"tap", 1, 1, {}},          {"tap-at", 2, 2, {0, 1}},     {"drag", 4, 5, {0, 1, 2, 3, 4}},
         {"wait", 1, 1, {0}},          {"wait-until", 1, 2, {1}},
-        {"wait-scene", 1, 2, {1}},  {"screenshot", 1, 1, {}},
+        {"wait-scene", 1, 2, {1}},  {"screenshot", 1, 1, {}},     {"key", 1, 1, {}},
     };
     return verbs;
 }
@@ -72,6 +73,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
             return fail("expected " + std::to_string(verb->minArgs) +
                         (verb->maxArgs > verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") +
                         " argument(s), found " + std::to_string(step.args.size()));
+        if (step.verb == "key" && !ui::IsKeyName(step.args[0])) return fail("unknown key '" + step.args[0] + "'");
         for (size_t i : verb->numeric) {
             if (i >= step.args.size()) break;
             float v = 0;
@@ -172,6 +174,15 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
         if (!waitFor([&] { return world_.activeSceneName() == s.args[0] && !world_.sceneLoadPending(); }, limit))
             return "the scene was still " + world_.activeSceneName() + " after " + std::to_string(FramesOf(limit)) +
                    " frames";
+        return "";
+    }
+    if (s.verb == "key") {
+        World& w = world_;
+        const std::string name = s.args[0];
+        w.QueueInput([&w, name] { ui::KeyEvent(w, name, true); });
+        Frames(1);
+        w.QueueInput([&w, name] { ui::KeyEvent(w, name, false); });
+        Frames(1);
         return "";
     }
     if (s.verb == "screenshot") {

@@ -8,6 +8,9 @@
 //                                 active and the topmost tap target there
 //   tap-at X Y                    press and release at a screen position
 //   drag X1 Y1 X2 Y2 [SECONDS]    press, move over the time (0.25 s by default), release
+//   key NAME                      press and release a key by its name (Escape, F11, Return,
+//                                 Left, A, 5 ...): a focused input field takes it, the arrows
+//                                 and W A S D steer
 //   wait SECONDS                  let the game run
 //   wait-until PATH [SECONDS]     until the object is active (10 s at most by default)
 //   wait-scene NAME [SECONDS]     until the scene is the loaded one (10 s at most by default)

@@ -21,15 +21,23 @@ float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas
 }
 
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out) {
+    return WorldCanvasPlacer(camera).RectOnScreen(object, out);
+}
+
+bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
     Canvas* canvas = WorldCanvasOf(object);
     if (!canvas) return false;
-    const GameObject* root = canvas->gameObject();
-    Vector2 sp;
-    float depth;
-    if (!camera.WorldToScreenPoint(root->transform.position(), sp, &depth)) return false;
-    const float k = WorldCanvasUnitsToReference(camera, *root, depth);
+    if (canvas != canvas_) {
+        canvas_ = canvas;
+        const GameObject* root = canvas->gameObject();
+        float depth = 0;
+        inFront_ = camera_.WorldToScreenPoint(root->transform.position(), origin_, &depth);
+        if (inFront_) unitsToReference_ = WorldCanvasUnitsToReference(camera_, *root, depth);
+    }
+    if (!inFront_) return false;
+    const float k = unitsToReference_;
     const Rect r = ComputeRect(object);
-    out = {sp.x + r.x * k, sp.y + r.y * k, r.width * k, r.height * k};
+    out = {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
     return true;
 }
 }  // namespace ui

@@ -15,4 +15,19 @@ float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas
 // The on-screen rect (reference units, origin bottom-left) of an object on a world canvas;
 // false when it is on none or its canvas lies behind the camera.
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out);
+
+// The same for many objects at one moment: each canvas's place on the screen is worked out once
+// (nothing may move in between).
+class WorldCanvasPlacer {
+public:
+    explicit WorldCanvasPlacer(const Camera& camera) : camera_(camera) {}
+    bool RectOnScreen(const GameObject* object, Rect& out);
+
+private:
+    const Camera& camera_;
+    const Canvas* canvas_ = nullptr;
+    bool inFront_ = false;
+    Vector2 origin_{};
+    float unitsToReference_ = 0;
+};
 }  // namespace ui

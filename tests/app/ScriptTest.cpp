@@ -7,6 +7,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "platform/engine/BuildInfo.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/ScriptRunner.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -59,6 +60,47 @@ TEST_F(Scripted, AStepThatCannotBeDoneIsNamed) {
     for (const Case& c : cases) EXPECT_NE(Run(c.script).find(c.says), std::string::npos) << c.script << Run(c.script);
 }
 
+// What game code saw of the keyboard in each frame: F11's edges and hold, and the steering.
+class KeyProbe : public Component {
+public:
+    std::vector<std::string> seen;
+    void Update() override {
+        const Input& in = world().input();
+        std::string frame;
+        if (in.GetKeyDown("F11")) frame += "F11 down, ";
+        if (in.GetKey("F11")) frame += "F11 held, ";
+        if (in.GetKeyUp("F11")) frame += "F11 up, ";
+        frame += "steer " + std::to_string(static_cast<int>(in.GetAxis("Horizontal")));
+        seen.push_back(frame);
+    }
+};
+
+TEST_F(Scripted, AKeyStepPressesAndReleasesTheKey) {
+    auto* probe = w->CreateObject("Probe")->AddComponent<KeyProbe>();
+    w.Frames(1);
+    probe->seen.clear();
+    EXPECT_EQ(Run("key F11\nkey Left\n"), "");
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"F11 down, F11 held, steer 0", "F11 up, steer 0", "steer -1",
+                                                     "steer 0"}));
+}
+
+TEST_F(Scripted, AFocusedFieldTakesTheKeysAndNothingSteers) {
+    auto* probe = w->CreateObject("Probe")->AddComponent<KeyProbe>();
+    auto* field = w->CreateObject("Name")->AddComponent<InputField>();
+    field->SetText("Aria");
+    field->ActivateInputField();
+    ASSERT_TRUE(field->isFocused());
+    field->AppendText("nna");
+    w.Frames(1);
+    probe->seen.clear();
+    EXPECT_EQ(Run("key Right\nkey Backspace\nkey Escape\nkey Right\n"), "");
+    EXPECT_EQ(field->text, "Aria") << "Escape put back the text the edit began with";
+    EXPECT_FALSE(field->isFocused());
+    // The first Right went to the field; the last one, after the edit ended, steers.
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"steer 0", "steer 0", "steer 0", "steer 0", "steer 0", "steer 0",
+                                                     "steer 1", "steer 0"}));
+}
+
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
     struct Case {
         const char* script;
@@ -69,6 +111,9 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"# fine\n\nwait soon\n", "line 3 (wait soon): expected a number, found 'soon'"},
         {"wait -2\n", "line 1 (wait -2): a time cannot be negative"},
         {"drag 1 2 3 4 5 6\n", "expected 4 to 5 argument(s), found 6"},
+        {"key Esc\n", "line 1 (key Esc): unknown key 'Esc'"},
+        {"key F13\n", "unknown key 'F13'"},
+        {"key\n", "expected 1 argument(s), found 0"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;

@@ -36,8 +36,7 @@ struct Case {
     const char* name;
     std::function<MidAction()> start;
     // Seconds the action runs before the removal, and after it until it must be over: a routine
-    // run by another host and tied to its hero ends at once; one that checks its hero after each
-// wait ends at its next step.
+    // run by another host and tied to its hero ends at once; the wave's hold keeps its time.
     float secondsIn;
     float settleSeconds;
 };
@@ -104,7 +103,7 @@ const Case kCases[] = {
      [] { return HeroSpell<Healer>("Priest", [](Healer& p) { return p.HealGroup({}); }, true); }, 0.5f, 0.0f},
     {"a Berserker's Berserk run by the controller",
      [] { return HeroSpell<Berserker>("Berserker", [](Berserker& b) { return b.BerserkingAttack({}); }, true); },
-     0.5f, 1.0f},
+     0.5f, 0.0f},
     {"a Knight's swing on the Knight",
      [] { return HeroSpell<Character1>("Knight", [](Character1& k) { return k.AutoAttack(false, 0); }, false); },
      0.3f, 0.0f},

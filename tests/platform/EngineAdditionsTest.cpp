@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "frontend/MapController.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/services/WallClock.hpp"
+#include "tests/support/GameWorld.hpp"
 
 namespace {
 
@@ -118,6 +123,78 @@ TEST(WallClock, TheSystemClockIsUtcAndItsOffsetIsTheTimeZones) {
     // Offsets on Earth run from UTC-12 to UTC+14.
     EXPECT_GE(clock.LocalOffset().count(), -12 * 3600);
     EXPECT_LE(clock.LocalOffset().count(), 14 * 3600);
+}
+
+
+// ---------------------------------------------------------------- the app's settings
+
+TEST(DeviceSettings, TheTouchScreenSwitchComesFromTheSettingsFile) {
+    struct Case {
+        const char* file;  // nullptr: no settings file
+        bool touchScreen;
+        bool logged;
+    };
+    const Case cases[] = {
+        {nullptr, false, false},
+        {R"({"cloudUrl": "http://127.0.0.1:1"})", false, false},
+        {R"({"touchScreen": true})", true, false},
+        {R"({"touchScreen": false})", false, false},
+        // Not a switch: said in the log, and the default stands.
+        {R"({"touchScreen": "yes"})", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        const std::filesystem::path dir = FreshTestDir();
+        if (c.file) std::ofstream(dir / "settings.json") << c.file;
+        Services s(dir);
+        EXPECT_EQ(s.settings.touchScreen, c.touchScreen);
+        bool logged = false;
+        for (const std::string& line : s.logLines) logged = logged || line.find("touchScreen") != std::string::npos;
+        EXPECT_EQ(logged, c.logged);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
+TEST(DeviceSettings, TheWorldMapAsksTheSettingsWhetherTheScreenTakesTouches) {
+    for (const bool touch : {false, true}) {
+        const std::filesystem::path dir = FreshTestDir();
+        std::ofstream(dir / "settings.json") << (touch ? R"({"touchScreen": true})" : R"({"touchScreen": false})");
+        WorldOptions o;
+        o.dataDir = dir;
+        World w(o);
+        auto* map = w.CreateObject("Map")->AddComponent<MapController>();
+        map->touchScreen = !touch;
+        w.Step(1.0f / 60.0f);
+        EXPECT_EQ(map->touchScreen, touch);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
+TEST(DrawPacer, DrawsAtMostAtTheTargetFrameRate) {
+    World w;
+    World::Scope scope(w);
+    struct Case {
+        int fps;
+        std::vector<double> passes;  // seconds
+        std::vector<bool> drawn;
+    };
+    const Case cases[] = {
+        // No rate set: every pass draws.
+        {-1, {0.0, 0.002, 0.004}, {true, true, true}},
+        // 30 a second: a frame at most every 1/30 s.
+        {30, {0.0, 0.01, 0.03, 0.034, 0.05, 0.07}, {true, false, false, true, false, true}},
+        {60, {0.0, 0.016, 0.017, 0.02}, {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        Application::targetFrameRate = c.fps;
+        DrawPacer pacer;
+        std::vector<bool> drawn;
+        for (double t : c.passes) drawn.push_back(pacer.Due(t));
+        EXPECT_EQ(drawn, c.drawn);
+    }
 }
 
 }  // namespace

@@ -396,6 +396,57 @@ TEST(RoutineTies, EndTheRoutineOnceATiedObjectIsGone) {
     }
 }
 
+// Tied to its unit with an end hook; the hook notes whether the routine's frame still stands.
+Routine HookedTicker(GameObject* unit, int* hooked, int* freed, int* freedAtHook) {
+    FrameProbe probe(freed);
+    co_await TieTo(unit, [=] {
+        ++*hooked;
+        *freedAtHook = *freed;
+    });
+    for (;;) co_await NextFrame();
+}
+
+TEST(RoutineTies, TheEndHookRunsOnlyWhenTheTieEndsTheRoutine) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject* hostObject, GameObject* unit, RoutineHandle)> act;
+        int hooked;
+    };
+    const Case cases[] = {
+        {"its unit destroyed", [](World& w, GameObject*, GameObject* u, RoutineHandle) { w.Destroy(u); }, 1},
+        {"its unit destroyed at once", [](World& w, GameObject*, GameObject* u, RoutineHandle) { w.DestroyImmediate(u); },
+         1},
+        // Ended for another reason: the hook is not the routine's to run.
+        {"its host destroyed", [](World& w, GameObject* h, GameObject*, RoutineHandle) { w.Destroy(h); }, 0},
+        {"its host and unit destroyed together",
+         [](World& w, GameObject* h, GameObject* u, RoutineHandle) {
+             w.Destroy(u);
+             w.Destroy(h);
+         },
+         0},
+        {"stopped", [](World& w, GameObject*, GameObject*, RoutineHandle r) { w.StopRoutine(r); }, 0},
+        {"its host deactivated", [](World&, GameObject* h, GameObject*, RoutineHandle) { h->SetActive(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hooked = 0, freed = 0, freedAtHook = -1;
+        World w;
+        GameObject* hostObject = w.CreateObject("Host");
+        auto* host = hostObject->AddComponent<Host>();
+        GameObject* unit = w.CreateObject("Unit");
+        RoutineHandle h = host->StartRoutine(HookedTicker(unit, &hooked, &freed, &freedAtHook));
+        w.Run(2, kFrame);
+        c.act(w, hostObject, unit, h);
+        w.Run(3, kFrame);
+        EXPECT_FALSE(w.IsRunning(h));
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(hooked, c.hooked);
+        if (c.hooked) {
+            EXPECT_EQ(freedAtHook, 0) << "the hook runs while the routine's locals stand";
+        }
+    }
+}
+
 TEST_F(Routines, StopAllRoutinesEndsThoseOfOneHostOnly) {
     auto* other = object->AddComponent<Host>();
     host->StartRoutine(Ticker(&ticks, &freed));
