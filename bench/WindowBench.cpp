@@ -35,7 +35,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SdlRenderer window(1280, 720);
     if (!window.ok()) {
-        state.SkipWithError("no window (run under xvfb-run)");
+        state.SkipWithError(("no window (run under xvfb-run): " + window.error()).c_str());
         return;
     }
     constexpr int kFramesPerBattle = 900;
@@ -69,7 +69,7 @@ void BM_WindowDrawOnly(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SdlRenderer window(1280, 720);
     if (!window.ok()) {
-        state.SkipWithError("no window (run under xvfb-run)");
+        state.SkipWithError(("no window (run under xvfb-run): " + window.error()).c_str());
         return;
     }
     std::unique_ptr<World> world = FiveHeroBattle(1, 4);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/World.hpp"
@@ -27,10 +28,19 @@ REGISTER_COMPONENT(ParticleSystem) {
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("duration", &ParticleSystem::duration);
+        .Field("duration", &ParticleSystem::duration)
+        .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+        .Field("sortingOrder", &ParticleSystem::sortingOrder);
 }
 REGISTER_COMPONENT(MeshRenderer) { t.Field("materials", &MeshRenderer::materials); }
-REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+REGISTER_COMPONENT(Light) {
+    t.Field("color", &Light::color).Field("intensity", &Light::intensity).Field("shadows", &Light::shadows);
+}
+REGISTER_COMPONENT(RenderSettings) {
+    t.Field("ambientLight", &RenderSettings::ambientLight).Field("skybox", &RenderSettings::skybox);
+    t.Method("SetSkybox", &RenderSettings::SetSkybox);
+}
+REGISTER_COMPONENT(Rigidbody) { t.Field("angularDrag", &Rigidbody::angularDrag); }
 REGISTER_COMPONENT(Sky) { t.Field("zenith", &Sky::zenith).Field("horizon", &Sky::horizon).Field("ambient", &Sky::ambient); }
 REGISTER_COMPONENT(AudioSource) {
     t.Field("clip", &AudioSource::clip)
@@ -106,7 +116,7 @@ void ParticleSystem::SetParticles(const Particle* in, int count) {
 }
 
 void ParticleSystem::Update() {
-    float dt = world().deltaTime();
+    float dt = world().deltaTime() * std::max(0.0f, simulationSpeed);
     // Steady emission: whole particles as the rate accumulates them.
     if (playing_ && rateOverTime > 0.0f && (loop || emitTime_ < duration)) {
         emitTime_ += dt;
@@ -123,6 +133,51 @@ void ParticleSystem::Update() {
         p.remainingLifetime -= dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+}
+
+// ---- scene looks
+
+void RenderSettings::Awake() {
+    if (!skybox.empty()) SetSkybox(skybox);
+}
+
+void RenderSettings::SetSkybox(const std::string& name) {
+    skybox = name;
+    if (GameObject* old = skyObject_.get()) world().Destroy(old);
+    skyObject_ = {};
+    if (name.empty()) return;
+    const ObjectSpec* sky = world().content().FindTemplate(name);
+    if (!sky) return;
+    skyObject_ = world().Instantiate(Prefab(sky), gameObject());
+}
+
+RenderSettings* RenderSettings::Of(World& world) { return world.FindObjectOfType<RenderSettings>(); }
+
+Sky* RenderSettings::ActiveSky(World& world) {
+    if (RenderSettings* s = Of(world))
+        if (GameObject* g = s->skyObject_.get())
+            if (Sky* sky = g->GetComponent<Sky>()) return sky;
+    return world.FindObjectOfType<Sky>();
+}
+
+Color RenderSettings::Ambient(World& world) {
+    if (RenderSettings* s = Of(world)) return s->ambientLight;
+    if (Sky* sky = ActiveSky(world)) return sky->ambient;
+    return {0.4f, 0.42f, 0.48f, 1};
+}
+
+// ---- rigid bodies
+
+void Rigidbody::Update() {
+    const float dt = world().deltaTime();
+    angularVelocity = (angularVelocity + torque_ * dt) * std::max(0.0f, 1.0f - angularDrag * dt);
+    torque_ = {};
+    const float speed = angularVelocity.magnitude();
+    if (speed <= 1e-6f || dt <= 0) return;
+    const Vector3 axis = angularVelocity * (1.0f / speed);
+    const float half = speed * dt / 2, s = std::sin(half);
+    Transform& t = gameObject()->transform;
+    t.SetRotation(Quaternion{axis.x * s, axis.y * s, axis.z * s, std::cos(half)} * t.rotation());
 }
 
 // ---- materials

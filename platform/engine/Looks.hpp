@@ -64,6 +64,11 @@ public:
     // seconds after Play (each loop again when `loop` is set).
     float rateOverTime = 0.0f;
     float duration = 5.0f;
+    // Playback speed: the system's clock runs this many times as fast as the game's.
+    float simulationSpeed = 1.0f;
+    // Billboards of a higher sorting order are drawn over those of a lower one (a menu model's
+    // sparkles over its body), whatever their depth.
+    int sortingOrder = 0;
 
     void Awake() override;
     void Update() override;
@@ -118,10 +123,14 @@ public:
     static Material& Shared(const std::string& name);
 };
 
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+
 class Light : public Component {
 public:
     Color color = Color::white();
     float intensity = 1.0f;
+    // What the light's shadows look like; the renderer lays one under each unit when they are on.
+    LightShadows shadows = LightShadows::None;
 };
 
 // A battle scene's sky: its colour overhead and at the horizon, and the ambient light that
@@ -131,6 +140,38 @@ public:
     Color zenith{0.28f, 0.45f, 0.72f, 1};
     Color horizon{0.72f, 0.80f, 0.88f, 1};
     Color ambient{0.38f, 0.40f, 0.46f, 1};
+};
+
+// The scene's looks settings: the ambient colour that reaches the sides of things the main light
+// does not, and the sky, by the name of a template that carries a Sky. A scene without settings
+// takes its ambient colour from its sky.
+class RenderSettings : public Component {
+public:
+    Color ambientLight{0.4f, 0.42f, 0.48f, 1};
+    std::string skybox;
+    // Shows the named sky in place of the scene's own (made from its template on first use).
+    void Awake() override;
+    void SetSkybox(const std::string& name);
+    // The world's settings, or nullptr.
+    static RenderSettings* Of(World& world);
+    // The sky the scene is drawn under, or nullptr; and the ambient colour its solids are lit by.
+    static Sky* ActiveSky(World& world);
+    static Color Ambient(World& world);
+
+private:
+    Ref<GameObject> skyObject_;
+};
+
+// A body that turns: torques added to it speed up its spin (unit inertia), drag slows it down.
+class Rigidbody : public Component {
+public:
+    Vector3 angularVelocity{};  // radians per second, world axes
+    float angularDrag = 0.05f;
+    void AddTorque(Vector3 torque) { torque_ += torque; }
+    void Update() override;
+
+private:
+    Vector3 torque_{};
 };
 
 // An audio source with a clip and a volume; playing only records the clip.

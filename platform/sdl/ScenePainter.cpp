@@ -7,6 +7,7 @@
 
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/sdl/Triangles.hpp"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -90,6 +91,15 @@ std::vector<Face> MakePlane() {
     return f;
 }
 
+const std::vector<Face>& GroundMesh() {
+    static const std::vector<Face> quad = [] {
+        std::vector<Face> f;
+        Quad(f, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+        return f;
+    }();
+    return quad;
+}
+
 const std::vector<Face>& MeshOf(ModelShape shape) {
     static const std::vector<Face> box = MakeBox(), sphere = MakeSphere(), capsule = MakeCapsule(),
                                     cylinder = MakeCylinder(), plane = MakePlane();
@@ -116,6 +126,19 @@ bool IsAttack(const std::string& t) {
 
 // Heroes and enemies: what the battle's figures are drawn for.
 bool IsUnit(const GameObject& g) { return g.tag == "Enemy" || g.tag == "Player"; }
+
+// An object's size in the world: the scales of it and of its parents, axis by axis.
+Vector3 WorldScale(const GameObject* g) {
+    Vector3 s{1, 1, 1};
+    for (; g; g = g->parent()) s = {s.x * g->transform.localScale.x, s.y * g->transform.localScale.y, s.z * g->transform.localScale.z};
+    return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+}
+
+// The battle's ground: a flat plane lying face up at the foot of the scene, drawn before
+// everything that stands on it.
+bool IsGround(ModelShape shape, Quaternion rotation, Vector3 position) {
+    return shape == ModelShape::Plane && (rotation * Vector3::up()).y > 0.99f && position.y <= 0.05f;
+}
 
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
@@ -207,7 +230,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
               screen.canvasWidth / screen.canvasHeight, std::max(0.05f, cam->nearClip), screen};
 
     // The sky: a gradient from the zenith down to the horizon, then the horizon colour.
-    Sky* sky = world.FindObjectOfType<Sky>();
+    Sky* sky = RenderSettings::ActiveSky(world);
     if (sky) {
         // Where the horizon (a point far ahead at eye height... on the ground plane) lands.
         Vector3 ahead = ct.forward();
@@ -223,32 +246,45 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         float right = screen.offsetX + screen.canvasWidth * screen.scale;
         SDL_Color z{Byte(sky->zenith.r), Byte(sky->zenith.g), Byte(sky->zenith.b), 255};
         SDL_Color h{Byte(sky->horizon.r), Byte(sky->horizon.g), Byte(sky->horizon.b), 255};
-        SDL_Vertex v[6] = {{{screen.offsetX, top.y}, z, {0, 0}}, {{right, top.y}, z, {0, 0}},
-                           {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, top.y}, z, {0, 0}},
-                           {{right, hor.y}, h, {0, 0}},          {{screen.offsetX, hor.y}, h, {0, 0}}};
-        SDL_RenderGeometry(renderer, nullptr, v, 6, nullptr, 0);
+        // Row by row, each row in its colour of the gradient.
+        const int firstRow = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
+        const int lastRow = static_cast<int>(std::ceil(hor.y - 0.5f)) - 1;
+        const int x0 = static_cast<int>(std::ceil(screen.offsetX - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
+        for (int y = firstRow; y <= lastRow && x1 > x0; ++y) {
+            const float k = hor.y > top.y ? Clamp01((static_cast<float>(y) + 0.5f - top.y) / (hor.y - top.y)) : 1.0f;
+            const SDL_Color row{static_cast<Uint8>(z.r + (h.r - z.r) * k + 0.5f), static_cast<Uint8>(z.g + (h.g - z.g) * k + 0.5f),
+                                static_cast<Uint8>(z.b + (h.b - z.b) * k + 0.5f), 255};
+            sdl_draw::FillRect(renderer, {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, row);
+        }
         // Below the horizon, past the ground's edge: haze of the horizon's colour.
-        SDL_SetRenderDrawColor(renderer, h.r, h.g, h.b, 255);
         SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
                         screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
-        SDL_RenderFillRectF(renderer, &below);
+        sdl_draw::FillRect(renderer, below, h);
     }
 
     // The light: the first one of the scene shines along its forward direction.
     Vector3 toLight{0.3f, 0.8f, -0.5f};
     Color lightColor{1, 1, 1, 1};
+    LightShadows shadows = LightShadows::None;
     if (Light* light = world.FindObjectOfType<Light>()) {
         toLight = light->gameObject()->transform.forward() * -1.0f;
         lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                       light->color.b * light->intensity, 1};
+        if (light->isActiveAndEnabled()) shadows = light->shadows;
     }
     toLight = toLight.normalized();
-    Color ambient = sky ? sky->ambient : Color{0.4f, 0.42f, 0.48f, 1};
+    const Color ambient = RenderSettings::Ambient(world);
     const double now = world.time();
+    // The window: the canvas and the bars on either side of it.
+    const float windowW = 2 * screen.offsetX + screen.canvasWidth * screen.scale;
+    const float windowH = 2 * screen.offsetY + screen.canvasHeight * screen.scale;
 
+    // Triangles draw by layer (the ground, then the shadows on it, then the solids and the
+    // billboards by their sorting order), back to front within a layer.
+    int layer = 0;
     auto addTri = [&](const SDL_FPoint (&p)[3], const float (&depth)[3], SDL_Color c) {
         tris_.push_back({std::max({depth[0], depth[1], depth[2]}) * 0.5f + (depth[0] + depth[1] + depth[2]) / 6.0f,
-                         static_cast<uint32_t>(verts_.size())});
+                         static_cast<uint32_t>(verts_.size()), layer});
         for (int i = 0; i < 3; ++i) verts_.push_back({p[i], c, {0, 0}});
     };
 
@@ -265,7 +301,9 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         auto* anim = g->GetComponentInParent<Animator>();
         // The stars of a stun circle over the unit's main body, a model right under its root.
         const float stun = anim && g->parent() == anim->gameObject() ? m->size.y : 0;
-        const Solid own{g, m, m->shape, g->transform.position(), g->transform.rotation(), m->size, m->color, {}, stun};
+        const Vector3 scale = WorldScale(g);
+        const Vector3 size{m->size.x * scale.x, m->size.y * scale.y, m->size.z * scale.z};
+        const Solid own{g, m, m->shape, g->transform.position(), g->transform.rotation(), size, m->color, {}, stun * scale.y};
         if (anim && figureModels_[anim->gameObject()] == 1 && IsUnit(*anim->gameObject()))
             StandInFigure(own, anim->gameObject()->tag == "Enemy", solids);
         else
@@ -277,6 +315,8 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         // No model at all: the stand-in at the height of the unit's collider.
         Vector3 size{0.8f, 1.8f, 0.8f};
         if (auto* c = unit->GetComponent<Collider>()) size = {c->radius * 1.1f, std::max(0.8f, c->center.y * 2), c->radius * 1.1f};
+        const Vector3 scale = WorldScale(unit);
+        size = {size.x * scale.x, size.y * scale.y, size.z * scale.z};
         Color color = unit->tag == "Enemy" ? Color{0.55f, 0.3f, 0.3f, 1} : Color{0.35f, 0.45f, 0.7f, 1};
         StandInFigure({unit, nullptr, ModelShape::Box, unit->transform.position(), unit->transform.rotation(), size, color, {}, 0},
                       unit->tag == "Enemy", solids);
@@ -310,7 +350,9 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                 base = {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a};
             }
         }
-        const std::vector<Face>& mesh = MeshOf(so.shape);
+        layer = IsGround(so.shape, rot, pos) ? kGroundLayer : 0;
+        // The ground is one flat colour: two triangles, clipped at the eye, rather than its cells.
+        const std::vector<Face>& mesh = layer == kGroundLayer ? GroundMesh() : MeshOf(so.shape);
         Vector3 size = so.size;
         if (so.shape == ModelShape::Plane) size.y = 1;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -343,6 +385,13 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                 px[i] = view.Pixels(s);
             }
             any = true;
+            // Off the picture: nothing to draw (the model's rect still counts it).
+            float fx0 = 1e9f, fx1 = -1e9f, fy0 = 1e9f, fy1 = -1e9f;
+            for (int i = 0; i < count; ++i) {
+                fx0 = std::min(fx0, px[i].x), fx1 = std::max(fx1, px[i].x);
+                fy0 = std::min(fy0, px[i].y), fy1 = std::max(fy1, px[i].y);
+            }
+            if (fx1 < 0 || fy1 < 0 || fx0 > windowW || fy0 > windowH) continue;
             for (int i = 1; i + 1 < count; ++i) {
                 const SDL_FPoint p[3] = {px[0], px[i], px[i + 1]};
                 const float depth[3] = {kept[0].z, kept[i].z, kept[i + 1].z};
@@ -375,8 +424,47 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         }
     }
 
+    // Shadows: with the light's shadows on, a dark patch on the ground under each unit, cast
+    // away from the light (longer the lower the light); hard shadows are darker than soft ones.
+    if (shadows != LightShadows::None) {
+        layer = kShadowLayer;
+        const Uint8 alpha = shadows == LightShadows::Hard ? 110 : 70;
+        Vector3 away{-toLight.x, 0, -toLight.z};
+        const float stretch = 1.0f / std::max(0.35f, toLight.y);
+        if (away.magnitude() > 1e-3f) away = away.normalized();
+        const Vector3 side = Vector3::Cross(Vector3::up(), away).normalized();
+        for (Animator* anim : world.FindObjectsOfType<Animator>()) {
+            const GameObject* unit = anim->gameObject();
+            if (!IsUnit(*unit) || !unit->activeInHierarchy()) continue;
+            float radius = 0.45f;
+            if (auto* c = unit->GetComponent<Collider>()) radius = std::clamp(c->radius * 0.7f, 0.3f, 2.5f);
+            const Vector3 feet = unit->transform.position() + Vector3{0, 0.02f, 0};
+            const float along = radius * std::min(stretch, 2.5f);
+            const Vector3 centre = feet + away * (along - radius);
+            constexpr int kRim = 14;
+            Vector3 rim[kRim];
+            bool visible = true;
+            for (int k = 0; k < kRim && visible; ++k) {
+                float a = 2 * kPi * static_cast<float>(k) / kRim;
+                rim[k] = view.Local(centre + away * (along * std::cos(a)) + side * (radius * std::sin(a)));
+                visible = rim[k].z > view.near;
+            }
+            if (!visible) continue;
+            const Vector3 mid = view.Local(centre);
+            const SDL_FPoint c = view.Pixels(view.Project(mid));
+            for (int k = 0; k < kRim; ++k) {
+                const Vector3& a = rim[k];
+                const Vector3& b = rim[(k + 1) % kRim];
+                const SDL_FPoint p[3] = {c, view.Pixels(view.Project(a)), view.Pixels(view.Project(b))};
+                const float d[3] = {mid.z, a.z, b.z};
+                addTri(p, d, {0, 0, 0, alpha});
+            }
+        }
+    }
+
     // Particles: billboards facing the eye, with a fading trail behind the moving ones.
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        layer = ps->sortingOrder;
         for (const Particle& p : ps->particles()) {
             if (p.startSize3D.x <= 0) continue;
             Vector3 l = view.Local(p.position);
@@ -407,10 +495,11 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         }
     }
 
-    std::stable_sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+    std::stable_sort(tris_.begin(), tris_.end(),
+                     [](const Tri& a, const Tri& b) { return a.layer != b.layer ? a.layer < b.layer : a.depth > b.depth; });
     std::vector<SDL_Vertex> ordered;
     ordered.reserve(verts_.size());
     for (const Tri& t : tris_)
         for (uint32_t i = 0; i < 3; ++i) ordered.push_back(verts_[t.first + i]);
-    if (!ordered.empty()) SDL_RenderGeometry(renderer, nullptr, ordered.data(), static_cast<int>(ordered.size()), nullptr, 0);
+    sdl_draw::Triangles(renderer, ordered.data(), static_cast<int>(ordered.size()));
 }

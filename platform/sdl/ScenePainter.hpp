@@ -2,7 +2,8 @@
 // Draws the 3D world through the scene's camera: the sky, every model as a shaded solid
 // (triangles sorted back to front, lit by the scene's light and its ambient colour), the units'
 // animator triggers as motion (an attack lunges, a hit flashes, a death falls, a stun circles
-// above the head) and the particles as billboards with trails.
+// above the head), the units' shadows when the light casts them and the particles as billboards
+// with trails, by their sorting order.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -49,7 +50,10 @@ private:
     struct Tri {
         float depth;
         uint32_t first;  // index of its first vertex in verts_
+        int layer;       // drawn in layer order, then back to front
     };
+    static constexpr int kGroundLayer = -2;
+    static constexpr int kShadowLayer = -1;
     // What a unit's animator showed last, to play its triggers.
     struct UnitMotion {
         int attacks = 0, hits = 0, deaths = 0, revives = 0, victories = 0;

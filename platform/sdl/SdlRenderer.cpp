@@ -13,6 +13,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/Png.hpp"
+#include "platform/sdl/Triangles.hpp"
 #include "platform/ui/Icon.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Keys.hpp"
@@ -75,8 +76,16 @@ SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), he
         error_ = SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // A software renderer's picture goes to the window as it is: through OpenGL (on a machine
+    // whose OpenGL is itself drawn in software) the hand-over alone costs more than the drawing.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         error_ = SDL_GetError();
         return;
@@ -186,6 +195,7 @@ void SdlRenderer::Draw(World& world) {
     scale_ = std::min(static_cast<float>(w) / Input::kScreenWidth, static_cast<float>(h) / canvasHeight_);
     offsetX_ = (static_cast<float>(w) - Input::kScreenWidth * scale_) / 2;
     offsetY_ = (static_cast<float>(h) - canvasHeight_ * scale_) / 2;
+    TrimTextCache();
     Color bg{0.06f, 0.07f, 0.09f, 1};
     if (Camera* cam = Camera::Main(world)) bg = cam->backgroundColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
@@ -195,9 +205,7 @@ void SdlRenderer::Draw(World& world) {
 }
 
 void SdlRenderer::FillRect(float x, float y, float w, float h, Color c) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_FRect r{x, y, w, h};
-    SDL_RenderFillRectF(renderer_, &r);
+    sdl_draw::FillRect(renderer_, {x, y, w, h}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
 void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) {
@@ -213,7 +221,7 @@ void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) 
         v.push_back({{cx + r * std::cos(a0), cy + r * std::sin(a0)}, col, {0, 0}});
         v.push_back({{cx + r * std::cos(a1), cy + r * std::sin(a1)}, col, {0, 0}});
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    sdl_draw::Triangles(renderer_, v.data(), static_cast<int>(v.size()));
 }
 
 void SdlRenderer::FillCircle(float cx, float cy, float r, Color c) { FillPie(cx, cy, r, 1.0f, c); }
@@ -250,39 +258,43 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int size,
     Cached cached{t, s->w, s->h};
     SDL_FreeSurface(s);
     if (!t) return nullptr;
-    // Labels change every frame in battle (timers, damage numbers): keep the cache bounded.
-    if (textOrder_.size() > 600) {
-        auto old = textCache_.find(textOrder_.front());
-        if (old != textCache_.end()) {
+    textOrder_.push_back(key);
+    return &(textCache_[key] = cached);
+}
+
+void SdlRenderer::TrimTextCache() {
+    // Labels change every frame in battle (timers, damage numbers): the oldest words go between
+    // frames, and with them the laid-out texts that may show them.
+    if (textOrder_.size() <= kTextCacheSize) return;
+    while (textOrder_.size() > kTextCacheSize) {
+        if (auto old = textCache_.find(textOrder_.front()); old != textCache_.end()) {
             SDL_DestroyTexture(old->second.texture);
             textCache_.erase(old);
         }
         textOrder_.pop_front();
     }
-    textOrder_.push_back(key);
-    return &(textCache_[key] = cached);
+    layouts_.clear();
 }
 
-void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, float y, float w, float h,
-                           int alignment) {
-    if (raw.empty()) return;
-    // Sizes in pixels from here on.
+const std::vector<SdlRenderer::TextRow>& SdlRenderer::LayOutText(const std::string& raw, int size, Color c, float w) {
+    std::string key;
+    key.reserve(raw.size() + 24);
+    const float scale = scale_;
+    key.append(reinterpret_cast<const char*>(&size), sizeof size)
+        .append(reinterpret_cast<const char*>(&w), sizeof w)
+        .append(reinterpret_cast<const char*>(&scale), sizeof scale);
+    for (float v : {c.r, c.g, c.b, c.a}) key.push_back(static_cast<char>(Byte(v)));
+    key += raw;
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    // Labels that change every frame (timers, damage numbers) keep the store bounded.
+    if (layouts_.size() > 4000) layouts_.clear();
     std::vector<ui::TextLine> lines = ui::ParseRichText(raw, c, static_cast<float>(size) * scale_);
-    struct Piece {
-        Cached* t;
-        float width;
-        Color color;
-    };
-    struct Row {
-        std::vector<Piece> pieces;
-        float width = 0, height = 0, advance = 0;
-        ui::LineAlign align = ui::LineAlign::Default;
-    };
-    std::vector<Row> rows;
+    std::vector<TextRow> rows;
     auto styleOf = [](const ui::TextRun& r) { return (r.bold ? 1 : 0) | (r.italic ? 2 : 0); };
+    const auto alignOf = [](ui::LineAlign a) { return a == ui::LineAlign::Default ? -1 : static_cast<int>(a); };
     for (const ui::TextLine& line : lines) {
         rows.push_back({});
-        rows.back().align = line.align;
+        rows.back().align = alignOf(line.align);
         for (const ui::TextRun& run : line.runs) {
             const int px = std::max(6, static_cast<int>(run.size));
             TTF_Font* font = Font(px, styleOf(run));
@@ -296,14 +308,14 @@ void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, f
                 from = to;
                 int tw = 0, th = 0;
                 TTF_SizeUTF8(font, word.c_str(), &tw, &th);
-                Row& row = rows.back();
+                TextRow& row = rows.back();
                 if (row.width > 0 && row.width + static_cast<float>(tw) > w + 1) {
                     float adv = static_cast<float>(px) * 1.2f;
                     row.advance = adv;
                     rows.push_back({});
-                    rows.back().align = line.align;
+                    rows.back().align = alignOf(line.align);
                 }
-                Row& cur = rows.back();
+                TextRow& cur = rows.back();
                 Cached* t = TextTexture(word, px, run.color, styleOf(run));
                 if (!t) continue;
                 cur.pieces.push_back({t, static_cast<float>(tw), run.color});
@@ -313,14 +325,22 @@ void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, f
         }
         rows.back().advance = line.advance;
     }
+    return layouts_[key] = std::move(rows);
+}
+
+void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, float y, float w, float h,
+                           int alignment) {
+    if (raw.empty()) return;
+    // Sizes in pixels from here on.
+    const std::vector<TextRow>& rows = LayOutText(raw, size, c, w);
     float total = 0;
     for (size_t i = 0; i < rows.size(); ++i) total += i + 1 < rows.size() ? rows[i].advance : rows[i].height;
     const int col = alignment % 3, rowAlign = alignment / 3;  // upper/middle/lower x left/center/right
     float ty = rowAlign == 0 ? y : (rowAlign == 1 ? y + (h - total) / 2 : y + h - total);
-    for (const Row& row : rows) {
-        int a = row.align == ui::LineAlign::Default ? col : static_cast<int>(row.align);
+    for (const TextRow& row : rows) {
+        int a = row.align < 0 ? col : row.align;
         float tx = a == 0 ? x : (a == 1 ? x + (w - row.width) / 2 : x + w - row.width);
-        for (const Piece& p : row.pieces) {
+        for (const TextPiece& p : row.pieces) {
             SDL_FRect dst{tx, ty + row.height - static_cast<float>(p.t->h), static_cast<float>(p.t->w),
                           static_cast<float>(p.t->h)};
             SDL_SetTextureAlphaMod(p.t->texture, Byte(p.color.a));
@@ -345,14 +365,15 @@ void SdlRenderer::DrawWorld(World& world) {
         if (c->renderMode != RenderMode::WorldSpace || !c->enabled()) continue;
         GameObject* g = c->gameObject();
         if (CanvasOf(g->parent())) continue;  // drawn with the canvas above it
+        const Camera& eye = c->worldCamera.get() ? *c->worldCamera.get() : *cam;
         Vector2 sp;
         float depth;
-        if (!cam->WorldToScreenPoint(g->transform.position(), sp, &depth)) continue;
-        float k = ui::WorldCanvasUnitsToReference(*cam, *g, depth);  // reference units per canvas unit
+        if (!eye.WorldToScreenPoint(g->transform.position(), sp, &depth)) continue;
+        float k = ui::WorldCanvasUnitsToReference(eye, *g, depth);  // reference units per canvas unit
         for (Graphic* gr : g->GetComponentsInChildren<Graphic>()) {
             if (!gr->enabled()) continue;
             Rect on;
-            if (!ui::WorldCanvasRectOnScreen(*cam, gr->gameObject(), on)) continue;
+            if (!ui::WorldCanvasRectOnScreen(eye, gr->gameObject(), on)) continue;
             float rx = on.x, ry = on.y, rw = on.width, rh = on.height;
             float px, py;
             ToPixels(rx, ry + rh, px, py);
@@ -422,7 +443,7 @@ void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, floa
         SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
         SDL_Vertex v[6] = {{{cx, cy - r * k}, col, {0, 0}}, {{cx + r * k, cy}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}},
                            {{cx, cy - r * k}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}}, {{cx - r * k, cy}, col, {0, 0}}};
-        SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
+        sdl_draw::Triangles(renderer_, v, 6);
     };
     switch (static_cast<IconShape>(icon.shape)) {
         case IconShape::Circle:

@@ -76,6 +76,22 @@ private:
     void DrawText(const std::string& text, int size, Color c, float x, float y, float w, float h, int alignment);
     // One run of text in one style (bit 1 bold, bit 2 italic), cached.
     Cached* TextTexture(const std::string& text, int size, Color c, int style);
+    // A text laid out in rows of words for a width, kept while its words' textures live: the
+    // same label drawn again (most labels, most frames) is neither parsed nor measured anew.
+    struct TextPiece {
+        Cached* t;
+        float width;
+        Color color;
+    };
+    struct TextRow {
+        std::vector<TextPiece> pieces;
+        float width = 0, height = 0, advance = 0;
+        int align = -1;  // the line's own alignment (0 left, 1 centre, 2 right), or -1
+    };
+    const std::vector<TextRow>& LayOutText(const std::string& text, int size, Color c, float w);
+    // Between frames: drops the oldest words beyond the cache's size, and the layouts with them.
+    void TrimTextCache();
+    static constexpr size_t kTextCacheSize = 600;
     TTF_Font* Font(int size, int style);
 
     SDL_Window* window_ = nullptr;
@@ -83,6 +99,7 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Cached> textCache_;
     std::list<std::string> textOrder_;
+    std::unordered_map<std::string, std::vector<TextRow>> layouts_;
     std::string error_;
     int width_, height_;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;

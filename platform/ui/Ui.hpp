@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Pointer.hpp"
 
@@ -28,6 +29,8 @@ public:
     // A nested canvas normally draws with its parent; with this set it is sorted on its own
     // by its sortingOrder (a dragged item drawn above the page).
     bool overrideSorting = false;
+    // The camera a world canvas is seen through; empty for the scene's main camera.
+    Ref<Camera> worldCamera;
 };
 
 class RectTransform : public Component {

@@ -14,6 +14,7 @@
 #include "frontend/TitleScreenController.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "items/CraftWeapon.hpp"
+#include "items/DestroyMenuButton.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"
@@ -175,6 +176,35 @@ TEST_F(UpgradeCraft, AnUpgradeThroughTheListAndTheConfirmBoxConsumesTheStoneAndI
     GameRun restart(dir);
     restart.Menu();
     EXPECT_EQ(BagSeen(restart), seen);
+}
+
+TEST_F(UpgradeCraft, TheListsCloseButtonRemovesItAndTheNextPressBuildsItAnew) {
+    GameRun run(dir);
+    Start(run, {{kIronSword, 0}, {kStone, 1}, {kStone, 2}});
+    run.OpenInventory();
+    GameObject* tip = Press(run, run.BagItem(0));
+    ASSERT_TRUE(tip);
+    auto* upgrade = tip->GetComponentInChildren<UpgradeItemButton>(true);
+    upgrade->GetComponent<Button>()->Press();
+    run.Frames(1);
+    GameObject* panel = upgrade->upgradePanel.get();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(upgrade->listMade);
+    ASSERT_EQ(panel->GetComponent<UpgradeMenu>()->buttonsMade.size(), 2u);
+
+    GameObject* close = panel->Find("CloseButton");
+    ASSERT_TRUE(close && close->GetComponent<DestroyMenuButton>());
+    close->GetComponent<Button>()->Press();
+    EXPECT_FALSE(upgrade->listMade) << "the list is to be built anew";
+    run.Frames(1);
+    EXPECT_FALSE(Live(*run.world, "UpgradeMenu(Clone)")) << "the list is gone";
+
+    upgrade->GetComponent<Button>()->Press();
+    run.Frames(1);
+    ASSERT_TRUE(upgrade->upgradePanel.get());
+    EXPECT_NE(upgrade->upgradePanel.get(), panel);
+    EXPECT_EQ(upgrade->upgradePanel->GetComponent<UpgradeMenu>()->buttonsMade.size(), 2u)
+        << "one entry per stone again, none twice";
 }
 
 TEST_F(UpgradeCraft, AnUpgradeRefusesAtTenAndWithoutMaterialAndEarnsItsAchievements) {

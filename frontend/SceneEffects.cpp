@@ -1,0 +1,95 @@
+#include "frontend/SceneEffects.hpp"
+
+#include "core/GameController.hpp"
+#include "core/MainCamera.hpp"
+#include "core/PartyManager.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/ui/Widgets.hpp"
+
+REGISTER_COMPONENT(CamTest) {
+    t.Field("button", &CamTest::button);
+    t.Method("OnButtonClick", &CamTest::OnButtonClick);
+}
+REGISTER_COMPONENT(CameraTest2) {
+    t.Field("button", &CameraTest2::button);
+    t.Method("OnButtonClick", &CameraTest2::OnButtonClick);
+}
+REGISTER_COMPONENT(CameraTest3) {
+    t.Field("button", &CameraTest3::button);
+    t.Method("OnButtonClick", &CameraTest3::OnButtonClick);
+}
+REGISTER_COMPONENT(LimitCameraHeight) { t.Field("minimumHeight", &LimitCameraHeight::minimumHeight); }
+REGISTER_COMPONENT(SetCanvasCamera) {}
+REGISTER_COMPONENT(ShadowControl) {}
+REGISTER_COMPONENT(ParticleSpeed) { t.Field("speed", &ParticleSpeed::speed); }
+REGISTER_COMPONENT(SpinParticles) { t.Field("speed", &SpinParticles::speed).Field("allAxes", &SpinParticles::allAxes); }
+REGISTER_COMPONENT(NewBehaviourScript) {}
+namespace {
+// The empty behaviour is known to the scenes by the name "test".
+void DescribeEmpty(ComponentTable<EmptyBehaviour>&) {}
+[[maybe_unused]] const bool emptyRegistered = RegisterComponentType<EmptyBehaviour>("test", &DescribeEmpty);
+}  // namespace
+
+namespace {
+// Binds a debug button's press to its component, by handle.
+template <class C>
+void Bind(C& self) {
+    if (!self.button.get()) self.button = self.template GetComponent<Button>();
+    if (Button* b = self.button.get())
+        b->AddListener([ref = Ref<C>(&self)] {
+            if (C* c = ref.get()) c->OnButtonClick();
+        });
+}
+}  // namespace
+
+void CamTest::Start() { Bind(*this); }
+void CamTest::OnButtonClick() {
+    MainCamera* director = MainCamera::Find(world());
+    if (!director) return;
+    if (Camera* cam = Camera::Main(world())) cam->gameObject()->transform.SetPosition(director->startPosition);
+    director->ResetCameraMotion();
+}
+
+void CameraTest2::Start() { Bind(*this); }
+void CameraTest2::OnButtonClick() {
+    if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::Manual;
+}
+
+void CameraTest3::Start() { Bind(*this); }
+void CameraTest3::OnButtonClick() {
+    if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::Still;
+}
+
+void LimitCameraHeight::Start() {
+    GameController* gc = GameController::gameController.get();
+    minimumHeight = gc && gc->tenManBossFight ? kTenHeroFloor : kFloor;
+}
+
+void LimitCameraHeight::Update() {
+    Camera* cam = Camera::Main(world());
+    if (!cam) return;
+    Transform& t = cam->gameObject()->transform;
+    Vector3 p = t.position();
+    if (p.y < minimumHeight) t.SetPosition({p.x, minimumHeight + kLift, p.z});
+}
+
+void SetCanvasCamera::Start() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->worldCamera = Camera::Main(world());
+}
+
+void ShadowControl::Start() {
+    light = GetComponent<Light>();
+    PartyManager* pm = PartyManager::pm.get();
+    if (Light* l = light.get()) l->shadows = pm && pm->useShadows ? LightShadows::Hard : LightShadows::None;
+}
+
+void ParticleSpeed::Start() {
+    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) ps->simulationSpeed = speed;
+}
+
+void SpinParticles::Update() {
+    if (auto* body = GetComponent<Rigidbody>()) body->AddTorque(allAxes ? Vector3{speed, speed, speed} : Vector3{0, speed, 0});
+}
