@@ -224,6 +224,10 @@ TEST(StoryBattleFinal, TheFinalStageIsSeededAndRepeatable) {
     const StoryRun first = Play(b.buildIndex, b.storyScene, b.level);
     const StoryRun second = Play(b.buildIndex, b.storyScene, b.level);
     EXPECT_TRUE(first.won);
+    // From the scene's first line to its completion, and on to the story's next scene.
+    EXPECT_EQ(first.lines, b.lines);
+    EXPECT_EQ(first.sceneAfter, b.storyScene + 1);
+    EXPECT_TRUE(second.won);
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.fightTime, second.fightTime);
     EXPECT_EQ(first.lines, second.lines);
