@@ -249,6 +249,22 @@ bool ReadJsonFile(const fs::path& p, json& out, std::vector<std::string>& errors
 
 }  // namespace
 
+namespace {
+std::map<std::string, SceneSections::Check>& SectionChecks() {
+    static std::map<std::string, SceneSections::Check> checks;
+    return checks;
+}
+}  // namespace
+
+bool SceneSections::Register(const std::string& key, Check check) {
+    return SectionChecks().emplace(key, std::move(check)).second;
+}
+
+const SceneSections::Check* SceneSections::Find(const std::string& key) {
+    auto it = SectionChecks().find(key);
+    return it == SectionChecks().end() ? nullptr : &it->second;
+}
+
 struct ContentAccess {
     static std::shared_ptr<Content> Make(const std::string& dir,
                                          const std::vector<std::pair<std::string, json>>& templateDocs,
@@ -279,9 +295,21 @@ struct ContentAccess {
                 parser.Error(file, "(root)", "a scene needs a \"name\" and a \"buildIndex\"");
                 continue;
             }
-            for (auto& [k, v] : doc.items())
-                if (k != "name" && k != "buildIndex" && k != "objects") parser.Error(file, k, "unknown key '" + k + "'");
             auto scene = std::make_unique<SceneSpec>();
+            for (auto& [k, v] : doc.items()) {
+                if (k == "name" || k == "buildIndex" || k == "objects") continue;
+                const SceneSections::Check* check = SceneSections::Find(k);
+                if (!check) {
+                    parser.Error(file, k, "unknown key '" + k + "'");
+                    continue;
+                }
+                try {
+                    (*check)(v);
+                    scene->sections[k] = v;
+                } catch (const std::exception& e) {
+                    parser.Error(file, k, e.what());
+                }
+            }
             scene->name = doc["name"].get<std::string>();
             scene->buildIndex = doc["buildIndex"].get<int>();
             scene->file = file;

@@ -2,6 +2,7 @@
 // Content: object templates and scenes as data. Files under content/ are JSON object trees;
 // the loader expands template instances, checks every component, field and reference, and
 // refuses the whole set when any file is broken.
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,19 @@ struct SceneSpec {
     int buildIndex = -1;
     std::string file;
     std::vector<ObjectSpec> objects;
+    // Root keys besides the object tree that the game registered (SceneSections), as written.
+    std::map<std::string, nlohmann::json> sections;
+};
+
+// Extra root keys a scene file may carry for the game (a stage's balance band, say). Each key
+// is registered once with a check that throws a std::exception naming the fault; the loader
+// refuses the scene file with that message, and any key nobody registered is refused too.
+class SceneSections {
+public:
+    using Check = std::function<void(const nlohmann::json&)>;
+    static bool Register(const std::string& key, Check check);
+    // The check of a registered key, or nullptr.
+    static const Check* Find(const std::string& key);
 };
 
 // A reference to an object template, as a component field holds it.

@@ -1,10 +1,16 @@
-// Every campaign stage, 1 to 40, fought headless to its end by a party at the stage's level;
-// each stage's fight time is printed so the balance can be read at a glance.
+// Every campaign stage, 1 to 40, fought headless to its end by a party at the stage's level
+// (auto attacks only), held to the balance band its scene carries: the result, the fight
+// clock's range and the heroes still standing. A change to the heroes, the enemies or a stage
+// that moves a stage out of its band fails here. Each stage's line is printed so the balance
+// can be read at a glance.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "core/Content.hpp"
+#include "core/SceneIndex.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -18,6 +24,7 @@ struct StageOutcome {
     int stage = 0;
     int32_t level = 0;
     stage_run::Result result;
+    std::optional<StageBalance> band;
 };
 
 StageOutcome Fight(int stage, uint64_t seed) {
@@ -26,6 +33,7 @@ StageOutcome Fight(int stage, uint64_t seed) {
     StageOutcome out;
     out.stage = stage;
     out.level = stage_run::StageLevel(*w, stage);
+    if (const SceneSpec* scene = w->content().FindScene(scenes::Stage(stage))) out.band = StageBalance::Of(*scene);
     stage_run::EnterTitle(*w, step);
     stage_run::SetRoster(stage_run::CampaignParty(out.level));
     out.result = stage_run::RunStage(*w, stage, step, kMaxFrames);
@@ -38,12 +46,14 @@ StageOutcome Fight(int stage, uint64_t seed) {
 // the balance table ("stage level result fight(s) standing").
 class AllStages : public ::testing::TestWithParam<int> {};
 
-TEST_P(AllStages, EndsWithAResultForAPartyAtItsLevel) {
+TEST_P(AllStages, StaysInItsBalanceBandForAPartyAtItsLevel) {
     const int stage = GetParam();
     StageOutcome o = Fight(stage, 100 + static_cast<uint64_t>(stage));
-    EXPECT_TRUE(o.result.won || o.result.lost) << "stage " << stage << " had no result";
     std::printf("stage %2d level %2d %-4s fight %6.1f s standing %d\n", o.stage, o.level,
                 o.result.won ? "won" : o.result.lost ? "lost" : "none", o.result.fightTime, o.result.standing);
+    ASSERT_TRUE(o.result.won || o.result.lost) << "stage " << stage << " had no result";
+    ASSERT_TRUE(o.band.has_value()) << "stage " << stage << " carries no balance band";
+    EXPECT_EQ(o.band->Misses(o.result.won, o.result.fightTime, o.result.standing), "") << "stage " << stage;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, AllStages, ::testing::Range(1, kStages + 1),
@@ -58,7 +68,7 @@ TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {
         const int32_t lvl = stage_run::StageLevel(*w, stage);
         EXPECT_GE(lvl, previous) << "stage " << stage;
         previous = lvl;
-        const SceneSpec* scene = w->content().FindScene(stage + 4);
+        const SceneSpec* scene = w->content().FindScene(scenes::Stage(stage));
         ASSERT_NE(scene, nullptr) << stage;
         EXPECT_EQ(scene->name, "Stage" + std::to_string(stage));
     }

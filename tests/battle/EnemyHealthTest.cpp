@@ -228,41 +228,39 @@ TEST(EnemyDeath, ATransformationHandsOverWithoutRewards) {
     EXPECT_NE(u.w.Find("Shapeshifter"), nullptr);  // the transformed boss brings its own end
 }
 
-TEST(EnemyDeath, AStoryEnemyInItsOwnSceneHoldsTheBattleAtOneHealth) {
-    UnitWorld u;
-    GameObject* e = Dummy(u, "Herald", 10);
-    auto& h = UnitWorld::EnemyHealthOf(e);
-    h.hasDialogue = true;
-    h.storyStage = 4;
-    u.sm->currentScene = 4;
-    u.Frames(1);
-    h.TakeDamage(30, DamageType::Berserk, false);
-    EXPECT_TRUE(h.dead);
-    EXPECT_TRUE(GameController::frozen);
-    EXPECT_EQ(h.currentHealth, 1);
-    EXPECT_FALSE(h.hasDialogue);
-    EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Dialogue"), 1);
-    EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Death"), 0);
-    EXPECT_EQ(u.cam->camTarget.get(), e);
-    EXPECT_EQ(e->tag, "Untagged");
-    u.Seconds(2.5f);
-    EXPECT_EQ(h.currentHealth, 1);
-    EXPECT_NE(u.w.Find("Herald"), nullptr);
-}
-
-TEST(EnemyDeath, AStoryEnemyOfTheSceneBeforeKeepsOneHealthButFalls) {
-    UnitWorld u;
-    GameObject* e = Dummy(u, "Herald", 10);
-    auto& h = UnitWorld::EnemyHealthOf(e);
-    h.hasDialogue = true;
-    h.storyStage = 4;
-    u.sm->currentScene = 5;
-    u.Frames(1);
-    h.TakeDamage(30, DamageType::Berserk, false);
-    EXPECT_EQ(h.currentHealth, 1);
-    EXPECT_FALSE(GameController::frozen);
-    EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Death"), 1);
-    EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Dialogue"), 0);
+// A story enemy (its dialogue mark for story scene 4) that takes a deadly hit keeps one health.
+// In its own scene it holds the battle for its line: locked, its "Dialogue" clip, the camera on
+// it, untagged so nothing targets it, its body kept and its mark spent. In a later scene it
+// falls like any enemy and the battle goes on.
+TEST(EnemyDeath, AStoryEnemyKeepsOneHealthAndHoldsTheBattleOnlyInItsOwnScene) {
+    struct Case {
+        const char* what;
+        int32_t storyScene;
+        bool holds;
+    };
+    for (const Case& c : {Case{"its own scene", 4, true}, Case{"the scene after", 5, false}}) {
+        SCOPED_TRACE(c.what);
+        UnitWorld u;
+        GameObject* e = Dummy(u, "Herald", 10);
+        auto& h = UnitWorld::EnemyHealthOf(e);
+        h.hasDialogue = true;
+        h.storyStage = 4;
+        u.sm->currentScene = c.storyScene;
+        u.Frames(1);
+        h.TakeDamage(30, DamageType::Berserk, false);
+        EXPECT_EQ(h.currentHealth, 1);
+        EXPECT_EQ(GameController::frozen, c.holds);
+        EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Dialogue"), c.holds ? 1 : 0);
+        EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Death"), c.holds ? 0 : 1);
+        if (!c.holds) continue;
+        EXPECT_TRUE(h.dead);
+        EXPECT_FALSE(h.hasDialogue);
+        EXPECT_EQ(u.cam->camTarget.get(), e);
+        EXPECT_EQ(e->tag, "Untagged");
+        u.Seconds(2.5f);
+        EXPECT_EQ(h.currentHealth, 1);
+        EXPECT_NE(u.w.Find("Herald"), nullptr);
+    }
 }
 
 TEST(EnemyDeath, ACinematicDeathTakesEveryOtherEnemyWithIt) {

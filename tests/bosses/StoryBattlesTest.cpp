@@ -50,14 +50,16 @@ struct Options {
     uint64_t seed = 41;
 };
 
-// The boss whose cut-scene ends the battle, still there (nullptr once it is gone): the
-// swordsman or the evil girl until removed, Falker while the ambush has him in view.
+// The boss whose cut-scene ends the battle, or hands it on, still there (nullptr once it is
+// gone): the swordsman or the evil girl until removed, Falker while the ambush has him in view,
+// and at the final stage Falker until his transformation has handed the fight on.
 GameObject* BossInView(World& w, int buildIndex) {
     Component* boss = nullptr;
     switch (buildIndex) {
         case 14: boss = w.FindObjectOfType<BlindSwordsman>(true); break;
         case 24: boss = w.FindObjectOfType<EvilGirlBoss>(true); break;
-        case 34: boss = w.FindObjectOfType<Falker>(true); break;
+        case 34:
+        case 44: boss = w.FindObjectOfType<Falker>(true); break;
         default: break;
     }
     if (!boss) return nullptr;
@@ -184,29 +186,36 @@ TEST_P(StoryBattles, RunFromTheirSceneToTheCompletionWithTheLinesInOrder) {
 INSTANTIATE_TEST_SUITE_P(Bosses, StoryBattles, ::testing::ValuesIn(kStoryBattles),
                          [](const ::testing::TestParamInfo<StoryBattle>& i) { return std::string(i.param.name); });
 
+// Every battle that a boss's cut-scene ends: the swordsman's and the evil girl's escapes,
+// Falker's escape after the ambush, and the final stage's transformation and death scene.
+const StoryBattle* const kCutsceneBattles[] = {&kStoryBattles[0], &kStoryBattles[1], &kStoryBattles[2],
+                                               &kStoryBattles[4]};
+
 // The story player finds the escaping boss in the scene, not through the heroes' target.
 TEST(StoryBattleEscapes, TheBossEscapesAndTheBattleCompletesWhenAnotherEnemyIsTargeted) {
-    for (const StoryBattle& b : {kStoryBattles[0], kStoryBattles[1]}) {
-        SCOPED_TRACE(b.name);
+    for (const StoryBattle* b : kCutsceneBattles) {
+        SCOPED_TRACE(b->name);
         Options o;
         o.retarget = true;
-        const StoryRun r = Play(b.buildIndex, b.storyScene, b.level, o);
+        const StoryRun r = Play(b->buildIndex, b->storyScene, b->level, o);
         EXPECT_TRUE(r.won);
-        EXPECT_GE(r.speedAfterCutscene, 0.0f) << "the boss never ran away";
-        EXPECT_EQ(r.sceneAfter, b.storyScene + 1);
+        EXPECT_EQ(r.lines, b->lines);
+        EXPECT_GE(r.speedAfterCutscene, 0.0f) << "the boss never left";
+        EXPECT_EQ(r.sceneAfter, b->storyScene + 1);
     }
 }
 
-// The escapes play at normal speed and give the player's speed back when they end.
+// The cut-scenes play at normal speed and give the player's speed back when they end.
 TEST(StoryBattleEscapes, AtThreeTimesSpeedTheCutscenesEndAtThePlayersSpeed) {
-    for (const StoryBattle& b : {kStoryBattles[0], kStoryBattles[2]}) {
-        SCOPED_TRACE(b.name);
+    for (const StoryBattle* b : kCutsceneBattles) {
+        SCOPED_TRACE(b->name);
         Options o;
         o.gameSpeed = 3;
-        const StoryRun r = Play(b.buildIndex, b.storyScene, b.level, o);
+        const StoryRun r = Play(b->buildIndex, b->storyScene, b->level, o);
         EXPECT_TRUE(r.won);
-        EXPECT_EQ(r.lines, b.lines);
+        EXPECT_EQ(r.lines, b->lines);
         EXPECT_EQ(r.speedAfterCutscene, 3.0f);
+        EXPECT_EQ(r.sceneAfter, b->storyScene + 1);
     }
 }
 
@@ -215,6 +224,10 @@ TEST(StoryBattleFinal, TheFinalStageIsSeededAndRepeatable) {
     const StoryRun first = Play(b.buildIndex, b.storyScene, b.level);
     const StoryRun second = Play(b.buildIndex, b.storyScene, b.level);
     EXPECT_TRUE(first.won);
+    // From the scene's first line to its completion, and on to the story's next scene.
+    EXPECT_EQ(first.lines, b.lines);
+    EXPECT_EQ(first.sceneAfter, b.storyScene + 1);
+    EXPECT_TRUE(second.won);
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.fightTime, second.fightTime);
     EXPECT_EQ(first.lines, second.lines);

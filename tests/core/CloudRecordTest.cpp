@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,31 +36,37 @@ std::string ReadText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A world after its first frame, with a canvas and a message template so that message boxes
-// can be seen.
+// A canvas and a message template in the world, so that message boxes can be seen.
+void ShowMessages(RosterWorld& w, ObjectSpec& messageSpec) {
+    messageSpec.name = "SimpleMessage";
+    ObjectSpec label;
+    label.name = "Label";
+    label.components.push_back(ComponentSpec{"Text", true, {}});
+    messageSpec.children.push_back(label);
+    w.gc->simpleMessagePrefab = &messageSpec;
+    w.world->CreateObject("Canvas")->AddComponent<Canvas>();
+}
+
+std::vector<std::string> MessagesIn(RosterWorld& w) {
+    std::vector<std::string> out;
+    for (Text* t : w.world->FindObjectsOfType<Text>())
+        if (t->gameObject()->parent() && t->gameObject()->parent()->name == "SimpleMessage(Clone)")
+            out.push_back(t->text);
+    return out;
+}
+
+// A world after its first frame, with message boxes that can be seen.
 class CloudTest : public ::testing::Test {
 protected:
     RosterWorld w;
     ObjectSpec messageSpec;
 
     void SetUp() override {
-        messageSpec.name = "SimpleMessage";
-        ObjectSpec label;
-        label.name = "Label";
-        label.components.push_back(ComponentSpec{"Text", true, {}});
-        messageSpec.children.push_back(label);
-        w.gc->simpleMessagePrefab = &messageSpec;
-        w.world->CreateObject("Canvas")->AddComponent<Canvas>();
+        ShowMessages(w, messageSpec);
         w.Frames(1);  // load (before sign-in) and the cloud client's start
     }
 
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        for (Text* t : w.world->FindObjectsOfType<Text>())
-            if (t->gameObject()->parent() && t->gameObject()->parent()->name == "SimpleMessage(Clone)")
-                out.push_back(t->text);
-        return out;
-    }
+    std::vector<std::string> Messages() { return MessagesIn(w); }
     std::ptrdiff_t LogAt(const std::string& line) {
         const auto& log = w.services().logLines;
         return std::find(log.begin(), log.end(), line) - log.begin();
@@ -154,13 +162,65 @@ TEST_F(CloudTest, NoReadStartsBeforeSignInAndOneAfterIt) {
     EXPECT_EQ(w.LogCount(loading), 1);
 }
 
-TEST_F(CloudTest, TheCloudRecordReplacesTheRosterInALaterFrame) {
-    ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
-    w.SignIn("player@mail.com");
-    EXPECT_EQ(w.wallet->currentGold, 0);  // not inside the load
-    w.Frames(2);
-    EXPECT_EQ(w.wallet->currentGold, 777);
-    EXPECT_EQ(w.pm->char1Name, "Cloudy");
+// What the read after a sign-in does to the roster, in the frames after it: the account's own
+// cloud record replaces the roster in a later frame (also when the title scene has been left
+// meanwhile) unless the roster has played longer since, in which case the cloud record is kept
+// aside; another player's local record is never used; an account without a record, or a game
+// offline, changes nothing.
+TEST(CloudRead, TheSignInsReadAppliesOnlyTheOwnAccountsRecordWithTheTimePlayed) {
+    struct Case {
+        const char* what;
+        std::optional<PlayerData> local;
+        std::optional<PlayerData> cloud;  // written to its own account
+        const char* signIn;
+        std::function<void(RosterWorld&)> beforeSignIn, afterSignIn;
+        int32_t gold;
+        const char* name;     // nullptr: anything but the cloud record's
+        bool kept;            // the cloud record was put aside
+        bool read = true;     // a read was asked for
+    };
+    const PlayerData cloudy = Record("player@mail.com", 777, 10, "Cloudy");
+    const std::vector<Case> cases = {
+        {"the cloud record applies a frame later", {}, cloudy, "player@mail.com", {},
+         [](RosterWorld& g) { EXPECT_EQ(g.wallet->currentGold, 0) << "applied inside the load"; }, 777, "Cloudy",
+         false},
+        {"played on while the answer was out", {}, cloudy, "player@mail.com", {},
+         [](RosterWorld& g) { g.pm->timePlayed = 60; }, 0, nullptr, true},
+        {"another player's local record", Record("ann@mail.com", 100, 50, "Anns"),
+         Record("bob@mail.com", 200, 60, "Bobs"), "bob@mail.com", {},
+         [](RosterWorld& g) { EXPECT_NE(g.pm->char1Name, "Anns"); }, 200, "Bobs", false},
+        {"the title scene left before the answer", {}, cloudy, "player@mail.com", {},
+         [](RosterWorld& g) { g.world->LoadSceneNow(1); }, 777, "Cloudy", false},
+        {"an account without a record", Record("player@mail.com", 100, 50, "Local"), {}, "player@mail.com", {}, {},
+         100, "Local", false},
+        {"offline", {}, cloudy, "player@mail.com", [](RosterWorld& g) { g.gc->offlineMode = true; }, {}, 0, nullptr,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterWorld g;
+        World::Scope scope(*g.world);
+        ObjectSpec messageSpec;
+        ShowMessages(g, messageSpec);
+        g.Frames(1);
+        if (c.local) g.WriteSave(*c.local);
+        if (c.cloud) {
+            ASSERT_EQ(g.WriteCloudRecord(c.cloud->email, *c.cloud), 200);
+        }
+        if (c.beforeSignIn) c.beforeSignIn(g);
+        g.SignIn(c.signIn);
+        if (c.afterSignIn) c.afterSignIn(g);
+        g.Frames(2);
+        EXPECT_EQ(g.Logged("Loading the signed-in account's record"), c.read);
+        EXPECT_EQ(g.wallet->currentGold, c.gold);
+        if (c.name) {
+            EXPECT_EQ(g.pm->char1Name, c.name);
+        } else {
+            EXPECT_NE(g.pm->char1Name, "Cloudy");
+        }
+        EXPECT_EQ(fs::exists(g.dataDir / "cloudRecord.kept.json"), c.kept);
+        EXPECT_TRUE(MessagesIn(g).empty());
+    }
 }
 
 TEST_F(CloudTest, TheRecordWithMoreTimePlayedWinsAndTheOtherIsKeptAside) {
@@ -194,16 +254,6 @@ TEST_F(CloudTest, TheRecordWithMoreTimePlayedWinsAndTheOtherIsKeptAside) {
     }
 }
 
-TEST_F(CloudTest, ALateCloudRecordWithLessTimeThanPlayedSinceIsNotApplied) {
-    ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
-    w.SignIn("player@mail.com");
-    w.pm->timePlayed = 60;  // played on while the answer was out
-    w.Frames(2);
-    EXPECT_NE(w.wallet->currentGold, 777);
-    EXPECT_NE(w.pm->char1Name, "Cloudy");
-    EXPECT_TRUE(fs::exists(w.dataDir / "cloudRecord.kept.json"));
-}
-
 TEST_F(CloudTest, ASaveBeforeTheReadIsDecidedNeverOverwritesTheUnreadCloudRecord) {
     ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
     w.SignIn("player@mail.com");
@@ -213,33 +263,6 @@ TEST_F(CloudTest, ASaveBeforeTheReadIsDecidedNeverOverwritesTheUnreadCloudRecord
     EXPECT_EQ(w.wallet->currentGold, 777);
     EXPECT_EQ(w.CloudRecord("player@mail.com")["gold"], 777);
     EXPECT_EQ(w.LogCount("Saved to server"), 0);
-}
-
-TEST_F(CloudTest, AnotherPlayersLocalRecordIsSkippedAndTheOwnCloudRecordApplies) {
-    w.WriteSave(Record("ann@mail.com", 100, 50, "Anns"));
-    ASSERT_EQ(w.WriteCloudRecord("bob@mail.com", Record("bob@mail.com", 200, 60, "Bobs")), 200);
-    w.SignIn("bob@mail.com");
-    EXPECT_NE(w.pm->char1Name, "Anns");
-    w.Frames(2);
-    EXPECT_EQ(w.wallet->currentGold, 200);
-    EXPECT_EQ(w.pm->char1Name, "Bobs");
-}
-
-TEST_F(CloudTest, ARecordArrivingAfterTheTitleSceneStillReplacesTheRoster) {
-    ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
-    w.SignIn("player@mail.com");
-    w.world->LoadSceneNow(1);
-    w.Frames(2);
-    EXPECT_EQ(w.wallet->currentGold, 777);
-    EXPECT_EQ(w.pm->char1Name, "Cloudy");
-}
-
-TEST_F(CloudTest, AnAccountWithoutARecordChangesNothing) {
-    w.WriteSave(Record("player@mail.com", 100, 50, "Local"));
-    w.SignIn("player@mail.com");
-    w.Frames(2);
-    EXPECT_EQ(w.wallet->currentGold, 100);
-    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(CloudTest, AFailedReadShowsTheErrorAndKeepsTheLocalRecord) {
@@ -260,15 +283,6 @@ TEST_F(CloudTest, AFailedReadShowsTheErrorAndKeepsTheLocalRecord) {
     w.Frames(2);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(w.wallet->currentGold, 100);
-}
-
-TEST_F(CloudTest, OfflineNoCloudReadStarts) {
-    ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
-    w.gc->offlineMode = true;
-    w.SignIn("player@mail.com");
-    w.Frames(2);
-    EXPECT_FALSE(w.Logged("Loading the signed-in account's record"));
-    EXPECT_EQ(w.wallet->currentGold, 0);
 }
 
 }  // namespace

@@ -30,28 +30,68 @@ GameObject* FindClone(World& w, const std::string& name) { return w.Find(name + 
 
 }  // namespace
 
-TEST(HeroAttack, TheKnightStepsInStrikesAndIsBackAtOnce) {
-    HeroBattle b;
-    GameObject* knight = b.Hero("Knight", {0, 0, -4});
-    GameObject* enemy = b.Enemy({0, 0, 3}, 1000, 1.5f);
-    b.bm->target = enemy;
-    b.Frames(1);
-    auto* unit = HeroBattle::Unit(knight);
-    unit->swingTimer = 4.0f;
-    b.Frames(1);
-    EXPECT_TRUE(GameController::frozen);
-    EXPECT_EQ(unit->targetPos, Vector3(0, 0, 1.5f));
-    int frames = 0;
-    ASSERT_TRUE(b.FramesUntil([&] { return ++frames, HeroBattle::Health(enemy) != 1000; }));
-    EXPECT_NEAR(frames / 60.0f, 0.5f, 2.5f / 60.0f);
-    EXPECT_EQ(HeroBattle::Health(enemy), 980);
-    EXPECT_EQ(b.bar->ultimatePoints, 1);
-    EXPECT_EQ(unit->anim->TriggerCount("Attack"), 1);
-    EXPECT_TRUE(GameController::frozen);
-    ASSERT_TRUE(b.FramesUntil([&] { return ++frames, Unlocked(); }));
-    EXPECT_NEAR(frames / 60.0f, 1.0f, 2.5f / 60.0f);
-    EXPECT_EQ(knight->transform.position(), Vector3(0, 0, -4));
-    EXPECT_EQ(unit->targetPos, Vector3(0, 0, -4));
+// The swing of every class that steps in: it takes the lock, walks to the enemy's attacking
+// distance in front of it, strikes for its damage (20 from 1000, crits only for the Knight) and
+// earns an ultimate point, then goes home: the Knight and the Paladin are put back at once, the
+// others walk while the battle goes on.
+TEST(HeroAttack, TheMeleeClassesStepInStrikeAndGoHome) {
+    enum class Home { AtOnce, Walks };
+    struct Case {
+        const char* cls;
+        float enemyReach;  // the enemy's attacking distance, from z = 3
+        Vector3 stepTo;
+        float hitAt;     // seconds from the swing to the hit; < 0: not pinned
+        float unlockAt;  // seconds from the swing to the lock's release; < 0: not pinned
+        Home home;
+        float walkHomeIn;  // seconds, for those who walk
+        bool sureCrit;     // a crit chance of 100: only the Knight crits
+    };
+    const Case cases[] = {
+        {"Knight", 1.5f, {0, 0, 1.5f}, 0.5f, 1.0f, Home::AtOnce, 0, false},
+        {"Priest", 1.5f, {0, 0, 1.5f}, -1, 0.8f, Home::Walks, 0.5f, false},
+        {"Berserker", 2.0f, {0, 0, 1}, -1, -1, Home::Walks, 1.0f, true},
+        {"Paladin", 2.0f, {0, 0, 1}, -1, -1, Home::AtOnce, 0, true},
+        {"Monk", 2.0f, {0, 0, 1}, -1, -1, Home::Walks, 1.0f, true},
+    };
+    const Vector3 home{0, 0, -4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        HeroBattle b;
+        GameObject* hero = b.Hero(c.cls, home);
+        GameObject* enemy = b.Enemy({0, 0, 3}, 1000, c.enemyReach);
+        b.bm->target = enemy;
+        b.Frames(1);
+        if (c.sureCrit) hero->GetComponent<Character1Stats>()->critChance = 100.0f;
+        auto* unit = HeroBattle::Unit(hero);
+        unit->swingTimer = 4.0f;
+        b.Frames(1);
+        EXPECT_TRUE(GameController::frozen);
+        EXPECT_EQ(unit->targetPos, c.stepTo);
+        int frames = 0;
+        if (c.hitAt >= 0) {
+            ASSERT_TRUE(b.FramesUntil([&] { return ++frames, HeroBattle::Health(enemy) != 1000; }));
+            EXPECT_NEAR(frames / 60.0f, c.hitAt, 2.5f / 60.0f);
+            EXPECT_EQ(HeroBattle::Health(enemy), 980);
+            EXPECT_EQ(b.bar->ultimatePoints, 1);
+            EXPECT_EQ(unit->anim->TriggerCount("Attack"), 1);
+            EXPECT_TRUE(GameController::frozen);
+        }
+        ASSERT_TRUE(b.FramesUntil([&] { return ++frames, Unlocked(); }));
+        if (c.unlockAt >= 0) {
+            EXPECT_NEAR(frames / 60.0f, c.unlockAt, 2.5f / 60.0f);
+        }
+        EXPECT_EQ(HeroBattle::Health(enemy), 980);
+        EXPECT_EQ(b.bar->ultimatePoints, 1);
+        EXPECT_EQ(unit->targetPos, home);
+        if (c.home == Home::AtOnce) {
+            EXPECT_EQ(hero->transform.position(), home);
+        } else {
+            // Home is walked to, not jumped to.
+            EXPECT_NE(hero->transform.position(), home);
+            b.Seconds(c.walkHomeIn);
+            EXPECT_EQ(hero->transform.position(), home);
+        }
+    }
 }
 
 TEST(HeroAttack, AKnightsCritDealsTheRoundedCritFactorTimesItsDamage) {
@@ -100,32 +140,6 @@ TEST(HeroAttack, TheKnightsCritRollFollowsItsCritChance) {
     }
 }
 
-TEST(HeroAttack, TheOtherMeleeClassesSwingTheKnightsCycleWithoutCrits) {
-    for (const char* cls : {"Berserker", "Paladin", "Monk"}) {
-        SCOPED_TRACE(cls);
-        HeroBattle b;
-        GameObject* hero = b.Hero(cls, {0, 0, -4});
-        GameObject* enemy = b.Enemy({0, 0, 3}, 1000, 2.0f);
-        b.bm->target = enemy;
-        b.Frames(1);
-        hero->GetComponent<Character1Stats>()->critChance = 100.0f;
-        HeroBattle::Unit(hero)->swingTimer = 4.0f;
-        b.Frames(1);
-        EXPECT_EQ(HeroBattle::Unit(hero)->targetPos, Vector3(0, 0, 1));
-        ASSERT_TRUE(b.FramesUntil(Unlocked));
-        EXPECT_EQ(HeroBattle::Health(enemy), 980);
-        // The Paladin is placed home at once; the Berserker and the Monk walk back while the
-        // battle goes on.
-        if (std::string(cls) == "Paladin") {
-            EXPECT_EQ(hero->transform.position(), Vector3(0, 0, -4));
-        } else {
-            EXPECT_NE(hero->transform.position(), Vector3(0, 0, -4));
-            EXPECT_TRUE(b.FramesUntil([&] { return hero->transform.position() == Vector3(0, 0, -4); }, 60));
-        }
-        EXPECT_EQ(b.bar->ultimatePoints, 1);
-    }
-}
-
 TEST(HeroAttack, ARolledMagnitudeReplacesTheHerosDamage) {
     // The Archer's arrow carries the Archer's own damage whatever the roll.
     struct Case {
@@ -171,29 +185,6 @@ TEST(HeroAttack, AMeleeStepInAtAHeroStopsOneUnitInFrontOfIt) {
     b.bm->target = opponent;
     b.Frames(2);
     EXPECT_EQ(HeroBattle::Unit(priest)->StepInPosition(), Vector3(1, 0, 2));
-}
-
-TEST(HeroAttack, ThePriestStepsInStrikesAndWalksHome) {
-    HeroBattle b;
-    GameObject* priest = b.Hero("Priest", {0, 0, -4});
-    GameObject* enemy = b.Enemy({0, 0, 3}, 1000, 1.5f);
-    b.bm->target = enemy;
-    b.Frames(1);
-    auto* unit = HeroBattle::Unit(priest);
-    unit->swingTimer = 4.0f;
-    b.Frames(1);
-    EXPECT_TRUE(GameController::frozen);
-    EXPECT_EQ(unit->targetPos, Vector3(0, 0, 1.5f));
-    int frames = 0;
-    ASSERT_TRUE(b.FramesUntil([&] { return ++frames, Unlocked(); }));
-    EXPECT_NEAR(frames / 60.0f, 0.8f, 2.5f / 60.0f);
-    EXPECT_EQ(HeroBattle::Health(enemy), 980);
-    EXPECT_EQ(b.bar->ultimatePoints, 1);
-    // Home is walked to, not jumped to.
-    EXPECT_EQ(unit->targetPos, Vector3(0, 0, -4));
-    EXPECT_NE(priest->transform.position(), Vector3(0, 0, -4));
-    b.Seconds(0.5f);
-    EXPECT_EQ(priest->transform.position(), Vector3(0, 0, -4));
 }
 
 TEST(HeroAttack, APriestsSwingWithoutATargetLeavesTheLockAsItFoundIt) {
