@@ -74,11 +74,7 @@ void SpellPointsManager::ShowHero(GameObject* hero, GameObject* entry) {
     AutoSelectFirstSpell();
 }
 
-std::string SpellPointsManager::IconSprite(int32_t spellID) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "spell%02d", static_cast<int>(spellID));
-    return buf;
-}
+std::string SpellPointsManager::IconSprite(int32_t spellID) { return spellbook::IconSprite(spellID); }
 
 GameObject* SpellPointsManager::MakeIcon(int32_t spellID, GameObject* parent) {
     const auto index = static_cast<size_t>(spellID);
