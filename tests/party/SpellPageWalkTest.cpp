@@ -145,6 +145,12 @@ TEST_F(SpellPageWalk, AYoungHeroShowsQuestionMarksWithoutOffers) {
     EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
     EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
     EXPECT_EQ(Name(), "Shock");
+    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
+    // marker survives the icons it first sat on and marks the first spell.
+    m.w.Frames(2);
+    ASSERT_TRUE(Page()->highlight);
+    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
+    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
     EXPECT_FALSE(ChoiceShown());  // below the third spell's level
     TapIcon(2);
     EXPECT_EQ(Name(), "????");
@@ -179,6 +185,12 @@ TEST_F(SpellPageWalk, TheSpellsTabAndTheSpellBookButtonOpenTheOnePage) {
     EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
     EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
     EXPECT_EQ(Name(), "Shock");
+    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
+    // marker survives the icons it first sat on and marks the first spell.
+    m.w.Frames(2);
+    ASSERT_TRUE(Page()->highlight);
+    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
+    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
     // From the hire page, the spells tab and the spell book button both come back to it.
     for (const char* back : {"Body/Tabs/SpellsTab", "Body/PageButtons/SpellBookButton"}) {
         SCOPED_TRACE(back);
