@@ -19,6 +19,7 @@
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/HttpGet.hpp"
+#include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/ScriptRunner.hpp"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     World world(options);
     world.services().launchBrowser = true;
+    // The room service of this game alone, until a room server is configured: the lobby
+    // connects and the player can wait in a room.
+    InProcessRoomHub rooms;
+    world.services().SetRoom(rooms.CreateClient(world));
     try {
         // A normal launch opens with the intro crawl, which leads to the title screen.
         world.LoadSceneNow(scene < 0 && content->FindScene("Intro") ? "Intro" : "TitleScreen");

@@ -1,6 +1,7 @@
 #include "core/ClassSpells.hpp"
 
 #include <array>
+#include <cstdio>
 
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
@@ -137,6 +138,12 @@ const std::string& ShortDescription(int32_t spellID) {
 const std::string& PageDescription(int32_t spellID) {
     static const std::string kNone;
     return InBook(spellID) ? Texts().pages[static_cast<size_t>(spellID)] : kNone;
+}
+
+std::string IconSprite(int32_t spellID) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "spell%02d", static_cast<int>(InBook(spellID) ? spellID : kPlaceholder));
+    return buf;
 }
 
 }  // namespace spellbook

@@ -35,6 +35,9 @@ const std::string& ShortDescription(int32_t spellID);
 // The spell page's description: the short one where the page has no longer text. Guardian and
 // Acuity end with "Multiplier: x", which the page completes with the hero's multiplier.
 const std::string& PageDescription(int32_t spellID);
+// The icon's sprite name: "spell00" .. "spell30" (the placeholder's for anything outside the
+// table), as the icon book names them.
+std::string IconSprite(int32_t spellID);
 }  // namespace spellbook
 
 // The display name of a spell ID (the spell book's name).

@@ -57,12 +57,14 @@ void GameController::DisplayReward(const std::string& message, int32_t rewardID,
         return;
     }
     GameObject* banner = world().Instantiate(rewardMessagePrefab, canvas);
-    // The banner's icon sits three levels down. A learned spell shows the spell book's icon,
-    // which the spell book brings along; anything else shows its reward picture.
+    // The banner's icon sits three levels down. A learned spell shows the spell book's icon;
+    // anything else shows its reward picture.
     GameObject* iconObject = banner->GetChild(0) ? banner->GetChild(0)->GetChild(0) : nullptr;
     iconObject = iconObject ? iconObject->GetChild(0) : nullptr;
     if (Image* icon = iconObject ? iconObject->GetComponent<Image>() : nullptr) {
-        if (!newSpell && rewardID >= 0 && static_cast<size_t>(rewardID) < am->rewardImages.size())
+        if (newSpell)
+            icon->sprite = spellbook::IconSprite(rewardID);
+        else if (rewardID >= 0 && static_cast<size_t>(rewardID) < am->rewardImages.size())
             icon->sprite = am->rewardImages[static_cast<size_t>(rewardID)];
     }
     if (Text* label = banner->GetComponentInChildren<Text>(true)) label->text = message;

@@ -7,6 +7,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Effects.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MapController) {
@@ -215,6 +216,10 @@ void DifficultySelectButton::Start() {
 
 void DifficultySelectButton::SetDifficulty() {
     if (MapController* map = mc.get()) map->SetHardMode(hardMode, GetComponent<Image>());
+    // The drop-down the control sits in closes: its grow-in runs back and hides it at the end,
+    // so that it grows in again when it is opened next.
+    if (GameObject* dropDown = gameObject()->parent())
+        if (auto* grow = dropDown->GetComponent<SimpleUIAnimationOne>()) grow->Reverse();
     // The caption of the control's own first child names the difficulty in the label.
     if (GameObject* caption = gameObject()->GetChild(0))
         if (Text* from = caption->GetComponent<Text>())

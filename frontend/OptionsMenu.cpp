@@ -18,6 +18,7 @@ REGISTER_COMPONENT(ToggleSpellQueueing) {
 REGISTER_COMPONENT(DebugToggle1) {
     t.Field("toggle", &DebugToggle1::toggle).Method("ToggleSpells", &DebugToggle1::ToggleSpells);
 }
+REGISTER_COMPONENT(AlternateMenuTheme) {}
 REGISTER_COMPONENT(ToggleMotionBlur) {
     t.Field("toggle", &ToggleMotionBlur::toggle).Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
 }
@@ -81,6 +82,12 @@ void DebugToggle1::Start() {
 void DebugToggle1::ToggleSpells() {
     GameController* gc = GameController::gameController.get();
     if (gc && toggle) gc->useAlternateMenuTheme = toggle->isOn;
+}
+
+void AlternateMenuTheme::Update() {
+    const GameController* gc = GameController::gameController.get();
+    if (!gc || !gc->useAlternateMenuTheme) return;
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>()) scaler->referencePixelsPerUnit = 0;
 }
 
 void ToggleMotionBlur::Start() { OwnOr(*this, toggle); }

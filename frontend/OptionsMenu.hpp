@@ -33,6 +33,15 @@ public:
     void ToggleSpells();
 };
 
+// On a screen canvas with a canvas scaler: while the alternate menu theme is on
+// (GameController::useAlternateMenuTheme, the switch above) the scaler's reference pixels per
+// unit is 0 each frame, which draws the canvas's icons flat. Turning the theme off leaves the
+// value; the canvas has its own again when its scene is loaded next.
+class AlternateMenuTheme : public Component {
+public:
+    void Update() override;
+};
+
 // The motion-blur switch: the game has no motion blur, so its change does nothing.
 class ToggleMotionBlur : public Component {
 public:

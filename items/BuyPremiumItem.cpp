@@ -126,12 +126,7 @@ bool BuyPremiumItem::Buy() {
         if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
     }
     // One save holds the unlock, the rubies and the free unit.
-    if (bag) {
-        bag->SaveCharacterEquipment();
-        bag->SaveInventoryItems();
-    }
-    pm->GetPartyStats();
-    pm->Save();
+    Inventory::SaveAll(world());
     return true;
 }
 

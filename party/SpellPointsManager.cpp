@@ -74,11 +74,7 @@ void SpellPointsManager::ShowHero(GameObject* hero, GameObject* entry) {
     AutoSelectFirstSpell();
 }
 
-std::string SpellPointsManager::IconSprite(int32_t spellID) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "spell%02d", static_cast<int>(spellID));
-    return buf;
-}
+std::string SpellPointsManager::IconSprite(int32_t spellID) { return spellbook::IconSprite(spellID); }
 
 GameObject* SpellPointsManager::MakeIcon(int32_t spellID, GameObject* parent) {
     const auto index = static_cast<size_t>(spellID);
@@ -93,6 +89,7 @@ GameObject* SpellPointsManager::MakeIcon(int32_t spellID, GameObject* parent) {
 
 void SpellPointsManager::MoveHighlight(GameObject* icon) {
     if (!icon) return;
+    if (highlight && highlight->destroyPending()) highlight = {};
     if (!highlight && highlightPrefab) highlight = world().Instantiate(highlightPrefab, icon);
     GameObject* marker = highlight.get();
     if (!marker) return;
@@ -145,6 +142,11 @@ std::array<int32_t, 4> SpellPointsManager::ShownSpellIDs(const GameObject* chara
 }
 
 void SpellPointsManager::ShowClassSpells(GameObject* character) {
+    // The marker outlives the icons it sat on: it waits on the page, hidden, for the next one.
+    if (GameObject* marker = highlight.get(); marker && !marker->destroyPending()) {
+        marker->SetParent(gameObject(), false);
+        if (auto* image = marker->GetComponent<Image>()) image->SetEnabled(false);
+    }
     for (Ref<GameObject>* icon : {&icon1, &icon2, &icon3, &icon4}) {
         if (GameObject* old = icon->get()) world().Destroy(old);
         *icon = {};

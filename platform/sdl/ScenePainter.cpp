@@ -8,6 +8,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/sdl/Triangles.hpp"
+#include "platform/ui/Ui.hpp"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -222,6 +223,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         motion_.clear();
         worldId_ = world.id();
     }
+    screen_ = screen;
     Camera* cam = Camera::Main(world);
     if (!cam) return;
     const Transform& ct = cam->gameObject()->transform;
@@ -298,6 +300,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     for (Model* m : world.FindObjectsOfType<Model>()) {
         if (!m->visible || !m->enabled()) continue;
         const GameObject* g = m->gameObject();
+        if (OnScreenCanvas(*g)) continue;
         auto* anim = g->GetComponentInParent<Animator>();
         // The stars of a stun circle over the unit's main body, a model right under its root.
         const float stun = anim && g->parent() == anim->gameObject() ? m->size.y : 0;
@@ -311,7 +314,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     }
     for (Animator* anim : world.FindObjectsOfType<Animator>()) {
         const GameObject* unit = anim->gameObject();
-        if (!IsUnit(*unit) || figureModels_.count(unit)) continue;
+        if (!IsUnit(*unit) || figureModels_.count(unit) || OnScreenCanvas(*unit)) continue;
         // No model at all: the stand-in at the height of the unit's collider.
         Vector3 size{0.8f, 1.8f, 0.8f};
         if (auto* c = unit->GetComponent<Collider>()) size = {c->radius * 1.1f, std::max(0.8f, c->center.y * 2), c->radius * 1.1f};
@@ -502,4 +505,94 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     for (const Tri& t : tris_)
         for (uint32_t i = 0; i < 3; ++i) ordered.push_back(verts_[t.first + i]);
     sdl_draw::Triangles(renderer, ordered.data(), static_cast<int>(ordered.size()));
+}
+
+bool ScenePainter::OnScreenCanvas(const GameObject& object) {
+    const Canvas* canvas = CanvasOf(&object);
+    return canvas && canvas->renderMode != RenderMode::WorldSpace;
+}
+
+void ScenePainter::PaintOnCanvas(const GameObject& root, float x, float y, float w, float h, float alpha,
+                                 SDL_Renderer* renderer) {
+    // The solids as the world pass would make them, in world axes, without the unit's motion.
+    std::vector<Solid> solids;
+    std::vector<const Model*> models;
+    for (const Model* m : root.GetComponentsInChildren<Model>())
+        if (m->visible && m->enabled()) models.push_back(m);
+    const auto* anim = root.GetComponentInParent<Animator>();
+    const bool standIn = anim && IsUnit(*anim->gameObject()) && models.size() <= 1;
+    if (standIn) {
+        const Model* m = models.empty() ? nullptr : models.front();
+        Vector3 size = m ? m->size : Vector3{0.8f, 1.8f, 0.8f};
+        const Vector3 grow = root.transform.localScale;
+        size = {size.x * grow.x, size.y * grow.y, size.z * grow.z};
+        StandInFigure({&root, m, ModelShape::Box, root.transform.position(), root.transform.rotation(), size,
+                       m ? m->color : Color{0.35f, 0.45f, 0.7f, 1}, {}, 0},
+                      anim->gameObject()->tag == "Enemy", solids);
+    } else {
+        for (const Model* m : models) {
+            const GameObject* g = m->gameObject();
+            // A menu model is the hero template scaled up: its parts grow with it.
+            Vector3 size = m->size;
+            for (const GameObject* a = g; a; a = a->parent()) {
+                size = {size.x * a->transform.localScale.x, size.y * a->transform.localScale.y,
+                        size.z * a->transform.localScale.z};
+                if (a == &root) break;
+            }
+            solids.push_back({g, m, m->shape, g->transform.position(), g->transform.rotation(), size, m->color, {}, 0});
+        }
+    }
+    if (solids.empty() || w <= 0 || h <= 0) return;
+
+    // Seen from the front of the screen: x to the right, y up, depth into the screen.
+    struct Lit {
+        Vector3 p[3];
+        Color color;
+    };
+    std::vector<Lit> faces;
+    const Vector3 toLight = Vector3{0.35f, 0.7f, -0.62f}.normalized();
+    const Color ambient{0.42f, 0.44f, 0.5f, 1};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Solid& so : solids) {
+        Vector3 size = so.size;
+        if (so.shape == ModelShape::Plane) size.y = 1;
+        for (const Face& f : MeshOf(so.shape)) {
+            Lit lit;
+            lit.p[0] = so.position + so.rotation * Vector3{f.a.x * size.x, f.a.y * size.y, f.a.z * size.z};
+            lit.p[1] = so.position + so.rotation * Vector3{f.b.x * size.x, f.b.y * size.y, f.b.z * size.z};
+            lit.p[2] = so.position + so.rotation * Vector3{f.c.x * size.x, f.c.y * size.y, f.c.z * size.z};
+            const Vector3 n = Vector3::Cross(lit.p[1] - lit.p[0], lit.p[2] - lit.p[0]);
+            if (n.z >= 0) continue;  // turned away from the viewer
+            const float k = std::max(0.0f, Vector3::Dot(n.normalized(), toLight));
+            lit.color = {so.color.r * (ambient.r + k), so.color.g * (ambient.g + k), so.color.b * (ambient.b + k),
+                         so.color.a * alpha};
+            for (const Vector3& p : lit.p)
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            faces.push_back(lit);
+        }
+    }
+    if (faces.empty()) return;
+    // The figure fills the element's rect, kept in proportion, standing on its lower edge.
+    const float margin = 0.08f;
+    const float span = std::max({x1 - x0, y1 - y0, 1e-4f});
+    const float k = std::min(w, h) * (1 - 2 * margin) / span;
+    const float cx = x + w / 2, base = y + h * margin + (std::min(w, h) * (1 - 2 * margin) - (y1 - y0) * k) / 2;
+    std::stable_sort(faces.begin(), faces.end(), [](const Lit& a, const Lit& b) {
+        return a.p[0].z + a.p[1].z + a.p[2].z > b.p[0].z + b.p[1].z + b.p[2].z;
+    });
+    std::vector<SDL_Vertex> v;
+    v.reserve(faces.size() * 3);
+    float dx0 = 1e9f, dy0 = 1e9f, dx1 = -1e9f, dy1 = -1e9f;
+    for (const Lit& f : faces) {
+        const SDL_Color c{Byte(f.color.r), Byte(f.color.g), Byte(f.color.b), Byte(f.color.a)};
+        for (const Vector3& p : f.p) {
+            const float rx = cx + (p.x - (x0 + x1) / 2) * k, ry = base + (p.y - y0) * k;
+            dx0 = std::min(dx0, rx), dx1 = std::max(dx1, rx), dy0 = std::min(dy0, ry), dy1 = std::max(dy1, ry);
+            v.push_back({{screen_.offsetX + rx * screen_.scale, screen_.offsetY + (screen_.canvasHeight - ry) * screen_.scale},
+                         c,
+                         {0, 0}});
+        }
+    }
+    SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    models_.push_back({&root, {}, dx0, dy0, dx1, dy1});
 }

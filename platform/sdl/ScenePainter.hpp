@@ -41,8 +41,16 @@ struct WorldLabel {
 
 class ScenePainter {
 public:
-    // Draws the sky, the models and the particles of the world; fills what was drawn.
+    // Draws the sky, the models and the particles of the world; fills what was drawn. Models
+    // under a screen canvas are not part of the world: PaintOnCanvas draws them.
     void Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen);
+    // A model placed on an interface element (a hero on a formation slot, the character menu's
+    // large model): the solids under root, seen from the front of the screen, fitted into the
+    // rect (reference units, origin bottom-left) and drawn at once, in the canvas's order.
+    // Adds it to what was drawn.
+    void PaintOnCanvas(const GameObject& root, float x, float y, float w, float h, float alpha, SDL_Renderer* renderer);
+    // Whether an object is drawn by PaintOnCanvas: it sits under a screen canvas.
+    static bool OnScreenCanvas(const GameObject& object);
     const std::vector<DrawnModel>& models() const { return models_; }
     const std::vector<WorldLabel>& labels() const { return labels_; }
 
@@ -82,6 +90,7 @@ private:
     std::vector<Tri> tris_;
     std::vector<DrawnModel> models_;
     std::vector<WorldLabel> labels_;
+    ScreenMapping screen_;
     std::unordered_map<const GameObject*, UnitMotion> motion_;
     std::unordered_map<const GameObject*, int> figureModels_;
     uint32_t worldId_ = 0;

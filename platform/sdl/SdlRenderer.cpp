@@ -435,9 +435,10 @@ const SdlRenderer::IconLook* SdlRenderer::IconFor(const std::string& sprite) {
     return it == icons_.end() ? nullptr : &it->second;
 }
 
-void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint) {
+void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint, float frame) {
     Color bg{icon.background.r * tint.r, icon.background.g * tint.g, icon.background.b * tint.b, icon.background.a * tint.a};
-    Color rim{bg.r * 0.55f, bg.g * 0.55f, bg.b * 0.55f, bg.a};
+    // Without a frame the rim is the background's own colour.
+    Color rim = frame > 0 ? Color{bg.r * 0.55f, bg.g * 0.55f, bg.b * 0.55f, bg.a} : bg;
     const float cx = x + w / 2, cy = y + h / 2, r = std::min(w, h) / 2;
     auto diamond = [&](float k, Color c) {
         SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
@@ -448,21 +449,23 @@ void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, floa
     switch (static_cast<IconShape>(icon.shape)) {
         case IconShape::Circle:
             FillCircle(cx, cy, r, rim);
-            FillCircle(cx, cy, r * 0.86f, bg);
+            FillCircle(cx, cy, r * (1 - 0.14f * frame), bg);
             break;
         case IconShape::Diamond:
             diamond(1.0f, rim);
-            diamond(0.82f, bg);
+            diamond(1 - 0.18f * frame, bg);
             break;
-        case IconShape::Shield:
+        case IconShape::Shield: {
+            const float inner = 0.8f - 0.14f * frame;
             FillRect(cx - r * 0.8f, y, r * 1.6f, h * 0.55f, rim);
             FillCircle(cx, y + h * 0.55f, r * 0.8f, rim);
-            FillRect(cx - r * 0.66f, y + h * 0.07f, r * 1.32f, h * 0.48f, bg);
-            FillCircle(cx, y + h * 0.55f, r * 0.66f, bg);
+            FillRect(cx - r * inner, y + h * 0.07f * frame, r * inner * 2, h * (0.55f - 0.07f * frame), bg);
+            FillCircle(cx, y + h * 0.55f, r * inner, bg);
             break;
+        }
         default:
             FillRect(x, y, w, h, rim);
-            FillRect(x + w * 0.07f, y + h * 0.07f, w * 0.86f, h * 0.86f, bg);
+            FillRect(x + w * 0.07f * frame, y + h * 0.07f * frame, w * (1 - 0.14f * frame), h * (1 - 0.14f * frame), bg);
             break;
     }
     if (!icon.glyph.empty()) {
@@ -489,6 +492,14 @@ void SdlRenderer::DrawWidget(GameObject* g) {
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    // A model standing on an interface element: drawn in the element's rect, in its place in
+    // the canvas's order.
+    if (!g->GetComponent<RectTransform>() && g->parent() && g->parent()->GetComponent<RectTransform>() &&
+        g->GetComponentInChildren<Model>()) {
+        const Rect on = ComputeRect(g->parent());
+        painter_.PaintOnCanvas(*g, on.x, on.y, on.width, on.height, alpha, renderer_);
+        return;
+    }
     auto* bar = g->GetComponent<Slider>();
     bool drawBar = bar && bar->enabled() && !bar->fillRect;
     for (auto& comp : g->components()) {
@@ -497,7 +508,7 @@ void SdlRenderer::DrawWidget(GameObject* g) {
             Color c = Faded(img->color, alpha);
             const IconLook* icon = img->sprite.empty() ? nullptr : IconFor(img->sprite);
             if (icon && !drawBar && img->type != ImageType::Filled) {
-                DrawIcon(*icon, px, py, pw, ph, c);
+                DrawIcon(*icon, px, py, pw, ph, c, std::min(1.0f, CanvasScaler::IconFrameFactor(g)));
             } else if (drawBar) {
                 DrawBar(px, py, pw, ph, *bar, c);
             } else if (img->type == ImageType::Filled && img->fillMethod >= FillMethod::Radial90) {

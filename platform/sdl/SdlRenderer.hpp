@@ -53,7 +53,8 @@ private:
     };
     // The content's icon of a sprite name, or nullptr.
     const IconLook* IconFor(const std::string& sprite);
-    void DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint);
+    // frame: the thickness of the icon's frame over the ordinary one (0: drawn flat).
+    void DrawIcon(const IconLook& icon, float x, float y, float w, float h, Color tint, float frame = 1);
     struct Cached {
         SDL_Texture* texture;
         int w, h;

@@ -10,6 +10,19 @@ REGISTER_COMPONENT(Canvas) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting);
 }
+REGISTER_COMPONENT(CanvasScaler) {
+    t.Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit, FieldRange{0, 10000});
+}
+
+float CanvasScaler::IconFrameFactor(const GameObject* object) {
+    const GameObject* root = nullptr;
+    for (const GameObject* g = object; g; g = g->parent())
+        if (g->GetComponent<Canvas>()) root = g;
+    const CanvasScaler* scaler = root ? root->GetComponent<CanvasScaler>() : nullptr;
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    return std::max(0.0f, scaler->referencePixelsPerUnit) / kDefaultPixelsPerUnit;
+}
+
 REGISTER_COMPONENT(RectTransform) {
     t.Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)

@@ -33,6 +33,18 @@ public:
     Ref<Camera> worldCamera;
 };
 
+// Beside a screen canvas: how the canvas's images are drawn at its scale. The frames of the
+// canvas's icons are drawn in proportion to referencePixelsPerUnit (100 is the ordinary look;
+// 0 draws them flat, without a frame).
+class CanvasScaler : public Component {
+public:
+    static constexpr float kDefaultPixelsPerUnit = 100.0f;
+    float referencePixelsPerUnit = kDefaultPixelsPerUnit;
+    // The frame factor of the icons drawn on a canvas: the scaler's of the outermost canvas
+    // above the object, over the ordinary value; 1 without a scaler.
+    static float IconFrameFactor(const GameObject* object);
+};
+
 class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};

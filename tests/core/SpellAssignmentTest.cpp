@@ -231,6 +231,10 @@ TEST(HeroTemplates, TitleScreenShowsRewardBanners) {
     GameObject* canvas = am->newSpellLearnedCanvas.get();
     ASSERT_EQ(canvas->childCount(), 1u);
     EXPECT_EQ(canvas->GetChild(0)->GetComponentInChildren<Text>()->text, "Your Knight has learned Blessing.");
+    // A learned spell's banner shows the spell book's icon of that spell.
+    GameObject* icon = canvas->GetChild(0)->GetChild(0)->GetChild(0)->GetChild(0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<Image>()->sprite, "spell12");
     // The banners live with the controller: they stay through a scene load.
     w->LoadSceneNow(1);
     EXPECT_EQ(canvas->childCount(), 1u);

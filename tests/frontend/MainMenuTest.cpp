@@ -2,6 +2,8 @@
 // character menu's tabs and its open and close buttons, and the help screen's changelog.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
@@ -172,16 +174,16 @@ TEST(MainMenu, TheCharacterMenuOpensWithItsTabsAndClosesBackToTheLineup) {
     auto shown = [&](const char* page) { return m.Find(std::string("CharacterMenu/Body/Pages/") + page)->activeSelf(); };
     // Before a tab is pressed the inventory shows.
     EXPECT_TRUE(shown("InventoryPage"));
-    EXPECT_FALSE(shown("SpellsPage") || shown("StatsPage") || shown("FormationPage"));
+    EXPECT_FALSE(shown("SpellPage") || shown("StatsPage") || shown("FormationPage"));
     struct Case {
         const char* tab;
         const char* page;
-    } cases[] = {{"SpellsTab", "SpellsPage"}, {"StatsTab", "StatsPage"}, {"FormationTab", "FormationPage"}, {"InventoryTab", "InventoryPage"}};
+    } cases[] = {{"SpellsTab", "SpellPage"}, {"StatsTab", "StatsPage"}, {"FormationTab", "FormationPage"}, {"InventoryTab", "InventoryPage"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         m.Click(std::string("CharacterMenu/Body/Tabs/") + c.tab);
         m.w.Frames(1);
-        for (const char* page : {"InventoryPage", "SpellsPage", "StatsPage", "FormationPage"})
+        for (const char* page : {"InventoryPage", "SpellPage", "StatsPage", "FormationPage"})
             EXPECT_EQ(shown(page), page == std::string(c.page)) << page;
         int active = 0;
         for (MenuTab* tab : m.w->FindObjectsOfType<MenuTab>()) active += tab->active ? 1 : 0;
@@ -226,6 +228,49 @@ TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
     elsewhere->AddComponent<WanderAroundMenu>();
     m.w.Frames(1);
     EXPECT_EQ(elsewhere->GetComponent<WanderAroundMenu>(), nullptr);
+}
+
+TEST(MainMenu, AHeroSentWanderingWalksToItsPointStandsThereAndPicksTheNext) {
+    MainMenuWorld m(0, 2);
+    auto scope = m.Enter();
+    GameObject* hero = GameController::gameController->party2.get();
+    auto* wander = hero->GetComponent<WanderAroundMenu>();
+    ASSERT_NE(wander, nullptr);
+    const Vector3 place = wander->startPosition;
+    EXPECT_FALSE(wander->wandering()) << "a lineup hero keeps to its place";
+    m.w.Frames(60);
+    EXPECT_EQ(hero->transform.position(), place);
+
+    wander->Wander();
+    const Vector3 point = wander->target;
+    ASSERT_TRUE(wander->wandering());
+    EXPECT_LE(std::abs(point.x - place.x), WanderAroundMenu::kWanderReach);
+    EXPECT_LE(std::abs(point.z - place.z), WanderAroundMenu::kWanderReach);
+    EXPECT_EQ(point.y, 0.0f);
+    // One second of walking covers one unit along its facing, turning on the way.
+    float walked = 0;
+    for (int f = 0; f < 60; ++f) {
+        const Vector3 before = hero->transform.position();
+        m.w.Frames(1);
+        walked += Vector3::Distance(before, hero->transform.position());
+    }
+    EXPECT_NEAR(walked, 1.0f, 0.01f);
+    Animator* animator = hero->GetComponentInChildren<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool("Moving"));
+    // It gets there (within a unit) and stands.
+    ASSERT_TRUE(m.w.FramesUntil([&] { return wander->standing; }, 60 * 120));
+    Vector3 off = point - hero->transform.position();
+    off.y = 0;
+    EXPECT_LE(off.magnitude(), WanderAroundMenu::kAtPoint);
+    m.w.Frames(1);
+    EXPECT_FALSE(animator->GetBool("Moving"));
+    // More than four seconds later it is off to the next point.
+    m.w.Frames(60 * 4 - 30);
+    EXPECT_EQ(wander->target, point);
+    m.w.Frames(60);
+    EXPECT_FALSE(wander->target == point);
+    EXPECT_FALSE(wander->standing);
 }
 
 TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {

@@ -129,6 +129,40 @@ TEST(Options, SwitchesShowTheirFlagAndWriteIt) {
     EXPECT_EQ(gc->useAlternateMenuTheme, before) << "the motion-blur switch changes nothing";
 }
 
+TEST(Options, TheAlternateThemeSwitchDrawsTheMenusFlatForTheRun) {
+    MusicWorld m;
+    GameController* gc = GameController::gameController.get();
+    ASSERT_FALSE(gc->useAlternateMenuTheme);
+    m.w->LoadSceneNow(46);
+    m.w->Find("Canvas/OptionsPanel")->SetActive(true);
+    m.Steps(1);
+    auto* scaler = m.w->Find("Canvas")->GetComponent<CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->referencePixelsPerUnit, CanvasScaler::kDefaultPixelsPerUnit);
+    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/OptionsPanel")), 1.0f);
+    auto* toggle = m.w->Find("Canvas/OptionsPanel/AlternateTheme")->GetComponent<Toggle>();
+    EXPECT_FALSE(toggle->isOn);
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/OptionsPanel/AlternateTheme"));
+    EXPECT_TRUE(gc->useAlternateMenuTheme);
+    m.Steps(1);
+    EXPECT_EQ(scaler->referencePixelsPerUnit, 0.0f);
+    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/OptionsPanel")), 0.0f) << "icons drawn without frames";
+    // Off again, the canvas keeps the flat look until its scene is loaded anew.
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/OptionsPanel/AlternateTheme"));
+    EXPECT_FALSE(gc->useAlternateMenuTheme);
+    m.Steps(1);
+    EXPECT_EQ(scaler->referencePixelsPerUnit, 0.0f);
+    m.w->LoadSceneNow(46);
+    m.Steps(1);
+    EXPECT_EQ(m.w->Find("Canvas")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, CanvasScaler::kDefaultPixelsPerUnit);
+    // On for the run: the main menu and the character menu take it as they load.
+    gc->useAlternateMenuTheme = true;
+    m.w->LoadSceneNow(1);
+    m.Steps(1);
+    EXPECT_EQ(m.w->Find("Canvas")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, 0.0f);
+    EXPECT_EQ(m.w->Find("CharacterMenu")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, 0.0f);
+}
+
 TEST(SoundBank, EveryClipOfTheContentSynthesisesAndIsRepeatable) {
     std::vector<ClipDescription> clips = ClipsFromContent(*RealContent());
     ASSERT_GE(clips.size(), 8u);

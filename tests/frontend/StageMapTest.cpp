@@ -48,6 +48,12 @@ struct StageMap {
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/MapView/Map/World" + std::to_string(world)));
         w.Frames(1);
     }
+    // The difficulty drop-down: its label opens it, a choice sets the difficulty and closes it.
+    bool ChooseDifficulty(const std::string& button) {
+        if (!ui::ClickPath(*w, "Canvas/Difficulty/DifText")) return false;
+        w.Frames(1);
+        return ui::ClickPath(*w, "Canvas/Difficulty/Choices/" + button);
+    }
     void Drag(float fromX, float toX) {
         PointerEventData e;
         e.position = {fromX, 540};
@@ -97,7 +103,7 @@ TEST(StageMap, HardModeRevealsStagesClearedInNormalUpToTheNextHardStage) {
                      std::to_string(r.world));
         StageMap m(r.cleared, r.hardCleared);
         m.Select(r.world);  // shown first in normal mode
-        ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/HardButton"));
+        ASSERT_TRUE(m.ChooseDifficulty("HardButton"));
         EXPECT_TRUE(m.gc->hardMode);
         EXPECT_EQ(m.Shown(), r.shown);
     }
@@ -107,9 +113,9 @@ TEST(StageMap, HardModeHidesAStageShownInNormalModeThatHardModeDoesNotOffer) {
     StageMap m(10, 10);
     m.Select(2);
     ASSERT_EQ(m.Shown(), (std::set<int>{11}));
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/HardButton"));
+    ASSERT_TRUE(m.ChooseDifficulty("HardButton"));
     EXPECT_FALSE(m.w->Find("Canvas/Panel/Stages/Stage11Button")->activeSelf());
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/NormalButton"));
+    ASSERT_TRUE(m.ChooseDifficulty("NormalButton"));
     EXPECT_TRUE(m.w->Find("Canvas/Panel/Stages/Stage11Button")->activeSelf());
     EXPECT_EQ(m.w->Find("Canvas/Difficulty/DifText")->GetComponent<Text>()->text, "Normal");
 }
@@ -137,7 +143,7 @@ TEST(StageMap, SwitchingTheDifficultyReRevealsTheShownWorldAndGlidesBackToIt) {
     EXPECT_EQ(m.w->Find("Canvas/AreaName")->GetComponent<Text>()->text, "Ashe Mountain");
     m.Drag(960, 1300);
     EXPECT_FALSE(m.w->Find("Canvas/Panel")->activeSelf());
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/HardButton"));
+    ASSERT_TRUE(m.ChooseDifficulty("HardButton"));
     EXPECT_EQ(m.map->selected, 3);
     EXPECT_EQ(m.map->targetpos, (Vector3{960 - 400, 540, 0}));
     EXPECT_EQ(m.Shown(), StageMap::Range(21, 23));
@@ -207,4 +213,31 @@ TEST(StageMap, AnArenaLevelControlShowsTenLevelsBeyondTheArenaProgress) {
         m.w.Frames(1);
         EXPECT_EQ(level->activeSelf(), arena >= 5);
     }
+}
+
+TEST(StageMap, TheDifficultyDropDownGrowsInAndRunsBackClosedAfterAChoice) {
+    StageMap m(10, 3);
+    m.Select(1);
+    GameObject* choices = m.w->Find("Canvas/Difficulty/Choices");
+    ASSERT_NE(choices, nullptr);
+    EXPECT_FALSE(choices->activeSelf()) << "closed until its label is tapped";
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/DifText"));
+    m.w.Frames(60);
+    ASSERT_TRUE(choices->activeSelf());
+    const Vector3 full = choices->transform.localScale;
+    EXPECT_EQ(full, (Vector3{1, 1, 1})) << "grown to its full size";
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/Choices/HardButton"));
+    EXPECT_TRUE(m.gc->hardMode);
+    m.w.Frames(2);
+    EXPECT_TRUE(choices->activeSelf()) << "it runs back before it hides";
+    EXPECT_LT(choices->transform.localScale.y, 1.0f);
+    m.w.Frames(60);
+    EXPECT_FALSE(choices->activeSelf()) << "closed at its starting size";
+    // Opened again, it grows in from its starting size once more and stays open.
+    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Difficulty/DifText"));
+    m.w.Frames(1);
+    EXPECT_LT(choices->transform.localScale.y, 1.0f);
+    m.w.Frames(60);
+    EXPECT_TRUE(choices->activeSelf());
+    EXPECT_EQ(choices->transform.localScale, full);
 }

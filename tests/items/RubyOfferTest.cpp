@@ -2,6 +2,8 @@
 // with a full bag, and an amount of gold; what was bought is in the file after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/MoneyManager.hpp"
 #include "items/BuyPremiumItem.hpp"
 #include "tests/items/ItemsRun.hpp"
@@ -88,7 +90,12 @@ TEST_F(RubyOffers, AGoldOfferPaysItsGoldAndTooFewRubiesBuyNothing) {
     EXPECT_EQ(offer->lastMessage, "Not enough Rubies.");
     EXPECT_EQ(Wallet().currentGold, gold);
     Wallet().currentRubies = offer->rubyCost;
+    // The purchase writes the record once: the roster copy-back is the save.
+    const auto& log = run.world->services().logLines;
+    const auto saves = [&] { return std::count(log.begin(), log.end(), std::string("Saved locally")); };
+    const auto savesBefore = saves();
     Buy(run, "GoldOffer");
+    EXPECT_EQ(saves() - savesBefore, 1);
     EXPECT_EQ(offer->itemName, std::to_string(offer->goldAwarded) + " Gold");
     EXPECT_EQ(offer->lastMessage, offer->itemName + " was added.");
     EXPECT_EQ(Wallet().currentGold, gold + offer->goldAwarded);

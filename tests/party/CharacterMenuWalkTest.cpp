@@ -2,6 +2,9 @@
 // formation by a drag, rename a hero, save and close, and start stage 1, whose battle fields
 // the formation that was set.
 #include "battle/BattleManager.hpp"
+#include "heroes/Healer.hpp"
+#include "heroes/Mage.hpp"
+#include "party/FormationSlot.hpp"
 #include "party/StatsScreen.hpp"
 #include "platform/ui/InputField.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
@@ -52,6 +55,17 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
     m.OpenTab("FormationTab");
     m.Drag(m.EntryOf("Cyd"), m.Slot(false, 0));
     EXPECT_EQ(m.gc()->formation5Man, (std::vector<int32_t>{3, 2, 0, 0, 0}));
+    // Each placed hero stands on its slot as a small model of its class; the empty slots show none.
+    for (int k = 0; k < 5; ++k) {
+        auto* slot = m.Slot(false, k)->GetComponent<FormationSlot>();
+        EXPECT_EQ(slot->model.get() != nullptr, slot->unitID != 0) << "slot " << k;
+        if (GameObject* model = slot->model.get()) {
+            EXPECT_EQ(model->parent(), m.Slot(false, k));
+            EXPECT_FALSE(model->GetComponent<BaseCharacterClass>()->enabled()) << "a model never acts";
+        }
+    }
+    EXPECT_NE(m.Slot(false, 0)->GetComponent<FormationSlot>()->model->GetComponent<Mage>(), nullptr) << "Cyd the Mage";
+    EXPECT_NE(m.Slot(false, 1)->GetComponent<FormationSlot>()->model->GetComponent<Healer>(), nullptr) << "Bea the Priest";
 
     // Bea becomes Rowena, on the page and in the roster list at once.
     m.OpenTab("StatsTab");

@@ -108,10 +108,9 @@ TEST_F(Selection, TheFrameShowsCopiesOfTheWornItemsWithTheirLevelsAndStacks) {
 TEST_F(Selection, TheTabsHandTheSelectedHeroOnToThePageTheyOpen) {
     Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
     Inventory* bag = m.w->FindWithTag("Inventory")->GetComponent<Inventory>();
-    // The spell book page as the spells tab finds it: somewhere in its page.
-    GameObject* book = m.w->CreateObject("SpellBook");
-    book->SetParent(m.Find(MenuPath("Body/Pages/SpellsPage")), false);
-    auto* spells = book->AddComponent<SpellPointsManager>();
+    // The spell book is the spells tab's page.
+    auto* spells = m.Find(MenuPath("Body/Pages/SpellPage"))->GetComponent<SpellPointsManager>();
+    ASSERT_NE(spells, nullptr);
     m.w.Frames(1);
     GameObject* bea = m.EntryOf("Bea");
     m.Tap(bea);

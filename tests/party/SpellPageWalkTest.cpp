@@ -7,6 +7,7 @@
 #include "core/MoneyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1.hpp"
+#include "frontend/MenuNavigation.hpp"
 #include "party/SpellPageButtons.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
@@ -144,6 +145,12 @@ TEST_F(SpellPageWalk, AYoungHeroShowsQuestionMarksWithoutOffers) {
     EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
     EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
     EXPECT_EQ(Name(), "Shock");
+    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
+    // marker survives the icons it first sat on and marks the first spell.
+    m.w.Frames(2);
+    ASSERT_TRUE(Page()->highlight);
+    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
+    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
     EXPECT_FALSE(ChoiceShown());  // below the third spell's level
     TapIcon(2);
     EXPECT_EQ(Name(), "????");
@@ -159,4 +166,43 @@ TEST_F(SpellPageWalk, AYoungHeroShowsQuestionMarksWithoutOffers) {
     EXPECT_EQ(IconIDs(), (std::vector<int32_t>{0, 1, 12, 16}));
 }
 
+}  // namespace
+
+namespace {
+using party_test::MenuPath;
+
+TEST_F(SpellPageWalk, TheSpellsTabAndTheSpellBookButtonOpenTheOnePage) {
+    // The spell book button opened the spells tab's page: one page, one marked tab.
+    auto* spellsTab = m.Find(MenuPath("Body/Tabs/SpellsTab"))->GetComponent<MenuTab>();
+    EXPECT_TRUE(spellsTab->active);
+    EXPECT_EQ(m.w->FindObjectsOfType<SpellPointsManager>(true).size(), 1u);
+    m.OpenTab("StatsTab");
+    EXPECT_FALSE(m.Find(kPage)->activeInHierarchy());
+    // Ilsa chosen on another page; the spells tab shows her spells on the same page.
+    m.Tap(m.EntryOf("Ilsa"));
+    m.OpenTab("SpellsTab");
+    ASSERT_TRUE(m.Find(kPage)->activeInHierarchy());
+    EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
+    EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
+    EXPECT_EQ(Name(), "Shock");
+    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
+    // marker survives the icons it first sat on and marks the first spell.
+    m.w.Frames(2);
+    ASSERT_TRUE(Page()->highlight);
+    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
+    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
+    // From the hire page, the spells tab and the spell book button both come back to it.
+    for (const char* back : {"Body/Tabs/SpellsTab", "Body/PageButtons/SpellBookButton"}) {
+        SCOPED_TRACE(back);
+        m.TapPath(MenuPath("Body/PageButtons/HireButton"));
+        m.w.Frames(1);
+        ASSERT_TRUE(m.Find(MenuPath("Body/Pages/HirePage"))->activeInHierarchy());
+        m.TapPath(MenuPath(back));
+        m.w.Frames(1);
+        EXPECT_FALSE(m.Find(MenuPath("Body/Pages/HirePage"))->activeInHierarchy());
+        EXPECT_TRUE(m.Find(kPage)->activeInHierarchy());
+        EXPECT_TRUE(spellsTab->active);
+        EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
+    }
+}
 }  // namespace
