@@ -1,8 +1,8 @@
 #include "modes/arena/PVPBerserker.hpp"
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/EnemyHealth.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "items/ItemRegistry.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

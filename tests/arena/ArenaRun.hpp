@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyController.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "enemies/EnemyController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"

@@ -17,7 +17,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
-#include "tests/core/HeroStatsFixture.hpp"
+#include "tests/heroes/HeroStatsFixture.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace {
