@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
@@ -19,6 +17,8 @@
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"

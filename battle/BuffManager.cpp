@@ -1,13 +1,13 @@
 #include "battle/BuffManager.hpp"
 
 
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,8 +1,8 @@
 #include "battle/Explosion.hpp"
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"

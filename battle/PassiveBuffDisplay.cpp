@@ -4,9 +4,9 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "heroes/Healer.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "battle/DamageType.hpp"
-#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MathManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/World.hpp"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/ClassSpells.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

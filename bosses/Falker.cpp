@@ -1,12 +1,12 @@
 #include "bosses/Falker.hpp"
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "bosses/BossCasts.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "enemies/EnemyKnight.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"

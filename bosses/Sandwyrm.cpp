@@ -2,10 +2,10 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "bosses/BossCasts.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

@@ -8,7 +8,7 @@
 #include "battle/PostGameStats.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/BattleLock.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"

@@ -1,11 +1,11 @@
 // The party-defeat test and the game over of the game controller.
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 

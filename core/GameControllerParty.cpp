@@ -5,11 +5,11 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
-#include "battle/EnemyController.hpp"
+#include "enemies/EnemyController.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"

@@ -1,12 +1,12 @@
 // The placeholder heroes and the main menu's line-up: objects for the roster entries that have
 // no live hero, each filled from its roster entry the way the battle spawner fills a hero.
-#include "battle/EnemyController.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "enemies/EnemyController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,11 +1,11 @@
 // The controller's spell operations: the class defaults of the spell bar, the spells each live
 // hero takes from its roster entry, and the banner that announces a newly learned spell (or an
 // achievement reward).
-#include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"

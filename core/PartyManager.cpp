@@ -8,7 +8,6 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
@@ -18,6 +17,7 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/StaticReset.hpp"
 
 WorldLocal<int32_t> PlayerRecordLimits::registeredItemIDs{0};

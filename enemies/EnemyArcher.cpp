@@ -4,7 +4,7 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

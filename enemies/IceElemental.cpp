@@ -1,7 +1,7 @@
 #include "enemies/IceElemental.hpp"
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Looks.hpp"
@@ -9,7 +9,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
-#include "heroes/IcicleParticleController.hpp"
+#include "battle/effects/IcicleParticleController.hpp"
 
 REGISTER_COMPONENT(IceElemental) {
     DescribeEnemyTurn(t);

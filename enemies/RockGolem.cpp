@@ -5,7 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

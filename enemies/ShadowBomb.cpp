@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,10 +1,10 @@
 #include "enemies/TrainingDummy.hpp"
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -2,8 +2,8 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,8 +1,8 @@
 #include "heroes/Druid.hpp"
 
 #include "battle/SpellRolls.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "heroes/HeroFields.hpp"
 #include "platform/engine/World.hpp"
 

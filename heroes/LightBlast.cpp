@@ -1,8 +1,8 @@
 #include "heroes/LightBlast.hpp"
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -2,10 +2,10 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/HeroFields.hpp"
 #include "heroes/SpellSteps.hpp"
 #include "platform/engine/World.hpp"

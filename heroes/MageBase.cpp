@@ -2,10 +2,10 @@
 
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/SpellRolls.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/SpellSteps.hpp"

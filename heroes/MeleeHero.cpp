@@ -3,10 +3,10 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellRolls.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "frontend/AudioHandler.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 

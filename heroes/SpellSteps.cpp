@@ -1,7 +1,7 @@
 #include "heroes/SpellSteps.hpp"
 
 #include "battle/Simulator.hpp"
-#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellRolls.hpp"

@@ -7,7 +7,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "heroes/HeroFields.hpp"
 #include "platform/engine/World.hpp"

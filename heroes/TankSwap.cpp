@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyController.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "enemies/EnemyController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/World.hpp"
 

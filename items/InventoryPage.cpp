@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"

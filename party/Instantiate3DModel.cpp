@@ -1,9 +1,9 @@
 #include "party/Instantiate3DModel.hpp"
 
-#include "battle/EnemyController.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "enemies/EnemyController.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "battle/EnemyController.hpp"
-#include "core/Character1Stats.hpp"
+#include "enemies/EnemyController.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

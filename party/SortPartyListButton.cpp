@@ -4,10 +4,10 @@
 #include <locale>
 
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "items/Inventory.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"

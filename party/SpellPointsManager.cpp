@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "battle/BattleManager.hpp"
-#include "core/Character1Stats.hpp"
-#include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
@@ -13,6 +11,8 @@
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/Character1Stats.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

@@ -1,8 +1,8 @@
 #include "party/SpinWithMouse.hpp"
 
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"

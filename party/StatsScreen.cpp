@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"

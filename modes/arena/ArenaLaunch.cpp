@@ -5,6 +5,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -38,7 +39,7 @@ void LoadVersusAIBattle::LoadScene() {
     world().timeScale = 1.0f;
     if (useLoadingScreen)
         if (GameObject* screen = loadingScreen.get()) screen->SetActive(true);
-    world().LoadScene(tenMan ? kTenHeroArena : kFiveHeroArena);
+    world().LoadScene(tenMan ? scenes::kTenHeroArena : scenes::kFiveHeroArena);
 }
 
 void PvpStageButton::SetPvpLevel(int32_t level) {

@@ -14,9 +14,6 @@ public:
     // The ten-hero arena (scene 56, ten-hero formation); else the five-hero arena (scene 47).
     bool tenMan = false;
 
-    static constexpr int kFiveHeroArena = 47;
-    static constexpr int kTenHeroArena = 56;
-
     void LoadScene();
 };
 

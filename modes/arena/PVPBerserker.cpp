@@ -1,8 +1,8 @@
 #include "modes/arena/PVPBerserker.hpp"
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -38,38 +38,23 @@ std::vector<PvpOpponent::SpellSlot> PVPBerserker::Spells() {
 }
 
 Routine PVPBerserker::AutoAttack() {
-    target = PickTarget();
-    if (!target) co_return;
-    if (GameObject* t = target.get()) enemyHealth = t->GetComponent<PlayerCharHealth>();
-    BattleLock lock;
-    lock.Take();
-    StepIn();
-    co_await Wait(0.2);
-    Fire("1SwordAttack");
-    co_await Wait(0.2);
-    Voice(1);
-    HitTarget(stats ? stats->damage : 0, DamageType::Physical);
-    co_await Wait(0.3);
-    StepBack();
-    lock.Release();
+    Retarget();
+    return MeleeSwing("1SwordAttack", 0.2, false);
 }
 
 Routine PVPBerserker::BerserkingAttack() {
-    target = PickTarget();
-    if (GameObject* t = target.get()) enemyHealth = t->GetComponent<PlayerCharHealth>();
+    Retarget();
     berserkMultiplier = Multiplier(0.025f);
     const int32_t recoil = RoundToInt(0.3f * static_cast<float>(myhealth ? myhealth->startingHealth : 0));
     const int32_t strike = RoundToInt(berserkMultiplier * static_cast<float>(stats ? stats->attackPower : 0));
 
     BattleLock lock;
     BeginSpell(lock, "Berserk");
-    const bool combo = Combo();
-    if (combo && !Ulting()) Camera(gameObject(), CameraModes::Focus);
-    if (combo) ShowComboLabel();
+    OpenCombo(true);
     co_await Wait(1.5);
 
     if (target) {
-        if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = target;
+        FollowTarget();
         co_await Wait(0.2);
         StepIn();
         co_await Wait(0.3);
@@ -119,8 +104,7 @@ void PVPBerserker::CleaveStrike(const std::vector<Ref<GameObject>>& struck, int3
 }
 
 Routine PVPBerserker::Cleave() {
-    target = PickTarget();
-    if (GameObject* t = target.get()) enemyHealth = t->GetComponent<PlayerCharHealth>();
+    Retarget();
     cleaveMultiplier = Multiplier(0.025f);
     const int32_t c = RoundToInt(cleaveMultiplier * static_cast<float>(stats ? stats->damage : 0));
     BattleLock lock;
@@ -130,13 +114,11 @@ Routine PVPBerserker::Cleave() {
     for (GameObject* hero : world().FindGameObjectsWithTag("Player")) struck.emplace_back(hero);
 
     BeginSpell(lock, "Cleave");
-    const bool combo = Combo();
-    if (combo) Camera(gameObject(), CameraModes::Focus);
-    if (combo) ShowComboLabel();
+    OpenCombo(false);
     co_await Wait(1.5);
 
     if (target) {
-        if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = target;
+        FollowTarget();
         StepIn();
         co_await Wait(0.2);
         Fire("Attack");
@@ -166,9 +148,7 @@ Routine PVPBerserker::Cleave() {
 Routine PVPBerserker::PowerUp() {
     BattleLock lock;
     BeginSpell(lock, "Rage", true);
-    const bool combo = Combo();
-    if (combo) Camera(gameObject(), CameraModes::Focus);
-    if (target && combo) ShowComboLabel();
+    OpenCombo(false, true);
     co_await Wait(0.5);
 
     if (powerUpSpell) {

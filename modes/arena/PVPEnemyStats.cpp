@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/EnemyHealth.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "items/ItemRegistry.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -25,10 +26,6 @@ REGISTER_COMPONENT(PVPEnemyStats) {
         .Field("items", &P::items, {0, 1000});
 }
 
-namespace {
-constexpr int kTenHeroArena = 56;
-}
-
 void PVPEnemyStats::Awake() {
     playerCharHealth = GetComponent<EnemyHealth>();
     if (auto* gear = GetComponent<CharacterEquipment>()) {
@@ -43,7 +40,7 @@ void PVPEnemyStats::Start() {
     // The first two of the ten-hero line may be chosen from the start; the others open row by
     // row as the battle manager sees the rows in front fall (the templates leave every rival
     // choosable, as the five-hero line is).
-    if (world().activeSceneIndex() == kTenHeroArena) targetable = targetingSlot == 1 || targetingSlot == 2;
+    if (world().activeSceneIndex() == scenes::kTenHeroArena) targetable = targetingSlot == 1 || targetingSlot == 2;
 }
 
 int32_t PVPEnemyStats::AttackPowerFor(float perLevel, int32_t lvl, int32_t equipmentDamage) {

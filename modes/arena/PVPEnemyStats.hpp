@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/EnemyController.hpp"
+#include "enemies/EnemyController.hpp"
 
 class EnemyHealth;
 

@@ -1,6 +1,7 @@
 #include "modes/arena/PVPHealer.hpp"
 
-#include "battle/EnemyHealth.hpp"
+#include "core/SceneIndex.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -16,14 +17,13 @@ REGISTER_COMPONENT(PVPHealer) {
 }
 
 namespace {
-constexpr int kMainMenu = 1;
 constexpr float kHealPerLevel = 0.019f;
 }  // namespace
 
 void PVPHealer::Start() {
     PvpOpponent::Start();
     BeforeTarget();
-    if (world().activeSceneIndex() == kMainMenu) Fire("MenuMode");
+    if (world().activeSceneIndex() == scenes::kMainMenu) Fire("MenuMode");
 }
 
 void PVPHealer::BeforeTarget() {
@@ -70,53 +70,31 @@ Routine PVPHealer::AutoAttack() {
     lock.Release();
 }
 
-Routine PVPHealer::SingleHeal() {
-    BattleLock lock;
-    BeginSpell(lock, "Single Heal");
-    singleHealMultiplier = Multiplier(kHealPerLevel);
-    const int32_t h = RoundToInt(singleHealMultiplier * static_cast<float>(stats ? stats->healing : 0));
-    if (target) {
-        if (Combo()) ShowComboLabel();
-        co_await Wait(1.0);
-        if (GameObject* lowest = GetLowestHealth())
-            Effect(lightSpell, lowest->transform.position() + Vector3::up() * 0.5f, lowest);
-        co_await Wait(0.8);
-        Fire("Attack");
-        co_await Wait(0.15);
-        Sound(2);
-        co_await Wait(0.15);
-        // Chosen again: the most hurt opponent of this moment.
-        if (GameObject* lowest = GetLowestHealth())
-            if (auto* health = lowest->GetComponent<EnemyHealth>()) health->TakeDamage(-h, DamageType::Healing, false);
-        co_await Wait(1.0);
-        if (target && Combo()) {
-            // The follow-up: a staff blow from in front of the hero.
-            if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
-            co_await Wait(0.2);
-            Fire("Attack");
-            co_await Wait(0.3);
-            HitTarget(stats ? stats->damage : 0, DamageType::Physical);
-            Voice(1);
-            Sound(1);
-            co_await Wait(0.3);
-            StepBack();
-            swingTimer = 0;
-        }
-    }
-    EndSpell(lock, false);
-}
+Routine PVPHealer::SingleHeal() { return Heal(false); }
 
-Routine PVPHealer::HealGroup() {
-    groupHealMultiplier = Multiplier(kHealPerLevel);
-    const int32_t base = (stats ? stats->healing : 0) / 2;
-    groupHealAmount = RoundToInt(groupHealMultiplier * static_cast<float>(base));
-    BattleLock lock;
-    BeginSpell(lock, "Group Heal");
-    if (!target) {
-        co_await Wait(1.0);
+Routine PVPHealer::HealGroup() { return Heal(true); }
+
+Routine PVPHealer::Heal(bool everyone) {
+    const float m = Multiplier(kHealPerLevel);
+    const int32_t healing = stats ? stats->healing : 0;
+    // The single heal's full power on one; half of it on each of the group.
+    const int32_t amount = RoundToInt(m * static_cast<float>(everyone ? healing / 2 : healing));
+    if (everyone) {
+        groupHealMultiplier = m;
+        groupHealAmount = amount;
     } else {
-        if (Combo()) ShowComboLabel();
-        co_await Wait(1.0);
+        singleHealMultiplier = m;
+    }
+    BattleLock lock;
+    BeginSpell(lock, everyone ? "Group Heal" : "Single Heal");
+    if (!target) {
+        if (everyone) co_await Wait(1.0);
+        EndSpell(lock, false);
+        co_return;
+    }
+    if (Combo()) ShowComboLabel();
+    co_await Wait(1.0);
+    if (everyone) {
         Fire("Attack");
         co_await Wait(0.3);
         if (areaLightSpell)
@@ -126,24 +104,35 @@ Routine PVPHealer::HealGroup() {
         Sound(2);
         co_await Wait(0.6);
         for (const Ref<GameObject>& member : group)
-            if (GameObject* m = member.get())
-                if (auto* health = m->GetComponent<EnemyHealth>(); health && health->currentHealth > 0)
-                    health->TakeDamage(-groupHealAmount, DamageType::Healing, false);
-        co_await Wait(1.0);
-        if (target && Combo()) {
-            // The follow-up: a staff blow from in front of the hero.
-            if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
-            co_await Wait(0.2);
-            Fire("Attack");
-            co_await Wait(0.3);
-            HitTarget(stats ? stats->damage : 0, DamageType::Physical);
-            Voice(1);
-            Sound(1);
-            co_await Wait(0.3);
-            StepBack();
-            swingTimer = 0;
-        }
-        co_await Wait(1.0);
+            if (GameObject* g = member.get())
+                if (auto* health = g->GetComponent<EnemyHealth>(); health && health->currentHealth > 0)
+                    health->TakeDamage(-amount, DamageType::Healing, false);
+    } else {
+        if (GameObject* lowest = GetLowestHealth())
+            Effect(lightSpell, lowest->transform.position() + Vector3::up() * 0.5f, lowest);
+        co_await Wait(0.8);
+        Fire("Attack");
+        co_await Wait(0.15);
+        Sound(2);
+        co_await Wait(0.15);
+        // Chosen again: the most hurt opponent of this moment.
+        if (GameObject* lowest = GetLowestHealth())
+            if (auto* health = lowest->GetComponent<EnemyHealth>()) health->TakeDamage(-amount, DamageType::Healing, false);
     }
+    co_await Wait(1.0);
+    if (target && Combo()) {
+        // The follow-up: a staff blow from in front of the hero.
+        if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
+        co_await Wait(0.2);
+        Fire("Attack");
+        co_await Wait(0.3);
+        HitTarget(stats ? stats->damage : 0, DamageType::Physical);
+        Voice(1);
+        Sound(1);
+        co_await Wait(0.3);
+        StepBack();
+        swingTimer = 0;
+    }
+    if (everyone) co_await Wait(1.0);
     EndSpell(lock, false);
 }

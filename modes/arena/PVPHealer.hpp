@@ -26,6 +26,9 @@ public:
 
 protected:
     std::vector<SpellSlot> Spells() override;
+    // Both heals: the single one on the most hurt opponent, the group one on every opponent
+    // standing; the same frame, the same follow-up.
+    Routine Heal(bool everyone);
     void BeforeTarget() override;
     void Start() override;
 };

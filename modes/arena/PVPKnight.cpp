@@ -35,21 +35,7 @@ std::vector<PvpOpponent::SpellSlot> PVPKnight::Spells() {
             {&stunCooldownTimer, stunCooldown, {}, [this] { return Stun(); }}};
 }
 
-Routine PVPKnight::AutoAttack() {
-    if (!target) co_return;
-    BattleLock lock;
-    lock.Take();
-    StepIn();
-    co_await Wait(0.2);
-    Fire("Attack");
-    co_await Wait(0.3);
-    Voice(1);
-    Sound(1);
-    HitTarget(stats ? stats->damage : 0, DamageType::Physical);
-    co_await Wait(0.3);
-    StepBack();
-    lock.Release();
-}
+Routine PVPKnight::AutoAttack() { return MeleeSwing("Attack", 0.3, true); }
 
 Routine PVPKnight::Stun() {
     stunMultiplier = Multiplier(0.015f);
@@ -63,13 +49,11 @@ Routine PVPKnight::Stun() {
 
     BattleLock lock;
     BeginSpell(lock, "Bash");
-    const bool combo = Combo();
-    if (combo && !Ulting()) Camera(gameObject(), CameraModes::Focus);
-    if (combo) ShowComboLabel();
+    OpenCombo(true);
     co_await Wait(1.5);
 
     if (target) {
-        if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = target;
+        FollowTarget();
         StepIn();
         co_await Wait(0.2);
         Fire("Attack");
@@ -103,9 +87,7 @@ Routine PVPKnight::Defend() {
     defendMultiplier = Multiplier(0.025f);
     BattleLock lock;
     BeginSpell(lock, "Defend", true);
-    const bool combo = Combo();
-    if (combo) Camera(gameObject(), CameraModes::Focus);
-    if (target && combo) ShowComboLabel();
+    OpenCombo(false, true);
     co_await Wait(0.5);
 
     if (FirstPartyMemberAlive() != gameObject()) {

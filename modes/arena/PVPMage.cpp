@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Explosion.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
@@ -22,7 +23,6 @@ REGISTER_COMPONENT(PVPMage) {
 }
 
 namespace {
-constexpr int kMainMenu = 1;
 constexpr int32_t kBurnSeconds = 4;
 }  // namespace
 
@@ -30,7 +30,7 @@ int32_t PVPMage::ShockBolts(float m) { return std::min(RoundToInt((m - 1.0f) / 0
 
 void PVPMage::Start() {
     PvpOpponent::Start();
-    if (world().activeSceneIndex() == kMainMenu) Fire("MenuMode");
+    if (world().activeSceneIndex() == scenes::kMainMenu) Fire("MenuMode");
 }
 
 std::vector<PvpOpponent::SpellSlot> PVPMage::Spells() {
@@ -83,9 +83,7 @@ Routine PVPMage::Fireball() {
 
     BattleLock lock;
     BeginSpell(lock, "Fireball");
-    const bool combo = Combo();
-    if (combo && !Ulting()) Camera(gameObject(), CameraModes::Focus);
-    if (combo) ShowComboLabel();
+    const bool combo = OpenCombo(true);
     co_await Wait(1.0);
     if (!target) {
         co_await Wait(1.0);

@@ -2,6 +2,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -12,11 +13,6 @@ REGISTER_COMPONENT(PvpHelper) {
         .Field("spawnPoints", &PvpHelper::spawnPoints);
 }
 
-namespace {
-constexpr int kFiveHeroArena = 47;
-constexpr int kTenHeroArena = 56;
-}  // namespace
-
 PvpHelper* PvpHelper::Find(World& world) {
     GameObject* holder = world.FindWithTag("PVPHelper");
     return holder ? holder->GetComponent<PvpHelper>() : nullptr;
@@ -25,7 +21,7 @@ PvpHelper* PvpHelper::Find(World& world) {
 void PvpHelper::Awake() {
     if (GameObject* o = world().FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
     const int scene = world().activeSceneIndex();
-    if (scene == kFiveHeroArena || scene == kTenHeroArena) SetEnemyLevelAndCount();
+    if (scene == scenes::kFiveHeroArena || scene == scenes::kTenHeroArena) SetEnemyLevelAndCount();
 }
 
 void PvpHelper::SetEnemyLevelAndCount() {

@@ -41,8 +41,7 @@ void PvpOpponent::Update() {
     self.SetPosition(Vector3::MoveTowards(self.position(), targetPos, kWalkSpeed * world().deltaTime()));
 
     BeforeTarget();
-    target = PickTarget();
-    if (GameObject* t = target.get()) enemyHealth = t->GetComponent<PlayerCharHealth>();
+    Retarget();
 
     if (!stunned) {
         const float step = world().deltaTime() * GameController::battleSpeed;
@@ -98,6 +97,17 @@ void PvpOpponent::ShowComboLabel() {
     if (comboText) world().Instantiate(comboText, Position(), gameObject()->transform.rotation());
 }
 
+bool PvpOpponent::OpenCombo(bool unlessUlting, bool labelNeedsTarget) {
+    const bool combo = Combo();
+    if (combo && !(unlessUlting && Ulting())) Camera(gameObject(), CameraModes::Focus);
+    if (combo && (target || !labelNeedsTarget)) ShowComboLabel();
+    return combo;
+}
+
+void PvpOpponent::FollowTarget() {
+    if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = target;
+}
+
 void PvpOpponent::Camera(GameObject* unit, CameraModes mode) {
     if (MainCamera* cam = MainCamera::Find(world())) {
         if (unit) cam->camTarget = unit;
@@ -123,6 +133,27 @@ bool PvpOpponent::Ulting() const {
 // ---------------------------------------------------------------- attack steps
 
 Vector3 PvpOpponent::Position() const { return gameObject()->transform.position(); }
+
+void PvpOpponent::Retarget() {
+    target = PickTarget();
+    if (GameObject* t = target.get()) enemyHealth = t->GetComponent<PlayerCharHealth>();
+}
+
+Routine PvpOpponent::MeleeSwing(std::string trigger, double beforeHit, bool withSound) {
+    if (!target) co_return;
+    BattleLock lock;
+    lock.Take();
+    StepIn();
+    co_await Wait(0.2);
+    Fire(trigger);
+    co_await Wait(beforeHit);
+    Voice(1);
+    if (withSound) Sound(1);
+    HitTarget(stats ? stats->damage : 0, DamageType::Physical);
+    co_await Wait(0.3);
+    StepBack();
+    lock.Release();
+}
 
 void PvpOpponent::StepIn() {
     if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3::forward();

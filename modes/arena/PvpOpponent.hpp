@@ -70,6 +70,12 @@ protected:
     // Takes the lock, shows the spell's name and the casting ring (attached: the ring follows).
     void BeginSpell(BattleLock& lock, const std::string& name, bool ringAttached = false);
     void ShowComboLabel();
+    // The spell's opening combo test: with a combo the camera frames the opponent (unless the
+    // ultimate runs, with unlessUlting) and the combo label shows (only while there is a target,
+    // with labelNeedsTarget). Returns the combo.
+    bool OpenCombo(bool unlessUlting, bool labelNeedsTarget = false);
+    // The camera turns to the hero fought now (its mode unchanged).
+    void FollowTarget();
     // The camera frames unit (nullptr: keeps its target) in mode.
     void Camera(GameObject* unit, CameraModes mode);
     // The spell's end: unless the ultimate runs (it owns lock and camera then), the lock is
@@ -77,6 +83,12 @@ protected:
     void EndSpell(BattleLock& lock, bool camera = true);
 
     // ---- steps of the attacks
+    // The target chosen again now, and its health.
+    void Retarget();
+    // The melee auto attack: without a target nothing; else step in, wait 0.2 s, the trigger,
+    // wait beforeHit, voice sound 1 (and attack sound 1 with withSound), the hit of damage as
+    // Physical, wait 0.3 s, step back.
+    Routine MeleeSwing(std::string trigger, double beforeHit, bool withSound);
     // The target's position plus 1 unit along the world's forward axis.
     void StepIn();
     void StepBack();

@@ -1,35 +1,19 @@
 // Scripted input: the steps of a script file, replayed as a player taps, headless.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "battle/BattleManager.hpp"
 #include "platform/engine/BuildInfo.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/ScriptRunner.hpp"
-#include "tests/support/GameWorld.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    const auto file = std::filesystem::path(BuiltInContentDir()).parent_path() / "tests" / "scripts" / name;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadScript(const std::string& name) { return walk_script::Read(name); }
 
 struct Scripted : ::testing::Test {
     GameWorld w;
-    std::string Run(const std::string& text) {
-        std::vector<ScriptStep> steps;
-        std::string error;
-        if (!ParseScript(text, steps, error)) return "parse: " + error;
-        ScriptRunner runner(*w, [this] { w.Frames(1); });
-        return runner.Run(steps);
-    }
+    std::string Run(const std::string& text) { return walk_script::Run(w, text); }
 };
 
 TEST_F(Scripted, FromTheTitleScreenOfflineToTheFirstStagesBattle) {

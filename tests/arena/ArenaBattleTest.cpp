@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/SceneIndex.hpp"
 #include "tests/arena/ArenaRun.hpp"
 
 namespace {
@@ -19,11 +20,11 @@ struct ArenaCase {
 };
 
 const ArenaCase kCases[] = {
-    {"FiveHeroesLevel1", "ArenaButton", 47, 5, 0, 1},
-    {"FiveHeroesLevel12", "ArenaButton", 47, 5, 11, 12},
-    {"FiveHeroesLevel25", "ArenaButton", 47, 5, 24, 25},
-    {"TenHeroesLevel12", "RaidArenaButton", 56, 10, 11, 12},
-    {"TenHeroesLevel25", "RaidArenaButton", 56, 10, 24, 25},
+    {"FiveHeroesLevel1", "ArenaButton", scenes::kFiveHeroArena, 5, 0, 1},
+    {"FiveHeroesLevel12", "ArenaButton", scenes::kFiveHeroArena, 5, 11, 12},
+    {"FiveHeroesLevel25", "ArenaButton", scenes::kFiveHeroArena, 5, 24, 25},
+    {"TenHeroesLevel12", "RaidArenaButton", scenes::kTenHeroArena, 10, 11, 12},
+    {"TenHeroesLevel25", "RaidArenaButton", scenes::kTenHeroArena, 10, 24, 25},
 };
 
 }  // namespace
@@ -38,14 +39,14 @@ TEST_P(ArenaBattles, RunFromTheMainMenuToAResult) {
     EXPECT_EQ(o.arenaLevel, c.cleared + 1);
     EXPECT_EQ(o.opponents, c.opponents);
     // The five-hero line may be chosen whole; the ten-hero line opens its front row first.
-    EXPECT_EQ(o.choosable, c.scene == 47 ? 5 : 2);
+    EXPECT_EQ(o.choosable, c.scene == scenes::kFiveHeroArena ? 5 : 2);
     EXPECT_TRUE(o.result.won || o.result.lost) << c.name << " had no result";
     std::printf("%-18s arena %2d heroes %2d %-4s fight %6.1f s standing %2d\n", c.name, o.arenaLevel, c.heroLevel,
                 o.result.won ? "won" : o.result.lost ? "lost" : "none", o.result.fightTime, o.result.standing);
-    EXPECT_EQ(o.sceneAfterBack, 1);
+    EXPECT_EQ(o.sceneAfterBack, scenes::kMainMenu);
     // A won five-hero arena counts as cleared when the player leaves; ten-hero battles record
     // nothing.
-    const bool records = o.result.won && c.scene == 47;
+    const bool records = o.result.won && c.scene == scenes::kFiveHeroArena;
     EXPECT_EQ(o.arenaClearedAfterBack, records ? c.cleared + 1 : c.cleared);
 }
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyController.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
+#include "enemies/EnemyController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -37,21 +38,27 @@ inline std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
     return party;
 }
 
-// arenaCleared: the arena levels the player has cleared before; the menu's button fights the
-// next one.
-inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel, int32_t arenaCleared,
-                             bool autoSpells = true, int maxFrames = 60 * 60 * 10) {
-    auto step = [&] { w.Frames(1); };
-    Outcome o;
-    stage_run::EnterTitle(*w, step);
+// A returning player at the main menu with a roster at a level (ten heroes with tenHeroes) who
+// has cleared arenaCleared arena levels before: the menu's arena buttons fight the next one.
+inline void AtTheMainMenu(GameWorld& w, bool tenHeroes, int32_t heroLevel, int32_t arenaCleared,
+                          bool autoSpells = true) {
+    stage_run::EnterTitle(*w, [&] { w.Frames(1); });
     GameController* gc = GameController::gameController.get();
     gc->autoSpells = autoSpells;
     gc->hasCheckedForUpdates = true;
     if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
-    stage_run::SetRoster(PartyAt(heroLevel, std::string(button) == "RaidArenaButton"));
+    stage_run::SetRoster(PartyAt(heroLevel, tenHeroes));
     PartyManager::pm->arenaLevelsCleared = arenaCleared;
-    w->LoadSceneNow(1);
+    w->LoadSceneNow(scenes::kMainMenu);
     w.Frames(2);
+}
+
+inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel, int32_t arenaCleared,
+                             bool autoSpells = true, int maxFrames = 60 * 60 * 10) {
+    auto step = [&] { w.Frames(1); };
+    Outcome o;
+    AtTheMainMenu(w, std::string(button) == "RaidArenaButton", heroLevel, arenaCleared, autoSpells);
+    GameController* gc = GameController::gameController.get();
     EXPECT_TRUE(ui::ClickPath(*w, std::string("Canvas/Buttons/") + button)) << button;
     w.Frames(2);
     o.scene = w->activeSceneIndex();

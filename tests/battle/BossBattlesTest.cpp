@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/EnemyController.hpp"
+#include "enemies/EnemyController.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"

@@ -2,8 +2,8 @@
 // random spread in front of them.
 #include <gtest/gtest.h>
 
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/battle/UnitFixture.hpp"

@@ -10,52 +10,33 @@
 using units_test::UnitWorld;
 
 namespace {
-class HeroDeathOnline : public ::testing::Test {
+class HeroDeathOnline : public ::testing::Test, protected units_test::UnitPeers {
 protected:
-    InProcessRoomHub hub;
-    std::unique_ptr<UnitWorld> a = Peer(1);
-    std::unique_ptr<UnitWorld> b = Peer(2);
     GameObject* mine = nullptr;    // the hero on its owner's peer
     GameObject* copy = nullptr;    // the same hero on the other peer
 
-    std::unique_ptr<UnitWorld> Peer(uint64_t seed) {
-        auto p = std::make_unique<UnitWorld>(seed);
-        World::Scope scope(p->w);
-        p->w.services().SetRoom(hub.CreateClient(p->w));
+    HeroDeathOnline() : TwoPeers(Peer, 1, 2) {}
+    static std::unique_ptr<UnitWorld> Peer(InProcessRoomHub& room, uint64_t seed) {
+        auto p = units_test::OnlinePeer(room, seed);
         p->bm->pvpBattle = true;
         return p;
-    }
-    static RoomClient& Room(UnitWorld& p) { return p.w.services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a->w.Step(units_test::kFrame);
-            b->w.Step(units_test::kFrame);
-        }
     }
     static PlayerCharHealth& Health(GameObject* g) { return *g->GetComponent<PlayerCharHealth>(); }
     static void Full(GameObject* g) { Health(g).startingHealth = Health(g).currentHealth = 100; }
 
     void SetUp() override {
-        ASSERT_TRUE(Room(*a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(*b).Connect("Bob", "1.0"));
-        Step();
-        Room(*a).JoinRandomOrCreateRoom();
-        Step();
-        Room(*b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(*a).inRoom() && Room(*b).inRoom());
+        ASSERT_TRUE(Join());
+        mine = NetworkCreate(a, "Knight", {0, 0, -3});
+        ASSERT_NE(mine, nullptr);
         {
-            World::Scope scope(a->w);
-            mine = Room(*a).NetworkInstantiate("Knight", {0, 0, -3}, Quaternion::identity());
-            ASSERT_NE(mine, nullptr);
+            World::Scope scope(a.w);
             Full(mine);
         }
         Step();
-        NetworkView* view = Room(*b).FindView(mine->GetComponent<NetworkView>()->viewId);
-        ASSERT_NE(view, nullptr);
-        copy = view->gameObject();
+        copy = Copy(b, mine);
+        ASSERT_NE(copy, nullptr);
         {
-            World::Scope scope(b->w);
+            World::Scope scope(b.w);
             Full(copy);
         }
         Step(2);
@@ -68,14 +49,14 @@ protected:
 TEST_F(HeroDeathOnline, OnlyTheOwnerDecidesTheFallAndEveryPeerRunsIt) {
     // The other peer's copy at 0 does not fall by itself.
     {
-        World::Scope scope(b->w);
+        World::Scope scope(b.w);
         Health(copy).TakeDamage(500, DamageType::Physical);
     }
     Step(5);
     EXPECT_FALSE(Health(copy).dead);
     // The owner's hero at 0: the call goes out, and both peers run the death.
     {
-        World::Scope scope(a->w);
+        World::Scope scope(a.w);
         Health(mine).TakeDamage(500, DamageType::Physical);
     }
     Step(3);
@@ -90,7 +71,7 @@ TEST_F(HeroDeathOnline, OnlyTheOwnerDecidesTheFallAndEveryPeerRunsIt) {
 
 TEST_F(HeroDeathOnline, TheOwnersReviveCallRaisesTheHeroOnEveryPeer) {
     {
-        World::Scope scope(a->w);
+        World::Scope scope(a.w);
         Health(mine).TakeDamage(500, DamageType::Physical);
     }
     Step(3);
@@ -100,7 +81,7 @@ TEST_F(HeroDeathOnline, TheOwnersReviveCallRaisesTheHeroOnEveryPeer) {
     Health(mine).currentHealth = 40;
     Health(copy).currentHealth = 40;
     {
-        World::Scope scope(a->w);
+        World::Scope scope(a.w);
         mine->GetComponent<NetworkView>()->Rpc("UnDeathRPC");
     }
     Step(2);
@@ -112,7 +93,7 @@ TEST_F(HeroDeathOnline, TheOwnersReviveCallRaisesTheHeroOnEveryPeer) {
 
 TEST_F(HeroDeathOnline, TheOtherPeerMayNotCallTheFallOfAHeroItDoesNotOwn) {
     {
-        World::Scope scope(b->w);
+        World::Scope scope(b.w);
         copy->GetComponent<NetworkView>()->Rpc("DeathRPC");
     }
     Step(3);

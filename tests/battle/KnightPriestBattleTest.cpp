@@ -7,9 +7,9 @@
 #include <iterator>
 #include <utility>
 
-#include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "core/PlayerData.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 

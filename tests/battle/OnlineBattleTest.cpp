@@ -7,31 +7,26 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "core/SceneIndex.hpp"
 #include "tests/battle/BattleFixture.hpp"
+#include "tests/support/TwoPeers.hpp"
 
 using namespace battle_test;
 
 namespace {
 
-class OnlineBattle : public ::testing::Test {
+class OnlineBattle : public ::testing::Test, protected two_peers::TwoPeers<BattleWorld> {
 protected:
-    InProcessRoomHub hub;
-    BattleWorld a{58, 1, &hub};
-    BattleWorld b{58, 2, &hub};
+    OnlineBattle()
+        : TwoPeers([](InProcessRoomHub& room, uint64_t seed) {
+              return std::make_unique<BattleWorld>(scenes::kVersusBattle, seed, &room);
+          }, 1, 2) {}
 
     void SetUp() override {
-        ASSERT_TRUE(Room(a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(b).Connect("Bob", "1.0"));
-        Step();
-        Room(a).JoinRandomOrCreateRoom();
-        Step();
-        Room(b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(a).inRoom() && Room(b).inRoom());
+        ASSERT_TRUE(Join());
         ASSERT_EQ(Room(a).localActorNumber(), 1);
         ASSERT_EQ(Room(b).localActorNumber(), 2);
     }
-    static RoomClient& Room(BattleWorld& p) { return p.world->services().room(); }
     // The versus scene's battle manager, with the same scene view on both peers.
     static BattleManager* VersusManager(BattleWorld& p) {
         World::Scope scope(*p.world);
@@ -50,24 +45,7 @@ protected:
         m->BeginBattle();
         return m;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a.world->Step(kFrame);
-            b.world->Step(kFrame);
-        }
-    }
-    static bool Frozen(BattleWorld& p) {
-        World::Scope scope(*p.world);
-        return GameController::frozen;
-    }
-    static GameObject* NetworkHero(BattleWorld& p, Vector3 at) {
-        World::Scope scope(*p.world);
-        return Room(p).NetworkInstantiate("NetKnight", at, Quaternion::identity());
-    }
-    static GameObject* CopyOn(BattleWorld& p, GameObject* original) {
-        NetworkView* v = Room(p).FindView(original->GetComponent<NetworkView>()->viewId);
-        return v ? v->gameObject() : nullptr;
-    }
+    static GameObject* NetworkHero(BattleWorld& p, Vector3 at) { return NetworkCreate(p, "NetKnight", at); }
 };
 
 }  // namespace
@@ -107,7 +85,7 @@ TEST_F(OnlineBattle, OpponentsHeroesBecomeTheTargetsTwoSecondsLater) {
     BattleManager* ma = Begin(a);
     Begin(b);
     Step(4 + 120 + 120 + 4);
-    GameObject* theirsOnA = CopyOn(a, theirs);
+    GameObject* theirsOnA = Copy(a, theirs);
     ASSERT_TRUE(theirsOnA);
     ASSERT_EQ(ma->targets.size(), 1u);
     EXPECT_EQ(ma->targets[0].get(), theirsOnA);
@@ -155,8 +133,8 @@ TEST_F(OnlineBattle, EachPeerCreatesItsOwnHeroesWhereItsActorStands) {
     // Both peers show the first player's party on the slot markers and the second player's on
     // the enemy spawn points, turned to face the other side.
     for (BattleWorld* p : {&a, &b}) {
-        GameObject* f = CopyOn(*p, first);
-        GameObject* s = CopyOn(*p, second);
+        GameObject* f = Copy(*p, first);
+        GameObject* s = Copy(*p, second);
         ASSERT_TRUE(f && s);
         EXPECT_EQ(f->transform.position(), p->gc->slotPositions5Man[0]->transform.position());
         EXPECT_EQ(s->transform.position(), (p == &a ? ma : mb)->positions[0]->transform.position());

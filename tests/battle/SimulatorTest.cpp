@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/Simulator.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "enemies/TrainingDummy.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Ui.hpp"

@@ -5,6 +5,7 @@
 #include "battle/SpellRolls.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
+#include "tests/support/TwoPeers.hpp"
 
 using namespace spellbar_test;
 
@@ -36,52 +37,36 @@ REGISTER_COMPONENT(SpellCallLog) {
 
 namespace {
 
-class SpellBarOnline : public ::testing::Test {
+class SpellBarOnline : public ::testing::Test, protected two_peers::TwoPeers<BarBattle> {
 protected:
-    InProcessRoomHub hub;
-    std::unique_ptr<BarBattle> a = std::make_unique<BarBattle>(3, &hub);
-    std::unique_ptr<BarBattle> b = std::make_unique<BarBattle>(4, &hub);
     GameObject* mine = nullptr;
     GameObject* copy = nullptr;
     SpellCallLog* mineLog = nullptr;
     SpellCallLog* copyLog = nullptr;
 
-    static RoomClient& Room(BarBattle& p) { return p.w.services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a->w.Step(kFrame);
-            b->w.Step(kFrame);
-        }
-    }
+    SpellBarOnline()
+        : TwoPeers([](InProcessRoomHub& room, uint64_t seed) { return std::make_unique<BarBattle>(seed, &room); }, 3, 4) {}
     void SetUp() override {
-        ASSERT_TRUE(Room(*a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(*b).Connect("Bob", "1.0"));
-        Step();
-        Room(*a).JoinRandomOrCreateRoom();
-        Step();
-        Room(*b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(*a).inRoom() && Room(*b).inRoom());
+        ASSERT_TRUE(Join());
         {
-            World::Scope scope(a->w);
-            a->b.bm->coopBattle = true;
-            a->b.gc->useRandomizedDamage = true;
-            mine = Room(*a).NetworkInstantiate("Knight", {0, 0, -3}, Quaternion::identity());
+            World::Scope scope(a.w);
+            a.b.bm->coopBattle = true;
+            a.b.gc->useRandomizedDamage = true;
+            mine = Room(a).NetworkInstantiate("Knight", {0, 0, -3}, Quaternion::identity());
             ASSERT_NE(mine, nullptr);
             BarBattle::Health(mine)->startingHealth = BarBattle::Health(mine)->currentHealth = 500;
             mineLog = static_cast<SpellCallLog*>(mine->AddComponentByName("SpellCallLog"));
             auto* unit = BarBattle::Unit(mine);
             unit->Spell1ID = 0;
             unit->Spell2ID = 12;
-            a->b.bm->party.emplace_back(mine);
+            a.b.bm->party.emplace_back(mine);
         }
         Step();
-        NetworkView* view = Room(*b).FindView(mine->GetComponent<NetworkView>()->viewId);
-        ASSERT_NE(view, nullptr);
-        copy = view->gameObject();
+        copy = Copy(b, mine);
+        ASSERT_NE(copy, nullptr);
         {
-            World::Scope scope(b->w);
-            b->b.bm->coopBattle = true;
+            World::Scope scope(b.w);
+            b.b.bm->coopBattle = true;
             copyLog = static_cast<SpellCallLog*>(copy->AddComponentByName("SpellCallLog"));
         }
         Step();
@@ -92,8 +77,8 @@ protected:
             k->GetComponent<Character1Stats>()->swingTime = 1.0e6f;
         }
         {
-            World::Scope scope(a->w);
-            a->bar->SpawnButtons();
+            World::Scope scope(a.w);
+            a.bar->SpawnButtons();
         }
         Step();
     }
@@ -103,8 +88,8 @@ protected:
 
 TEST_F(SpellBarOnline, TheBashGoesOutWithTwentyCritsAndTwentyMultipliersToBothPeers) {
     {
-        World::Scope scope(a->w);
-        a->Tap(a->Button(0, 0));
+        World::Scope scope(a.w);
+        a.Tap(a.Button(0, 0));
     }
     Step(4);
     ASSERT_EQ(mineLog->calls.size(), 1u);
@@ -121,14 +106,14 @@ TEST_F(SpellBarOnline, TheBashGoesOutWithTwentyCritsAndTwentyMultipliersToBothPe
     EXPECT_EQ(copyLog->calls[0].crits, sent.crits);
     EXPECT_EQ(copyLog->calls[0].multipliers, sent.multipliers);
     // Online the sender starts nothing itself: the routine comes from its own copy of the call.
-    EXPECT_TRUE(a->casts.empty());
-    EXPECT_EQ(a->bar->ultimatePoints, 3);
+    EXPECT_TRUE(a.casts.empty());
+    EXPECT_EQ(a.bar->ultimatePoints, 3);
 }
 
 TEST_F(SpellBarOnline, BlessingGoesOutWithoutArguments) {
     {
-        World::Scope scope(a->w);
-        a->Tap(a->Button(0, 1));
+        World::Scope scope(a.w);
+        a.Tap(a.Button(0, 1));
     }
     Step(4);
     ASSERT_EQ(copyLog->calls.size(), 1u);
@@ -138,8 +123,8 @@ TEST_F(SpellBarOnline, BlessingGoesOutWithoutArguments) {
 
 TEST_F(SpellBarOnline, BothPeersStartTheKnightsBashWithTheSameCrits) {
     {
-        World::Scope scope(a->w);
-        a->Tap(a->Button(0, 0));
+        World::Scope scope(a.w);
+        a.Tap(a.Button(0, 0));
     }
     Step(4);
     ASSERT_EQ(mineLog->calls.size(), 1u);
@@ -152,6 +137,6 @@ TEST_F(SpellBarOnline, BothPeersStartTheKnightsBashWithTheSameCrits) {
     };
     std::vector<std::string> expected;
     for (bool crit : mineLog->calls[0].crits) expected.push_back(std::string("Crits: ") + (crit ? "true" : "false"));
-    EXPECT_EQ(critLines(*a), expected);
-    EXPECT_EQ(critLines(*b), expected);
+    EXPECT_EQ(critLines(a), expected);
+    EXPECT_EQ(critLines(b), expected);
 }

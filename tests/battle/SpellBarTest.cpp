@@ -5,8 +5,8 @@
 
 #include "battle/SpellTable.hpp"
 #include "core/BattleLock.hpp"
-#include "core/ClassSpells.hpp"
 #include "core/PartyManager.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"

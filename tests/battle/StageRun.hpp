@@ -11,10 +11,10 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/World.hpp"
 
 namespace stage_run {

@@ -11,22 +11,23 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TwoPeers.hpp"
 
 namespace units_test {
 
@@ -144,5 +145,16 @@ struct UnitWorld {
     // Seconds of scaled time, in fixed frames.
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
+
+// Two unit battles as the peers of one online battle.
+using UnitPeers = two_peers::TwoPeers<UnitWorld>;
+
+// A unit battle joined to the hub's room service.
+inline std::unique_ptr<UnitWorld> OnlinePeer(InProcessRoomHub& hub, uint64_t seed) {
+    auto p = std::make_unique<UnitWorld>(seed);
+    World::Scope scope(p->w);
+    p->w.services().SetRoom(hub.CreateClient(p->w));
+    return p;
+}
 
 }  // namespace units_test

@@ -3,8 +3,8 @@
 // the most wounded enemy.
 #include <gtest/gtest.h>
 
-#include "battle/EnemyHealth.hpp"
 #include "enemies/EnemyAbilities.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "tests/bosses/BossFixture.hpp"
 
 using namespace boss_test;

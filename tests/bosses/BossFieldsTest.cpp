@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "bosses/BlindSwordsman.hpp"
 #include "bosses/EvilGirlBoss.hpp"
 #include "bosses/Falker.hpp"
@@ -15,6 +14,7 @@
 #include "bosses/SkullSamurai.hpp"
 #include "bosses/UndeadDragon.hpp"
 #include "core/BattleLock.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/bosses/BossFixture.hpp"

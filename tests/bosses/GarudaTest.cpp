@@ -5,9 +5,9 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/CommonSpellsManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "bosses/Garuda.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

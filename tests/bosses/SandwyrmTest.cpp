@@ -6,10 +6,10 @@
 #include <set>
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "bosses/Sandwyrm.hpp"
 #include "enemies/Creeper.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "bosses/BlindSwordsman.hpp"
 #include "bosses/EvilGirlBoss.hpp"
 #include "bosses/Falker.hpp"
 #include "bosses/MagicKnightBoss.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "tests/battle/StageRun.hpp"

@@ -7,7 +7,6 @@
 
 #include <set>
 
-#include "battle/EnemyHealth.hpp"
 #include "bosses/BlindSwordsman.hpp"
 #include "bosses/EvilGirlBoss.hpp"
 #include "bosses/Falker.hpp"
@@ -15,6 +14,7 @@
 #include "bosses/SkullSamurai.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/BattleLock.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"

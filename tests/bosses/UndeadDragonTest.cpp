@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "bosses/UndeadDragon.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

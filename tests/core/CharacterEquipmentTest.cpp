@@ -7,7 +7,7 @@
 
 #include "heroes/Character1.hpp"
 #include "items/OnEquipEffect.hpp"
-#include "tests/core/HeroStatsFixture.hpp"
+#include "tests/heroes/HeroStatsFixture.hpp"
 
 namespace {
 

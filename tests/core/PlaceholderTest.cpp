@@ -2,11 +2,11 @@
 // class gets, how a new object is filled from its roster entry, and that the spawners only add.
 #include <gtest/gtest.h>
 
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
@@ -23,6 +22,7 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/CloudClient.hpp"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 

@@ -5,10 +5,10 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/UltimateSpells.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "tests/battle/BattleFixture.hpp"
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "battle/EnemyHealth.hpp"
 #include "core/BattleLock.hpp"
 #include "enemies/Creeper.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Navigation.hpp"
 #include "tests/enemies/EnemyFixture.hpp"

@@ -2,8 +2,8 @@
 // the unused Ice Cleave, and the spell set that fixes its periods.
 #include <gtest/gtest.h>
 
+#include "battle/effects/IcicleParticleController.hpp"
 #include "enemies/IceElemental.hpp"
-#include "heroes/IcicleParticleController.hpp"
 #include "tests/enemies/CasterFixture.hpp"
 
 using caster_test::Spawned;

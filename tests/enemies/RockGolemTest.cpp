@@ -224,29 +224,18 @@ TEST(RockGolemCoop, OutsideARoomTheDecidingPeerPlaysItsRolledStrikeItself) {
 namespace {
 // Two peers of a co-operative battle with the golem made by the first (its owner) and one
 // hero on each side's field.
-class RockGolemCoopPeers : public ::testing::Test {
+class RockGolemCoopPeers : public ::testing::Test, protected units_test::UnitPeers {
 protected:
-    InProcessRoomHub hub;
-    std::unique_ptr<UnitWorld> a = Peer(1);
-    std::unique_ptr<UnitWorld> b = Peer(2);
     RockGolem* mine = nullptr;
     RockGolem* copy = nullptr;
     GameObject* heroA = nullptr;
     GameObject* heroB = nullptr;
 
-    std::unique_ptr<UnitWorld> Peer(uint64_t seed) {
-        auto p = std::make_unique<UnitWorld>(seed);
-        World::Scope scope(p->w);
-        p->w.services().SetRoom(hub.CreateClient(p->w));
+    RockGolemCoopPeers() : TwoPeers(Peer, 1, 2) {}
+    static std::unique_ptr<UnitWorld> Peer(InProcessRoomHub& room, uint64_t seed) {
+        auto p = units_test::OnlinePeer(room, seed);
         p->bm->coopBattle = true;
         return p;
-    }
-    static RoomClient& Room(UnitWorld& p) { return p.w.services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a->w.Step(units_test::kFrame);
-            b->w.Step(units_test::kFrame);
-        }
     }
     static void Hold(RockGolem* g) {
         g->swingTime = 1000;
@@ -255,29 +244,22 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(Room(*a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(*b).Connect("Bob", "1.0"));
-        Step();
-        Room(*a).JoinRandomOrCreateRoom();
-        Step();
-        Room(*b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(*a).inRoom() && Room(*b).inRoom());
+        ASSERT_TRUE(Join());
         {
-            World::Scope scope(a->w);
-            heroA = a->Hero(0, 100000);
-            GameObject* g = Room(*a).NetworkInstantiate("RockGolem", {0, 0, 3}, Quaternion::identity());
+            World::Scope scope(a.w);
+            heroA = a.Hero(0, 100000);
+            GameObject* g = Room(a).NetworkInstantiate("RockGolem", {0, 0, 3}, Quaternion::identity());
             ASSERT_NE(g, nullptr);
             mine = g->GetComponent<RockGolem>();
         }
         {
-            World::Scope scope(b->w);
-            heroB = b->Hero(0, 100000);
+            World::Scope scope(b.w);
+            heroB = b.Hero(0, 100000);
         }
         Step();
-        NetworkView* view = Room(*b).FindView(mine->GetComponent<NetworkView>()->viewId);
-        ASSERT_NE(view, nullptr);
-        copy = view->gameObject()->GetComponent<RockGolem>();
+        GameObject* onB = Copy(b, mine->gameObject());
+        ASSERT_NE(onB, nullptr);
+        copy = onB->GetComponent<RockGolem>();
         Step();
         Hold(mine);
         Hold(copy);

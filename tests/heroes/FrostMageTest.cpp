@@ -2,9 +2,9 @@
 // Frostball's stuns, Ice Rain's strikes and stun draws, the follow-ups and the receivers.
 #include <gtest/gtest.h>
 
+#include "battle/effects/IcicleParticleController.hpp"
 #include "core/BattleLock.hpp"
 #include "heroes/FrostMage.hpp"
-#include "heroes/IcicleParticleController.hpp"
 #include "tests/heroes/RangedFixture.hpp"
 
 using namespace ranged_test;

@@ -12,22 +12,23 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/CommonSpellsManager.hpp"
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/BattleLock.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TwoPeers.hpp"
 
 namespace hero_test {
 
@@ -138,5 +139,28 @@ struct HeroBattle {
         return done();
     }
 };
+
+// Two hero battles as the peers of one online battle.
+using HeroPeers = two_peers::TwoPeers<HeroBattle>;
+
+// A peer of a versus battle, and one of a co-operative battle.
+inline std::unique_ptr<HeroBattle> VersusPeer(InProcessRoomHub& hub, uint64_t seed) {
+    auto p = std::make_unique<HeroBattle>(seed, &hub);
+    p->bm->pvpBattle = true;
+    return p;
+}
+inline std::unique_ptr<HeroBattle> CoopPeer(InProcessRoomHub& hub, uint64_t seed) {
+    auto p = std::make_unique<HeroBattle>(seed, &hub);
+    p->bm->coopBattle = true;
+    return p;
+}
+
+// A hero the peer creates over the network, with the fixture's statistics on the owner.
+inline GameObject* SpawnOnline(HeroBattle& p, const std::string& templ, Vector3 at) {
+    GameObject* hero = HeroPeers::NetworkCreate(p, templ, at);
+    EXPECT_NE(hero, nullptr) << templ;
+    if (hero) HeroBattle::Statistics(hero);
+    return hero;
+}
 
 }  // namespace hero_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "heroes/IcicleParticleController.hpp"
+#include "battle/effects/IcicleParticleController.hpp"
 #include "tests/heroes/HeroFixture.hpp"
 
 using namespace hero_test;

@@ -312,11 +312,8 @@ namespace {
 
 // Two peers of a versus battle: peer A owns the Knight and the hero in front of it; peer B owns
 // the opposing hero, which the Knight strikes.
-class KnightOnline : public ::testing::Test {
+class KnightOnline : public ::testing::Test, protected HeroPeers {
 protected:
-    InProcessRoomHub hub;
-    std::unique_ptr<HeroBattle> a = Peer(1);
-    std::unique_ptr<HeroBattle> b = Peer(2);
     GameObject* knightA = nullptr;
     GameObject* knightB = nullptr;
     GameObject* frontA = nullptr;
@@ -324,65 +321,34 @@ protected:
     GameObject* foeA = nullptr;
     GameObject* foeB = nullptr;
 
-    std::unique_ptr<HeroBattle> Peer(uint64_t seed) {
-        auto p = std::make_unique<HeroBattle>(seed, &hub);
-        p->bm->pvpBattle = true;
-        return p;
-    }
-    static RoomClient& Room(HeroBattle& p) { return p.world->services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a->world->Step(kFrame);
-            b->world->Step(kFrame);
-        }
-    }
-    static GameObject* Spawn(HeroBattle& p, const std::string& templ, Vector3 at) {
-        World::Scope scope(*p.world);
-        GameObject* hero = Room(p).NetworkInstantiate(templ, at, Quaternion::identity());
-        HeroBattle::Statistics(hero);
-        return hero;
-    }
-    static GameObject* CopyOf(HeroBattle& p, GameObject* original) {
-        NetworkView* view = Room(p).FindView(original->GetComponent<NetworkView>()->viewId);
-        return view ? view->gameObject() : nullptr;
-    }
+    KnightOnline() : TwoPeers(VersusPeer, 1, 2) {}
+
     void SetUp() override {
-        ASSERT_TRUE(Room(*a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(*b).Connect("Bob", "1.0"));
+        ASSERT_TRUE(Join());
+        frontA = SpawnOnline(a, "Monk", {-2, 0, -4});
+        knightA = SpawnOnline(a, "Knight", {0, 0, -4});
+        foeB = SpawnOnline(b, "Priest", {0, 0, 4});
         Step();
-        Room(*a).JoinRandomOrCreateRoom();
-        Step();
-        Room(*b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(*a).inRoom() && Room(*b).inRoom());
-        frontA = Spawn(*a, "Monk", {-2, 0, -4});
-        knightA = Spawn(*a, "Knight", {0, 0, -4});
-        foeB = Spawn(*b, "Priest", {0, 0, 4});
-        Step();
-        knightB = CopyOf(*b, knightA);
-        frontB = CopyOf(*b, frontA);
-        foeA = CopyOf(*a, foeB);
+        knightB = Copy(b, knightA);
+        frontB = Copy(b, frontA);
+        foeA = Copy(a, foeB);
         ASSERT_TRUE(knightB && frontB && foeA);
         HeroBattle::Statistics(knightB);
         HeroBattle::Statistics(frontB);
         HeroBattle::Statistics(foeA);
         // A's own formation; B sees A's heroes as its targets.
-        a->bm->party = {Ref<GameObject>(frontA), Ref<GameObject>(knightA)};
-        a->bm->target = foeA;
-        b->bm->targets = {Ref<GameObject>(frontB), Ref<GameObject>(knightB)};
-        b->bm->party = {Ref<GameObject>(foeB)};
+        a.bm->party = {Ref<GameObject>(frontA), Ref<GameObject>(knightA)};
+        a.bm->target = foeA;
+        b.bm->targets = {Ref<GameObject>(frontB), Ref<GameObject>(knightB)};
+        b.bm->party = {Ref<GameObject>(foeB)};
         Step();
         for (GameObject* k : {knightA, knightB}) HeroBattle::Unit(k)->swingTimer = 0.0f;
     }
     void RunUntilFree() {
-        for (int i = 0; i < 600 && (Frozen(*a) || Frozen(*b)); ++i) Step();
-    }
-    static bool Frozen(HeroBattle& p) {
-        World::Scope scope(*p.world);
-        return GameController::frozen;
+        for (int i = 0; i < 600 && (Frozen(a) || Frozen(b)); ++i) Step();
     }
     void Send(const std::string& call, std::vector<bool> crits, std::vector<float> multipliers) {
-        World::Scope scope(*a->world);
+        World::Scope scope(*a.world);
         NetworkView* view = knightA->GetComponent<NetworkView>();
         if (call == "StunRPC") view->Rpc(call, crits, multipliers);
         else if (call == "DefendRPC") view->Rpc(call, multipliers);
@@ -398,8 +364,8 @@ TEST_F(KnightOnline, BashStrikesTheOpponentsHeroTheSameOnBothPeers) {
     std::vector<float> multipliers(20, 1.0f);
     Send("StunRPC", crits, multipliers);
     Step(2);
-    EXPECT_TRUE(Frozen(*a));
-    EXPECT_TRUE(Frozen(*b));
+    EXPECT_TRUE(Frozen(a));
+    EXPECT_TRUE(Frozen(b));
     RunUntilFree();
     // round(crit 2 x 20) on the opposing Priest, on both peers.
     EXPECT_EQ(HeroBattle::Health(foeA), 500 - 40);
@@ -425,11 +391,11 @@ TEST_F(KnightOnline, DefendMovesTheKnightToTheFrontOnBothPeers) {
     Step(2);
     RunUntilFree();
     // The owner's formation ...
-    EXPECT_EQ(a->bm->party[0].get(), knightA);
-    EXPECT_EQ(a->bm->party[1].get(), frontA);
+    EXPECT_EQ(a.bm->party[0].get(), knightA);
+    EXPECT_EQ(a.bm->party[1].get(), frontA);
     // ... and the other peer's targets, where the Knight is now the one to tap.
-    EXPECT_EQ(b->bm->targets[0].get(), knightB);
-    EXPECT_EQ(b->bm->targets[1].get(), frontB);
+    EXPECT_EQ(b.bm->targets[0].get(), knightB);
+    EXPECT_EQ(b.bm->targets[1].get(), frontB);
     EXPECT_TRUE(HeroBattle::Unit(knightB)->targetable);
     EXPECT_FALSE(HeroBattle::Unit(frontB)->targetable);
     EXPECT_EQ(HeroBattle::Unit(knightA)->startPosition, HeroBattle::Unit(knightB)->startPosition);
@@ -459,20 +425,20 @@ TEST_F(KnightOnline, AReceiverDropsArraysOfTheWrongLength) {
         SCOPED_TRACE(testing::Message() << c.call << " " << c.crits << "/" << c.multipliers);
         Send(c.call, std::vector<bool>(c.crits, false), std::vector<float>(c.multipliers, 1.0f));
         Step(3);
-        EXPECT_FALSE(Frozen(*a));
-        EXPECT_FALSE(Frozen(*b));
+        EXPECT_FALSE(Frozen(a));
+        EXPECT_FALSE(Frozen(b));
     }
     EXPECT_EQ(HeroBattle::Health(foeA), 500);
 }
 
 TEST_F(KnightOnline, AReceivedMultiplierOutsideTheRollsRangeIsClamped) {
     {
-        World::Scope scope(*a->world);
-        a->gc->useRandomizedDamage = true;
+        World::Scope scope(*a.world);
+        a.gc->useRandomizedDamage = true;
     }
     {
-        World::Scope scope(*b->world);
-        b->gc->useRandomizedDamage = true;
+        World::Scope scope(*b.world);
+        b.gc->useRandomizedDamage = true;
     }
     Send("StunRPC", NoCrits(), std::vector<float>(20, 5.0f));
     Step(2);

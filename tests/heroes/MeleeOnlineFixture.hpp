@@ -15,50 +15,17 @@
 
 namespace melee_test {
 
-class MeleeOnline : public ::testing::Test {
+class MeleeOnline : public ::testing::Test, protected hero_test::HeroPeers {
 protected:
-    InProcessRoomHub hub;
-    HeroBattle a{21, &hub};
-    HeroBattle b{22, &hub};
+    MeleeOnline() : TwoPeers(hero_test::VersusPeer, 21, 22) {}
 
     void SetUp() override {
-        for (HeroBattle* p : {&a, &b}) {
-            p->bm->pvpBattle = true;
-            p->gc->useRandomizedDamage = true;
-        }
-        ASSERT_TRUE(Room(a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(b).Connect("Bob", "1.0"));
-        Step();
-        Room(a).JoinRandomOrCreateRoom();
-        Step();
-        Room(b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(a).inRoom() && Room(b).inRoom());
+        for (HeroBattle* p : {&a, &b}) p->gc->useRandomizedDamage = true;
+        ASSERT_TRUE(Join());
     }
 
-    static RoomClient& Room(HeroBattle& p) { return p.world->services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a.world->Step(kFrame);
-            b.world->Step(kFrame);
-        }
-    }
-    // A hero the peer creates over the network, with the fixture's statistics on the owner.
-    GameObject* Spawn(HeroBattle& p, const std::string& templ, Vector3 at) {
-        World::Scope scope(*p.world);
-        GameObject* hero = Room(p).NetworkInstantiate(templ, at, Quaternion::identity());
-        EXPECT_NE(hero, nullptr);
-        if (hero) HeroBattle::Statistics(hero);
-        return hero;
-    }
-    static int32_t ViewId(GameObject* g) { return g->GetComponent<NetworkView>()->viewId; }
-    static GameObject* Copy(HeroBattle& p, GameObject* original) {
-        NetworkView* v = Room(p).FindView(ViewId(original));
-        return v ? v->gameObject() : nullptr;
-    }
-    static bool Frozen(HeroBattle& p) {
-        World::Scope scope(*p.world);
-        return GameController::frozen;
+    static GameObject* Spawn(HeroBattle& p, const std::string& templ, Vector3 at) {
+        return hero_test::SpawnOnline(p, templ, at);
     }
     // Each peer's party aims at one unit of the other side (an original of that peer); the
     // streams carry the choice and the owners' numbers, then stop.

@@ -12,46 +12,11 @@ using namespace hero_test;
 
 namespace {
 
-class OnlineHeroes : public ::testing::Test {
+class OnlineHeroes : public ::testing::Test, protected HeroPeers {
 protected:
-    InProcessRoomHub hub;
-    HeroBattle a{1, &hub};
-    HeroBattle b{2, &hub};
-
-    void SetUp() override {
-        for (HeroBattle* p : {&a, &b}) p->bm->pvpBattle = true;
-        ASSERT_TRUE(Room(a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(b).Connect("Bob", "1.0"));
-        Step();
-        Room(a).JoinRandomOrCreateRoom();
-        Step();
-        Room(b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(a).inRoom() && Room(b).inRoom());
-    }
-    static RoomClient& Room(HeroBattle& p) { return p.world->services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a.world->Step(kFrame);
-            b.world->Step(kFrame);
-        }
-    }
-    // A hero the peer creates over the network, with the fixture's statistics on the owner.
-    GameObject* Spawn(HeroBattle& p, const std::string& templ, Vector3 at) {
-        GameObject* hero = Room(p).NetworkInstantiate(templ, at, Quaternion::identity());
-        EXPECT_NE(hero, nullptr);
-        if (hero) HeroBattle::Statistics(hero);
-        return hero;
-    }
-    static int32_t ViewId(GameObject* g) { return g->GetComponent<NetworkView>()->viewId; }
-    static GameObject* Copy(HeroBattle& p, GameObject* original) {
-        NetworkView* v = Room(p).FindView(ViewId(original));
-        return v ? v->gameObject() : nullptr;
-    }
-    static bool Frozen(HeroBattle& p) {
-        World::Scope scope(*p.world);
-        return GameController::frozen;
-    }
+    OnlineHeroes() : TwoPeers(VersusPeer, 1, 2) {}
+    void SetUp() override { ASSERT_TRUE(Join()); }
+    static GameObject* Spawn(HeroBattle& p, const std::string& templ, Vector3 at) { return SpawnOnline(p, templ, at); }
 };
 
 }  // namespace

@@ -17,42 +17,23 @@ namespace ranged_test {
 using hero_test::HeroBattle;
 using hero_test::kFrame;
 
-class RangedOnline : public ::testing::Test {
+class RangedOnline : public ::testing::Test, protected hero_test::HeroPeers {
 protected:
-    InProcessRoomHub hub;
-    HeroBattle a{1, &hub};
-    HeroBattle b{2, &hub};
     std::vector<GameObject*> enemiesA, enemiesB;
     GameObject* hero = nullptr;    // on a, its owner
     GameObject* heroOnB = nullptr;
 
+    RangedOnline() : TwoPeers(hero_test::CoopPeer, 1, 2) {}
+
     void SetUp() override {
-        for (HeroBattle* p : {&a, &b}) {
-            p->bm->coopBattle = true;
-            p->gc->useRandomizedDamage = true;
-        }
-        ASSERT_TRUE(Room(a).Connect("Ann", "1.0"));
-        ASSERT_TRUE(Room(b).Connect("Bob", "1.0"));
-        Step();
-        Room(a).JoinRandomOrCreateRoom();
-        Step();
-        Room(b).JoinRandomOrCreateRoom();
-        Step();
-        ASSERT_TRUE(Room(a).inRoom() && Room(b).inRoom());
+        for (HeroBattle* p : {&a, &b}) p->gc->useRandomizedDamage = true;
+        ASSERT_TRUE(Join());
         for (int i = 0; i < 3; ++i) {
             Vector3 at{-4.0f + 4.0f * static_cast<float>(i), 0, 3};
             enemiesA.push_back(a.Enemy(at));
             enemiesB.push_back(b.Enemy(at));
         }
     }
-    static RoomClient& Room(HeroBattle& p) { return p.world->services().room(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a.world->Step(kFrame);
-            b.world->Step(kFrame);
-        }
-    }
-    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     // The hero of a class template on peer a and its copy on b, both with the same numbers and
     // a swing too long to start an auto attack.
@@ -62,9 +43,8 @@ protected:
         ASSERT_NE(hero, nullptr);
         HeroBattle::Statistics(hero);
         Step(2);
-        NetworkView* copy = Room(b).FindView(hero->GetComponent<NetworkView>()->viewId);
-        ASSERT_NE(copy, nullptr);
-        heroOnB = copy->gameObject();
+        heroOnB = Copy(b, hero);
+        ASSERT_NE(heroOnB, nullptr);
         for (GameObject* h : {hero, heroOnB}) {
             HeroBattle::Statistics(h);
             h->GetComponent<Character1Stats>()->swingTime = 1000.0f;

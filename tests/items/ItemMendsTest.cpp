@@ -4,12 +4,12 @@
 // new copy, and refills by UTC instants.
 #include <gtest/gtest.h>
 
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/LootManager.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "tests/items/ItemsRun.hpp"
 
 namespace {

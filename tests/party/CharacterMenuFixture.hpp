@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"
 #include "platform/ui/Pointer.hpp"

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "battle/SpellTable.hpp"
-#include "core/ClassSpells.hpp"
 #include "core/MoneyManager.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "platform/ui/Ui.hpp"
-#include "tests/core/HeroStatsFixture.hpp"
+#include "tests/heroes/HeroStatsFixture.hpp"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
-#include "tests/core/HeroStatsFixture.hpp"
+#include "tests/heroes/HeroStatsFixture.hpp"
+#include "tests/support/TwoPeers.hpp"
 
 namespace {
 
@@ -523,61 +524,47 @@ TEST_F(HeroStats, ThirdAndPassiveSpellsByClassString) {
 
 // ---------------------------------------------------------------- online
 
-// Two peers of a versus battle in one room: each has its controller, achievements and a
-// battle manager marked as a versus battle.
-class OnlineHeroStats : public ::testing::Test {
-protected:
-    struct Peer {
-        std::unique_ptr<World> world;
-        RoomClient* room = nullptr;
-        AchievementManager* am = nullptr;
-        GameObject* banners = nullptr;
-    };
-    InProcessRoomHub hub;
-    Peer a = MakePeer(1);
-    Peer b = MakePeer(2);
+// A peer of a versus battle: its controller, achievements and a battle manager marked as a
+// versus battle.
+struct StatsPeer {
+    std::unique_ptr<World> world;
+    RoomClient* room = nullptr;
+    AchievementManager* am = nullptr;
+    GameObject* banners = nullptr;
 
-    Peer MakePeer(uint64_t seed) {
+    static std::unique_ptr<StatsPeer> Make(InProcessRoomHub& hub, uint64_t seed) {
         WorldOptions o;
         o.content = hero_stats_test::StatsContent();
         o.seed = seed;
-        Peer p;
-        p.world = std::make_unique<World>(o);
-        auto client = hub.CreateClient(*p.world);
-        p.room = client.get();
-        p.world->services().SetRoom(std::move(client));
-        p.world->LoadSceneNow(0);
-        World::Scope scope(*p.world);
-        GameObject* controller = p.world->CreateObject("GameController");
+        auto p = std::make_unique<StatsPeer>();
+        p->world = std::make_unique<World>(o);
+        auto client = hub.CreateClient(*p->world);
+        p->room = client.get();
+        p->world->services().SetRoom(std::move(client));
+        p->world->LoadSceneNow(0);
+        World::Scope scope(*p->world);
+        GameObject* controller = p->world->CreateObject("GameController");
         auto* gc = controller->AddComponent<GameController>();
         gc->SetEnabled(false);
-        gc->rewardMessagePrefab = Prefab(p.world->content().FindTemplate("TestRewardBanner"));
-        p.am = controller->AddComponent<AchievementManager>();
-        p.banners = p.world->CreateObject("Banners", controller);
-        p.am->newSpellLearnedCanvas = p.banners;
-        p.world->LoadSceneNow(hero_stats_test::kBattleScene);
-        auto* bm = p.world->CreateObject("BattleManager")->AddComponent<BattleManager>();
+        gc->rewardMessagePrefab = Prefab(p->world->content().FindTemplate("TestRewardBanner"));
+        p->am = controller->AddComponent<AchievementManager>();
+        p->banners = p->world->CreateObject("Banners", controller);
+        p->am->newSpellLearnedCanvas = p->banners;
+        p->world->LoadSceneNow(hero_stats_test::kBattleScene);
+        auto* bm = p->world->CreateObject("BattleManager")->AddComponent<BattleManager>();
         bm->SetEnabled(false);  // only its flags are wanted here
         bm->pvpBattle = true;
         return p;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            a.world->Step(1.0f / 60.0f);
-            b.world->Step(1.0f / 60.0f);
-        }
-    }
+};
+
+class OnlineHeroStats : public ::testing::Test, protected two_peers::TwoPeers<StatsPeer> {
+protected:
+    OnlineHeroStats() : TwoPeers(StatsPeer::Make, 1, 2) {}
 };
 
 TEST_F(OnlineHeroStats, OnlyTheOwningPeerEarnsAndAnnouncesAfterALevelUp) {
-    ASSERT_TRUE(a.room->Connect("Ann", "1.0"));
-    ASSERT_TRUE(b.room->Connect("Bob", "1.0"));
-    Step();
-    a.room->JoinRandomOrCreateRoom();
-    Step();
-    b.room->JoinRandomOrCreateRoom();
-    Step();
-    ASSERT_TRUE(a.room->inRoom() && b.room->inRoom());
+    ASSERT_TRUE(Join());
 
     GameObject* mine = a.room->NetworkInstantiate("TestNetKnight", {}, Quaternion::identity());
     ASSERT_TRUE(mine);

@@ -2,8 +2,8 @@
 // sequence with its rewards, loot, achievements, targeting row and the ways a body ends.
 #include <gtest/gtest.h>
 
-#include "battle/EnemyHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "heroes/ModelBlink.hpp"
+#include "battle/effects/ModelBlink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/heroes/HeroFixture.hpp"
 

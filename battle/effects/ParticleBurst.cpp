@@ -1,4 +1,4 @@
-#include "heroes/ParticleBurst.hpp"
+#include "battle/effects/ParticleBurst.hpp"
 
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"

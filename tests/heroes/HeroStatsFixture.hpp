@@ -12,11 +12,11 @@
 
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"

@@ -1,4 +1,4 @@
-#include "heroes/ModelBlink.hpp"
+#include "battle/effects/ModelBlink.hpp"
 
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"

@@ -1,4 +1,4 @@
-#include "core/ClassSpells.hpp"
+#include "heroes/ClassSpells.hpp"
 
 #include <array>
 #include <cstdio>

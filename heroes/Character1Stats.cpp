@@ -1,4 +1,4 @@
-#include "core/Character1Stats.hpp"
+#include "heroes/Character1Stats.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
 #include "core/CharacterEquipment.hpp"
-#include "core/ClassSpells.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

@@ -1,10 +1,10 @@
-#include "battle/EnemyHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyDeath.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyDeath.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/ScrollingBattleText.hpp"

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "core/ClassSpells.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
-#include "tests/core/HeroStatsFixture.hpp"
+#include "tests/heroes/HeroStatsFixture.hpp"
 
 namespace {
 

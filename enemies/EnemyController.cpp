@@ -1,12 +1,12 @@
-#include "battle/EnemyController.hpp"
+#include "enemies/EnemyController.hpp"
 
 #include <array>
 #include <utility>
 #include <vector>
 
 #include "battle/BattleManager.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

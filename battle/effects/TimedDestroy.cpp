@@ -1,4 +1,4 @@
-#include "heroes/TimedDestroy.hpp"
+#include "battle/effects/TimedDestroy.hpp"
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

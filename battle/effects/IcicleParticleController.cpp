@@ -1,11 +1,11 @@
-#include "heroes/IcicleParticleController.hpp"
+#include "battle/effects/IcicleParticleController.hpp"
 
 #include <memory>
 
 #include "battle/BuffManager.hpp"
-#include "battle/EnemyController.hpp"
-#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

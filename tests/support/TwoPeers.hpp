@@ -1,0 +1,97 @@
+#pragma once
+// Two peers of one online battle, joined by the in-process room service: the first peer
+// creates the room (actor 1), the second joins it (actor 2). Each peer is a battle world of the
+// test's own kind (the hero battle, the unit battle, the battle world...), made by the test's
+// maker with its seed and the hub; both step together at fixed frames.
+//
+//   class KnightOnline : public ::testing::Test, protected two_peers::TwoPeers<HeroBattle> {
+//       KnightOnline() : TwoPeers(PvpHeroPeer, 1, 2) {}
+//       void SetUp() override { ASSERT_TRUE(Join()); ... }
+//   };
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/GameController.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/services/InProcessRoom.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "platform/services/Services.hpp"
+
+namespace two_peers {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The world of a peer: its owned `world`, or its `w`.
+template <class Peer>
+World& WorldOf(Peer& p) {
+    if constexpr (requires { p.world->Step(kFrame); })
+        return *p.world;
+    else
+        return p.w;
+}
+
+template <class Peer>
+class TwoPeers {
+public:
+    using Maker = std::function<std::unique_ptr<Peer>(InProcessRoomHub& hub, uint64_t seed)>;
+
+    TwoPeers(const Maker& make, uint64_t seedA, uint64_t seedB)
+        : ownA_(make(hub, seedA)), ownB_(make(hub, seedB)), a(*ownA_), b(*ownB_) {}
+    TwoPeers(const TwoPeers&) = delete;
+    TwoPeers& operator=(const TwoPeers&) = delete;
+
+    static RoomClient& Room(Peer& p) { return WorldOf(p).services().room(); }
+
+    // Both connect, a makes the room, b joins it.
+    ::testing::AssertionResult Join() {
+        if (!Room(a).Connect("Ann", "1.0") || !Room(b).Connect("Bob", "1.0"))
+            return ::testing::AssertionFailure() << "a peer could not connect";
+        Step();
+        Room(a).JoinRandomOrCreateRoom();
+        Step();
+        Room(b).JoinRandomOrCreateRoom();
+        Step();
+        if (!Room(a).inRoom() || !Room(b).inRoom()) return ::testing::AssertionFailure() << "the peers are not in one room";
+        return ::testing::AssertionSuccess();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            WorldOf(a).Step(kFrame);
+            WorldOf(b).Step(kFrame);
+        }
+    }
+    // Frames of game time on both, rounded to whole frames.
+    void Seconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    // An object the peer creates over the network (it owns it); nullptr when it cannot.
+    static GameObject* NetworkCreate(Peer& p, const std::string& templ, Vector3 at) {
+        World::Scope scope(WorldOf(p));
+        return Room(p).NetworkInstantiate(templ, at, Quaternion::identity());
+    }
+    static int32_t ViewId(GameObject* g) { return g->GetComponent<NetworkView>()->viewId; }
+    // The peer's object of a networked original (nullptr while it has not arrived).
+    static GameObject* Copy(Peer& p, GameObject* original) {
+        NetworkView* v = Room(p).FindView(ViewId(original));
+        return v ? v->gameObject() : nullptr;
+    }
+    static bool Frozen(Peer& p) {
+        World::Scope scope(WorldOf(p));
+        return GameController::frozen;
+    }
+
+    InProcessRoomHub hub;
+
+private:
+    std::unique_ptr<Peer> ownA_, ownB_;
+
+public:
+    Peer& a;
+    Peer& b;
+};
+
+}  // namespace two_peers
