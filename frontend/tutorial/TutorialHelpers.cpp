@@ -7,11 +7,11 @@
 #include "battle/SpellBarManager.hpp"
 #include "battle/SpellButton.hpp"
 #include "core/BattleLock.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
