@@ -52,7 +52,8 @@ void TutorialHelper::Awake() {
         world().Destroy(gameObject());
         return;
     }
-    if (tm && tm->tutorialStage <= 2) tm->tutorialMode = true;
+    // Only on the tutorial's way in (stage 2, set by the stage's GO).
+    if (tm && tm->tutorialStage == 2) tm->tutorialMode = true;
     spellBar = FindSpellBar(world());
 }
 

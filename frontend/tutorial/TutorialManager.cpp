@@ -73,7 +73,7 @@ void TutorialManager::Awake() {
     if (GameObject* panel = storyDialoguePanel.get()) panel->SetActive(false);
     if (!tutorialCanvas) tutorialCanvas = gameObject()->GetChild(0);
     if (!buttonBlocker)
-        if (GameObject* layer = tutorialCanvas.get()) buttonBlocker = layer->Find("ButtonBlocker");
+        if (GameObject* layer = tutorialCanvas.get()) buttonBlocker = layer->Find("BlockerMask/ButtonBlocker");
     if (GameObject* b = buttonBlocker.get()) b->SetActive(false);
 }
 
@@ -116,8 +116,9 @@ void TutorialManager::OnSceneLoaded(int buildIndex) {
         StartRoutine(GiveTutorialItems());
         startUpgradeTutorial = true;
         loadRow(true, 0);
-    } else if (startUpgradeTutorial && upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6) {
-        // An equipment step under way is shown again wherever the player comes back to it.
+    } else if (startUpgradeTutorial && upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6 && world().FindWithTag("Menu")) {
+        // An equipment step under way is shown again where the player comes back to the party
+        // menu; battles and the map stay clear of it.
         if (table)
             if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);
     }
