@@ -185,6 +185,7 @@ TEST(IconBook, EveryGlyphIsInTheWindowsFont) {
     // The reader itself: letters are there, a private-use character is not.
     EXPECT_TRUE(characters.Has('A'));
     EXPECT_FALSE(characters.Has(0xE000));
+    EXPECT_FALSE(characters.Has(0x270A)) << "the raised fist, which drew as a box";
     const auto content = RealContent();
     const ObjectSpec* book = content->FindTemplate("Icons");
     ASSERT_TRUE(book);
