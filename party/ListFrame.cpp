@@ -4,14 +4,7 @@
 
 #include "battle/EnemyController.hpp"
 #include "core/Character1Stats.hpp"
-#include "heroes/Archer.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
+#include "core/HeroClasses.hpp"
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "platform/engine/Registry.hpp"
@@ -31,18 +24,11 @@ REGISTER_COMPONENT(ListFrame) {
 }
 
 namespace {
-// The class icon's index: the last class component found decides; a pet has none.
+// The class icon's index: the hero's row in the hero-class table; a pet has none.
 int ClassIconIndex(const GameObject* hero) {
     if (!hero) return -1;
-    int index = -1;
-    if (hero->GetComponent<Character1>()) index = 0;
-    if (hero->GetComponent<Healer>()) index = 1;
-    if (hero->GetComponent<Berserker>()) index = 2;
-    if (hero->GetComponent<Mage>()) index = 3;
-    if (hero->GetComponent<Archer>()) index = 4;
-    if (hero->GetComponent<Support>()) index = 5;
-    if (hero->GetComponent<FrostMage>()) index = 6;
-    if (hero->GetComponent<Paladin>()) index = 7;
+    const heroclass::Row* row = heroclass::Of(hero);
+    const int index = row ? static_cast<int>(row->id) : -1;
     return index;
 }
 
