@@ -9,13 +9,9 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/UltimateSpells.hpp"
-#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
 
 namespace {
-
-// The ultimate's backdrop is the camera's child 0.
-CHILD_CONTRACT(MainCamera, "0", "");
 
 GameObject* CameraBackdrop(World& w) {
     MainCamera* cam = MainCamera::Find(w);

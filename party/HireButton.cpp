@@ -13,7 +13,6 @@
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/SpellPreviewButton.hpp"
-#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -116,9 +115,6 @@ void HireButton::Start() {
     }
     Make3DModel();
 }
-
-// The price and lock label is the text on child 3.
-CHILD_CONTRACT(HireButton, "3", "Text");
 
 Text* HireButton::LockLabel() const {
     GameObject* fourth = gameObject()->GetChild(3);

@@ -1,5 +1,5 @@
 // The hero-class table against the real content: every row's templates carry the row's hero
-// component and class key, so code that picks by class through the table finds what it expects.
+// component and class text, so code that picks by class through the table finds what it expects.
 #include <gtest/gtest.h>
 
 #include "core/GameController.hpp"
@@ -43,7 +43,9 @@ TEST(HeroClassTable, EveryRowsTemplatesCarryItsComponentAndClassKey) {
         GameObject* copy = w->Instantiate(hero);
         EXPECT_EQ(heroclass::Of(copy), &row);
         ASSERT_NE(copy->GetComponent<BaseCharacterClass>(), nullptr);
-        EXPECT_EQ(copy->GetComponent<BaseCharacterClass>()->charClass, row.templateKey);
+        // The template's class text is the roster's or the older class key.
+        const std::string& key = copy->GetComponent<BaseCharacterClass>()->charClass;
+        EXPECT_TRUE(heroclass::ByName(key) == &row || heroclass::ByTemplateKey(key) == &row) << key;
         EXPECT_EQ(pm->GetClass(copy), row.className);
         EXPECT_EQ(row.find(*copy), copy->GetComponent<BaseCharacterClass>());
         w->DestroyImmediate(copy);
