@@ -85,8 +85,12 @@ const ClassSpellSet& ClassSpellsOf(const std::string& className) {
 }
 
 const ClassSpellSet& ClassSpellsOf(const GameObject* hero) {
-    const heroclass::Row* row = heroclass::Of(hero);
-    return row ? row->spells : kNone;
+    if (!hero) return kNone;
+    // The first hero component found decides, tested in this order.
+    using heroclass::Id;
+    for (Id id : {Id::Knight, Id::Priest, Id::Berserker, Id::Mage, Id::FrostMage, Id::Archer, Id::Monk, Id::Paladin})
+        if (heroclass::Get(id).find(*hero)) return heroclass::Get(id).spells;
+    return kNone;
 }
 
 namespace spellbook {
