@@ -8,6 +8,7 @@
 #include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -25,6 +26,9 @@ REGISTER_COMPONENT(BuffManager) {
         .Method("RemoveStun", &B::RemoveStun)
         .Method("LevelUpText", &B::LevelUpText);
 }
+
+// An enemy's status-effect slots, as a hero's, under child 0 of its health frame (child 2).
+CHILD_CONTRACT(EnemyHealth, "2/0", "BuffManager");
 
 BuffManager* BuffManager::Of(const GameObject& unit) {
     if (GameObject* frame = unit.GetChild(2))

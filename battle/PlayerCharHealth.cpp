@@ -1,5 +1,6 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/PassiveBuffDisplay.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/SceneIndex.hpp"
 
 #include <algorithm>
@@ -17,14 +18,13 @@
 #include "enemies/EnemyHealth.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/Archer.hpp"
+#include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -110,17 +110,8 @@ void PlayerCharHealth::Update() {
 void PlayerCharHealth::UpdateSwingBar() {
     const Character1Stats* s = stats.get();
     if (!s) return;
-    const std::string& name = s->characterName;
-    const GameObject& o = *gameObject();
-    BaseCharacterClass* hero = nullptr;
-    if (name == "Knight") hero = o.GetComponent<Character1>();
-    else if (name == "Priest") hero = o.GetComponent<Healer>();
-    else if (name == "Berserker") hero = o.GetComponent<Berserker>();
-    else if (name == "Mage") hero = o.GetComponent<Mage>();
-    else if (name == "Archer") hero = o.GetComponent<Archer>();
-    else if (name == "Monk") hero = o.GetComponent<Support>();
-    else if (name == "Frost Mage") hero = o.GetComponent<FrostMage>();
-    else if (name == "Paladin") hero = o.GetComponent<Paladin>();
+    const heroclass::Row* row = heroclass::ByName(s->characterName);
+    BaseCharacterClass* hero = row ? row->find(*gameObject()) : nullptr;
     if (!hero) return;
     if (Slider* bar = hero->timerSlider.get()) bar->maxValue = s->swingTime;
 }
@@ -222,6 +213,9 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
 }
 
 // ---------------------------------------------------------------- death and revive
+
+// A unit's health frame is its child 2; the status-effect slots sit under the frame's child 0.
+CHILD_CONTRACT(PlayerCharHealth, "2/0", "BuffManager");
 
 void PlayerCharHealth::Death() {
     if (dead) return;

@@ -1,6 +1,8 @@
 #include "battle/PostGameStats.hpp"
 
 #include "battle/PlayerCharHealth.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
@@ -81,14 +83,10 @@ void PostGameStats::SetClassIcon() {
     GameObject* slot = iconSlot.get();
     PartyManager* pm = PartyManager::pm.get();
     if (!hero || !slot || !pm) return;
-    const bool classes[] = {
-        hero->GetComponent<Character1>() != nullptr, hero->GetComponent<Healer>() != nullptr,
-        hero->GetComponent<Berserker>() != nullptr,  hero->GetComponent<Mage>() != nullptr,
-        hero->GetComponent<Archer>() != nullptr,     hero->GetComponent<Support>() != nullptr,
-        hero->GetComponent<FrostMage>() != nullptr,  hero->GetComponent<Paladin>() != nullptr,
-    };
-    for (size_t k = 0; k < std::size(classes); ++k) {
-        if (!classes[k] || k >= pm->classIcons.size() || !pm->classIcons[k]) continue;
+    const heroclass::Row* row = heroclass::Of(hero);
+    if (!row) return;
+    const size_t k = static_cast<size_t>(row->id);
+    if (k < pm->classIcons.size() && pm->classIcons[k]) {
         GameObject* icon = world().Instantiate(pm->classIcons[k], slot->transform.position(),
                                                slot->transform.rotation(), slot);
         icon->transform.localScale = {1, 1, 1};

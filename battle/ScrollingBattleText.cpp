@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -41,6 +42,9 @@ ScrollingBattleText* ScrollingBattleText::SpawnWord(const Prefab& battleText, co
         }
     return s;
 }
+
+// The floating text is the label on child 0.
+CHILD_CONTRACT(ScrollingBattleText, "0", "Text");
 
 void ScrollingBattleText::Start() {
     world().Destroy(gameObject(), kLifetime);

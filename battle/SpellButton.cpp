@@ -7,6 +7,8 @@
 #include "battle/SpellBarManager.hpp"
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/GameController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -65,15 +67,8 @@ BaseCharacterClass* ClassByName(const GameObject* hero) {
     if (!hero) return nullptr;
     auto* stats = hero->GetComponent<Character1Stats>();
     if (!stats) return nullptr;
-    using H = spelltable::HeroClass;
-    // Held as strings: a name of another length is passed over without reading it.
-    static const std::pair<std::string, H> kNames[] = {
-        {"Knight", H::Knight}, {"Priest", H::Priest}, {"Berserker", H::Berserker}, {"Mage", H::Mage},
-        {"Archer", H::Archer}, {"Monk", H::Monk},     {"Frost Mage", H::FrostMage}, {"Paladin", H::Paladin},
-    };
-    for (const auto& [name, heroClass] : kNames)
-        if (stats->characterName == name) return spelltable::HeroComponent(hero, heroClass);
-    return nullptr;
+    const heroclass::Row* row = heroclass::ByName(stats->characterName);
+    return row ? row->find(*hero) : nullptr;
 }
 
 }  // namespace
@@ -328,11 +323,7 @@ void SpellButtonGeneric::Spell() {
                                  rolls ? multipliers : std::vector<float>{});
             }
         } else if (auto* view = hero->GetComponent<NetworkView>()) {
-            switch (row->remoteArgs) {
-                case CastArgs::None: view->Rpc(row->remoteCall); break;
-                case CastArgs::Multipliers: view->Rpc(row->remoteCall, multipliers); break;
-                case CastArgs::CritsAndMultipliers: view->Rpc(row->remoteCall, crits, multipliers); break;
-            }
+            spelltable::Send(*view, *row, crits, multipliers);
         }
     }
     if (SpellBarManager* bar = SpellButton::spellMngr.get()) bar->GainUltimatePoints(3);

@@ -111,7 +111,8 @@ void SingleSpellButton::Spell() {
     activated = false;
     if (BaseCharacterClass* unit = HeroUnit()) {
         // The routines read multipliers only online; the Knight's Bash gets its own rolls.
-        if (spellID_ == 0)
+        const spelltable::SpellRow* row = spelltable::Find(spellID_);
+        if (row && row->offlineArgs == spelltable::CastArgs::CritsAndMultipliers)
             unit->StartSpell(spellID_, spellrolls::RollCrits(character.get()), spellrolls::RollMultipliers());
         else
             unit->StartSpell(spellID_, {}, {});

@@ -32,35 +32,6 @@ namespace {
 }();
 }  // namespace
 
-const EnemyScalingRow& BlindSwordsman::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 110;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& BlindSwordsman::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        using K = AttackStep::Kind;
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackTrigger = "1SwordAttack";
-        r.attackClip = &AudioHandler::attackSound1;
-        return r;
-    }();
-    return row;
-}
-
 void BlindSwordsman::StartAbilityTimers() {
     spellTimer = world().random().Range(0.0f, spellCooldown);
     spell2Timer = 0.9f * spell2Cooldown;

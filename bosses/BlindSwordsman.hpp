@@ -33,8 +33,6 @@ public:
     int32_t StrikeDamage() const;
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

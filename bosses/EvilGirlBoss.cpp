@@ -54,31 +54,6 @@ constexpr CooldownRow kCooldowns[] = {
 };
 }  // namespace
 
-const EnemyScalingRow& EvilGirlBoss::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 100;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-// She plays her own strike (a spell effect on the target); the row serves its damage.
-const EnemyTurnRow& EvilGirlBoss::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.attackClip = &AudioHandler::attackSound1;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- timers
 
 void EvilGirlBoss::StartAbilityTimers() {

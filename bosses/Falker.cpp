@@ -44,29 +44,6 @@ namespace {
 }();
 }  // namespace
 
-const EnemyScalingRow& Falker::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.5f;
-        r.healthPerLevel = r.bossHealthPerLevel = 10;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& Falker::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::Flat;
-        r.attackClip = nullptr;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- first frame
 
 void Falker::Start() {

@@ -72,8 +72,6 @@ public:
     static constexpr Color kCloakTint{0.8f, 0.8f, 0.8f, 1.0f};
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

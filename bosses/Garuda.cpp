@@ -36,33 +36,6 @@ constexpr TargetRule kWindReach{TargetRule::Reach::TaggedPlayers, TargetRule::Te
                                 TargetRule::Standing::Present};
 }  // namespace
 
-const EnemyScalingRow& Garuda::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 100;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-// The Garuda plays its own strike (the lightning follows the hit); the row serves its damage.
-const EnemyTurnRow& Garuda::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.attackClip = nullptr;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- timers
 
 void Garuda::StartAbilityTimers() {

@@ -46,43 +46,7 @@ namespace {
     return true;
 }();
 
-bool TenManFight() {
-    const GameController* gc = GameController::gameController.get();
-    return gc && gc->tenManBossFight;
-}
-
-EnemyScalingRow KnightRow(int32_t healthPerLevel) {
-    EnemyScalingRow r;
-    r.damage = EnemyScalingRow::Damage::Scaled;
-    r.damagePerLevel = r.bossDamagePerLevel = 3.0f;
-    r.healthPerLevel = r.bossHealthPerLevel = healthPerLevel;
-    r.armor = EnemyScalingRow::Armor::PerLevel;
-    r.experience = EnemyScalingRow::Experience::Standard;
-    return r;
-}
 }  // namespace
-
-const EnemyScalingRow& MagicKnightBoss::ScalingRow() const {
-    static const EnemyScalingRow five = KnightRow(180);
-    static const EnemyScalingRow ten = KnightRow(210);
-    return TenManFight() ? ten : five;
-}
-
-const EnemyTurnRow& MagicKnightBoss::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        using K = AttackStep::Kind;
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        // It always steps in: the boss has no stationary form.
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.3f}, {K::Home}};
-        r.stationaryApproach = r.approach;
-        r.attackClip = nullptr;
-        return r;
-    }();
-    return row;
-}
 
 // ---------------------------------------------------------------- timers
 

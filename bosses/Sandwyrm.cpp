@@ -33,38 +33,6 @@ constexpr TargetRule kQuakeReach{TargetRule::Reach::Roster, TargetRule::TenMan::
                                  TargetRule::Standing::Present};
 }  // namespace
 
-const EnemyScalingRow& Sandwyrm::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Unscaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 350;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Older;
-        r.olderExponent = 1.4f;
-        r.olderBossExponent = 1.7f;
-        return r;
-    }();
-    return row;
-}
-
-// The wyrm strikes from where it lies: no step in, with or without stationaryEnemy.
-const EnemyTurnRow& Sandwyrm::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        using K = AttackStep::Kind;
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.01f;
-        r.approach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.stationaryApproach = r.approach;
-        r.attackClip = nullptr;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- timers
 
 void Sandwyrm::StartAbilityTimers() {

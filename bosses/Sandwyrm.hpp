@@ -59,8 +59,6 @@ public:
     int32_t WeaknessBoltDamage(int32_t heroLevel) const;
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

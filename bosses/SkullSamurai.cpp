@@ -41,38 +41,7 @@ namespace {
     return true;
 }();
 
-bool TenManFight() {
-    const GameController* gc = GameController::gameController.get();
-    return gc && gc->tenManBossFight;
-}
-
-EnemyScalingRow SamuraiRow(int32_t healthPerLevel) {
-    EnemyScalingRow r;
-    r.damage = EnemyScalingRow::Damage::Scaled;
-    r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-    r.healthPerLevel = r.bossHealthPerLevel = healthPerLevel;
-    r.armor = EnemyScalingRow::Armor::PerLevel;
-    r.experience = EnemyScalingRow::Experience::Standard;
-    return r;
-}
 }  // namespace
-
-const EnemyScalingRow& SkullSamurai::ScalingRow() const {
-    static const EnemyScalingRow five = SamuraiRow(120);
-    static const EnemyScalingRow ten = SamuraiRow(180);
-    return TenManFight() ? ten : five;
-}
-
-// The samurai plays its own two-hit strike; the row serves its (flat) damage.
-const EnemyTurnRow& SkullSamurai::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::Flat;
-        r.attackClip = nullptr;
-        return r;
-    }();
-    return row;
-}
 
 // ---------------------------------------------------------------- timers
 

@@ -31,40 +31,7 @@ bool TenManFight() {
     return gc && gc->tenManBossFight;
 }
 
-EnemyScalingRow DragonRow(int32_t healthPerLevel) {
-    EnemyScalingRow r;
-    r.damage = EnemyScalingRow::Damage::Scaled;
-    r.damagePerLevel = r.bossDamagePerLevel = 2.0f;
-    r.healthPerLevel = r.bossHealthPerLevel = healthPerLevel;
-    r.armor = EnemyScalingRow::Armor::PerLevel;
-    r.armorPerLevel = 1;
-    r.experience = EnemyScalingRow::Experience::Standard;
-    return r;
-}
 }  // namespace
-
-// The raid's dragon has three times the health per level.
-const EnemyScalingRow& UndeadDragon::ScalingRow() const {
-    static const EnemyScalingRow five = DragonRow(120);
-    static const EnemyScalingRow ten = DragonRow(360);
-    return TenManFight() ? ten : five;
-}
-
-const EnemyTurnRow& UndeadDragon::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        using K = AttackStep::Kind;
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = nullptr;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
 
 void UndeadDragon::Start() {
     EnemyTurn::Start();

@@ -3,6 +3,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 #include "enemies/EnemyController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -64,16 +65,10 @@ Prefab GameController::GhostCharacter(const Prefab& character) const {
     if (PartyManager* pm = PartyManager::pm.get())
         for (const Prefab& pet : pm->pets)
             if (pet && pet == character) return character;
+    // The last class the template's root carries decides.
     Prefab ghost;
-    // Tested in this order; the last match wins.
-    if (Carries(character, "Character1")) ghost = ghostKnight;
-    if (Carries(character, "Healer")) ghost = ghostMonk;
-    if (Carries(character, "Berserker")) ghost = ghostBerserker;
-    if (Carries(character, "Mage")) ghost = ghostMage;
-    if (Carries(character, "Archer")) ghost = ghostArcher;
-    if (Carries(character, "Support")) ghost = ghostSupport;
-    if (Carries(character, "FrostMage")) ghost = ghostFrostMage;
-    if (Carries(character, "Paladin")) ghost = ghostPaladin;
+    for (const heroclass::Row& row : heroclass::All())
+        if (Carries(character, row.component)) ghost = this->*row.placeholder;
     return ghost;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/World.hpp"
@@ -27,6 +28,7 @@ enum class CameraModes : int32_t {
     // No camera work: a story line carrying it leaves the camera as it is.
     Nullish = 13,
 };
+ENUM_NAMES(CameraModes, {"Incomming", CameraModes::Incomming}, {"Swing", CameraModes::Swing}, {"Revolve", CameraModes::Revolve}, {"Still", CameraModes::Still}, {"Manual", CameraModes::Manual}, {"Focus", CameraModes::Focus}, {"FocusBehind", CameraModes::FocusBehind}, {"SpellView", CameraModes::SpellView}, {"CharMenu", CameraModes::CharMenu}, {"Lineup", CameraModes::Lineup}, {"PvpPlayer2End", CameraModes::PvpPlayer2End}, {"ActorTalking", CameraModes::ActorTalking}, {"dynamicActorFocus", CameraModes::dynamicActorFocus}, {"Nullish", CameraModes::Nullish});
 
 class MainCamera : public Component {
 public:

@@ -1,3 +1,4 @@
+#include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 
 #include <array>
@@ -13,7 +14,6 @@
 #include "core/MoneyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/story/StoryManager.hpp"
-#include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
@@ -397,31 +397,16 @@ void PartyManager::RemoveEntryEquipment(int n) {
 
 std::string PartyManager::GetClass(const GameObject* hero) const {
     if (!hero) return "";
-    std::string cls;
-    if (hero->GetComponent<Character1>()) cls = "Knight";
-    if (hero->GetComponent<Healer>()) cls = "Priest";
-    if (hero->GetComponent<Berserker>()) cls = "Berserker";
-    if (hero->GetComponent<Mage>()) cls = "Mage";
-    if (hero->GetComponent<Archer>()) cls = "Archer";
-    if (hero->GetComponent<Support>()) cls = "Monk";
-    if (hero->GetComponent<FrostMage>()) cls = "Frost Mage";
-    if (hero->GetComponent<Paladin>()) cls = "Paladin";
-    if (!cls.empty()) return cls;
+    if (const heroclass::Row* row = heroclass::Of(hero)) return row->className;
     if (auto* unit = hero->GetComponent<BaseCharacterClass>()) return unit->charClass;
     return "";
 }
 
 Prefab PartyManager::GetPrefab(const std::string& className) const {
-    GameController* gc = GameController::gameController.get();
-    const bool skins = gc && gc->useMageSkin1;
-    if (className == "Knight") return skins ? knightSkin1 : knight;
-    if (className == "Priest") return priest;
-    if (className == "Berserker") return berserker;
-    if (className == "Mage") return skins ? fireMageSkin1 : mage;
-    if (className == "Archer") return archer;
-    if (className == "Monk") return monk;
-    if (className == "Frost Mage") return frostMage;
-    if (className == "Paladin") return paladin;
+    if (const heroclass::Row* row = heroclass::ByName(className)) {
+        GameController* gc = GameController::gameController.get();
+        return heroclass::TemplateOf(*row, *this, gc && gc->useMageSkin1);
+    }
     if (className == "Wolf") return pets.empty() ? Prefab() : pets.front();
     return {};
 }

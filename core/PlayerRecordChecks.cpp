@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "core/Character1Stats.hpp"
+#include "core/HeroClasses.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/StaticReset.hpp"
 
@@ -18,11 +20,8 @@ PlayerRecordLimits PlayerRecordLimits::Game() {
 }
 
 bool IsRosterClassName(std::string_view className) {
-    static constexpr std::array<std::string_view, 10> kClasses = {
-        "", "Knight", "Priest", "Berserker", "Mage", "Archer", "Monk", "Frost Mage", "Paladin", "Wolf"};
-    for (std::string_view c : kClasses)
-        if (c == className) return true;
-    return false;
+    // An empty entry, a hero class, or the wolf pet.
+    return className.empty() || className == "Wolf" || heroclass::ByName(className) != nullptr;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -1,8 +1,7 @@
 #pragma once
-// The signature spell each hero class casts in the party's ultimate, in the order the classes
-// are tested: Knight, Priest, Berserker, Mage, Archer, Monk, Frost Mage, Paladin. The routines
-// belong to the hero classes and run on the game controller; only the Knight's takes the crit
-// flags, and none takes multipliers.
+// The signature spell each hero class casts in the party's ultimate, one row per row of the
+// hero-class table and in its order. The routines belong to the hero classes and run on the
+// game controller; only the Knight's takes the crit flags, and none takes multipliers.
 #include <functional>
 #include <vector>
 

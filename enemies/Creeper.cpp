@@ -23,32 +23,6 @@ REGISTER_COMPONENT(CreeperSpawner) {
 
 // ---------------------------------------------------------------- creeper
 
-const EnemyScalingRow& Creeper::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 4.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 2;
-        r.armor = EnemyScalingRow::Armor::Template;
-        r.experience = EnemyScalingRow::Experience::Older;
-        r.olderExponent = 1.4f;
-        r.olderBossExponent = 1.7f;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& Creeper::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::Flat;
-        r.attackClip = &AudioHandler::attackSound1;
-        r.locks = false;
-        return r;
-    }();
-    return row;
-}
-
 NavMeshAgent* Creeper::Agent() const { return GetComponent<NavMeshAgent>(); }
 
 void Creeper::Start() {

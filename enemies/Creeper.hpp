@@ -21,8 +21,6 @@ public:
     Routine AutoAttack();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAutoAttack() override;
 
 private:

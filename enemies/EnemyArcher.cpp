@@ -29,33 +29,6 @@ REGISTER_COMPONENT(EnemyArrowController) {
         .Field("stunDuration", &A::stunDuration);
 }
 
-const EnemyScalingRow& EnemyArcher::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 12;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-// The archer plays its own shot (AutoAttack); the row serves its damage rule.
-const EnemyTurnRow& EnemyArcher::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.attackClip = nullptr;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 void EnemyArcher::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
 
 void EnemyArcher::AdvanceAbilityTimers(float step) {

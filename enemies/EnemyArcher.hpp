@@ -31,8 +31,6 @@ public:
     GameObject* ChooseAimedShotVictim();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

@@ -13,37 +13,6 @@ REGISTER_COMPONENT(EnemyKnight) {
     t.Field("defendCooldown", &EnemyKnight::defendCooldown).Field("defendSpell", &EnemyKnight::defendSpell);
 }
 
-const EnemyScalingRow& EnemyKnight::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 16;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 2;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& EnemyKnight::TurnRow() const {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        // The knight always steps in; it has no stationary variant.
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.3f}, {K::Home}};
-        r.stationaryApproach = r.approach;
-        r.attackClip = nullptr;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 BattleManager* EnemyKnight::Battle() const { return bm ? bm.get() : BattleManager::bm.get(); }
 
 void EnemyKnight::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, defendCooldown); }

@@ -32,8 +32,6 @@ public:
     static void SwapToFront(BattleManager& battle, GameObject& unit);
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

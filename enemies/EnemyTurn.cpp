@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -31,6 +35,135 @@ void EnemyTurn::Start() {
     swingTimer = w.random().Range(0.0f, swingTime);
     StartAbilityTimers();
     GainLevels();
+}
+
+// ---------------------------------------------------------------- the rows as template fields
+
+namespace {
+
+// Reads the keys of a row object: each key's reader, and an error for any other key.
+template <class Row>
+void ReadKeys(const nlohmann::json& j, Row& out, LoadContext& ctx,
+              const std::map<std::string, std::function<void(const nlohmann::json&, Row&, LoadContext&)>>& keys) {
+    if (!j.is_object()) throw FieldError("expected an object");
+    Row row = out;
+    for (const auto& [key, value] : j.items()) {
+        auto it = keys.find(key);
+        if (it == keys.end()) {
+            std::string known;
+            for (const auto& [k, reader] : keys) known += (known.empty() ? "" : ", ") + k;
+            throw FieldError("unknown key '" + key + "' (keys: " + known + ")");
+        }
+        try {
+            it->second(value, row, ctx);
+        } catch (const FieldError& e) {
+            throw FieldError(key + ": " + e.what());
+        }
+    }
+    out = std::move(row);
+}
+
+template <class Row, class V>
+auto Key(V Row::*member, FieldRange range = {}) {
+    return [member, range](const nlohmann::json& j, Row& row, LoadContext& ctx) {
+        V value{};
+        fields::Read(j, value, ctx);
+        fields::CheckRange(value, range);
+        row.*member = std::move(value);
+    };
+}
+
+using ScalingKeys = std::map<std::string, std::function<void(const nlohmann::json&, EnemyScalingRow&, LoadContext&)>>;
+using TurnKeys = std::map<std::string, std::function<void(const nlohmann::json&, EnemyTurnRow&, LoadContext&)>>;
+
+const ScalingKeys& ScalingReaders() {
+    using R = EnemyScalingRow;
+    static const ScalingKeys keys = {
+        {"damage", Key(&R::damage)},
+        {"damagePerLevel", Key(&R::damagePerLevel, {0, 1000})},
+        {"bossDamagePerLevel", Key(&R::bossDamagePerLevel, {0, 1000})},
+        {"bossLevelFrom", Key(&R::bossLevelFrom, {0, 1000})},
+        {"bossLevelTo", Key(&R::bossLevelTo, {0, 1000})},
+        {"healthPerLevel", Key(&R::healthPerLevel, {0, 100000})},
+        {"bossHealthPerLevel", Key(&R::bossHealthPerLevel, {0, 100000})},
+        {"armor", Key(&R::armor)},
+        {"armorPerLevel", Key(&R::armorPerLevel, {0, 1000})},
+        {"experience", Key(&R::experience)},
+        {"olderExponent", Key(&R::olderExponent, {0.1, 10})},
+        {"olderBossExponent", Key(&R::olderBossExponent, {0.1, 10})},
+    };
+    return keys;
+}
+
+// The attack clips a turn may name.
+const std::pair<const char*, std::string AudioHandler::*> kClips[] = {
+    {"attackSound1", &AudioHandler::attackSound1},
+    {"attackSound2", &AudioHandler::attackSound2},
+    {"attackSound3", &AudioHandler::attackSound3},
+};
+
+const TurnKeys& TurnReaders() {
+    using R = EnemyTurnRow;
+    static const TurnKeys keys = {
+        {"attack", Key(&R::attack)},
+        {"levelFactor", Key(&R::levelFactor, {0, 10})},
+        {"approach", Key(&R::approach)},
+        {"stationaryApproach", Key(&R::stationaryApproach)},
+        {"attackTrigger", Key(&R::attackTrigger)},
+        {"attackClip",
+         [](const nlohmann::json& j, R& row, LoadContext&) {
+             if (j.is_null()) {
+                 row.attackClip = nullptr;
+                 return;
+             }
+             std::string names;
+             for (const auto& [name, clip] : kClips) {
+                 if (j.is_string() && j.get<std::string>() == name) {
+                     row.attackClip = clip;
+                     return;
+                 }
+                 names += (names.empty() ? "" : ", ") + std::string(name);
+             }
+             throw FieldError("expected one of " + names + " or null, got " + j.dump());
+         }},
+        {"locks", Key(&R::locks)},
+    };
+    return keys;
+}
+
+}  // namespace
+
+void ReadField(const nlohmann::json& j, EnemyScalingRow& out, LoadContext& ctx) {
+    ReadKeys(j, out, ctx, ScalingReaders());
+}
+
+void ReadField(const nlohmann::json& j, std::optional<EnemyScalingRow>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    EnemyScalingRow row = out.value_or(EnemyScalingRow{});
+    ReadField(j, row, ctx);
+    out = row;
+}
+
+void ReadField(const nlohmann::json& j, AttackStep& out, LoadContext& ctx) {
+    if (!j.is_array() || j.empty() || j.size() > 2) throw FieldError("expected a step: [\"Wait\", 0.2] or [\"Hit\"]");
+    AttackStep step;
+    fields::Read(j[0], step.kind, ctx);
+    const bool valued = step.kind == AttackStep::Kind::Wait || step.kind == AttackStep::Kind::StepIn;
+    if (valued != (j.size() == 2))
+        throw FieldError(std::string(EnumName(step.kind)) + (valued ? " takes a number" : " takes no number"));
+    if (valued) fields::Read(j[1], step.value, ctx);
+    out = step;
+}
+
+void ReadField(const nlohmann::json& j, EnemyTurnRow& out, LoadContext& ctx) { ReadKeys(j, out, ctx, TurnReaders()); }
+
+const EnemyScalingRow& EnemyTurn::ScalingRow() const {
+    const GameController* gc = GameController::gameController.get();
+    if (tenManScaling && gc && gc->tenManBossFight) return *tenManScaling;
+    return scaling;
 }
 
 // ---------------------------------------------------------------- level scaling

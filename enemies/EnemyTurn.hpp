@@ -1,9 +1,11 @@
 #pragma once
 // The turn every enemy and boss class shares: the first-frame step that ends with the level
 // scaling, the per-frame step (walk, choose a target, run the timers, start the actions), the
-// timed auto attack, and the frame of the ability routines. Each class gives its constants as
-// two rows (the level scaling and the turn) and adds its own ability timers and routines.
+// timed auto attack, and the frame of the ability routines. Each class's template gives its
+// constants as two rows (the level scaling and the turn, fields "scaling" and "turn"); the class
+// adds its own ability timers and routines.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,27 @@ struct EnemyTurnRow {
     bool locks = true;
 };
 
+ENUM_NAMES(EnemyScalingRow::Damage, {"Scaled", EnemyScalingRow::Damage::Scaled},
+           {"Unscaled", EnemyScalingRow::Damage::Unscaled}, {"None", EnemyScalingRow::Damage::None});
+ENUM_NAMES(EnemyScalingRow::Armor, {"PerLevel", EnemyScalingRow::Armor::PerLevel},
+           {"Template", EnemyScalingRow::Armor::Template}, {"None", EnemyScalingRow::Armor::None});
+ENUM_NAMES(EnemyScalingRow::Experience, {"Standard", EnemyScalingRow::Experience::Standard},
+           {"Older", EnemyScalingRow::Experience::Older}, {"None", EnemyScalingRow::Experience::None});
+ENUM_NAMES(AttackStep::Kind, {"Trigger", AttackStep::Kind::Trigger}, {"Wait", AttackStep::Kind::Wait},
+           {"StepIn", AttackStep::Kind::StepIn}, {"Hit", AttackStep::Kind::Hit}, {"Home", AttackStep::Kind::Home});
+ENUM_NAMES(EnemyTurnRow::Attack, {"LevelAdjusted", EnemyTurnRow::Attack::LevelAdjusted},
+           {"Ratio", EnemyTurnRow::Attack::Ratio}, {"Flat", EnemyTurnRow::Attack::Flat},
+           {"None", EnemyTurnRow::Attack::None});
+
+// The rows as template fields: one JSON object each, with the keys of the struct; a key left out
+// keeps its default. An unknown key, a wrong type, a number out of range or an unknown name is
+// refused with an error naming it. A step is ["Wait", 0.2], ["StepIn", -1] or ["Hit"]; the
+// attack clip is "attackSound1", "attackSound2", "attackSound3" or null.
+void ReadField(const nlohmann::json& j, EnemyScalingRow& out, LoadContext& ctx);
+void ReadField(const nlohmann::json& j, std::optional<EnemyScalingRow>& out, LoadContext& ctx);
+void ReadField(const nlohmann::json& j, AttackStep& out, LoadContext& ctx);
+void ReadField(const nlohmann::json& j, EnemyTurnRow& out, LoadContext& ctx);
+
 class EnemyTurn : public EnemyController {
 public:
     // ---- template values
@@ -77,6 +100,11 @@ public:
     Ref<Slider> timerSlider;
     // Ring placed at the caster's feet when an ability begins.
     Prefab castingRing;
+    // The class's level scaling, its scaling in a ten-hero boss fight where that differs, and
+    // its turn.
+    EnemyScalingRow scaling;
+    std::optional<EnemyScalingRow> tenManScaling;
+    EnemyTurnRow turnRow;
 
     // ---- run time
     Ref<PlayerCharHealth> playerHealth;
@@ -105,8 +133,9 @@ public:
     static constexpr float kWalkSpeed = 20.0f;
 
 protected:
-    virtual const EnemyScalingRow& ScalingRow() const = 0;
-    virtual const EnemyTurnRow& TurnRow() const = 0;
+    // The scaling in force: the ten-hero one in a ten-hero boss fight when the template has one.
+    const EnemyScalingRow& ScalingRow() const;
+    const EnemyTurnRow& TurnRow() const { return turnRow; }
     // First-frame step 5: the class's ability timers start at random points of their periods.
     virtual void StartAbilityTimers() {}
     // Each ability timer advances by step while its gate holds (not stunned, not frozen).
@@ -153,5 +182,8 @@ void DescribeEnemyTurn(ComponentTable<T>& t) {
         .Field("swingTime", &T::swingTime, {0.1, 1000})
         .Field("baseDamage", &T::baseDamage)
         .Field("timerSlider", &T::timerSlider)
-        .Field("castingRing", &T::castingRing);
+        .Field("castingRing", &T::castingRing)
+        .Field("scaling", &T::scaling)
+        .Field("tenManScaling", &T::tenManScaling)
+        .Field("turn", &T::turnRow);
 }

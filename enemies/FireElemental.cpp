@@ -24,29 +24,6 @@ REGISTER_COMPONENT(FireElemental) {
         .Field("frameToAdjust", &FireElemental::frameToAdjust);
 }
 
-const EnemyScalingRow& FireElemental::Scaling() {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 12;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& FireElemental::Turn() {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        return r;
-    }();
-    return row;
-}
-
 void FireElemental::Start() {
     World& w = world();
     if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();

@@ -37,15 +37,11 @@ public:
     Routine Devastation();
     Routine FixHealthBarHeight();
 
-    static const EnemyScalingRow& Scaling();
-    static const EnemyTurnRow& Turn();
     // The height the elemental always walks at.
     static constexpr float kFloat = -0.2f;
     // The height its health frame's keeper holds (AdjustHealthFrameHeight::startY).
     static constexpr float kFrameHeight = 1.612f;
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
-    const EnemyTurnRow& TurnRow() const override { return Turn(); }
     void TryAbilities() override;
 };

@@ -20,33 +20,6 @@ REGISTER_COMPONENT(IceElemental) {
         .Field("icicles", &IceElemental::icicles);
 }
 
-const EnemyScalingRow& IceElemental::Scaling() {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 16;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& IceElemental::Turn() {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::Ratio;
-        r.approach = {{K::Trigger}, {K::Wait, 0.4f}, {K::StepIn, -1.0f}, {K::Wait, 0.4f},
-                      {K::Hit},     {K::Wait, 0.5f}, {K::Home},          {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Wait, 0.4f}, {K::Hit}, {K::Wait, 0.5f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = nullptr;
-        return r;
-    }();
-    return row;
-}
-
 void IceElemental::StartAbilityTimers() {
     StartSpellTimers(static_cast<bool>(iceHeal), static_cast<bool>(iceCleave));
 }

@@ -24,12 +24,8 @@ public:
     // The bomb's instances are never healed.
     static inline const std::string kBombName = "ShadowBomb(Clone)";
 
-    static const EnemyScalingRow& Scaling();
-    static const EnemyTurnRow& Turn();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
-    const EnemyTurnRow& TurnRow() const override { return Turn(); }
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

@@ -17,35 +17,6 @@ REGISTER_COMPONENT(LavaGolem) {
         .Field("shadowBolt", &LavaGolem::shadowBolt);
 }
 
-const EnemyScalingRow& LavaGolem::Scaling() {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Unscaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 10;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Older;
-        r.olderExponent = 1.4f;
-        r.olderBossExponent = 1.7f;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& LavaGolem::Turn() {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::Ratio;
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = nullptr;
-        return r;
-    }();
-    return row;
-}
-
 void LavaGolem::StartAbilityTimers() {
     StartSpellTimers(static_cast<bool>(defendSpell), static_cast<bool>(shadowBolt));
     stunTimer = 0;

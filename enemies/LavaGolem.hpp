@@ -30,12 +30,8 @@ public:
     // The living hero of the lowest roster entry, or nullptr.
     GameObject* FirstRosterHero() const;
 
-    static const EnemyScalingRow& Scaling();
-    static const EnemyTurnRow& Turn();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
-    const EnemyTurnRow& TurnRow() const override { return Turn(); }
     void StartAbilityTimers() override;
     void TryAbilities() override;
 };

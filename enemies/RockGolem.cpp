@@ -27,34 +27,6 @@ REGISTER_COMPONENT(RockGolem) {
         .Rpc("EarthQuakeRPC", &RockGolem::EarthQuakeRPC);
 }
 
-const EnemyScalingRow& RockGolem::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = 1.0f;
-        r.bossDamagePerLevel = 2.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 18;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-// The golem plays its own strike (AutoAttack(magnitude)); the row serves its damage rule.
-const EnemyTurnRow& RockGolem::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.attackClip = &AudioHandler::attackSound1;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- online
 
 bool RockGolem::CoopBattle() const {

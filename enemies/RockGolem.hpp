@@ -48,8 +48,6 @@ public:
     int32_t QuakeTick(const std::vector<int32_t>& magnitudes, size_t tick, size_t hero) const;
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

@@ -12,36 +12,6 @@ REGISTER_COMPONENT(Scorpion) {
     t.Field("spellCooldown", &Scorpion::spellCooldown).Field("physicalHit", &Scorpion::physicalHit);
 }
 
-const EnemyScalingRow& Scorpion::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 10;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& Scorpion::TurnRow() const {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::Trigger}, {K::Wait, 0.1f}, {K::StepIn, -1.0f}, {K::Wait, 0.4f},
-                      {K::Hit},     {K::Wait, 0.5f}, {K::Home},          {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Wait, 0.4f}, {K::Hit}, {K::Wait, 0.5f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = &AudioHandler::attackSound1;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 void Scorpion::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
 
 void Scorpion::AdvanceAbilityTimers(float step) {

@@ -16,28 +16,6 @@ REGISTER_COMPONENT(ShadowBomb) {
     t.Field("shadowExplosion", &ShadowBomb::shadowExplosion);
 }
 
-const EnemyScalingRow& ShadowBomb::Scaling() {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        // damage = 5 L, set by the bomb itself; the template's health and experience stay.
-        r.damage = EnemyScalingRow::Damage::None;
-        r.healthPerLevel = r.bossHealthPerLevel = 0;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::None;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& ShadowBomb::Turn() {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::None;
-        return r;
-    }();
-    return row;
-}
-
 void ShadowBomb::Start() {
     World& w = world();
     if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();

@@ -20,10 +20,6 @@ public:
     // The stun hook: sets stunned and keeps no duration.
     void Stunned(float duration) override;
 
-    static const EnemyScalingRow& Scaling();
-    static const EnemyTurnRow& Turn();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
-    const EnemyTurnRow& TurnRow() const override { return Turn(); }
 };

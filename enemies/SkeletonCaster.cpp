@@ -14,34 +14,6 @@ REGISTER_COMPONENT(EnemySkeleton) {
         .Field("shadowBolt", &EnemySkeleton::shadowBolt);
 }
 
-const EnemyScalingRow& EnemySkeleton::Scaling() {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 12;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& EnemySkeleton::Turn() {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger}, {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},    {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = &AudioHandler::attackSound1;
-        return r;
-    }();
-    return row;
-}
-
 void EnemySkeleton::StartAbilityTimers() {
     StartSpellTimers(static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt));
 }

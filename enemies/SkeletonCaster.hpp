@@ -15,12 +15,8 @@ public:
     Routine ShadowBolt();
     void FindBoltTargets();
 
-    static const EnemyScalingRow& Scaling();
-    static const EnemyTurnRow& Turn();
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override { return Scaling(); }
-    const EnemyTurnRow& TurnRow() const override { return Turn(); }
     void StartAbilityTimers() override;
     void AdvanceAbilityTimers(float step) override;
     void TryAbilities() override;

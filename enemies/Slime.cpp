@@ -14,36 +14,6 @@ REGISTER_COMPONENT(Slime) {
     t.Field("slimeSprayCooldown", &Slime::slimeSprayCooldown).Field("slimeSpray", &Slime::slimeSpray);
 }
 
-const EnemyScalingRow& Slime::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 12;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& Slime::TurnRow() const {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::StepIn, -1.0f}, {K::Wait, 0.2f}, {K::Trigger},   {K::Wait, 0.3f},
-                      {K::Hit},           {K::Wait, 0.8f}, {K::Home},      {K::Wait, 0.2f}};
-        r.stationaryApproach = {{K::Trigger}, {K::Wait, 0.3f}, {K::Hit}, {K::Wait, 0.8f}, {K::Home}, {K::Wait, 0.2f}};
-        r.attackClip = nullptr;  // the slime makes no sound
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 void Slime::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, slimeSprayCooldown); }
 
 void Slime::AdvanceAbilityTimers(float step) { spellTimer += step; }

@@ -16,32 +16,6 @@ REGISTER_COMPONENT(PracticeDummy) {
     t.Field("stunnedText", &PracticeDummy::stunnedText).Field("stunDuration", &PracticeDummy::stunDuration);
 }
 
-const EnemyScalingRow& PracticeDummy::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Unscaled;
-        r.damagePerLevel = r.bossDamagePerLevel = 1.0f;
-        r.healthPerLevel = r.bossHealthPerLevel = 10;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Older;
-        r.olderExponent = r.olderBossExponent = 1.4f;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& PracticeDummy::TurnRow() const {
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::None;
-        r.attackClip = nullptr;
-        r.locks = false;
-        return r;
-    }();
-    return row;
-}
-
 int32_t PracticeDummy::PartyAverageLevel(const World& world) {
     const std::vector<GameObject*> heroes = world.FindGameObjectsWithTag("Player");
     int32_t sum = 0;

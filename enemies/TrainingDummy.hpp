@@ -22,6 +22,4 @@ public:
     static int32_t PartyAverageLevel(const World& world);
 
 protected:
-    const EnemyScalingRow& ScalingRow() const override;
-    const EnemyTurnRow& TurnRow() const override;
 };

@@ -26,40 +26,6 @@ REGISTER_COMPONENT(Wolf) {
 
 // ---------------------------------------------------------------- rows
 
-const EnemyScalingRow& Wolf::ScalingRow() const {
-    static const EnemyScalingRow row = [] {
-        EnemyScalingRow r;
-        r.damage = EnemyScalingRow::Damage::Scaled;
-        r.damagePerLevel = 1.0f;
-        r.bossDamagePerLevel = 1.5f;
-        r.bossLevelFrom = 2;
-        r.bossLevelTo = 5;
-        r.healthPerLevel = 10;
-        r.bossHealthPerLevel = 100;
-        r.armor = EnemyScalingRow::Armor::PerLevel;
-        r.armorPerLevel = 1;
-        r.experience = EnemyScalingRow::Experience::Standard;
-        return r;
-    }();
-    return row;
-}
-
-const EnemyTurnRow& Wolf::TurnRow() const {
-    using K = AttackStep::Kind;
-    static const EnemyTurnRow row = [] {
-        EnemyTurnRow r;
-        r.attack = EnemyTurnRow::Attack::LevelAdjusted;
-        r.levelFactor = 0.05f;
-        r.approach = {{K::Trigger}, {K::Wait, 0.1f}, {K::StepIn, -1.0f}, {K::Wait, 0.6f},
-                      {K::Hit},     {K::Wait, 0.2f}, {K::Home},          {K::Wait, 0.3f}};
-        r.stationaryApproach = {{K::Wait, 0.6f}, {K::Hit}, {K::Wait, 0.2f}, {K::Home}, {K::Wait, 0.3f}};
-        r.attackClip = &AudioHandler::attackSound3;
-        r.locks = true;
-        return r;
-    }();
-    return row;
-}
-
 // ---------------------------------------------------------------- timers
 
 void Wolf::StartAbilityTimers() {

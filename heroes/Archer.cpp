@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -18,7 +19,6 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 
-
 REGISTER_COMPONENT(Archer) {
     using A = Archer;
     DescribeHeroFields(t);
@@ -30,10 +30,8 @@ REGISTER_COMPONENT(Archer) {
         .Field("aimedShot", &A::aimedShot)
         .Field("scatterShot", &A::scatterShot)
         .Field("comboText", &A::comboText)
-        .Rpc("AutoAttackRPC", &A::AutoAttackRPC)
-        .Rpc("AimedShotRPC", &A::AimedShotRPC)
-        .Rpc("ScatterShotRPC", &A::ScatterShotRPC)
-        .Rpc("TakeCoverRPC", &A::TakeCoverRPC);
+        .Rpc("AutoAttackRPC", &A::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Archer);
 }
 
 namespace {
@@ -91,32 +89,6 @@ Routine Archer::AutoAttack(int32_t) {
 void Archer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Archer::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
-
-bool Archer::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 8: StartRoutine(AimedShot(std::move(multipliers))); return true;
-        case 9: StartRoutine(ScatterShot(std::move(multipliers))); return true;
-        case 20: StartRoutine(TakeCover()); return true;
-        default: return false;
-    }
-}
-
-void Archer::AimedShotRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(AimedShot(std::move(multipliers)));
-}
-
-void Archer::ScatterShotRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(ScatterShot(std::move(multipliers)));
-}
-
-// The spell bar sends every spell's call with the caster's rolls; Take Cover reads none of
-// them, but the call must fit what is sent or the room refuses it.
-void Archer::TakeCoverRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(TakeCover());
-}
 
 // ---------------------------------------------------------------- numbers
 

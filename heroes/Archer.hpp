@@ -48,12 +48,6 @@ public:
     // Take Cover's heal over time on the Archer itself.
     Routine Buff();
 
-    void AimedShotRPC(std::vector<float> multipliers);
-    void ScatterShotRPC(std::vector<float> multipliers);
-    // Online Take Cover: every peer plays the spell's heal and combo arrow; the step back is
-    // offline only.
-    void TakeCoverRPC(std::vector<float> multipliers);
-
     // The foe with the highest damage (the later one of equals); kept when there is none.
     GameObject* HighestAttack();
     // The hero Take Cover trades places with, or nullptr.
@@ -61,8 +55,6 @@ public:
     // Trades places with that hero: the two exchange their home spots and their formation
     // slots in the battle (with the slots' spell-bar frames); the roster entries stay.
     void TankSwap();
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

@@ -1,5 +1,6 @@
 #include "heroes/BaseCharacterClass.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/CommonSpellsManager.hpp"
@@ -27,6 +28,10 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(BaseCharacterClass) { DescribeHeroFields(t); }
+
+bool BaseCharacterClass::StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
+    return spelltable::Start(*this, spellID, std::move(crits), std::move(multipliers));
+}
 
 namespace {
 

@@ -97,12 +97,10 @@ public:
 
     // ---- spells
     // Starts this class's routine of spellID on this peer, with the cast's rolls (crit flags
-    // and multipliers; both empty where the routine takes none). The spell button calls it
-    // offline, and each class's remote-call receivers call it online. False when the class has
-    // no routine for spellID.
-    virtual bool StartSpell(int32_t /*spellID*/, std::vector<bool> /*crits*/, std::vector<float> /*multipliers*/) {
-        return false;
-    }
+    // and multipliers; both empty where the routine takes none), as the spell table's row
+    // says. The spell button calls it offline; online the table's receivers start the same
+    // routines. False when spellID is no spell of this class.
+    virtual bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers);
 
     // ---- the online battle
     // A versus or co-operative battle.

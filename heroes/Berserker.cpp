@@ -1,5 +1,6 @@
 #include "heroes/Berserker.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -22,10 +23,8 @@ REGISTER_COMPONENT(Berserker) {
         .Field("sliceHit", &B::sliceHit)
         .Field("castingRing", &B::castingRing)
         .Field("comboText", &B::comboText)
-        .Rpc("AutoAttackRPC", &B::AutoAttackRPC)
-        .Rpc("BerserkingAttackRPC", &B::BerserkingAttackRPC)
-        .Rpc("CleaveRPC", &B::CleaveRPC)
-        .Rpc("PowerUpRPC", &B::PowerUpRPC);
+        .Rpc("AutoAttackRPC", &B::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Berserker);
 }
 
 void Berserker::Start() { FirstFrame(); }
@@ -68,25 +67,6 @@ int32_t Berserker::RageStacks() const {
 }
 
 // ---------------------------------------------------------------- spells
-
-bool Berserker::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 4: StartRoutine(BerserkingAttack(std::move(multipliers))); return true;
-        case 5: StartRoutine(Cleave(std::move(multipliers))); return true;
-        case 14: StartRoutine(PowerUp()); return true;
-        default: return false;
-    }
-}
-
-void Berserker::BerserkingAttackRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Berserker::BerserkingAttack, std::move(multipliers));
-}
-
-void Berserker::CleaveRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Berserker::Cleave, std::move(multipliers));
-}
-
-void Berserker::PowerUpRPC() { StartRoutine(PowerUp()); }
 
 void Berserker::PhysicalHitAt(GameObject* unit) {
     if (!unit) return;

@@ -31,13 +31,10 @@ public:
 
     // Berserk (spell 4).
     Routine BerserkingAttack(std::vector<float> multipliers);
-    void BerserkingAttackRPC(std::vector<float> multipliers);
     // Cleave (spell 5).
     Routine Cleave(std::vector<float> multipliers);
-    void CleaveRPC(std::vector<float> multipliers);
     // Rage (spell 14); it carries no rolls.
     Routine PowerUp();
-    void PowerUpRPC();
     // Rage's buff: Enrage stacks by the multiplier, then the armour loss 0.3 s later.
     Routine Buff();
 
@@ -52,8 +49,6 @@ public:
     int32_t RageArmorLoss() const;
     // Enrage stacks of one Rage: 1, 2 from a multiplier of 1.4, 3 at exactly 2.0.
     int32_t RageStacks() const;
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

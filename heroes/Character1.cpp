@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -33,10 +34,8 @@ REGISTER_COMPONENT(Character1) {
         .Field("defendParticle", &K::defendParticle)
         .Field("comboText", &K::comboText)
         .Field("stunDuration", &K::stunDuration)
-        .Rpc("AutoAttackRPC", &K::AutoAttackRPC)
-        .Rpc("StunRPC", &K::StunRPC)
-        .Rpc("DefendRPC", &K::DefendRPC)
-        .Rpc("BlessingRPC", &K::BlessingRPC);
+        .Rpc("AutoAttackRPC", &K::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Knight);
 }
 
 namespace {
@@ -348,36 +347,6 @@ Routine Character1::Blessing() {
     co_await Wait(0.4f);
     ReleaseLock(lock);
 }
-
-// ---------------------------------------------------------------- starting the spells
-
-bool Character1::StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
-    switch (spellID) {
-        case kBash:
-            StartRoutine(Stun(std::move(crits), std::move(multipliers)));
-            return true;
-        case kDefend:
-            StartRoutine(Defend(std::move(multipliers)));
-            return true;
-        case kBlessing:
-            StartRoutine(Blessing());
-            return true;
-        default:
-            return false;
-    }
-}
-
-void Character1::StunRPC(std::vector<bool> crits, std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers, &crits)) return;
-    StartRoutine(Stun(std::move(crits), std::move(multipliers)));
-}
-
-void Character1::DefendRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Defend(std::move(multipliers)));
-}
-
-void Character1::BlessingRPC() { StartRoutine(Blessing()); }
 
 // ---------------------------------------------------------------- the tank swap
 

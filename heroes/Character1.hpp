@@ -58,13 +58,6 @@ public:
     // the formation, once each.
     void BuffAll();
 
-    // Receivers of the spell bar's remote calls; each drops arrays of the wrong length.
-    void StunRPC(std::vector<bool> crits, std::vector<float> multipliers);
-    void DefendRPC(std::vector<float> multipliers);
-    void BlessingRPC();
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
-
     // ---- the tank swap, shared with the other tanks (heroes/TankSwap.hpp)
     GameObject* FirstPartyMemberAlive() const;
     GameObject* FirstPartyMemberAliveRemote() const;

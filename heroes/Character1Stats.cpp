@@ -1,6 +1,7 @@
 #include "heroes/Character1Stats.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -9,9 +10,11 @@
 #include "battle/ScrollingBattleText.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/Archer.hpp"
+#include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/ClassSpells.hpp"
@@ -230,47 +233,12 @@ void Character1Stats::SetStats() {
 }
 
 void Character1Stats::SetSpellMultipliers() {
-    if (auto* knight = GetComponent<Character1>()) {
-        knight->stunMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        knight->defendMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        knight->blessingMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* priest = GetComponent<Healer>()) {
-        priest->singleHealMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        // The group heal grows by half as much per point.
-        priest->groupHealMultiplier = SpellMultiplier(spell2Points, 0.05f);
-        priest->photonMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* berserker = GetComponent<Berserker>()) {
-        berserker->berserkMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        berserker->cleaveMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        berserker->rageMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* mage = GetComponent<Mage>()) {
-        mage->shockMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        mage->fireballMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        mage->cycloneMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* archer = GetComponent<Archer>()) {
-        archer->aimedShotMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        archer->scatterShotMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        archer->takeCoverMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* frostMage = GetComponent<FrostMage>()) {
-        frostMage->icicleMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        frostMage->fireballMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        frostMage->cycloneMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* paladin = GetComponent<Paladin>()) {
-        paladin->holySwordMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        paladin->protectMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        paladin->magicBarrierMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
-    if (auto* monk = GetComponent<Support>()) {
-        monk->singleHealMultiplier = SpellMultiplier(spell1Points, 0.1f);
-        monk->groupHealMultiplier = SpellMultiplier(spell2Points, 0.1f);
-        monk->ironFistMultiplier = SpellMultiplier(spell3Points, 0.1f);
-    }
+    const heroclass::Row* row = heroclass::Of(gameObject());
+    if (!row) return;
+    BaseCharacterClass* hero = row->find(*gameObject());
+    const std::array<int32_t, 3> points{spell1Points, spell2Points, spell3Points};
+    for (size_t k = 0; k < points.size(); ++k)
+        hero->*row->multipliers[k] = SpellMultiplier(points[k], row->multiplierPerPoint[k]);
 }
 
 // ---------------------------------------------------------------- class spells and looks

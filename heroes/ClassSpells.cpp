@@ -3,28 +3,10 @@
 #include <array>
 #include <cstdio>
 
-#include "heroes/Archer.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
-#include "platform/engine/GameObject.hpp"
+#include "core/HeroClasses.hpp"
 
 namespace {
 
-// Default first, default second, third, passive. The Frost Mage shares the Mage's passive and
-// the Paladin the Knight's.
-constexpr ClassSpellSet kKnight{0, 1, 12, 16};
-constexpr ClassSpellSet kPriest{2, 3, 13, 17};
-constexpr ClassSpellSet kBerserker{4, 5, 14, 18};
-constexpr ClassSpellSet kMage{6, 7, 15, 19};
-constexpr ClassSpellSet kFrostMage{24, 25, 29, 19};
-constexpr ClassSpellSet kArcher{8, 9, 20, 21};
-constexpr ClassSpellSet kMonk{10, 11, 22, 23};
-constexpr ClassSpellSet kPaladin{26, 27, 28, 16};
 constexpr ClassSpellSet kNone{};
 
 struct BookEntry {
@@ -99,27 +81,16 @@ bool InBook(int32_t spellID) { return spellID >= 0 && spellID < spellbook::kSpel
 }  // namespace
 
 const ClassSpellSet& ClassSpellsOf(const std::string& className) {
-    if (className == "Knight") return kKnight;
-    if (className == "Priest") return kPriest;
-    if (className == "Berserker") return kBerserker;
-    if (className == "Mage") return kMage;
-    if (className == "Frost Mage") return kFrostMage;
-    if (className == "Archer") return kArcher;
-    if (className == "Monk") return kMonk;
-    if (className == "Paladin") return kPaladin;
-    return kNone;
+    const heroclass::Row* row = heroclass::ByName(className);
+    return row ? row->spells : kNone;
 }
 
 const ClassSpellSet& ClassSpellsOf(const GameObject* hero) {
     if (!hero) return kNone;
-    if (hero->GetComponent<Character1>()) return kKnight;
-    if (hero->GetComponent<Healer>()) return kPriest;
-    if (hero->GetComponent<Berserker>()) return kBerserker;
-    if (hero->GetComponent<Mage>()) return kMage;
-    if (hero->GetComponent<FrostMage>()) return kFrostMage;
-    if (hero->GetComponent<Archer>()) return kArcher;
-    if (hero->GetComponent<Support>()) return kMonk;
-    if (hero->GetComponent<Paladin>()) return kPaladin;
+    // The first hero component found decides, tested in this order.
+    using heroclass::Id;
+    for (Id id : {Id::Knight, Id::Priest, Id::Berserker, Id::Mage, Id::FrostMage, Id::Archer, Id::Monk, Id::Paladin})
+        if (heroclass::Get(id).find(*hero)) return heroclass::Get(id).spells;
     return kNone;
 }
 

@@ -1,5 +1,6 @@
 #include "heroes/FrostMage.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BuffManager.hpp"
 #include "enemies/EnemyHealth.hpp"
@@ -15,7 +16,6 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
-
 REGISTER_COMPONENT(FrostMage) {
     using F = FrostMage;
     DescribeHeroFields(t);
@@ -29,10 +29,8 @@ REGISTER_COMPONENT(FrostMage) {
         .Field("cyclone", &F::cyclone)
         .Field("comboText", &F::comboText)
         .Field("fireSpell", &F::fireSpell)
-        .Rpc("AutoAttackRPC", &F::AutoAttackRPC)
-        .Rpc("IciclesRPC", &F::IciclesRPC)
-        .Rpc("FireballRPC", &F::FireballRPC)
-        .Rpc("IceRainRPC", &F::IceRainRPC);
+        .Rpc("AutoAttackRPC", &F::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::FrostMage);
 }
 
 void FrostMage::Start() { FirstFrame(); }
@@ -51,31 +49,6 @@ Routine FrostMage::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnit
 void FrostMage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void FrostMage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
-
-bool FrostMage::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 24: StartRoutine(Icicles(std::move(multipliers))); return true;
-        case 25: StartRoutine(Fireball(std::move(multipliers))); return true;
-        case 29: StartRoutine(IceRain(std::move(multipliers))); return true;
-        default: return false;
-    }
-}
-
-// Each receiver plays its own spell.
-void FrostMage::IciclesRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Icicles(std::move(multipliers)));
-}
-
-void FrostMage::FireballRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Fireball(std::move(multipliers)));
-}
-
-void FrostMage::IceRainRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(IceRain(std::move(multipliers)));
-}
 
 // ---------------------------------------------------------------- numbers
 

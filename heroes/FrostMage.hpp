@@ -46,12 +46,6 @@ public:
     Routine IceRain(std::vector<float> multipliers);
     Routine CycloneZZZ();
 
-    void IciclesRPC(std::vector<float> multipliers);
-    void FireballRPC(std::vector<float> multipliers);
-    void IceRainRPC(std::vector<float> multipliers);
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
-
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 

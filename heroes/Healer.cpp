@@ -1,5 +1,6 @@
 #include "heroes/Healer.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -28,10 +29,8 @@ REGISTER_COMPONENT(Healer) {
         .Field("comboText", &H::comboText)
         .Field("castingRing", &H::castingRing)
         .Rpc("AutoAttackRPC", &H::AutoAttackRPC)
-        .Rpc("ResurrectionRPC", &H::ResurrectionRPC)
-        .Rpc("SingleHealRPC", &H::SingleHealRPC)
-        .Rpc("HealGroupRPC", &H::HealGroupRPC)
-        .Rpc("PhotonBlastRPC", &H::PhotonBlastRPC);
+        .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Priest);
 }
 
 void Healer::Start() {
@@ -189,30 +188,6 @@ void Healer::ShowComboText() {
 void Healer::SpawnCastingRing(Vector3 at) {
     if (castingRing)
         world().Instantiate(castingRing, at + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
-}
-
-bool Healer::StartSpell(int32_t spellID, std::vector<bool> /*crits*/, std::vector<float> multipliers) {
-    switch (spellID) {
-    case kHolyLight: StartRoutine(SingleHeal(std::move(multipliers))); return true;
-    case kHolyCircle: StartRoutine(HealGroup(std::move(multipliers))); return true;
-    case kPhotonBlast: StartRoutine(PhotonBlast(std::move(multipliers))); return true;
-    default: return false;
-    }
-}
-
-void Healer::SingleHealRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(SingleHeal(std::move(multipliers)));
-}
-
-void Healer::HealGroupRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(HealGroup(std::move(multipliers)));
-}
-
-void Healer::PhotonBlastRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(PhotonBlast(std::move(multipliers)));
 }
 
 void Healer::ComboStepIn(bool autoAttackStepIn) {

@@ -45,10 +45,6 @@ public:
     Routine SingleHeal(std::vector<float> multipliers);
     Routine HealGroup(std::vector<float> multipliers);
     Routine PhotonBlast(std::vector<float> multipliers);
-    void SingleHealRPC(std::vector<float> multipliers);
-    void HealGroupRPC(std::vector<float> multipliers);
-    void PhotonBlastRPC(std::vector<float> multipliers);
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     bool HoldsSwing() override;

@@ -1,5 +1,6 @@
 #include "heroes/Mage.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/Explosion.hpp"
@@ -10,15 +11,12 @@
 #include "heroes/SpellSteps.hpp"
 #include "platform/engine/World.hpp"
 
-
 REGISTER_COMPONENT(Mage) {
     using M = Mage;
     DescribeHeroFields(t);
     DescribeMageFields(t);
-    t.Rpc("AutoAttackRPC", &M::AutoAttackRPC)
-        .Rpc("ShockRPC", &M::ShockRPC)
-        .Rpc("FireballRPC", &M::FireballRPC)
-        .Rpc("ExplosionBlastRPC", &M::ExplosionBlastRPC);
+    t.Rpc("AutoAttackRPC", &M::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Mage);
 }
 
 void Mage::Start() { FirstFrame(); }
@@ -39,21 +37,7 @@ void Mage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)
 
 void Mage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
-bool Mage::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 6: StartRoutine(Shock(std::move(multipliers))); return true;
-        case 7: StartRoutine(Fireball(std::move(multipliers))); return true;
-        case 15: StartRoutine(Cyclone(std::move(multipliers))); return true;
-        default: return false;
-    }
-}
-
 Routine Mage::Fireball(std::vector<float> multipliers) { return MageBase::Fireball(std::move(multipliers)); }
-
-void Mage::ExplosionBlastRPC(std::vector<float> multipliers) {
-    if (!spellrolls::AcceptRemote(multipliers)) return;
-    StartRoutine(Cyclone(std::move(multipliers)));
-}
 
 int32_t Mage::BlastDamage() const { return RoundToInt(cycloneMultiplier * static_cast<float>(AP())); }
 

@@ -22,7 +22,6 @@ public:
 
     // Explosion: a blast on every enemy with a burn on each, and a fireball as the follow-up.
     Routine Cyclone(std::vector<float> multipliers);
-    void ExplosionBlastRPC(std::vector<float> multipliers);
     // The blast of Explosion: nearest(cycloneMultiplier x AP).
     int32_t BlastDamage() const;
 
@@ -32,8 +31,6 @@ public:
     // slot 2 has 4; any other unit none.
     std::vector<GameObject*> spreadFireTargets(GameObject* fireTarget) const;
     void DamageAndSpreadDots(GameObject* guy, int32_t dotDamage);
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

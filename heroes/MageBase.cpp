@@ -12,8 +12,6 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
-
-
 // ---------------------------------------------------------------- numbers
 
 int32_t MageBase::ShockBolts(float m) {

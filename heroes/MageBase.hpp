@@ -44,7 +44,8 @@ public:
     // Five ticks on every enemy under the whirlwind; ends the ultimate when done.
     Routine Cyclonezzz();
 
-    // ---- receivers of the spell calls of an online battle
+    // ---- the Druid's receivers of the spell calls of an online battle (the Mage's come from
+    // the spell table)
     void ShockRPC(std::vector<float> multipliers);
     void FireballRPC(std::vector<float> multipliers);
 

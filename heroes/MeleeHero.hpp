@@ -50,13 +50,6 @@ protected:
     void Fire(const std::string& trigger) { Trigger(trigger); }
     PlayerCharHealth* OwnHealth() const;
     bool Ulting() const;
-    // A spell call from the other side of an online battle: the cast's rolls are checked (a
-    // malformed call is dropped) and the spell starts on this hero.
-    template <class Hero>
-    void StartRemoteSpell(Routine (Hero::*spell)(std::vector<float>), std::vector<float> multipliers) {
-        if (!spellrolls::AcceptRemote(multipliers)) return;
-        StartRoutine((static_cast<Hero*>(this)->*spell)(std::move(multipliers)));
-    }
     // The end of a self-buff spell, awaited by it: in a combo (with a target) the camera frames the
     // target, the hero steps in, swings 0.2 s later and strikes the combo hit 0.5 s after that
     // (roll rollIndex), emptying its swing timer; then it is back at its start at once, and 0.4 s

@@ -1,5 +1,6 @@
 #include "heroes/Paladin.hpp"
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -28,10 +29,8 @@ REGISTER_COMPONENT(Paladin) {
         .Field("comboText", &P::comboText)
         .Field("startArmor", &P::startArmor)
         .Field("stunDuration", &P::stunDuration)
-        .Rpc("AutoAttackRPC", &P::AutoAttackRPC)
-        .Rpc("HolySwordRPC", &P::HolySwordRPC)
-        .Rpc("DefendRPC", &P::DefendRPC)
-        .Rpc("MagicZoneRPC", &P::MagicZoneRPC);
+        .Rpc("AutoAttackRPC", &P::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Paladin);
 }
 
 void Paladin::Start() { FirstFrame(); }
@@ -81,27 +80,6 @@ int32_t Paladin::ProtectFirstBonus() const { return RoundToInt(protectMultiplier
 int32_t Paladin::ProtectBuffBonus() const { return RoundToInt(protectMultiplier * protectMultiplier * 30.0f); }
 
 // ---------------------------------------------------------------- spells
-
-bool Paladin::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 26: StartRoutine(HolySword(std::move(multipliers))); return true;
-        case 27: StartRoutine(Defend(std::move(multipliers))); return true;
-        case 28: StartRoutine(MagicZone(std::move(multipliers))); return true;
-        default: return false;
-    }
-}
-
-void Paladin::HolySwordRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Paladin::HolySword, std::move(multipliers));
-}
-
-void Paladin::DefendRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Paladin::Defend, std::move(multipliers));
-}
-
-void Paladin::MagicZoneRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Paladin::MagicZone, std::move(multipliers));
-}
 
 Routine Paladin::HolySword(std::vector<float> multipliers) {
     const int32_t damage = HolySwordDamage(target.get());

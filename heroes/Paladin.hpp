@@ -32,13 +32,10 @@ public:
 
     // Holy Sword (spell 26).
     Routine HolySword(std::vector<float> multipliers);
-    void HolySwordRPC(std::vector<float> multipliers);
     // Protect (spell 27).
     Routine Defend(std::vector<float> multipliers);
-    void DefendRPC(std::vector<float> multipliers);
     // Magic Barrier (spell 28).
     Routine MagicZone(std::vector<float> multipliers);
-    void MagicZoneRPC(std::vector<float> multipliers);
     // Protect's armour buff.
     Routine Buff();
 
@@ -55,8 +52,6 @@ public:
     GameObject* FirstPartyMemberAliveRemote() const;
     void TankSwap();
     void TankSwapAsEnemy(GameObject* frontMan);
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

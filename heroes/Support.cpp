@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -25,10 +26,8 @@ REGISTER_COMPONENT(Support) {
         .Field("comboText", &S::comboText)
         .Field("castingRing", &S::castingRing)
         .Field("buffSpell", &S::buffSpell)
-        .Rpc("AutoAttackRPC", &S::AutoAttackRPC)
-        .Rpc("GuardianRPC", &S::GuardianRPC)
-        .Rpc("SupportBuffRPC", &S::SupportBuffRPC)
-        .Rpc("IronFistRPC", &S::IronFistRPC);
+        .Rpc("AutoAttackRPC", &S::AutoAttackRPC);
+    spelltable::DeclareReceivers(t, spelltable::HeroClass::Monk);
 }
 
 void Support::Start() {
@@ -118,27 +117,6 @@ GameObject* Support::GetLowestHealth() {
 }
 
 // ---------------------------------------------------------------- spells
-
-bool Support::StartSpell(int32_t spellID, std::vector<bool>, std::vector<float> multipliers) {
-    switch (spellID) {
-        case 10: StartRoutine(Guardian(std::move(multipliers))); return true;
-        case 11: StartRoutine(SupportBuff(std::move(multipliers))); return true;
-        case 22: StartRoutine(IronFist(std::move(multipliers))); return true;
-        default: return false;
-    }
-}
-
-void Support::GuardianRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Support::Guardian, std::move(multipliers));
-}
-
-void Support::SupportBuffRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Support::SupportBuff, std::move(multipliers));
-}
-
-void Support::IronFistRPC(std::vector<float> multipliers) {
-    StartRemoteSpell(&Support::IronFist, std::move(multipliers));
-}
 
 Routine Support::Guardian(std::vector<float> multipliers) {
     co_await TieTo(gameObject());  // ends with its hero

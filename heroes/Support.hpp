@@ -34,13 +34,10 @@ public:
 
     // Guardian (spell 10).
     Routine Guardian(std::vector<float> multipliers);
-    void GuardianRPC(std::vector<float> multipliers);
     // Acuity (spell 11).
     Routine SupportBuff(std::vector<float> multipliers);
-    void SupportBuffRPC(std::vector<float> multipliers);
     // Iron Strike (spell 22).
     Routine IronFist(std::vector<float> multipliers);
-    void IronFistRPC(std::vector<float> multipliers);
     // Acuity's effect on the side; all of it in the frame it starts.
     Routine Buff(std::vector<float> multipliers);
 
@@ -53,8 +50,6 @@ public:
     int32_t GuardianBonusArmor() const;
     int32_t IronStrikeDamage() const;
     int32_t IronStrikeArmorLoss() const;
-
-    bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) override;
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

@@ -1,6 +1,7 @@
 #include "party/HireButton.hpp"
 
 #include "core/GameController.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
@@ -32,36 +33,33 @@ REGISTER_COMPONENT(ShowUnlockableClass) {
 }
 
 namespace {
-// One row per class: what the button hires, how it is locked and how its preview looks.
+// One row per class: its price, how it is hired and how its preview looks. The class text, the
+// template and the unlock flag come from the hero-class table.
 struct HireClass {
-    const char* className;
+    heroclass::Id id;
     int32_t PartyManager::*price;
     void (PartyManager::*hire)();
-    Prefab PartyManager::*classTemplate;
-    bool PartyManager::*unlockFlag;  // nullptr: never locked
-    bool followsFlag;                // the lock follows the flag both ways (the Archer)
+    bool followsFlag;  // the lock follows the flag both ways (the Archer)
     float particleScale, particleSpeed;
     int sortingOrder;
+    const heroclass::Row& Class() const { return heroclass::Get(id); }
 };
+using Id = heroclass::Id;
 constexpr HireClass kClasses[] = {
-    {"Knight", &PartyManager::knightPrice, &PartyManager::AddTank, &PartyManager::knight, nullptr, false, 1, 1, 0},
-    {"Priest", &PartyManager::priestPrice, &PartyManager::AddHealer, &PartyManager::priest, nullptr, false, 0.1f,
-     0.3f, 5},
-    {"Berserker", &PartyManager::berserkerPrice, &PartyManager::AddBerserker, &PartyManager::berserker, nullptr, false,
-     1, 1, 0},
-    {"Mage", &PartyManager::magePrice, &PartyManager::AddMage, &PartyManager::mage, nullptr, false, 0.1f, 0.3f, 5},
-    {"Archer", &PartyManager::archerPrice, &PartyManager::AddArcher, &PartyManager::archer,
-     &PartyManager::archersUnlocked, true, 1, 1, 0},
-    {"Monk", &PartyManager::monkPrice, &PartyManager::AddSupport, &PartyManager::monk, &PartyManager::monksUnlocked,
-     false, 0.1f, 0.3f, 5},
-    {"Frost Mage", &PartyManager::frostMagePrice, &PartyManager::AddFrostMage, &PartyManager::frostMage,
-     &PartyManager::frostMagesUnlocked, false, 0.2f, 0.3f, 2},
-    {"Paladin", &PartyManager::paladinPrice, &PartyManager::AddPaladin, &PartyManager::paladin,
-     &PartyManager::paladinsUnlocked, false, 1, 1, 0},
+    {Id::Knight, &PartyManager::knightPrice, &PartyManager::AddTank, false, 1, 1, 0},
+    {Id::Priest, &PartyManager::priestPrice, &PartyManager::AddHealer, false, 0.1f, 0.3f, 5},
+    {Id::Berserker, &PartyManager::berserkerPrice, &PartyManager::AddBerserker, false, 1, 1, 0},
+    {Id::Mage, &PartyManager::magePrice, &PartyManager::AddMage, false, 0.1f, 0.3f, 5},
+    {Id::Archer, &PartyManager::archerPrice, &PartyManager::AddArcher, true, 1, 1, 0},
+    {Id::Monk, &PartyManager::monkPrice, &PartyManager::AddSupport, false, 0.1f, 0.3f, 5},
+    {Id::FrostMage, &PartyManager::frostMagePrice, &PartyManager::AddFrostMage, false, 0.2f, 0.3f, 2},
+    {Id::Paladin, &PartyManager::paladinPrice, &PartyManager::AddPaladin, false, 1, 1, 0},
 };
 const HireClass* RowOf(const std::string& className) {
+    const heroclass::Row* cls = heroclass::ByName(className);
+    if (!cls) return nullptr;
     for (const HireClass& c : kClasses)
-        if (className == c.className) return &c;
+        if (c.id == cls->id) return &c;
     return nullptr;
 }
 
@@ -125,16 +123,16 @@ Text* HireButton::LockLabel() const {
 
 bool HireButton::Lockable() const {
     const HireClass* row = RowOf(className);
-    return row && row->unlockFlag;
+    return row && row->Class().unlockFlag;
 }
 
 void HireButton::RefreshLock() {
     const PartyManager* pm = PartyManager::pm.get();
     const HireClass* row = RowOf(className);
-    if (!pm || !row || !row->unlockFlag) return;
+    if (!pm || !row || !row->Class().unlockFlag) return;
     if (row->followsFlag)
-        unlocked = pm->*row->unlockFlag;
-    else if (pm->*row->unlockFlag)
+        unlocked = pm->*row->Class().unlockFlag;
+    else if (pm->*row->Class().unlockFlag)
         unlocked = true;
 }
 
@@ -294,7 +292,8 @@ void HireButton::Make3DModel() {
     GameObject* slot = modelSlot.get();
     if (!pm || !row || !slot) return;
     if (GameObject* old = model.get()) world().Destroy(old);
-    model = MakeClassPreview(*slot, pm->*row->classTemplate, row->particleScale, row->particleSpeed, row->sortingOrder);
+    model = MakeClassPreview(*slot, pm->*row->Class().classTemplate, row->particleScale, row->particleSpeed,
+                             row->sortingOrder);
 }
 
 void ShowUnlockableClass::Start() {

@@ -1,18 +1,12 @@
 #include "party/Instantiate3DModel.hpp"
 
 #include "core/GameController.hpp"
+#include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "enemies/EnemyController.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -51,16 +45,8 @@ Prefab Instantiate3DModel::GetClassModel(const GameObject* character) {
     }
     PartyManager* pm = PartyManager::pm.get();
     if (!character || !pm) return {};
-    // Tested in this order; every hit replaces the choice.
     Prefab choice;
-    if (character->GetComponent<Character1>()) choice = pm->knight;
-    if (character->GetComponent<Healer>()) choice = pm->priest;
-    if (character->GetComponent<Berserker>()) choice = pm->berserker;
-    if (character->GetComponent<Mage>()) choice = pm->mage;
-    if (character->GetComponent<Archer>()) choice = pm->archer;
-    if (character->GetComponent<Support>()) choice = pm->monk;
-    if (character->GetComponent<FrostMage>()) choice = pm->frostMage;
-    if (character->GetComponent<Paladin>()) choice = pm->paladin;
+    if (const heroclass::Row* row = heroclass::Of(character)) choice = pm->*row->classTemplate;
     if (character->GetComponent<EnemyController>()) {
         const std::string name = WithoutClone(character->name);
         for (const Prefab& pet : pm->pets)
@@ -71,14 +57,7 @@ Prefab Instantiate3DModel::GetClassModel(const GameObject* character) {
     // are not among them.
     auto* unit = character->GetComponent<BaseCharacterClass>();
     if (!unit) return {};
-    const std::pair<const char*, Prefab PartyManager::*> keys[] = {
-        {"Tank", &PartyManager::knight},     {"Healer", &PartyManager::priest},
-        {"Berserker", &PartyManager::berserker}, {"Mage", &PartyManager::mage},
-        {"Archer", &PartyManager::archer},   {"Support", &PartyManager::monk},
-        {"Frost Mage", &PartyManager::frostMage}, {"Paladin", &PartyManager::paladin},
-    };
-    for (const auto& [key, member] : keys)
-        if (unit->charClass == key) choice = pm->*member;
+    if (const heroclass::Row* row = heroclass::ByTemplateKey(unit->charClass)) choice = pm->*row->classTemplate;
     return choice;
 }
 

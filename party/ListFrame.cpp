@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "battle/EnemyController.hpp"
+#include "core/Character1Stats.hpp"
+#include "core/HeroClasses.hpp"
 #include "enemies/EnemyController.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
@@ -31,18 +34,11 @@ REGISTER_COMPONENT(ListFrame) {
 }
 
 namespace {
-// The class icon's index: the last class component found decides; a pet has none.
+// The class icon's index: the hero's row in the hero-class table; a pet has none.
 int ClassIconIndex(const GameObject* hero) {
     if (!hero) return -1;
-    int index = -1;
-    if (hero->GetComponent<Character1>()) index = 0;
-    if (hero->GetComponent<Healer>()) index = 1;
-    if (hero->GetComponent<Berserker>()) index = 2;
-    if (hero->GetComponent<Mage>()) index = 3;
-    if (hero->GetComponent<Archer>()) index = 4;
-    if (hero->GetComponent<Support>()) index = 5;
-    if (hero->GetComponent<FrostMage>()) index = 6;
-    if (hero->GetComponent<Paladin>()) index = 7;
+    const heroclass::Row* row = heroclass::Of(hero);
+    const int index = row ? static_cast<int>(row->id) : -1;
     return index;
 }
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
 
 enum class ModelShape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4 };
+ENUM_NAMES(ModelShape, {"Box", ModelShape::Box}, {"Sphere", ModelShape::Sphere}, {"Capsule", ModelShape::Capsule}, {"Cylinder", ModelShape::Cylinder}, {"Plane", ModelShape::Plane});
 
 // A model drawn as a simple shape in its colour, with a readable label (class or enemy name).
 class Model : public Component {

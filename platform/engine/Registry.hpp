@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/Content.hpp"
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class FieldError : public std::runtime_error {
@@ -82,8 +83,11 @@ inline void Read(const nlohmann::json& j, std::string& out, LoadContext&) {
 template <class E>
     requires std::is_enum_v<E>
 void Read(const nlohmann::json& j, E& out, LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer enum value");
-    out = static_cast<E>(j.get<int>());
+    static_assert(NamedEnum<E>, "an enum an editor field holds declares its names with ENUM_NAMES");
+    if (!j.is_string()) throw FieldError("expected one of " + EnumChoices<E>() + ", got " + j.dump());
+    const std::optional<E> value = EnumFromName<E>(j.get<std::string>());
+    if (!value) throw FieldError("'" + j.get<std::string>() + "' is not one of " + EnumChoices<E>());
+    out = *value;
 }
 void Read(const nlohmann::json& j, Vector2& out, LoadContext&);
 void Read(const nlohmann::json& j, Vector3& out, LoadContext&);
@@ -91,6 +95,15 @@ void Read(const nlohmann::json& j, Color& out, LoadContext&);
 void Read(const nlohmann::json& j, Prefab& out, LoadContext& ctx);
 void Read(const nlohmann::json& j, PersistentCall& out, LoadContext& ctx);
 void Read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
+
+// A value type of the game's own (a tuning row written as one JSON object) reads itself with
+// a ReadField found next to the type:
+//   void ReadField(const nlohmann::json& j, EnemyScalingRow& out, LoadContext& ctx);
+template <class V>
+    requires requires(const nlohmann::json& j, V& v, LoadContext& c) { ReadField(j, v, c); }
+void Read(const nlohmann::json& j, V& out, LoadContext& ctx) {
+    ReadField(j, out, ctx);
+}
 
 const std::string& ComponentNameOf(std::type_index t);
 
@@ -380,6 +393,11 @@ public:
             return detail::BindRpc<T>(fn, args, std::index_sequence_for<A...>{});
         };
         type_.rpcs[name] = std::move(m);
+        return *this;
+    }
+    // A receiver built elsewhere (the spell table builds the hero classes' spell receivers).
+    ComponentTable& Rpc(const std::string& name, RpcMethod method) {
+        type_.rpcs[name] = std::move(method);
         return *this;
     }
 

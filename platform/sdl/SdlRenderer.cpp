@@ -422,7 +422,9 @@ const SdlRenderer::IconLook* SdlRenderer::IconFor(const std::string& sprite) {
                     IconLook look;
                     for (const auto& set : c.fieldSets) {
                         const nlohmann::json& f = set.fields;
-                        if (f.contains("shape") && f["shape"].is_number_integer()) look.shape = f["shape"].get<int>();
+                        if (f.contains("shape") && f["shape"].is_string())
+                            if (auto shape = EnumFromName<IconShape>(f["shape"].get<std::string>()))
+                                look.shape = static_cast<int>(*shape);
                         if (f.contains("glyph") && f["glyph"].is_string()) look.glyph = f["glyph"].get<std::string>();
                         if (f.contains("color") && f["color"].is_string()) look.color = HexColor(f["color"], look.color);
                         if (f.contains("background") && f["background"].is_string())

@@ -4,10 +4,12 @@
 // each with an Icon; an image naming that sprite is drawn as that icon.
 #include <string>
 
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
 
 enum class IconShape { Square = 0, Circle = 1, Diamond = 2, Shield = 3 };
+ENUM_NAMES(IconShape, {"Square", IconShape::Square}, {"Circle", IconShape::Circle}, {"Diamond", IconShape::Diamond}, {"Shield", IconShape::Shield});
 
 class Icon : public Component {
 public:

@@ -67,6 +67,7 @@ private:
     std::vector<std::function<void(const std::string&)>> valueListeners_;
     std::vector<std::function<void(const std::string&)>> endEditListeners_;
 };
+ENUM_NAMES(InputField::ContentType, {"Standard", InputField::ContentType::Standard}, {"EmailAddress", InputField::ContentType::EmailAddress}, {"Password", InputField::ContentType::Password});
 
 namespace ui {
 // The field of the world that has the focus, or nullptr.

@@ -10,6 +10,7 @@
 #include "platform/ui/Ui.hpp"
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight}, {"RightToLeft", SliderDirection::RightToLeft}, {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom});
 
 // A bar with a value between its minimum and maximum: health and swing-timer bars, and the
 // player's volume sliders. Pressing or dragging on it sets the value from the pointer.
@@ -132,6 +133,7 @@ public:
 };
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+ENUM_NAMES(MovementType, {"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic}, {"Clamped", MovementType::Clamped});
 
 // A scroll view: dragging moves the content inside the viewport. The content cannot be
 // dragged past its edges (Elastic is treated as Clamped: there is no spring-back animation);

@@ -47,7 +47,7 @@ inline nlohmann::json EnemyTemplate(const std::string& name, int health, bool ta
             {"type": "EnemyHealth"},
             {"type": "Collider"}
         ],
-        "children": [{"name": "Bar", "components": [{"type": "Canvas", "fields": {"renderMode": 1}}]}]
+        "children": [{"name": "Bar", "components": [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}]}]
     })");
     t["name"] = name;
     t["components"][0]["fields"] = {{"targetable", targetable}};
@@ -69,7 +69,7 @@ inline nlohmann::json HeroTemplate(const std::string& name, const std::string& c
         ],
         "children": [{
             "name": "HealthCanvas",
-            "components": [{"type": "Canvas", "fields": {"renderMode": 1}}],
+            "components": [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
             "children": [{"name": "LevelLabel", "components": [{"type": "Text"}]}]
         }]
     })");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/BuildInfo.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -59,4 +60,49 @@ TEST(ContentValidator, EverySceneBuildsWithItsHooks) {
         }) << "build index "
            << index;
     }
+}
+
+TEST(ContentValidator, EveryTemplateAndSceneKeepsTheChildPlacesItsCodeDeclares) {
+    auto content = RealContent();
+    ASSERT_FALSE(ChildContracts().empty());
+    std::vector<std::string> problems;
+    for (const std::string& name : content->TemplateNames()) {
+        const ObjectSpec* spec = content->FindTemplate(name);
+        for (std::string& p : CheckChildContracts(*spec, spec->file)) problems.push_back(std::move(p));
+    }
+    for (int index : content->BuildIndices()) {
+        const SceneSpec* scene = content->FindScene(index);
+        for (const ObjectSpec& root : scene->objects)
+            for (std::string& p : CheckChildContracts(root, scene->file)) problems.push_back(std::move(p));
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+namespace {
+ComponentSpec Of(const char* type) {
+    ComponentSpec c;
+    c.type = type;
+    return c;
+}
+}  // namespace
+
+TEST(ContentValidator, AChildContractNamesTheObjectTheMissingStepAndTheCode) {
+    ObjectSpec unit;
+    unit.name = "Unit";
+    unit.components.push_back(Of("PlayerCharHealth"));
+    unit.children.resize(3);
+    unit.children[2].name = "HealthFrame";
+    std::vector<std::string> problems = CheckChildContracts(unit, "templates/Unit.json");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("templates/Unit.json: Unit carries PlayerCharHealth"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("no child '0'"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("PlayerCharHealth.cpp:"), std::string::npos) << problems[0];
+    unit.children[2].children.resize(1);
+    problems = CheckChildContracts(unit, "templates/Unit.json");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("expects a BuffManager"), std::string::npos) << problems[0];
+    unit.children[2].children[0].components.push_back(Of("BuffManager"));
+    EXPECT_TRUE(CheckChildContracts(unit, "templates/Unit.json").empty());
 }

@@ -118,3 +118,96 @@ TEST(EnemyScalingTable, TheCreeperSpawnerHasNoScaling) {
     EXPECT_EQ(unit->armor, 0);
     EXPECT_EQ(g->GetComponent<EnemyHealth>(), nullptr);
 }
+
+namespace {
+
+// The problems a build of one enemy template reports; empty when it loads.
+std::vector<std::string> WolfErrors(const nlohmann::json& fields) {
+    nlohmann::json wolf = {{"name", "TestWolf"}, {"components", {{{"type", "Wolf"}, {"fields", fields}}}}};
+    try {
+        Content::Builder().Template("templates/TestWolf.json", wolf).Build();
+    } catch (const ContentError& e) {
+        return e.errors();
+    }
+    return {};
+}
+
+bool OneLineHasAll(const std::vector<std::string>& errors, const std::vector<std::string>& parts) {
+    for (const std::string& line : errors) {
+        bool all = true;
+        for (const std::string& p : parts) all = all && line.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(EnemyScalingTable, EveryEnemyTemplateWritesBothRows) {
+    UnitWorld u;
+    int enemies = 0;
+    for (const std::string& name : u.w.content().TemplateNames()) {
+        const ObjectSpec* spec = u.w.content().FindTemplate(name);
+        for (const ComponentSpec& c : spec->components) {
+            const ComponentType* type = ComponentRegistry::Instance().Find(c.type);
+            if (!type || !type->fields.count("scaling")) continue;
+            SCOPED_TRACE(name + " " + c.type);
+            ++enemies;
+            bool scaling = false, turn = false;
+            for (const auto& set : c.fieldSets) {
+                scaling = scaling || set.fields.contains("scaling");
+                turn = turn || set.fields.contains("turn");
+            }
+            EXPECT_TRUE(scaling);
+            EXPECT_TRUE(turn);
+        }
+    }
+    EXPECT_GE(enemies, 20);
+}
+
+TEST(EnemyScalingTable, TheTenHeroRowsReplaceTheFiveHeroOnesInATenHeroFight) {
+    struct Case {
+        const char* templateName;
+        int32_t fiveHeroHealth, tenHeroHealth;
+    };
+    // Level 10: the template's health plus 10 x the row's health per level.
+    for (const Case& c : {Case{"Undead_Dragon", 120, 360}}) {
+        SCOPED_TRACE(c.templateName);
+        for (bool tenHeroes : {false, true}) {
+            UnitWorld u;
+            u.gc->tenManBossFight = tenHeroes;
+            GameObject* g = u.Enemy(c.templateName, 10);
+            const int32_t before = UnitWorld::EnemyHealthOf(g).startingHealth;
+            u.Frames(1);
+            EXPECT_EQ(UnitWorld::EnemyHealthOf(g).startingHealth - before,
+                      10 * (tenHeroes ? c.tenHeroHealth : c.fiveHeroHealth))
+                << tenHeroes;
+        }
+    }
+}
+
+TEST(EnemyScalingTable, AMalformedRowIsRefusedWithAnErrorNamingIt) {
+    struct Case {
+        const char* what;
+        nlohmann::json fields;
+        std::vector<std::string> mustMention;
+    } cases[] = {
+        {"an enum as a number", {{"scaling", {{"damage", 0}}}}, {"scaling", "damage", "Scaled, Unscaled, None"}},
+        {"an unknown name", {{"scaling", {{"armor", "Thick"}}}}, {"scaling", "armor", "'Thick'", "PerLevel"}},
+        {"an unknown key", {{"scaling", {{"hitPoints", 3}}}}, {"scaling", "unknown key 'hitPoints'"}},
+        {"a negative health per level", {{"scaling", {{"healthPerLevel", -4}}}}, {"healthPerLevel", "range"}},
+        {"a step of no kind", {{"turn", {{"approach", {{"Jump"}}}}}}, {"turn", "approach", "'Jump'", "StepIn"}},
+        {"a wait without seconds", {{"turn", {{"approach", {{"Wait"}}}}}}, {"approach", "Wait takes a number"}},
+        {"an unknown clip", {{"turn", {{"attackClip", "roar"}}}}, {"attackClip", "attackSound1"}},
+        {"a row that is no object", {{"turn", 3}}, {"turn", "expected an object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> errors = WolfErrors(c.fields);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_TRUE(OneLineHasAll(errors, c.mustMention)) << errors.front();
+    }
+    EXPECT_TRUE(WolfErrors({{"scaling", {{"damage", "Unscaled"}, {"healthPerLevel", 4}}},
+                            {"turn", {{"approach", {{"Wait", 0.5}, {"Hit"}}}, {"attackClip", nullptr}}}})
+                    .empty());
+}

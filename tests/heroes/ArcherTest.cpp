@@ -255,7 +255,7 @@ TEST(ArcherTakeCover, OnlineTheCallPlaysTheSpellWithoutTheStepBack) {
     Party party(b, 5, 1);
     b.Ready(nullptr, false);
     World::Scope scope(*b.world);
-    b.archer()->TakeCoverRPC(std::vector<float>(20, 1.0f));
+    ASSERT_EQ(InvokeRpc(*b.hero, "TakeCoverRPC", nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
     EXPECT_TRUE(GameController::frozen);
     ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
     EXPECT_TRUE(BuffManager::Of(*b.hero)->HasBuff("DoT"));
@@ -265,16 +265,16 @@ TEST(ArcherTakeCover, OnlineTheCallPlaysTheSpellWithoutTheStepBack) {
 
 TEST(ArcherSpells, EachReceiverPlaysItsOwnSpellAndDropsAMalformedCall) {
     struct Case {
-        void (Archer::*receiver)(std::vector<float>);
+        const char* receiver;
         const char* effect;
     };
-    for (Case c : {Case{&Archer::AimedShotRPC, "AimedShotArrow"}, Case{&Archer::ScatterShotRPC, "RapidFireVolley"}}) {
+    for (Case c : {Case{"AimedShotRPC", "AimedShotArrow"}, Case{"ScatterShotRPC", "RapidFireVolley"}}) {
         ArcherBattle b;
         b.Ready(b.enemies[0], false);
         World::Scope scope(*b.world);
-        (b.archer()->*c.receiver)({});
+        EXPECT_EQ(InvokeRpc(*b.hero, c.receiver, nlohmann::json::array({std::vector<float>{}})), "");
         EXPECT_FALSE(GameController::frozen);
-        (b.archer()->*c.receiver)(std::vector<float>(20, 1.0f));
+        EXPECT_EQ(InvokeRpc(*b.hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
         EXPECT_TRUE(b.FramesUntil([&] { return !b.Copies(c.effect).empty(); }, 600)) << c.effect;
     }
 }

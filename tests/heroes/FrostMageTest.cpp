@@ -171,18 +171,19 @@ TEST(FrostMageSpells, WithoutATargetNothingIsSpawned) {
 
 TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
     struct Case {
-        void (FrostMage::*receiver)(std::vector<float>);
+        const char* receiver;
         const char* effect;
     };
     // The Ice Lance call plays Ice Lance (its volley), not the Frostball.
-    for (Case c : {Case{&FrostMage::IciclesRPC, "FrostMageIcicles"}, Case{&FrostMage::FireballRPC, "Frostball"},
-                   Case{&FrostMage::IceRainRPC, "IceRainFall"}}) {
+    for (Case c : {Case{"IciclesRPC", "FrostMageIcicles"}, Case{"FireballRPC", "Frostball"},
+                   Case{"IceRainRPC", "IceRainFall"}}) {
         FrostBattle b;
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
-        (b.frost()->*c.receiver)(std::vector<float>(21, 1.0f));
+        GameObject& hero = *b.frost()->gameObject();
+        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(21, 1.0f)})), "");
         EXPECT_FALSE(GameController::frozen);
-        (b.frost()->*c.receiver)(std::vector<float>(20, 1.0f));
+        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
         ASSERT_TRUE(b.FramesUntil([&] { return !b.Copies(c.effect).empty(); }, 600)) << c.effect;
         EXPECT_TRUE(b.Copies(c.effect == std::string("Frostball") ? "FrostMageIcicles" : "Frostball").empty());
     }

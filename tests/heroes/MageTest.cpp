@@ -166,22 +166,23 @@ TEST(MageSpells, OfflineTheRollsAreNotRead) {
 
 TEST(MageSpells, EachReceiverPlaysItsOwnSpellAndDropsAMalformedCall) {
     struct Case {
-        void (Mage::*receiver)(std::vector<float>);
+        const char* receiver;
         std::vector<int32_t> lost;
     };
     const Case cases[] = {
-        {&Mage::ShockRPC, {8, 0, 0}},
-        {&Mage::FireballRPC, {0, 0, 15}},
+        {"ShockRPC", {8, 0, 0}},
+        {"FireballRPC", {0, 0, 15}},
         // The Explosion call plays the blast, not the Fireball.
-        {&Mage::ExplosionBlastRPC, {10, 10, 10}},
+        {"ExplosionBlastRPC", {10, 10, 10}},
     };
     for (const Case& c : cases) {
         MageBattle b;
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
-        (b.mage()->*c.receiver)(std::vector<float>(19, 1.0f));
+        GameObject& hero = *b.mage()->gameObject();
+        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(19, 1.0f)})), "");
         EXPECT_FALSE(GameController::frozen);
-        (b.mage()->*c.receiver)(std::vector<float>(20, 1.0f));
+        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
         EXPECT_TRUE(GameController::frozen);
         // Read at the release, before any burn ticks.
         ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));

@@ -1,0 +1,52 @@
+// The spell table's calls against the receivers the hero classes declare: every spell's call,
+// as a cast sends it, reaches a receiver of the spell's class that takes what it carries, and
+// a call of the wrong shape is refused before anything runs.
+#include <gtest/gtest.h>
+
+#include "battle/SpellRolls.hpp"
+#include "battle/SpellTable.hpp"
+#include "core/HeroClasses.hpp"
+#include "platform/engine/Registry.hpp"
+
+TEST(SpellTable, EverySpellsCallReachesAReceiverOfItsClassThatTakesWhatItCarries) {
+    const std::vector<bool> crits(spellrolls::kCount, false);
+    const std::vector<float> multipliers(spellrolls::kCount, 1.0f);
+    ASSERT_FALSE(spelltable::Rows().empty());
+    for (const spelltable::SpellRow& row : spelltable::Rows()) {
+        SCOPED_TRACE(row.spellID);
+        EXPECT_EQ(spelltable::Find(row.spellID), &row);
+        ASSERT_NE(row.start, nullptr);
+        const ComponentType* type = ComponentRegistry::Instance().Find(heroclass::Get(row.heroClass).component);
+        ASSERT_NE(type, nullptr);
+        auto receiver = type->rpcs.find(row.remoteCall);
+        ASSERT_NE(receiver, type->rpcs.end()) << row.remoteCall;
+        const nlohmann::json args = spelltable::CallArguments(row, crits, multipliers);
+        EXPECT_EQ(receiver->second.argumentCount, args.size());
+        EXPECT_NO_THROW(receiver->second.bind(args)) << args.dump();
+        // One array fewer or more, or an array in place of the other, is refused.
+        nlohmann::json extra = args;
+        extra.push_back(multipliers);
+        EXPECT_THROW(receiver->second.bind(extra), FieldError);
+        if (!args.empty()) {
+            nlohmann::json fewer = args;
+            fewer.erase(fewer.size() - 1);
+            EXPECT_THROW(receiver->second.bind(fewer), FieldError);
+            nlohmann::json swapped = args;
+            swapped[swapped.size() - 1] = "not an array";
+            EXPECT_THROW(receiver->second.bind(swapped), FieldError);
+        }
+    }
+}
+
+TEST(SpellTable, EachClassStartsOnlyItsOwnSpells) {
+    for (const heroclass::Row& cls : heroclass::All()) {
+        SCOPED_TRACE(cls.className);
+        const ClassSpellSet& spells = cls.spells;
+        for (int32_t id : {spells.defaultSpell1, spells.defaultSpell2, spells.thirdSpell}) {
+            const spelltable::SpellRow* row = spelltable::Find(id);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_EQ(row->heroClass, cls.id) << id;
+        }
+        EXPECT_EQ(spelltable::Find(spells.passiveSpell), nullptr);
+    }
+}
