@@ -1,7 +1,6 @@
 #include "battle/PostGameStats.hpp"
 
 #include "battle/PlayerCharHealth.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/Archer.hpp"

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "battle/SpellRolls.hpp"
-#include "core/ClassSpells.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ClassSpells.hpp"
+#include "heroes/ClassSpells.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Routine.hpp"
 

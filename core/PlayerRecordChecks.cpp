@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "core/Character1Stats.hpp"
 #include "core/HeroClasses.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/StaticReset.hpp"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "battle/EnemyController.hpp"
-#include "core/Character1Stats.hpp"
 #include "core/HeroClasses.hpp"
 #include "enemies/EnemyController.hpp"
 #include "heroes/Archer.hpp"
