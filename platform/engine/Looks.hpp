@@ -126,6 +126,7 @@ public:
 };
 
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+ENUM_NAMES(LightShadows, {"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft});
 
 class Light : public Component {
 public:
