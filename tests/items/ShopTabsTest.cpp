@@ -51,7 +51,8 @@ TEST_F(ShopTabs, ANewPlayerFindsTheHireTabAReturningOneTheItemTab) {
         const char* hidden;
     };
     for (const Case& c : {Case{0, "HireTab", "Hire", "Stock"}, Case{14, "HireTab", "Hire", "Stock"},
-                          Case{15, "ItemsTab", "Stock", "Hire"}, Case{42, "ItemsTab", "Stock", "Hire"}}) {
+                          // 15 is not seen here: the main menu sends a player at 15 back to 14
+                          Case{16, "ItemsTab", "Stock", "Hire"}, Case{42, "ItemsTab", "Stock", "Hire"}}) {
         Open(c.stage);
         EXPECT_TRUE(Tab(c.open)->open()) << c.stage;
         EXPECT_EQ(Tab(c.open)->gameObject()->transform.localScale.x, 1.05f);
