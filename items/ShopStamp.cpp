@@ -55,7 +55,11 @@ std::string CountdownText(int64_t secondsLeft) {
     const int64_t hours = secondsLeft / 3600;
     const int64_t minutes = secondsLeft / 60 % 60;
     const int64_t seconds = secondsLeft % 60;
-    auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    auto two = [](int64_t v) {
+        std::string text = std::to_string(v);
+        if (v < 10) text.insert(text.begin(), '0');
+        return text;
+    };
     if (hours > 0) return "New Items: " + std::to_string(hours) + ":" + two(minutes) + ":" + two(seconds);
     return "New Items: " + std::to_string(minutes) + ":" + two(seconds);
 }
