@@ -56,7 +56,7 @@ public:
     void Awake() override;
     void OnSceneLoaded(int buildIndex) override;
 
-    // The latest widget of each kind (the one the spec of a step refers to), or nullptr.
+    // The latest widget of each kind (the one a step points at), or nullptr.
     GameObject* dialogueInstance() const;
     GameObject* pointerInstance() const;
     GameObject* pointer2Instance() const;
