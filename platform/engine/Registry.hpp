@@ -199,6 +199,8 @@ struct ComponentType {
     std::vector<std::string> fieldOrder;
     // The declared range of the fields that have one.
     std::map<std::string, FieldRange> ranges;
+    // One line per field saying what it is for, shown in the content reference.
+    std::map<std::string, std::string> docs;
     using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
     std::map<std::string, MethodCall> methods;
     std::map<std::string, RpcMethod> rpcs;
@@ -357,6 +359,12 @@ public:
             fields::CheckRange(value, range);
             static_cast<T&>(c).*member = std::move(value);
         };
+        return *this;
+    }
+    // What the field registered last is for, in one line, as the content reference shows it:
+    //   t.Field("waves", &BattleManager::waves, {1, 100}).Doc("How many waves the stage sends.");
+    ComponentTable& Doc(const std::string& text) {
+        if (!type_.fieldOrder.empty()) type_.docs[type_.fieldOrder.back()] = text;
         return *this;
     }
     // A method editor handlers may bind, with no argument or with one.
