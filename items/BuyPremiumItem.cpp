@@ -15,13 +15,21 @@
 REGISTER_COMPONENT(BuyPremiumItem) {
     using B = BuyPremiumItem;
     t.Field("rubyCost", &B::rubyCost)
+        .Doc("Price of the offer in rubies.")
         .Field("isAnItem", &B::isAnItem)
+        .Doc("Whether the offer is an item of the registry (given by itemID) rather than gold or a class unlock.")
         .Field("itemID", &B::itemID)
+        .Doc("Item ID in the item registry of the item the offer gives, when isAnItem is set.")
         .Field("goldAwarded", &B::goldAwarded)
+        .Doc("Gold the offer pays into the wallet; 0 for an offer that gives no gold.")
         .Field("confirmBoxPrefab", &B::confirmBoxPrefab)
+        .Doc("Template of the confirm box that shows the price; the game controller's box when not set.")
         .Field("boxParent", &B::boxParent)
+        .Doc("Object the confirm and message boxes open under; the canvas above the offer when not set.")
         .Field("frostMages", &B::frostMages)
+        .Doc("Whether the offer unlocks the Frost Mage class, with one free Frost Mage.")
         .Field("paladins", &B::paladins)
+        .Doc("Whether the offer unlocks the Paladin class, with one free Paladin.")
         .Method("BuyButton", &B::BuyButton);
 }
 

@@ -10,11 +10,16 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(CraftingTooltip) {
-    t.Field("nameText", &CraftingTooltip::nameText).Field("infoText", &CraftingTooltip::infoText);
+    t.Field("nameText", &CraftingTooltip::nameText)
+        .Doc("Text that shows the weapon fragment's name.")
+        .Field("infoText", &CraftingTooltip::infoText)
+        .Doc("Text that shows how many like fragments the craft needs and how many the bag holds.");
 }
 REGISTER_COMPONENT(CraftWeapon) {
     t.Field("craftedItemID", &CraftWeapon::craftedItemID)
+        .Doc("Item ID of the weapon the fragments combine into; set from the fragment when its tooltip opens.")
         .Field("requiredPieces", &CraftWeapon::requiredPieces)
+        .Doc("How many like fragments the craft consumes; set from the fragment when its tooltip opens.")
         .Method("CraftWeaponOnClick", &CraftWeapon::CraftWeaponOnClick);
 }
 

@@ -6,7 +6,10 @@
 #include "platform/ui/Widgets.hpp"
 
 REGISTER_COMPONENT(DestroyMenuButton) {
-    t.Field("destroyThis", &DestroyMenuButton::destroyThis).Field("button", &DestroyMenuButton::button);
+    t.Field("destroyThis", &DestroyMenuButton::destroyThis)
+        .Doc("The pop-up the button removes when pressed.")
+        .Field("button", &DestroyMenuButton::button)
+        .Doc("The button whose click closes the pop-up; this object's own button when not set.");
     t.Method("OnButtonClick", &DestroyMenuButton::OnButtonClick);
 }
 

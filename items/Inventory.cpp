@@ -19,11 +19,17 @@
 
 REGISTER_COMPONENT(Inventory) {
     t.Field("items", &Inventory::items)
+        .Doc("The bag's item objects, in bag-slot order, at most 18 together with the waiting templates.")
         .Field("templateItems", &Inventory::templateItems)
+        .Doc("Item templates that joined the bag and wait for the next refresh to place them in a free slot.")
         .Field("slots", &Inventory::slots)
+        .Doc("Container of the selected hero's equipment slots.")
         .Field("backpackSlots", &Inventory::backpackSlots)
+        .Doc("Container of the 18 bag slots, in order.")
         .Field("inventoryText", &Inventory::inventoryText)
+        .Doc("Text that shows the selected hero's equipment bonus to attack, health and defence.")
         .Field("selectedCharacter", &Inventory::selectedCharacter)
+        .Doc("The hero the page shows and a formation tap places.")
         .Method("SaveInventoryItems", &Inventory::SaveInventoryItems)
         .Method("SaveCharacterEquipment", &Inventory::SaveCharacterEquipment)
         .Method("LoadInventoryItems", &Inventory::LoadInventoryItems)

@@ -16,14 +16,23 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(EquipmentSlot) {
-    t.Field("slotID", &EquipmentSlot::slotID).Field("heldItemID", &EquipmentSlot::heldItemID);
+    t.Field("slotID", &EquipmentSlot::slotID)
+        .Doc("Which equipment the slot takes: 1 weapon, 2 head, 3 chest, 4 accessory.")
+        .Field("heldItemID", &EquipmentSlot::heldItemID)
+        .Doc("Item ID of the item in the slot; 0 when empty or while its item is dragged.");
 }
 REGISTER_COMPONENT(InventorySlot) {}
-REGISTER_COMPONENT(DragHandler) { t.Field("followingMouse", &DragHandler::followingMouse); }
+REGISTER_COMPONENT(DragHandler) {
+    t.Field("followingMouse", &DragHandler::followingMouse)
+        .Doc("Whether the item follows the pointer now, while it is dragged.");
+}
 REGISTER_COMPONENT(InventoryPage) {
     t.Field("equipmentSlots", &InventoryPage::equipmentSlots)
+        .Doc("The page's four equipment slots: weapon, head, chest, accessory.")
         .Field("inventory", &InventoryPage::inventory)
+        .Doc("The bag the page's slots belong to.")
         .Field("heroName", &InventoryPage::heroName)
+        .Doc("Text that shows the name of the hero whose equipment the page shows.")
         .Method("Open", &InventoryPage::Open)
         .Method("Next", &InventoryPage::Next)
         .Method("Previous", &InventoryPage::Previous);

@@ -13,9 +13,13 @@
 REGISTER_COMPONENT(TimeScaleHold) {}
 REGISTER_COMPONENT(ItemChest) {
     t.Field("unlocked", &ItemChest::unlocked)
+        .Doc("Kept for content; the chest does not read it.")
         .Field("lockColor", &ItemChest::lockColor)
+        .Doc("Kept for content; the chest does not read it.")
         .Field("animating", &ItemChest::animating)
+        .Doc("Whether the chest spins, 5 degrees a frame; set once the explorer touches it.")
         .Field("itemPool", &ItemChest::itemPool)
+        .Doc("Item IDs the chest may hold, one draw ticket per entry; empty for any item of the registry.")
         .Method("GiveItem", &ItemChest::GiveItem)
         .Method("KillMessage", &ItemChest::KillMessage);
 }

@@ -8,7 +8,10 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
-REGISTER_COMPONENT(ItemRegistry) { t.Field("allItems", &ItemRegistry::allItems); }
+REGISTER_COMPONENT(ItemRegistry) {
+    t.Field("allItems", &ItemRegistry::allItems)
+        .Doc("Every item template by Item ID, entry 0 left empty.");
+}
 
 namespace itemregistry {
 namespace {

@@ -32,25 +32,38 @@ PB_STATIC_RESET([] {
 REGISTER_COMPONENT(ShopItemsPanel) {
     using P = ShopItemsPanel;
     t.Field("world1Items", &P::world1Items)
+        .Doc("Item IDs every shipment may draw from, one draw ticket per entry.")
         .Field("world2Items", &P::world2Items)
+        .Doc("Item IDs added to the draw once 10 stages are cleared, one draw ticket per entry.")
         .Field("world3Items", &P::world3Items)
+        .Doc("Item IDs added to the draw once 20 stages are cleared, one draw ticket per entry.")
         .Field("world4Items", &P::world4Items)
+        .Doc("Item IDs added to the draw once 30 stages are cleared, one draw ticket per entry.")
         .Field("itemListPanel", &P::itemListPanel)
+        .Doc("Object the stock entries are built under.")
         .Field("itemButtonPrefab", &P::itemButtonPrefab)
+        .Doc("Template of one stock entry.")
         .Field("expandItemsButtonPrefab", &P::expandItemsButtonPrefab)
+        .Doc("Template of the store expansion offer at the end of the list.")
         .Field("toolTip", &P::toolTip)
+        .Doc("The tooltip that shows the statistics of a stock entry.")
         .Field("spacerPrefab", &P::spacerPrefab)
+        .Doc("Template of the empty entry that pads the list.")
         .Method("RefreshItems", &P::RefreshItems)
         .Method("DisableTooltip", &P::DisableTooltip);
 }
 REGISTER_COMPONENT(BuyItemButton) {
     t.Field("picture", &BuyItemButton::picture)
+        .Doc("Image that shows the item's icon.")
         .Field("priceText", &BuyItemButton::priceText)
+        .Doc("Text that shows the item's price in gold.")
         .Method("OnButtonClick", &BuyItemButton::OnButtonClick);
 }
 REGISTER_COMPONENT(ExpandStoreButton) {
     t.Field("cost", &ExpandStoreButton::cost)
+        .Doc("Price of one more shop slot.")
         .Field("priceText", &ExpandStoreButton::priceText)
+        .Doc("Text that shows the price of the expansion.")
         .Method("OnButtonClick", &ExpandStoreButton::OnButtonClick);
 }
 

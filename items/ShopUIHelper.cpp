@@ -11,14 +11,20 @@
 REGISTER_COMPONENT(ShopCategoryButton) {
     using B = ShopCategoryButton;
     t.Field("itemList", &B::itemList)
+        .Doc("The list the tab shows when open.")
         .Field("visible", &B::visible)
+        .Doc("Colour of the tab button while its tab is open.")
         .Field("hidden", &B::hidden)
+        .Doc("Colour of the tab button while its tab is closed.")
         .Field("buttonImage", &B::buttonImage)
+        .Doc("Image of the tab button that takes the open or closed colour.")
         .Field("shopItemsPanel", &B::shopItemsPanel)
+        .Doc("The stock panel of the item tab; empty for the hire tab.")
         .Method("OnButtonClick", &B::OnButtonClick);
 }
 REGISTER_COMPONENT(ShopUIHelper) {
     t.Field("hirePanel", &ShopUIHelper::hirePanel)
+        .Doc("The hire tab's panel; kept for content, the helper builds no preview models into it yet.")
         .Method("MakeModels", &ShopUIHelper::MakeModels)
         .Method("ClearModels", &ShopUIHelper::ClearModels);
 }

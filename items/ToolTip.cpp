@@ -10,13 +10,18 @@
 
 REGISTER_COMPONENT(ToolTip) {
     t.Field("nameText", &ToolTip::nameText)
+        .Doc("Text that shows the item's name.")
         .Field("levelText", &ToolTip::levelText)
+        .Doc("Kept for content; the upgrade level shows at the head of statsText.")
         .Field("slotText", &ToolTip::slotText)
-        .Field("statsText", &ToolTip::statsText);
+        .Doc("Kept for content; the slot shows in statsText.")
+        .Field("statsText", &ToolTip::statsText)
+        .Doc("Text that shows the item's upgrade level, slot, armour class, statistics, bonus stacks and value.");
 }
 
 REGISTER_COMPONENT(SellItemButton) {
     t.Field("confirmBoxPrefab", &SellItemButton::confirmBoxPrefab)
+        .Doc("Template of the box that asks to confirm the sale.")
         .Method("OnButtonClick", &SellItemButton::OnButtonClick)
         .Method("Sell", &SellItemButton::Sell);
 }

@@ -17,7 +17,9 @@
 REGISTER_COMPONENT(UpgradeItemButton) {
     using U = UpgradeItemButton;
     t.Field("upgradeMenu", &U::upgradeMenu)
+        .Doc("Template of the material-list panel that opens beside the tooltip.")
         .Field("confirmBoxPrefab", &U::confirmBoxPrefab)
+        .Doc("Template of the box that asks to confirm the upgrade.")
         .Method("OnButtonClick", &U::OnButtonClick)
         .Method("Upgrade", &U::Upgrade)
         .Method("CancelDuringUpgradeTutorial", &U::CancelDuringUpgradeTutorial);
@@ -25,11 +27,17 @@ REGISTER_COMPONENT(UpgradeItemButton) {
 REGISTER_COMPONENT(UpgradeMenu) {
     using M = UpgradeMenu;
     t.Field("active", &M::active)
+        .Doc("Sprite of the chosen material entry.")
         .Field("inactive", &M::inactive)
+        .Doc("Sprite of the entries not chosen; the entries keep their own when empty.")
         .Field("materialButtonPrefab", &M::materialButtonPrefab)
+        .Doc("Template of one material entry.")
         .Field("list", &M::list)
+        .Doc("Object the material entries stand under.")
         .Field("onColor", &M::onColor)
+        .Doc("Colour of the chosen material entry.")
         .Field("offColor", &M::offColor)
+        .Doc("Colour of the entries not chosen.")
         .Method("Close", &M::Close);
 }
 REGISTER_COMPONENT(MaterialListButton) { t.Method("OnButtonClick", &MaterialListButton::OnButtonClick); }

@@ -16,11 +16,17 @@
 REGISTER_COMPONENT(FormationSlot) {
     using F = FormationSlot;
     t.Field("character", &F::character)
+        .Doc("The hero placed in the slot, or none.")
         .Field("tenMan", &F::tenMan)
+        .Doc("Whether the slot belongs to the ten-slot formation rather than the five-slot one.")
         .Field("unitID", &F::unitID)
+        .Doc("Unit ID of the hero placed in the slot; 0 when empty.")
         .Field("inventory", &F::inventory)
+        .Doc("The bag whose selected hero a tap on the slot places.")
         .Field("model", &F::model)
+        .Doc("The small preview model shown on the slot.")
         .Field("modelScript", &F::modelScript)
+        .Doc("The model maker that builds the slot's preview model.")
         .Method("Set", &F::Set)
         .Method("ClearSlot", &F::ClearSlot)
         .Method("FillSlot", &F::FillSlot);

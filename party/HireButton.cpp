@@ -21,15 +21,23 @@
 REGISTER_COMPONENT(HireButton) {
     using H = HireButton;
     t.Field("className", &H::className)
+        .Doc("Class the button hires, as the roster writes it (for example \"Knight\").")
         .Field("unlocked", &H::unlocked)
+        .Doc("Whether the class may be hired; a class with an unlock flag reads it from the roster.")
         .Field("confirmBoxPrefab", &H::confirmBoxPrefab)
+        .Doc("Template of the box that asks to confirm the hire.")
         .Field("boxParent", &H::boxParent)
+        .Doc("Object the confirm and message boxes open under; the hire page when not set.")
         .Field("modelSlot", &H::modelSlot)
+        .Doc("Where the class's preview model stands.")
         .Method("OnButtonClick", &H::OnButtonClick)
         .Method("Unlock", &H::Unlock);
 }
 REGISTER_COMPONENT(ShowUnlockableClass) {
-    t.Field("frostmage", &ShowUnlockableClass::frostmage).Field("paladin", &ShowUnlockableClass::paladin);
+    t.Field("frostmage", &ShowUnlockableClass::frostmage)
+        .Doc("Whether the preview shows the Frost Mage class once it is unlocked.")
+        .Field("paladin", &ShowUnlockableClass::paladin)
+        .Doc("Whether the preview shows the Paladin class once it is unlocked.");
 }
 
 namespace {

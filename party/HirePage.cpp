@@ -5,7 +5,12 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Ui.hpp"
 
-REGISTER_COMPONENT(HirePage) { t.Field("goldText", &HirePage::goldText).Field("rubyText", &HirePage::rubyText); }
+REGISTER_COMPONENT(HirePage) {
+    t.Field("goldText", &HirePage::goldText)
+        .Doc("Text that shows the player's gold.")
+        .Field("rubyText", &HirePage::rubyText)
+        .Doc("Text that shows the player's rubies.");
+}
 
 void HirePage::OnEnable() {
     // A class unlocked since the page was last shown (an achievement reward, a ruby purchase)

@@ -14,12 +14,17 @@
 
 REGISTER_COMPONENT(Instantiate3DModel) {
     t.Field("charSpawn", &Instantiate3DModel::charSpawn)
+        .Doc("Where the model of the selected hero is built; every child of it counts as a model.")
         .Field("selectedCharacter", &Instantiate3DModel::selectedCharacter)
+        .Doc("The hero whose model is shown, set by the hero selection.")
         .Method("CreateModel", &Instantiate3DModel::CreateModel)
         .Method("Clear3DModel", &Instantiate3DModel::Clear3DModel);
 }
 
-REGISTER_COMPONENT(CharMenuUIHelper) { t.Field("hasbeencleared", &CharMenuUIHelper::hasbeencleared); }
+REGISTER_COMPONENT(CharMenuUIHelper) {
+    t.Field("hasbeencleared", &CharMenuUIHelper::hasbeencleared)
+        .Doc("Whether the menu's hero model was removed when the menu hid; it is built again when the menu shows.");
+}
 
 namespace {
 bool InCombat() {

@@ -23,10 +23,15 @@
 REGISTER_COMPONENT(ListFrame) {
     using L = ListFrame;
     t.Field("character", &L::character)
+        .Doc("The roster hero the entry shows.")
         .Field("classIcons", &L::classIcons)
+        .Doc("Class icon templates in class order; the ninth, when present, is the icon's border.")
         .Field("iconSlot", &L::iconSlot)
+        .Doc("Where the class icon stands.")
         .Field("name", &L::name)
+        .Doc("Text that shows the hero's name.")
         .Field("level", &L::level)
+        .Doc("Text that shows the hero's level.")
         .Method("UpdateText", &L::UpdateText)
         .Method("GetClassIcon", &L::GetClassIcon);
 }

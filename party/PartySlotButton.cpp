@@ -24,6 +24,7 @@
 REGISTER_COMPONENT(PartySlotButton) {
     using P = PartySlotButton;
     t.Field("EquipmentFrame", &P::EquipmentFrame)
+        .Doc("Template of the entry's equipment frame, made on first use.")
         .Method("Swap", &P::Swap)
         .Method("AutoPickFirst", &P::AutoPickFirst)
         .Method("SetModel", &P::SetModel);

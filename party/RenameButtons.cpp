@@ -12,12 +12,16 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(RandomNameButton) {
-    t.Field("input", &RandomNameButton::input).Method("PutRandomNameInTextBox", &RandomNameButton::PutRandomNameInTextBox);
+    t.Field("input", &RandomNameButton::input)
+        .Doc("The name box the random name is written into.")
+        .Method("PutRandomNameInTextBox", &RandomNameButton::PutRandomNameInTextBox);
 }
 
 REGISTER_COMPONENT(ChooseNewNameButton) {
     t.Field("input", &ChooseNewNameButton::input)
+        .Doc("The name box whose text becomes the hero's new name.")
         .Field("partyList", &ChooseNewNameButton::partyList)
+        .Doc("The roster list that shows the new name.")
         .Method("Accept", &ChooseNewNameButton::Accept);
 }
 

@@ -19,12 +19,15 @@ REGISTER_COMPONENT(SaveMenuChanges) { t.Method("OnButtonClick", &SaveMenuChanges
 
 REGISTER_COMPONENT(DeleteCharacter) {
     t.Field("fiveManPanel", &DeleteCharacter::fiveManPanel)
+        .Doc("The five-slot formation panel, which lets go of a deleted hero.")
         .Field("tenManPanel", &DeleteCharacter::tenManPanel)
+        .Doc("The ten-slot formation panel, which lets go of a deleted hero.")
         .Method("DeleteSelectedCharacter", &DeleteCharacter::DeleteSelectedCharacter);
 }
 
 REGISTER_COMPONENT(EraseDataButton) {
     t.Field("confirmBoxPrefab", &EraseDataButton::confirmBoxPrefab)
+        .Doc("Template of the box that asks before the local save data is erased.")
         .Method("OnButtonClick", &EraseDataButton::OnButtonClick)
         .Method("EraseTheData", &EraseDataButton::EraseTheData);
 }

@@ -20,6 +20,7 @@
 REGISTER_COMPONENT(SortPartyListButton) {
     using S = SortPartyListButton;
     t.Field("sortingMode", &S::sortingMode)
+        .Doc("Order of the roster list: 0 age, 1 experience, 2 name, 3 attack, 4 health.")
         .Method("ChangeSortingMode", &S::ChangeSortingMode)
         .Method("Sort", &S::Sort);
 }

@@ -8,14 +8,21 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 
-REGISTER_COMPONENT(SpellIcon) { t.Field("spellID", &SpellIcon::spellID).Method("ButtonClicked", &SpellIcon::ButtonClicked); }
+REGISTER_COMPONENT(SpellIcon) {
+    t.Field("spellID", &SpellIcon::spellID)
+        .Doc("The spell the icon stands for and a tap shows on the spell page.")
+        .Method("ButtonClicked", &SpellIcon::ButtonClicked);
+}
 REGISTER_COMPONENT(SpendSpellPointsButton) {
     t.Field("spellID", &SpendSpellPointsButton::spellID)
+        .Doc("The spell whose level the button raises.")
         .Field("upgradeCost", &SpendSpellPointsButton::upgradeCost)
+        .Doc("Gold the spell's next level costs.")
         .Method("ButtonClicked", &SpendSpellPointsButton::ButtonClicked);
 }
 REGISTER_COMPONENT(SetCombatSpellButton) {
     t.Field("buttonNumber", &SetCombatSpellButton::buttonNumber, {1, 2})
+        .Doc("Combat slot the button fills with the shown spell: 1 or 2.")
         .Method("SetAsSpell1", &SetCombatSpellButton::SetAsSpell1);
 }
 

@@ -27,18 +27,31 @@
 REGISTER_COMPONENT(SpellPointsManager) {
     using S = SpellPointsManager;
     t.Field("spellIcons", &S::spellIcons)
+        .Doc("Icon templates by spell ID; the generic spellIconTemplate serves a spell without one.")
         .Field("spellList", &S::spellList)
+        .Doc("Object the selected hero's spell icons are built under.")
         .Field("spellInfoPanel", &S::spellInfoPanel)
+        .Doc("Panel with the shown spell's name, icon and description.")
         .Field("spellNameText", &S::spellNameText)
+        .Doc("Text that shows the shown spell's name and level.")
         .Field("spellInfo", &S::spellInfo)
+        .Doc("Text that shows the shown spell's description.")
         .Field("pointsText", &S::pointsText)
+        .Doc("Text that shows the player's gold, which pays for spell levels.")
         .Field("spellIconTemplate", &S::spellIconTemplate)
+        .Doc("Template of a spell icon for a spell that has no icon of its own in spellIcons.")
         .Field("highlightPrefab", &S::highlightPrefab)
+        .Doc("Template of the marker on the chosen spell icon.")
         .Field("spellNameAndIconPanel", &S::spellNameAndIconPanel)
+        .Doc("Panel where the shown spell's large icon stands.")
         .Field("upgradeButton", &S::upgradeButton)
+        .Doc("The button that spends spell points on the shown spell.")
         .Field("selectButtons", &S::selectButtons)
+        .Doc("Buttons that put the shown spell in a combat slot, shown for an active spell once the hero may choose.")
         .Field("selectedCharacter", &S::selectedCharacter)
+        .Doc("The hero whose spells the page shows.")
         .Field("costPerUpgradeLevel", &S::costPerUpgradeLevel)
+        .Doc("Gold the spell's next level costs, by its current level from 0 to 9.")
         .Method("AutoSelectFirstSpell", &S::AutoSelectFirstSpell);
 }
 

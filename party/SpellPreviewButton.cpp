@@ -10,7 +10,9 @@
 
 REGISTER_COMPONENT(SpellPreviewButton) {
     t.Field("spellID", &SpellPreviewButton::spellID, {0, 30})
+        .Doc("The spell the preview describes, from 0 to 30.")
         .Field("toolTip", &SpellPreviewButton::toolTip)
+        .Doc("Template of the tooltip that shows the spell's name and description for 4 seconds.")
         .Method("OnClickShowDescription", &SpellPreviewButton::OnClickShowDescription)
         .Method("OnClickUp", &SpellPreviewButton::OnClickUp);
 }

@@ -10,15 +10,22 @@
 REGISTER_COMPONENT(SpinWithMouse) {
     using S = SpinWithMouse;
     t.Field("speed", &S::speed)
+        .Doc("How fast a horizontal drag turns the model, as a factor.")
         .Field("model", &S::model)
+        .Doc("Kept for content; the control turns its first child instead.")
         .Field("statsReadout", &S::statsReadout)
+        .Doc("Template of the short statistics readout shown for the hero.")
         .Field("waypoint", &S::waypoint)
+        .Doc("Kept for content; the control does not read it.")
         .Method("Rotate", &S::Rotate)
         .Method("DontRotate", &S::DontRotate)
         .Method("ShowStats", &S::ShowStats);
 }
 
-REGISTER_COMPONENT(Tasset) { t.Field("legBone", &Tasset::legBone); }
+REGISTER_COMPONENT(Tasset) {
+    t.Field("legBone", &Tasset::legBone)
+        .Doc("The leg bone whose turn the armour piece follows.");
+}
 
 void SpinWithMouse::Start() {
     if (GameController* gc = GameController::gameController.get(); gc && gc->inCombat) {

@@ -9,6 +9,7 @@
 
 REGISTER_COMPONENT(StatsForEachCharacter) {
     t.Field("statsReadout", &StatsForEachCharacter::statsReadout)
+        .Doc("Template of one hero's frame in the list of statistics.")
         .Method("MakeFrames", &StatsForEachCharacter::MakeFrames);
 }
 

@@ -14,19 +14,32 @@
 REGISTER_COMPONENT(StatsScreen) {
     using S = StatsScreen;
     t.Field("nameText", &S::nameText)
+        .Doc("Text that shows the selected hero's name.")
         .Field("levelText", &S::levelText)
+        .Doc("Kept for content; the level shows in expText.")
         .Field("expText", &S::expText)
+        .Doc("Text that shows the selected hero's class, level and experience.")
         .Field("statsText", &S::statsText)
+        .Doc("Text that shows the selected hero's statistics, each label left and its value right.")
         .Field("selectedCharacter", &S::selectedCharacter)
+        .Doc("The selected hero, set by the hero selection.")
         .Field("selectedFrame", &S::selectedFrame)
+        .Doc("The selected roster entry.")
         .Field("charModel", &S::charModel)
+        .Doc("Kept for content; the page does not read it.")
         .Method("UpdateStats", &S::UpdateStats);
 }
 
-REGISTER_COMPONENT(PlayerStatsInfo) { t.Field("timePlayedText", &PlayerStatsInfo::timePlayedText); }
+REGISTER_COMPONENT(PlayerStatsInfo) {
+    t.Field("timePlayedText", &PlayerStatsInfo::timePlayedText)
+        .Doc("Text that shows the player's name, time played and enemies downed.");
+}
 
 REGISTER_COMPONENT(SetBestTimeText) {
-    t.Field("timeText", &SetBestTimeText::timeText).Field("stageNumber", &SetBestTimeText::stageNumber);
+    t.Field("timeText", &SetBestTimeText::timeText)
+        .Doc("Text that shows the stage's best time.")
+        .Field("stageNumber", &SetBestTimeText::stageNumber)
+        .Doc("The stage the button opens, as its position in the roster's stage records.");
 }
 
 namespace {
