@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WindowRun.hpp"
 
 namespace {
 struct RunResult {
@@ -75,15 +76,13 @@ TEST(GameApp, SceneShortcutAndBadArguments) {
 }
 
 TEST(GameApp, ScreenshotUnderAVirtualDisplay) {
-    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    PB_SKIP_WITHOUT_WINDOW();
     auto dir = FreshTestDir();
     auto png = dir / "title.png";
-    // The display libraries keep a few allocations for the process's life; that is not ours.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                      std::string(std::getenv("PB_GAME_BIN")) + " --frames 30 --seed 3 --data-dir " + dir.string() +
-                      " --screenshot " + png.string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string why;
+    ASSERT_TRUE(window_test::RunInWindow("--frames 30 --seed 3 --data-dir " + dir.string() + " --screenshot " + png.string(),
+                                         why))
+        << why;
     std::ifstream f(png, std::ios::binary);
     ASSERT_TRUE(f) << "no screenshot written";
     std::string head(24, '\0');

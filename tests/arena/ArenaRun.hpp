@@ -72,28 +72,14 @@ inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel
             ++o.opponents;
             if (auto* unit = t->GetComponent<EnemyController>(); unit && unit->targetable) ++o.choosable;
         }
-    bool completionSeen = false;
+    stage_run::EndWatch end;
     stage_run::Result& r = o.result;
     while (r.frames < maxFrames) {
         step();
         ++r.frames;
-        if (bm->complete && !completionSeen) {
-            completionSeen = true;
-            r.fightTime = bm->fightTimer;
-        }
-        if (bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf()) {
-            r.won = true;
-            break;
-        }
-        if (!bm->complete && stage_run::PartyFallen(*bm)) {
-            r.lost = true;
-            r.fightTime = bm->fightTimer;
-            break;
-        }
+        if (end.Decided(*bm, r)) break;
     }
-    for (const Ref<GameObject>& hero : bm->party)
-        if (GameObject* h = hero.get())
-            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++r.standing;
+    r.standing = stage_run::Standing(*bm);
     o.arenaCleared = PartyManager::pm->arenaLevelsCleared;
     // The way out, as a player leaves after the result.
     w.Frames(60 * 5);

@@ -11,7 +11,9 @@
 using units_test::UnitWorld;
 
 namespace {
+enum class Side { Hero, Enemy };
 struct ReductionCase {
+    Side side;
     const char* what;
     int32_t amount;
     DamageType type;
@@ -20,53 +22,51 @@ struct ReductionCase {
     int32_t expected;
 };
 
-void PrintTo(const ReductionCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ReductionCase& c, std::ostream* os) {
+    *os << (c.side == Side::Hero ? "hero: " : "enemy: ") << c.what;
+}
 
-class HeroReduction : public ::testing::TestWithParam<ReductionCase> {};
-class EnemyReduction : public ::testing::TestWithParam<ReductionCase> {};
+// One table for both health components: a hero's rule and an enemy's differ in their factors.
+class DamageReduction : public ::testing::TestWithParam<ReductionCase> {};
 }  // namespace
 
-TEST_P(HeroReduction, MatchesTheRule) {
+TEST_P(DamageReduction, MatchesTheRule) {
     const ReductionCase& c = GetParam();
-    EXPECT_EQ(PlayerCharHealth::Reduce(c.amount, c.type, c.armor, c.resist), c.expected);
+    const int32_t got = c.side == Side::Hero ? PlayerCharHealth::Reduce(c.amount, c.type, c.armor, c.resist)
+                                             : EnemyHealth::Reduce(c.amount, c.type, c.armor, c.resist);
+    EXPECT_EQ(got, c.expected);
 }
 
+constexpr Side kHero = Side::Hero;
+constexpr Side kEnemy = Side::Enemy;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HeroReduction,
+    Cases, DamageReduction,
     ::testing::Values(
-        ReductionCase{"physical, no armour", 10, DamageType::Physical, 0, 0, 10},
-        ReductionCase{"physical, armour 100: 0.34 x 10", 10, DamageType::Physical, 100, 0, 3},
-        ReductionCase{"physical, armour 200: factor below 0 gives 1", 10, DamageType::Physical, 200, 0, 1},
+        ReductionCase{kHero, "physical, no armour", 10, DamageType::Physical, 0, 0, 10},
+        ReductionCase{kHero, "physical, armour 100: 0.34 x 10", 10, DamageType::Physical, 100, 0, 3},
+        ReductionCase{kHero, "physical, armour 200: factor below 0 gives 1", 10, DamageType::Physical, 200, 0, 1},
         // 0.34 x 25 is 8.50000095 in single precision: 9, where exact arithmetic (or a fused
         // multiply-add) gives 8.5 and so 8.
-        ReductionCase{"physical, single precision decides a half", 25, DamageType::Physical, 100, 0, 9},
-        ReductionCase{"physical ignores resistance", 10, DamageType::Physical, 0, 300, 10},
-        ReductionCase{"magic, resistance 50: 0.835 x 40", 40, DamageType::Magic, 0, 50, 33},
-        ReductionCase{"magic ignores armour", 40, DamageType::Magic, 500, 0, 40},
-        ReductionCase{"magic, huge resistance gives 1", 40, DamageType::Magic, 0, 1000, 1},
-        ReductionCase{"berserk meets armour like physical", 10, DamageType::Berserk, 100, 0, 3},
-        ReductionCase{"a zero hit still does 1", 0, DamageType::Physical, 0, 0, 1},
-        ReductionCase{"healing is not reduced", -50, DamageType::Healing, 100, 100, -50},
-        ReductionCase{"an unknown kind is not reduced", 12, static_cast<DamageType>(7), 100, 100, 12}));
-
-TEST_P(EnemyReduction, MatchesTheRule) {
-    const ReductionCase& c = GetParam();
-    EXPECT_EQ(EnemyHealth::Reduce(c.amount, c.type, c.armor, c.resist), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnemyReduction,
-    ::testing::Values(
-        ReductionCase{"physical 100 on armour 50", 100, DamageType::Physical, 50, 0, 67},
-        ReductionCase{"physical, single precision decides a half", 25, DamageType::Physical, 100, 0, 9},
-        ReductionCase{"magic 40 on armour 50, resistance 10: 0.735 x 40", 40, DamageType::Magic, 50, 10, 29},
-        ReductionCase{"magic, halves go to the even neighbour (2.5)", 5, DamageType::Magic, 0, 50, 2},
-        ReductionCase{"magic, halves go to the even neighbour (3.5)", 7, DamageType::Magic, 0, 50, 4},
+        ReductionCase{kHero, "physical, single precision decides a half", 25, DamageType::Physical, 100, 0, 9},
+        ReductionCase{kHero, "physical ignores resistance", 10, DamageType::Physical, 0, 300, 10},
+        ReductionCase{kHero, "magic, resistance 50: 0.835 x 40", 40, DamageType::Magic, 0, 50, 33},
+        ReductionCase{kHero, "magic ignores armour", 40, DamageType::Magic, 500, 0, 40},
+        ReductionCase{kHero, "magic, huge resistance gives 1", 40, DamageType::Magic, 0, 1000, 1},
+        ReductionCase{kHero, "berserk meets armour like physical", 10, DamageType::Berserk, 100, 0, 3},
+        ReductionCase{kHero, "a zero hit still does 1", 0, DamageType::Physical, 0, 0, 1},
+        ReductionCase{kHero, "healing is not reduced", -50, DamageType::Healing, 100, 100, -50},
+        ReductionCase{kHero, "an unknown kind is not reduced", 12, static_cast<DamageType>(7), 100, 100, 12},
+        ReductionCase{kEnemy, "physical 100 on armour 50", 100, DamageType::Physical, 50, 0, 67},
+        ReductionCase{kEnemy, "physical, single precision decides a half", 25, DamageType::Physical, 100, 0, 9},
+        ReductionCase{kEnemy, "magic 40 on armour 50, resistance 10: 0.735 x 40", 40, DamageType::Magic, 50, 10, 29},
+        ReductionCase{kEnemy, "magic, halves go to the even neighbour (2.5)", 5, DamageType::Magic, 0, 50, 2},
+        ReductionCase{kEnemy, "magic, halves go to the even neighbour (3.5)", 7, DamageType::Magic, 0, 50, 4},
         // 0.7 x 15 is 10.500001 in single precision.
-        ReductionCase{"magic, single precision decides a half", 15, DamageType::Magic, 0, 30, 11},
-        ReductionCase{"magic beyond full resistance gives 1", 40, DamageType::Magic, 0, 150, 1},
-        ReductionCase{"berserk passes unreduced", 40, DamageType::Berserk, 50, 50, 40},
-        ReductionCase{"healing passes unreduced", -30, DamageType::Healing, 50, 50, -30}));
+        ReductionCase{kEnemy, "magic, single precision decides a half", 15, DamageType::Magic, 0, 30, 11},
+        ReductionCase{kEnemy, "magic beyond full resistance gives 1", 40, DamageType::Magic, 0, 150, 1},
+        ReductionCase{kEnemy, "berserk passes unreduced", 40, DamageType::Berserk, 50, 50, 40},
+        ReductionCase{kEnemy, "healing passes unreduced", -30, DamageType::Healing, 50, 50, -30}));
 
 TEST(DamageSpread, AppliesToEveryKindBeforeTheReduction) {
     // Armour 100 would turn 1000 into 340 exactly; with the spread the hit lands on

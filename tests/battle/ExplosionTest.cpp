@@ -12,15 +12,9 @@ using namespace hero_test;
 
 namespace {
 
+// A bolt a unit in front of the target and a little above it.
 Explosion* Bolt(HeroBattle& b, GameObject* target, int32_t damage) {
-    GameObject* bolt = b.world->CreateObject("Bolt");
-    bolt->transform.SetPosition(target->transform.position() + Vector3(0, 0.25f, -1));
-    auto* e = bolt->AddComponent<Explosion>();
-    e->speed = 10.0f;
-    e->target = target;
-    e->damage = damage;
-    e->level = 1;
-    return e;
+    return hero_test::Bolt(b, target->transform.position() + Vector3(0, 0.25f, -1), target, damage);
 }
 
 BuffManager& BuffsOf(GameObject* unit) { return *BuffManager::Of(*unit); }

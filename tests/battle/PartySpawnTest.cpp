@@ -34,6 +34,12 @@ struct SpawnWorld {
         e.level = level;
         e.name = name;
     }
+    // Roster entries 1 to 3: a Knight (unit 11) and two Priests (22 and 33).
+    void KnightAndTwoPriests() {
+        Set(1, "Knight", 11);
+        Set(2, "Priest", 22);
+        Set(3, "Priest", 33);
+    }
     GameObject* Hero(int n) { return w.gc->partySlot(n).get(); }
     GameObject* Slot(size_t i) { return m->party.at(i).get(); }
     Vector3 Marker(size_t i) { return w.gc->slotPositions5Man[i]->transform.position(); }
@@ -49,9 +55,7 @@ struct SpawnWorld {
 
 TEST(PartySpawn, HeroesStandOnTheMarkersOfTheirSlots) {
     SpawnWorld s;
-    s.Set(1, "Knight", 11);
-    s.Set(2, "Priest", 22);
-    s.Set(3, "Priest", 33);
+    s.KnightAndTwoPriests();
     s.w.gc->formation5Man = {33, 0, 11, 0, 0};
     s.w.gc->BattleStart();
     ASSERT_TRUE(s.Hero(3));
@@ -73,9 +77,7 @@ TEST(PartySpawn, HeroesStandOnTheMarkersOfTheirSlots) {
 
 TEST(PartySpawn, StaleAndRepeatedUnitIDsKeepTheirSlotsEmpty) {
     SpawnWorld s;
-    s.Set(1, "Knight", 11);
-    s.Set(2, "Priest", 22);
-    s.Set(3, "Priest", 33);
+    s.KnightAndTwoPriests();
     // 99 names no roster entry; the second 11 repeats the Knight.
     s.w.gc->formation5Man = {11, 99, 33, 11, 22};
     s.w.gc->BattleStart();

@@ -85,6 +85,35 @@ inline bool PartyFallen(const BattleManager& bm) {
     return any;
 }
 
+// Follows a battle to its end, one look a frame: the fight clock when the completion begins;
+// won once the completion has hidden the result banner (and paid the award); lost when the
+// party has fallen before any completion, which ends the run with the fight clock at the fall
+// unless `lossEnds` is off. Decided is true once the run should stop.
+struct EndWatch {
+    bool completionSeen = false;
+    template <class R>
+    bool Decided(const BattleManager& bm, R& r, bool lossEnds = true) {
+        if (bm.complete && !completionSeen) {
+            completionSeen = true;
+            r.fightTime = bm.fightTimer;
+        }
+        if (bm.complete && bm.flyInTextLeft && !bm.flyInTextLeft->activeSelf()) return r.won = true;
+        if (bm.complete || !PartyFallen(bm)) return false;
+        r.lost = true;
+        if (lossEnds) r.fightTime = bm.fightTimer;
+        return lossEnds;
+    }
+};
+
+// The formation's heroes still standing.
+inline int Standing(const BattleManager& bm) {
+    int n = 0;
+    for (const Ref<GameObject>& hero : bm.party)
+        if (GameObject* h = hero.get())
+            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++n;
+    return n;
+}
+
 // Loads the battle scene of that build index and steps until a result or maxFrames. prepare,
 // when given, may change the battle (its waves and enemies) before its first frame.
 inline Result RunScene(World& world, int buildIndex, const std::function<void()>& step, int maxFrames = 60 * 60 * 10,
@@ -102,31 +131,16 @@ inline Result RunScene(World& world, int buildIndex, const std::function<void()>
         stats.push_back(s);
         expBefore.push_back(s ? s->currentExp : 0);
     }
-    bool completionSeen = false;
+    EndWatch end;
     while (r.frames < maxFrames) {
         step();
         ++r.frames;
-        if (bm->complete && !completionSeen) {
-            completionSeen = true;
-            r.fightTime = bm->fightTimer;
-        }
-        // The completion ends by hiding the result banner and paying the award.
-        if (bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf()) {
-            r.won = true;
-            break;
-        }
-        if (!bm->complete && PartyFallen(*bm)) {
-            r.lost = true;
-            r.fightTime = bm->fightTimer;
-            break;
-        }
+        if (end.Decided(*bm, r)) break;
     }
     for (size_t i = 0; i < stats.size(); ++i)
         r.experience.push_back(stats[i] ? stats[i]->currentExp - expBefore[i] : 0);
     r.gold = (wallet ? wallet->currentGold : 0) - goldBefore;
-    for (const Ref<GameObject>& hero : bm->party)
-        if (GameObject* h = hero.get())
-            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++r.standing;
+    r.standing = Standing(*bm);
     return r;
 }
 

@@ -31,15 +31,7 @@ EnemyTurn* Ready(UnitWorld& u, const char* name) {
     if (auto* s = dynamic_cast<Sandwyrm*>(e)) s->spellCooldown = s->spell2Cooldown = s->minionCooldown = 1000;
     if (auto* d = dynamic_cast<UndeadDragon*>(e)) d->spellCooldown = d->spell2Cooldown = d->flameBuffCooldown = 1000;
     if (auto* g = dynamic_cast<Garuda*>(e)) g->golemShieldCooldown = g->earthquakeCooldown = g->windCleaveCooldown = 1000;
-    if (auto* s = dynamic_cast<BlindSwordsman*>(e)) s->spellCooldown = s->spell2Cooldown = 1000;
-    if (auto* g = dynamic_cast<EvilGirlBoss*>(e))
-        g->spellCooldown = g->spell2Cooldown = g->iceLanceCooldown = g->healCooldown = 1000;
-    if (auto* s = dynamic_cast<SkullSamurai*>(e))
-        s->enrageCooldown = s->fireBlastCooldown = s->fireCleaveCooldown = s->shadowBoltCooldown = 1000;
-    if (auto* f = dynamic_cast<Falker*>(e))
-        f->enrageCooldown = f->fireBlastCooldown = f->fireCleaveCooldown = f->shadowBoltCooldown = 1000;
-    if (auto* m = dynamic_cast<MagicKnightBoss*>(e))
-        m->defendCooldown = m->judgementCooldown = m->iciclesCooldown = m->shockCooldown = m->shadowBombCooldown = 1000;
+    HoldBackStorySpells(e);
     e->swingTime = 4;
     e->swingTimer = 0;
     return e;

@@ -89,7 +89,7 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
     int shown = -1;
     int lastLineAt = -1;
     bool bossSeen = false;
-    bool completionSeen = false;
+    stage_run::EndWatch end;
     const std::string gameOverName = gc->gameOverScreen ? gc->gameOverScreen.spec()->name + "(Clone)" : "";
     while (r.frames < kMaxFrames) {
         step();
@@ -128,20 +128,11 @@ StoryRun Play(int buildIndex, int32_t storyScene, int32_t level, const Options& 
             r.gameOver = true;
             break;
         }
-        if (bm->complete && !completionSeen) {
-            completionSeen = true;
-            r.fightTime = bm->fightTimer;
-        }
-        if (bm->complete && bm->flyInTextLeft && !bm->flyInTextLeft->activeSelf()) {
-            r.won = true;
-            break;
-        }
-        if (!bm->complete && stage_run::PartyFallen(*bm)) r.lost = true;
+        // A fallen party is noted and the run goes on: the story's game over follows it.
+        if (end.Decided(*bm, r, false)) break;
     }
     r.sceneAfter = sm->currentScene;
-    for (const Ref<GameObject>& hero : bm->party)
-        if (GameObject* h = hero.get())
-            if (auto* health = h->GetComponent<PlayerCharHealth>(); health && !health->dead) ++r.standing;
+    r.standing = stage_run::Standing(*bm);
     return r;
 }
 

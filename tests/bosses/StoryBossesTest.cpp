@@ -21,23 +21,6 @@
 
 using namespace boss_test;
 
-namespace {
-// Every spell held back, the swing too.
-template <class T>
-T* Still(UnitWorld& u, const char* name, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    T* e = Quiet<T>(u, name, lvl, at);
-    if (auto* s = dynamic_cast<BlindSwordsman*>(e)) s->spellCooldown = s->spell2Cooldown = 1000;
-    if (auto* g = dynamic_cast<EvilGirlBoss*>(e))
-        g->spellCooldown = g->spell2Cooldown = g->iceLanceCooldown = g->healCooldown = 1000;
-    if (auto* s = dynamic_cast<SkullSamurai*>(e))
-        s->enrageCooldown = s->fireBlastCooldown = s->fireCleaveCooldown = s->shadowBoltCooldown = 1000;
-    if (auto* f = dynamic_cast<Falker*>(e))
-        f->enrageCooldown = f->fireBlastCooldown = f->fireCleaveCooldown = f->shadowBoltCooldown = 1000;
-    if (auto* m = dynamic_cast<MagicKnightBoss*>(e))
-        m->defendCooldown = m->judgementCooldown = m->iciclesCooldown = m->shockCooldown = m->shadowBombCooldown = 1000;
-    return e;
-}
-}  // namespace
 
 // ---------------------------------------------------------------- level scaling
 

@@ -27,6 +27,18 @@ protected:
     }
     // A single upgradable item whose every scaled value has the same maximum.
     GameObject* Even(int32_t max, int32_t speed = 0) { return w.MakeItem("Even", max, max, max, max, max, speed); }
+    // The six totals the last calculation gave.
+    struct Totals {
+        int32_t health, armor, resist, damage, crit, speed;
+    };
+    void ExpectTotals(const Totals& t) {
+        EXPECT_EQ(gear->health, t.health) << "health";
+        EXPECT_EQ(gear->armor, t.armor) << "armour";
+        EXPECT_EQ(gear->resist, t.resist) << "resistance";
+        EXPECT_EQ(gear->damage, t.damage) << "damage";
+        EXPECT_EQ(gear->critPoints, t.crit) << "crit";
+        EXPECT_EQ(gear->speed, t.speed) << "speed";
+    }
 };
 
 TEST_F(Gear, StackCountsAtTheEdgeOfTheirRangeSaturateTheTotals) {
@@ -91,12 +103,7 @@ TEST_F(Gear, ItemThatCannotBeUpgradedGivesItsMaximumAtAnyLevel) {
     for (int32_t u : {0, 4, 10}) {
         Equip({relic}, {u});
         gear->GetEquipmentStats();
-        EXPECT_EQ(gear->health, 40);
-        EXPECT_EQ(gear->armor, 7);
-        EXPECT_EQ(gear->resist, 9);
-        EXPECT_EQ(gear->damage, 11);
-        EXPECT_EQ(gear->critPoints, 3);
-        EXPECT_EQ(gear->speed, 5);
+        ExpectTotals({.health = 40, .armor = 7, .resist = 9, .damage = 11, .crit = 3, .speed = 5});
     }
 }
 
@@ -115,12 +122,7 @@ TEST_F(Gear, FourSlotsAddUpAndEmptySlotsAddNothing) {
     GameObject* ring = w.MakeItem("Ring", 0, 0, 20, 0, 0, 4);     // +5: 13 resistance
     Equip({sword, helm, nullptr, ring}, {10, 0, 7, 5});
     gear->GetEquipmentStats();
-    EXPECT_EQ(gear->damage, 20);
-    EXPECT_EQ(gear->critPoints, 10);
-    EXPECT_EQ(gear->health, 30);
-    EXPECT_EQ(gear->armor, 3);
-    EXPECT_EQ(gear->resist, 13);
-    EXPECT_EQ(gear->speed, 4);
+    ExpectTotals({.health = 30, .armor = 3, .resist = 13, .damage = 20, .crit = 10, .speed = 4});
 }
 
 TEST_F(Gear, SameItemInTwoSlotsUsesTheFirstSlotsLevel) {
@@ -169,12 +171,8 @@ TEST_F(Gear, StacksAddPerWholeGroupOfSix) {
         for (size_t i = 0; i < c.counters; ++i) gear->stacks.push_back(group[i % 6]);
         gear->GetEquipmentStats();
         SCOPED_TRACE(std::to_string(c.counters) + " counters");
-        EXPECT_EQ(gear->damage, 2 * c.groups);
-        EXPECT_EQ(gear->health, 10 * c.groups);
-        EXPECT_EQ(gear->armor, 6 * c.groups);
-        EXPECT_EQ(gear->resist, 4 * c.groups);
-        EXPECT_EQ(gear->speed, 10 * c.groups);
-        EXPECT_EQ(gear->critPoints, 6 * c.groups);
+        const int g = c.groups;
+        ExpectTotals({.health = 10 * g, .armor = 6 * g, .resist = 4 * g, .damage = 2 * g, .crit = 6 * g, .speed = 10 * g});
     }
 }
 
@@ -182,12 +180,7 @@ TEST_F(Gear, StacksAddOnTopOfTheItems) {
     Equip({Even(100, 3)}, {10});
     gear->stacks = {5, 0, 0, 0, 1, 0, /* head */ 0, 2, 0, 0, 0, 0, /* chest */ 0, 0, 1, 1, 0, 1};
     gear->GetEquipmentStats();
-    EXPECT_EQ(gear->damage, 110);
-    EXPECT_EQ(gear->health, 110);
-    EXPECT_EQ(gear->armor, 102);
-    EXPECT_EQ(gear->resist, 101);
-    EXPECT_EQ(gear->speed, 5);
-    EXPECT_EQ(gear->critPoints, 101);
+    ExpectTotals({.health = 110, .armor = 102, .resist = 101, .damage = 110, .crit = 101, .speed = 5});
 }
 
 TEST_F(Gear, TotalsAreRebuiltAsAWhole) {

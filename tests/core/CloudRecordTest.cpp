@@ -17,19 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using roster_test::Record;
 using roster_test::RosterWorld;
-
-PlayerData Record(const std::string& email, int32_t gold, float timePlayed, const std::string& firstName) {
-    PlayerData d;
-    d.email = email;
-    d.gold = gold;
-    d.timePlayed = timePlayed;
-    d.char1class = "Knight";
-    d.char1Name = firstName;
-    d.char1ID = 1;
-    d.unitIDCount = 2;
-    return d;
-}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -20,16 +20,10 @@ using corrupt_saves::FullRecord;
 using roster_test::RosterWorld;
 using roster_test::SharedDataDir;
 
+// The roster's Knight at level 5.
 PlayerData Record(const std::string& email, int32_t gold, float timePlayed, const std::string& firstName) {
-    PlayerData d;
-    d.email = email;
-    d.gold = gold;
-    d.timePlayed = timePlayed;
-    d.char1class = "Knight";
-    d.char1Name = firstName;
-    d.char1ID = 1;
+    PlayerData d = roster_test::Record(email, gold, timePlayed, firstName);
     d.char1Level = 5;
-    d.unitIDCount = 2;
     return d;
 }
 

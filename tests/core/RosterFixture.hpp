@@ -28,20 +28,26 @@
 #include "platform/services/CloudClient.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/CorruptSaves.hpp"
 #include "tests/support/GameWorld.hpp"
 
 namespace roster_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline std::shared_ptr<const Content> ThreeScenes() {
-    static std::shared_ptr<const Content> content =
-        Content::Builder()
-            .Scene("Title.json", {{"name", "Title"}, {"buildIndex", 0}, {"objects", nlohmann::json::array()}})
-            .Scene("MainMenu.json", {{"name", "MainMenu"}, {"buildIndex", 1}, {"objects", nlohmann::json::array()}})
-            .Scene("Loading.json", {{"name", "Loading"}, {"buildIndex", 2}, {"objects", nlohmann::json::array()}})
-            .Build();
-    return content;
+inline std::shared_ptr<const Content> ThreeScenes() { return corrupt_saves::ThreeEmptyScenes(); }
+
+// A record of one Knight named firstName, as a device or the cloud holds it.
+inline PlayerData Record(const std::string& email, int32_t gold, float timePlayed, const std::string& firstName) {
+    PlayerData d;
+    d.email = email;
+    d.gold = gold;
+    d.timePlayed = timePlayed;
+    d.char1class = "Knight";
+    d.char1Name = firstName;
+    d.char1ID = 1;
+    d.unitIDCount = 2;
+    return d;
 }
 
 class RosterWorld {

@@ -55,6 +55,22 @@ inline GameObject* MainLight(UnitWorld& u) {
     return light;
 }
 
+// One swing timed from now: the frame the hero first loses health and the first frame after the
+// first one on which the action lock is free again (-1 for what did not happen in `limit`).
+struct SwingTiming {
+    int hitAt = -1, freeAt = -1;
+};
+inline SwingTiming TimeTheSwing(UnitWorld& u, GameObject* hero, int limit = 200) {
+    SwingTiming t;
+    const int32_t before = UnitWorld::HealthOf(hero).currentHealth;
+    for (int f = 1; f <= limit && t.freeAt < 0; ++f) {
+        u.Frames(1);
+        if (t.hitAt < 0 && UnitWorld::HealthOf(hero).currentHealth < before) t.hitAt = f;
+        if (f > 1 && !GameController::frozen) t.freeAt = f;
+    }
+    return t;
+}
+
 // Frames until the lock is free, counting them; -1 if it stays held.
 inline int FramesHeld(UnitWorld& u, int limit = 1200) {
     for (int i = 1; i <= limit; ++i) {

@@ -219,27 +219,33 @@ TEST(EnemyAutoAttack, WithNoHeroStandingNoAttackStartsAndTheLockIsNotTaken) {
     EXPECT_FALSE(GameController::frozen);
 }
 
-TEST(EnemyAutoAttack, AWolfRemovedInMidAttackDoesNotLeaveTheBattleFrozen) {
+namespace {
+// A wolf and a hero of 500 health, the wolf ten frames into an auto-attack (the lock taken).
+struct WolfMidAttack {
     UnitWorld u;
-    u.Hero(0, 500);
-    GameObject* g = u.Enemy("Wolf");
-    u.Frames(1);
-    ReadyWolf(g);
-    u.Frames(10);
+    GameObject* hero = u.Hero(0, 500);
+    GameObject* wolf = u.Enemy("Wolf");
+    WolfMidAttack() {
+        u.Frames(1);
+        ReadyWolf(wolf);
+        u.Frames(10);
+    }
+};
+}  // namespace
+
+TEST(EnemyAutoAttack, AWolfRemovedInMidAttackDoesNotLeaveTheBattleFrozen) {
+    WolfMidAttack f;
+    UnitWorld& u = f.u;
     ASSERT_TRUE(GameController::frozen);
-    u.w.Destroy(g);
+    u.w.Destroy(f.wolf);
     u.Frames(1);
     EXPECT_FALSE(GameController::frozen);
 }
 
 TEST(EnemyAutoAttack, AHeroGoneBeforeTheHitIsSkippedAndTheLockStillReleases) {
-    UnitWorld u;
-    GameObject* hero = u.Hero(0, 500);
-    GameObject* g = u.Enemy("Wolf");
-    u.Frames(1);
-    ReadyWolf(g);
-    u.Frames(10);
-    u.w.Destroy(hero);
+    WolfMidAttack f;
+    UnitWorld& u = f.u;
+    u.w.Destroy(f.hero);
     EXPECT_NE(FramesHeld(u), -1);
     EXPECT_FALSE(GameController::frozen);
 }

@@ -84,14 +84,9 @@ TEST(LavaGolemAttack, ItStepsInThenStrikesHalfASecondLaterAndAStationaryGolemSti
         g->stationaryEnemy = c.stationary;
         g->swingTime = 5;
         g->swingTimer = 5;
-        int hitAt = -1, freeAt = -1;
-        for (int f = 1; f <= 200 && freeAt < 0; ++f) {
-            u.Frames(1);
-            if (hitAt < 0 && UnitWorld::HealthOf(hero).currentHealth < 1000) hitAt = f;
-            if (f > 1 && !GameController::frozen) freeAt = f;
-        }
-        EXPECT_NEAR(hitAt, c.hitFrame, 2) << c.stationary;
-        EXPECT_NEAR(freeAt, c.freeFrame, 3) << c.stationary;
+        const caster_test::SwingTiming t = caster_test::TimeTheSwing(u, hero);
+        EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << c.stationary;
+        EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << c.stationary;
         EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Attack"), 1);
     }
 }

@@ -246,14 +246,9 @@ TEST(SkeletonAttack, StepsInAndHitsHalfASecondLaterAndHoldsTheLockTwoAndAHalfSec
         s->damage = 10;
         s->swingTime = 5;
         s->swingTimer = 5;
-        int hitAt = -1, freeAt = -1;
-        for (int f = 1; f <= 200 && freeAt < 0; ++f) {
-            u.Frames(1);
-            if (hitAt < 0 && UnitWorld::HealthOf(hero).currentHealth < 1000) hitAt = f;
-            if (f > 1 && !GameController::frozen) freeAt = f;
-        }
-        EXPECT_NEAR(hitAt, c.hitFrame, 2) << c.stationary;
-        EXPECT_NEAR(freeAt, c.heldFrames, 3) << c.stationary;
+        const caster_test::SwingTiming t = caster_test::TimeTheSwing(u, hero);
+        EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << c.stationary;
+        EXPECT_NEAR(t.freeAt, c.heldFrames, 3) << c.stationary;
         EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 990);
         EXPECT_EQ(s->GetComponent<Animator>()->TriggerCount("Attack"), 1);
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ScreenShape.hpp"
 
 namespace {
 struct TutorialWalk {
@@ -61,14 +62,6 @@ struct TutorialWalk {
     }
 };
 }  // namespace
-
-// The screen's shape sets the interface canvas for one walk.
-struct ScreenShape {
-    explicit ScreenShape(float aspect) { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceWidth / aspect}); }
-    ~ScreenShape() { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight}); }
-    ScreenShape(const ScreenShape&) = delete;
-    ScreenShape& operator=(const ScreenShape&) = delete;
-};
 
 void WalkTheTutorial() {
     TutorialWalk walk;

@@ -125,10 +125,7 @@ TEST(Berserker, BerserkWithoutATargetDealsNothingAndTakesNoRecoil) {
 
 TEST(Berserker, BerserkInTheComboWindowFollowsUpAndEmptiesTheSwingTimer) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker", {0, 0, -4}, 2.8f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker", 2.8f);
     Cast(hero, 4);
     EXPECT_EQ(b.camera->cameraMode, CameraModes::Focus);
     EXPECT_EQ(b.camera->camTarget.get(), hero);
@@ -207,10 +204,7 @@ TEST(Berserker, CleaveWithoutATargetStrikesNothing) {
 
 TEST(Berserker, CleaveInTheComboWindowStrikesTheComboFromWhereItStands) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker", 3.0f);
     Cast(hero, 5);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 3.1f, kLengthTolerance);
     EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 2 * 20 - 30);
@@ -248,10 +242,7 @@ TEST(Berserker, RageStartsItsEnrageStacksForTheRoundedDuration) {
 
 TEST(Berserker, RageInTheComboWindowWithATargetStrikesTheCombo) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker", 3.0f);
     Cast(hero, 14);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 3.9f, kLengthTolerance);
     EXPECT_EQ(HeroBattle::Unit(hero)->swingTimer, 0.0f);
@@ -290,14 +281,7 @@ TEST(Berserker, StartSpellRunsItsThreeSpellsAndNothingElse) {
 TEST(Berserker, ReceiversDropACallWhoseArraysHaveTheWrongLength) {
     HeroBattle b;
     GameObject* hero = ReadyHero(b, "Berserker");
-    for (const char* call : {"BerserkingAttackRPC", "CleaveRPC"}) {
-        SCOPED_TRACE(call);
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(3, 1.0f)})), "");
-        EXPECT_FALSE(Locked());
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
-        EXPECT_TRUE(Locked());
-        SecondsUntilUnlocked(b);
-    }
+    ExpectReceiversCheckTheRolls(b, hero, {"BerserkingAttackRPC", "CleaveRPC"}, 3);
     EXPECT_EQ(InvokeRpc(*hero, "PowerUpRPC", nlohmann::json::array()), "");
     EXPECT_TRUE(Locked());
 }

@@ -2,6 +2,8 @@
 // achievements and learned spells, and the class spell multipliers.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -243,62 +245,72 @@ TEST_F(HeroStats, HeroWithoutHealthOrEquipmentStillGetsItsNumbers) {
 
 // ---------------------------------------------------------------- spell multipliers
 
+namespace {
+// The three spell multipliers of a class, in the order of its spells.
+template <class Unit, auto M1, auto M2, auto M3>
+std::array<float, 3> MultipliersOf(GameObject* hero) {
+    const Unit* u = hero->GetComponent<Unit>();
+    return {u->*M1, u->*M2, u->*M3};
+}
+template <class Unit>
+GameObject* Make(hero_stats_test::StatsWorld& w, const std::string& className) {
+    return w.MakeHero<Unit>(className);
+}
+struct MultiplierRow {
+    const char* className;
+    GameObject* (*make)(hero_stats_test::StatsWorld&, const std::string&);
+    std::array<int32_t, 3> points;  // spell 1, 2 and 3
+    std::array<float, 3> (*multipliers)(GameObject*);
+    std::array<float, 3> expected;
+};
+}  // namespace
+
 TEST_F(HeroStats, SpellPointsBecomeTheClassMultipliers) {
-    auto setUp = [&](GameObject* hero, int p1, int p2, int p3) {
-        auto* s = hero->GetComponent<Character1Stats>();
-        s->spell1Points = p1;
-        s->spell2Points = p2;
-        s->spell3Points = p3;
-        s->SetStats();
+    const MultiplierRow rows[] = {
+        {"Knight", Make<Character1>, {1, 2, 3},
+         MultipliersOf<Character1, &Character1::stunMultiplier, &Character1::defendMultiplier,
+                       &Character1::blessingMultiplier>,
+         {1.1f, 1.2f, 1.3f}},
+        // The Priest's group heal grows by 0.05 a point.
+        {"Priest", Make<Healer>, {2, 4, 10},
+         MultipliersOf<Healer, &Healer::singleHealMultiplier, &Healer::groupHealMultiplier, &Healer::photonMultiplier>,
+         {1.2f, 1.2f, 2.0f}},
+        {"Berserker", Make<Berserker>, {0, 5, 1},
+         MultipliersOf<Berserker, &Berserker::berserkMultiplier, &Berserker::cleaveMultiplier,
+                       &Berserker::rageMultiplier>,
+         {1.0f, 1.5f, 1.1f}},
+        {"Mage", Make<Mage>, {3, 1, 2},
+         MultipliersOf<Mage, &Mage::shockMultiplier, &Mage::fireballMultiplier, &Mage::cycloneMultiplier>,
+         {1.3f, 1.1f, 1.2f}},
+        {"Archer", Make<Archer>, {4, 0, 6},
+         MultipliersOf<Archer, &Archer::aimedShotMultiplier, &Archer::scatterShotMultiplier,
+                       &Archer::takeCoverMultiplier>,
+         {1.4f, 1.0f, 1.6f}},
+        {"Frost Mage", Make<FrostMage>, {7, 8, 9},
+         MultipliersOf<FrostMage, &FrostMage::icicleMultiplier, &FrostMage::fireballMultiplier,
+                       &FrostMage::cycloneMultiplier>,
+         {1.7f, 1.8f, 1.9f}},
+        {"Paladin", Make<Paladin>, {2, 3, 4},
+         MultipliersOf<Paladin, &Paladin::holySwordMultiplier, &Paladin::protectMultiplier,
+                       &Paladin::magicBarrierMultiplier>,
+         {1.2f, 1.3f, 1.4f}},
+        // The Monk's group heal grows by the full 0.1: only the Priest's is halved.
+        {"Monk", Make<Support>, {3, 4, 5},
+         MultipliersOf<Support, &Support::singleHealMultiplier, &Support::groupHealMultiplier,
+                       &Support::ironFistMultiplier>,
+         {1.3f, 1.4f, 1.5f}},
     };
-    GameObject* knight = w.MakeHero<Character1>("Knight");
-    setUp(knight, 1, 2, 3);
-    EXPECT_FLOAT_EQ(knight->GetComponent<Character1>()->stunMultiplier, 1.1f);
-    EXPECT_FLOAT_EQ(knight->GetComponent<Character1>()->defendMultiplier, 1.2f);
-    EXPECT_FLOAT_EQ(knight->GetComponent<Character1>()->blessingMultiplier, 1.3f);
-
-    GameObject* priest = w.MakeHero<Healer>("Priest");
-    setUp(priest, 2, 4, 10);
-    EXPECT_FLOAT_EQ(priest->GetComponent<Healer>()->singleHealMultiplier, 1.2f);
-    EXPECT_FLOAT_EQ(priest->GetComponent<Healer>()->groupHealMultiplier, 1.2f);  // 0.05 per point
-    EXPECT_FLOAT_EQ(priest->GetComponent<Healer>()->photonMultiplier, 2.0f);
-
-    GameObject* berserker = w.MakeHero<Berserker>("Berserker");
-    setUp(berserker, 0, 5, 1);
-    EXPECT_FLOAT_EQ(berserker->GetComponent<Berserker>()->berserkMultiplier, 1.0f);
-    EXPECT_FLOAT_EQ(berserker->GetComponent<Berserker>()->cleaveMultiplier, 1.5f);
-    EXPECT_FLOAT_EQ(berserker->GetComponent<Berserker>()->rageMultiplier, 1.1f);
-
-    GameObject* mage = w.MakeHero<Mage>("Mage");
-    setUp(mage, 3, 1, 2);
-    EXPECT_FLOAT_EQ(mage->GetComponent<Mage>()->shockMultiplier, 1.3f);
-    EXPECT_FLOAT_EQ(mage->GetComponent<Mage>()->fireballMultiplier, 1.1f);
-    EXPECT_FLOAT_EQ(mage->GetComponent<Mage>()->cycloneMultiplier, 1.2f);
-
-    GameObject* archer = w.MakeHero<Archer>("Archer");
-    setUp(archer, 4, 0, 6);
-    EXPECT_FLOAT_EQ(archer->GetComponent<Archer>()->aimedShotMultiplier, 1.4f);
-    EXPECT_FLOAT_EQ(archer->GetComponent<Archer>()->scatterShotMultiplier, 1.0f);
-    EXPECT_FLOAT_EQ(archer->GetComponent<Archer>()->takeCoverMultiplier, 1.6f);
-
-    GameObject* frost = w.MakeHero<FrostMage>("Frost Mage");
-    setUp(frost, 7, 8, 9);
-    EXPECT_FLOAT_EQ(frost->GetComponent<FrostMage>()->icicleMultiplier, 1.7f);
-    EXPECT_FLOAT_EQ(frost->GetComponent<FrostMage>()->fireballMultiplier, 1.8f);
-    EXPECT_FLOAT_EQ(frost->GetComponent<FrostMage>()->cycloneMultiplier, 1.9f);
-
-    GameObject* paladin = w.MakeHero<Paladin>("Paladin");
-    setUp(paladin, 2, 3, 4);
-    EXPECT_FLOAT_EQ(paladin->GetComponent<Paladin>()->holySwordMultiplier, 1.2f);
-    EXPECT_FLOAT_EQ(paladin->GetComponent<Paladin>()->protectMultiplier, 1.3f);
-    EXPECT_FLOAT_EQ(paladin->GetComponent<Paladin>()->magicBarrierMultiplier, 1.4f);
-
-    // The Monk's group heal grows by the full 0.1: only the Priest's is halved.
-    GameObject* monk = w.MakeHero<Support>("Monk");
-    setUp(monk, 3, 4, 5);
-    EXPECT_FLOAT_EQ(monk->GetComponent<Support>()->singleHealMultiplier, 1.3f);
-    EXPECT_FLOAT_EQ(monk->GetComponent<Support>()->groupHealMultiplier, 1.4f);
-    EXPECT_FLOAT_EQ(monk->GetComponent<Support>()->ironFistMultiplier, 1.5f);
+    for (const MultiplierRow& row : rows) {
+        SCOPED_TRACE(row.className);
+        GameObject* hero = row.make(w, row.className);
+        auto* s = hero->GetComponent<Character1Stats>();
+        s->spell1Points = row.points[0];
+        s->spell2Points = row.points[1];
+        s->spell3Points = row.points[2];
+        s->SetStats();
+        const std::array<float, 3> got = row.multipliers(hero);
+        for (size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(got[k], row.expected[k]) << "spell " << k + 1;
+    }
 }
 
 TEST_F(HeroStats, MultipliersAreRebuiltFromThePointsAtEverySpawn) {

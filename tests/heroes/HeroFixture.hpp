@@ -11,6 +11,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
+#include "battle/Explosion.hpp"
 #include "battle/CommonSpellsManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellBarManager.hpp"
@@ -161,6 +162,19 @@ inline GameObject* SpawnOnline(HeroBattle& p, const std::string& templ, Vector3 
     EXPECT_NE(hero, nullptr) << templ;
     if (hero) HeroBattle::Statistics(hero);
     return hero;
+}
+
+// A bolt of one level flying at 10 units a second from `from` to its target, where it hits for
+// `damage`.
+inline Explosion* Bolt(HeroBattle& b, Vector3 from, GameObject* target, int32_t damage) {
+    GameObject* bolt = b.world->CreateObject("Bolt");
+    bolt->transform.SetPosition(from);
+    auto* e = bolt->AddComponent<Explosion>();
+    e->speed = 10.0f;
+    e->target = target;
+    e->damage = damage;
+    e->level = 1;
+    return e;
 }
 
 }  // namespace hero_test

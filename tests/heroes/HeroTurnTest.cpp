@@ -2,6 +2,8 @@
 // lock, the walk and the per-class differences of the frame.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/BattleLock.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Character1.hpp"
@@ -193,29 +195,51 @@ TEST(HeroTurn, TheFrostMageKeepsItsLastTargetAndSwingsWhileTheFightIsNotLive) {
     EXPECT_EQ(HeroBattle::Health(enemy), 980);
 }
 
-TEST(HeroTurn, AFullTimerStartsTheAttackAndRestartsFromZero) {
+namespace {
+// A hero whose swing timer fills in the next frame: it takes the lock and starts from zero.
+struct FullTimerCase {
+    const char* name;  // the case's test name
+    const char* heroClass;
+    float timer;  // the timer before the frame
+};
+class HeroTurnFullTimer : public ::testing::TestWithParam<FullTimerCase> {};
+}  // namespace
+
+TEST_P(HeroTurnFullTimer, TakesTheLockAndRestartsFromZero) {
     HeroBattle b;
-    GameObject* hero = b.Hero("Knight");
+    GameObject* hero = b.Hero(GetParam().heroClass);
     b.bm->target = b.Enemy();
     b.Frames(1);
     auto* unit = HeroBattle::Unit(hero);
-    unit->swingTimer = 4.0f - kSwingPerFrame / 2;
+    unit->swingTimer = GetParam().timer;
     b.Frames(1);
     EXPECT_EQ(unit->swingTimer, 0.0f);
     EXPECT_TRUE(GameController::frozen);
 }
 
-TEST(HeroTurn, TheMageTakesTheLockInTheFrameItsTimerFills) {
-    HeroBattle b;
-    GameObject* mage = b.Hero("Mage");
-    b.bm->target = b.Enemy();
+INSTANTIATE_TEST_SUITE_P(
+    HeroTurn, HeroTurnFullTimer,
+    ::testing::Values(FullTimerCase{"AFullTimerStartsTheAttackAndRestartsFromZero", "Knight", 4.0f - kSwingPerFrame / 2},
+                      FullTimerCase{"TheMageTakesTheLockInTheFrameItsTimerFills", "Mage", 4.0f}),
+    [](const ::testing::TestParamInfo<FullTimerCase>& row) { return std::string(row.param.name); });
+
+namespace {
+// Two heroes whose full timers meet a free lock in the same frame: the first (in update order)
+// has acted in that frame; the second waits with its timer at `waiting` until the first's swing
+// has hit the enemy for 20 and let go, then acts in the next frame and hits for 20 more.
+void ExpectTheSecondWaitsItsTurn(HeroBattle& b, BaseCharacterClass* first, BaseCharacterClass* second,
+                                 GameObject* enemy, float waiting) {
+    EXPECT_EQ(first->swingTimer, 0.0f);
+    EXPECT_EQ(second->swingTimer, waiting);
+    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
+    EXPECT_EQ(HeroBattle::Health(enemy), 980);
+    EXPECT_EQ(second->swingTimer, waiting);
     b.Frames(1);
-    auto* unit = HeroBattle::Unit(mage);
-    unit->swingTimer = 4.0f;
-    b.Frames(1);
-    EXPECT_TRUE(GameController::frozen);
-    EXPECT_EQ(unit->swingTimer, 0.0f);
+    EXPECT_EQ(second->swingTimer, 0.0f);
+    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
+    EXPECT_EQ(HeroBattle::Health(enemy), 960);
 }
+}  // namespace
 
 TEST(HeroTurn, OneActionAtATime) {
     // Two heroes whose timers fill in the same frame: the first in update order acts, the
@@ -231,16 +255,8 @@ TEST(HeroTurn, OneActionAtATime) {
     a->swingTimer = 4.0f - kSwingPerFrame / 2;
     c->swingTimer = 4.0f - kSwingPerFrame / 2;
     b.Frames(1);
-    EXPECT_EQ(a->swingTimer, 0.0f);
-    EXPECT_EQ(c->swingTimer, 4.0f - kSwingPerFrame / 2);
     // The first swing: step in, hit at 0.5 s, back at 1 s.
-    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
-    EXPECT_EQ(HeroBattle::Health(enemy), 980);
-    EXPECT_EQ(c->swingTimer, 4.0f - kSwingPerFrame / 2);
-    b.Frames(1);
-    EXPECT_EQ(c->swingTimer, 0.0f);
-    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
-    EXPECT_EQ(HeroBattle::Health(enemy), 960);
+    ExpectTheSecondWaitsItsTurn(b, a, c, enemy, 4.0f - kSwingPerFrame / 2);
 }
 
 TEST(HeroTurn, FullTimersThatWaitedForATargetStillActOneAfterTheOther) {
@@ -254,15 +270,7 @@ TEST(HeroTurn, FullTimersThatWaitedForATargetStillActOneAfterTheOther) {
     b.Frames(10);
     b.bm->target = enemy;
     b.Frames(1);
-    EXPECT_EQ(HeroBattle::Unit(first)->swingTimer, 0.0f);
-    EXPECT_EQ(HeroBattle::Unit(second)->swingTimer, 4.5f);
-    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
-    EXPECT_EQ(HeroBattle::Health(enemy), 980);
-    EXPECT_EQ(HeroBattle::Unit(second)->swingTimer, 4.5f);
-    b.Frames(1);
-    EXPECT_EQ(HeroBattle::Unit(second)->swingTimer, 0.0f);
-    ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));
-    EXPECT_EQ(HeroBattle::Health(enemy), 960);
+    ExpectTheSecondWaitsItsTurn(b, HeroBattle::Unit(first), HeroBattle::Unit(second), enemy, 4.5f);
 }
 
 TEST(HeroTurn, ThePriestsTimerWaitsWhileAResurrectionIsPending) {

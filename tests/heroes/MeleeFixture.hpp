@@ -1,9 +1,13 @@
 #pragma once
 // Helpers for the Berserker, Paladin and Monk tests: a hero ready to cast (first frame run,
 // swing timer set where the test wants it) and the length of a cast in scaled seconds.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Registry.hpp"
 #include "tests/heroes/HeroFixture.hpp"
 
 namespace melee_test {
@@ -22,6 +26,20 @@ inline GameObject* ReadyHero(HeroBattle& b, const std::string& templ, Vector3 at
     return hero;
 }
 
+// A hero ready to cast at {0, 0, -4} (as ReadyHero) and an enemy in front of it that is the
+// battle's target, one frame on.
+struct Duel {
+    GameObject* hero;
+    GameObject* enemy;
+};
+inline Duel ReadyDuel(HeroBattle& b, const std::string& templ, float swing = 0.0f) {
+    GameObject* hero = ReadyHero(b, templ, {0, 0, -4}, swing);
+    GameObject* enemy = b.Enemy();
+    b.bm->target = enemy;
+    b.Frames(1);
+    return {hero, enemy};
+}
+
 // Casts a spell as the spell bar does offline.
 inline void Cast(GameObject* hero, int32_t spellID, std::vector<float> multipliers = {}) {
     ASSERT_TRUE(HeroBattle::Unit(hero)->StartSpell(spellID, {}, std::move(multipliers)));
@@ -38,6 +56,20 @@ inline float SecondsUntilUnlocked(HeroBattle& b, int maxFrames = 1200) {
 }
 
 inline constexpr float kLengthTolerance = 2.5f / 60.0f;
+
+// A hero's spell receivers read the caster's 20 rolls: a call with another count (wrongCount)
+// is refused and takes no lock; a call with 20 runs the spell, which holds the lock until done.
+inline void ExpectReceiversCheckTheRolls(HeroBattle& b, GameObject* hero, std::initializer_list<const char*> calls,
+                                         size_t wrongCount) {
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(wrongCount, 1.0f)})), "");
+        EXPECT_FALSE(Locked());
+        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        EXPECT_TRUE(Locked());
+        SecondsUntilUnlocked(b);
+    }
+}
 
 // The spell multiplier of a number of upgrade points, as the statistics build it.
 inline float PointsMultiplier(int points) { return 1.0f + 0.1f * static_cast<float>(points); }
@@ -60,10 +92,7 @@ struct SpellCase {
 inline void ExpectCast(const std::string& templ, const SpellCase& c) {
     SCOPED_TRACE(testing::Message() << templ << " spell " << c.spell << (c.combo ? " with combo" : ""));
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, templ, {0, 0, -4}, c.combo ? 2.8f : 2.7f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, templ, c.combo ? 2.8f : 2.7f);
     HeroBattle::Unit(hero)->swingTimer = c.combo ? 2.8f : 2.7f;
     Cast(hero, c.spell);
     EXPECT_NEAR(SecondsUntilUnlocked(b), c.length, kLengthTolerance);

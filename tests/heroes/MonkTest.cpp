@@ -234,10 +234,7 @@ TEST(Monk, IronStrikeWhoseTargetVanishesDuringTheWindUpStrikesNothing) {
 
 TEST(Monk, IronStrikeInTheComboWindowFollowsUp) {
     HeroBattle b;
-    GameObject* monk = ReadyHero(b, "Monk", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [monk, enemy] = ReadyDuel(b, "Monk", 3.0f);
     Cast(monk, 22);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 2.8f, kLengthTolerance);
     // The follow-up lands on the armour the strike has just lowered by 30.
@@ -247,10 +244,7 @@ TEST(Monk, IronStrikeInTheComboWindowFollowsUp) {
 
 TEST(Monk, GuardianInTheComboWindowFollowsUpAndTheMonkWalksHome) {
     HeroBattle b;
-    GameObject* monk = ReadyHero(b, "Monk", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [monk, enemy] = ReadyDuel(b, "Monk", 3.0f);
     Cast(monk, 10);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 3.9f, kLengthTolerance);
     EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 30);
@@ -272,14 +266,7 @@ TEST(Monk, StartSpellRunsItsThreeSpellsAndReceiversCheckTheArrays) {
     b.bm->target = b.Enemy();
     b.Frames(1);
     for (int32_t id : {2, 3, 23, 27}) EXPECT_FALSE(Of(monk)->StartSpell(id, {}, {})) << id;
-    for (const char* call : {"GuardianRPC", "SupportBuffRPC", "IronFistRPC"}) {
-        SCOPED_TRACE(call);
-        EXPECT_EQ(InvokeRpc(*monk, call, nlohmann::json::array({std::vector<float>(21, 1.0f)})), "");
-        EXPECT_FALSE(Locked());
-        EXPECT_EQ(InvokeRpc(*monk, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
-        EXPECT_TRUE(Locked());
-        SecondsUntilUnlocked(b);
-    }
+    ExpectReceiversCheckTheRolls(b, monk, {"GuardianRPC", "SupportBuffRPC", "IronFistRPC"}, 21);
 }
 
 TEST(MonkNumbers, SpellLengthsAndComboFollowUps) {

@@ -14,6 +14,27 @@ MagicZone* ZoneOf(HeroBattle& p, GameObject* caster) {
     return nullptr;
 }
 
+// Our Paladin (first peer) and theirs (second peer), face to face, each with its barrier up:
+// theirsFirst raises the other side's barrier first, so that it stands first in the scene.
+struct TwoBarriers {
+    GameObject* ours;
+    GameObject* theirs;
+};
+class PaladinBarriers : public MeleeOnline {
+protected:
+    TwoBarriers RaiseBoth(bool theirsFirst) {
+        TwoBarriers p{Spawn(a, "Paladin", {0, 0, -4}), Spawn(b, "Paladin", {0, 0, 3})};
+        Step(2);
+        Aim(p.theirs, p.ours);
+        for (bool theirTurn : {theirsFirst, !theirsFirst}) {
+            if (theirTurn) Send(b, p.theirs, "MagicZoneRPC");
+            else Send(a, p.ours, "MagicZoneRPC");
+            UntilBothFree();
+        }
+        return p;
+    }
+};
+
 }  // namespace
 
 TEST_F(MeleeOnline, HolySwordAndProtectPlayTheSameOnBothPeers) {
@@ -36,16 +57,9 @@ TEST_F(MeleeOnline, HolySwordAndProtectPlayTheSameOnBothPeers) {
     EXPECT_EQ(BuffManager::Of(*Copy(b, paladin))->bonusArmor, 30);
 }
 
-TEST_F(MeleeOnline, EachSideRaisesAndTakesOverOnlyItsOwnBarrier) {
-    GameObject* ours = Spawn(a, "Paladin", {0, 0, -4});
-    GameObject* theirs = Spawn(b, "Paladin", {0, 0, 3});
-    Step(2);
-    Aim(theirs, ours);
+TEST_F(PaladinBarriers, EachSideRaisesAndTakesOverOnlyItsOwnBarrier) {
     // The other side's barrier stands first in the scene.
-    Send(b, theirs, "MagicZoneRPC");
-    UntilBothFree();
-    Send(a, ours, "MagicZoneRPC");
-    UntilBothFree();
+    const auto [ours, theirs] = RaiseBoth(true);
     for (HeroBattle* p : {&a, &b}) {
         ASSERT_EQ(p->world->FindGameObjectsWithTag("MagicZone").size(), 2u);
         ASSERT_NE(ZoneOf(*p, p == &a ? ours : Copy(b, ours)), nullptr);
@@ -69,15 +83,8 @@ TEST_F(MeleeOnline, EachSideRaisesAndTakesOverOnlyItsOwnBarrier) {
     }
 }
 
-TEST_F(MeleeOnline, AMagicHitDrainsTheBarrierOfTheStruckHerosOwnSide) {
-    GameObject* ours = Spawn(a, "Paladin", {0, 0, -4});
-    GameObject* theirs = Spawn(b, "Paladin", {0, 0, 3});
-    Step(2);
-    Aim(theirs, ours);
-    Send(a, ours, "MagicZoneRPC");
-    UntilBothFree();
-    Send(b, theirs, "MagicZoneRPC");
-    UntilBothFree();
+TEST_F(PaladinBarriers, AMagicHitDrainsTheBarrierOfTheStruckHerosOwnSide) {
+    const auto [ours, theirs] = RaiseBoth(false);
     // On the first peer the other side's barrier happens to come second in the scene.
     {
         World::Scope scope(*a.world);

@@ -72,10 +72,7 @@ TEST(Paladin, HolySwordWithoutATargetStrikesAndHealsNothing) {
 
 TEST(Paladin, HolySwordInTheComboWindowFollowsUp) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Paladin", {0, 0, -4}, 2.8f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Paladin", 2.8f);
     Cast(hero, 26);
     EXPECT_EQ(b.camera->cameraMode, CameraModes::Focus);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 3.4f, kLengthTolerance);
@@ -153,10 +150,7 @@ TEST(Paladin, ProtectFromTheFrontSwapsNothing) {
 
 TEST(Paladin, ProtectInTheComboWindowFollowsUp) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Paladin", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Paladin", 3.0f);
     Cast(hero, 27);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 3.8f, kLengthTolerance);
     EXPECT_EQ(HeroBattle::Health(enemy), 1000 - 30);
@@ -217,14 +211,7 @@ TEST(Paladin, StartSpellRunsItsThreeSpellsAndReceiversCheckTheArrays) {
     HeroBattle b;
     GameObject* hero = ReadyHero(b, "Paladin");
     for (int32_t id : {1, 4, 11, 29}) EXPECT_FALSE(Of(hero)->StartSpell(id, {}, {})) << id;
-    for (const char* call : {"HolySwordRPC", "DefendRPC", "MagicZoneRPC"}) {
-        SCOPED_TRACE(call);
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(19, 1.0f)})), "");
-        EXPECT_FALSE(Locked());
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
-        EXPECT_TRUE(Locked());
-        SecondsUntilUnlocked(b);
-    }
+    ExpectReceiversCheckTheRolls(b, hero, {"HolySwordRPC", "DefendRPC", "MagicZoneRPC"}, 19);
 }
 
 TEST(Paladin, OutOfCombatThePaladinDoesNotEvenWalk) {

@@ -12,17 +12,6 @@ using namespace hero_test;
 
 namespace {
 
-Explosion* Bolt(HeroBattle& b, Vector3 from, GameObject* target, int32_t damage) {
-    GameObject* bolt = b.world->CreateObject("Bolt");
-    bolt->transform.SetPosition(from);
-    auto* e = bolt->AddComponent<Explosion>();
-    e->speed = 10.0f;
-    e->target = target;
-    e->damage = damage;
-    e->level = 1;
-    return e;
-}
-
 // An arrow effect of `count` particles at a place, already homing (lifetime below 4 s).
 ArrowParticleController* Arrow(HeroBattle& b, Vector3 at, int count, bool single, float lifetime = 3.5f) {
     GameObject* effect = b.world->CreateObject("Arrow");

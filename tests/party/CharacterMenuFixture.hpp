@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "items/Equipment.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"
 #include "platform/ui/Pointer.hpp"
@@ -153,6 +155,18 @@ inline void Restart(GameWorld& next, const GameWorld& previous) {
     std::filesystem::copy_file(previous.dataDir / "playerInfo.dat", next.dataDir / "playerInfo.dat",
                                std::filesystem::copy_options::overwrite_existing);
     EnterTitle(next);
+}
+
+// Unit u wears items 10u + 1 .. 10u + 4 in its four places, weapon, head and chest at +u.
+inline void DressInOwnItems(MenuWorld& m, GameObject& hero) {
+    auto* gear = hero.GetComponent<CharacterEquipment>();
+    const int32_t unit = hero.GetComponent<BaseCharacterClass>()->unitID;
+    for (size_t place = 0; place < 4; ++place) {
+        GameObject* item = m.w->CreateObject("Item");
+        item->AddComponent<Equipment>()->itemID = 10 * unit + static_cast<int32_t>(place) + 1;
+        gear->Equipment[place] = item;
+        if (place < 3) gear->upgrades[place] = unit;
+    }
 }
 
 }  // namespace party_test

@@ -21,15 +21,8 @@ void GiveGear(MenuWorld& m) {
     for (int n = 1; n <= 10; ++n) {
         GameObject* hero = m.gc()->partySlot(n).get();
         if (!hero) continue;
-        auto* gear = hero->GetComponent<CharacterEquipment>();
-        const int32_t unit = hero->GetComponent<BaseCharacterClass>()->unitID;
-        for (size_t place = 0; place < 4; ++place) {
-            GameObject* item = m.w->CreateObject("Item");
-            item->AddComponent<Equipment>()->itemID = 10 * unit + static_cast<int32_t>(place) + 1;
-            gear->Equipment[place] = item;
-            if (place < 3) gear->upgrades[place] = unit;
-        }
-        gear->stacks.assign(18, unit);
+        DressInOwnItems(m, *hero);
+        hero->GetComponent<CharacterEquipment>()->stacks.assign(18, hero->GetComponent<BaseCharacterClass>()->unitID);
     }
 }
 

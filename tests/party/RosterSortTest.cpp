@@ -103,18 +103,7 @@ TEST_F(RosterSort, EachOrderIsStableAndTheRosterFollowsTheList) {
 TEST_F(RosterSort, EveryHeroWearsItsOwnItemsAfterSortSaveAndReload) {
     Enter(0);
     // Unit u wears items 10u + 1 .. 10u + 4, weapon, head and chest at +u.
-    std::vector<Ref<GameObject>> items;
-    for (int n = 1; n <= 4; ++n) {
-        GameObject* hero = m.gc()->partySlot(n).get();
-        auto* gear = hero->GetComponent<CharacterEquipment>();
-        const int32_t unit = hero->GetComponent<BaseCharacterClass>()->unitID;
-        for (size_t place = 0; place < 4; ++place) {
-            GameObject* item = m.w->CreateObject("Item");
-            item->AddComponent<Equipment>()->itemID = 10 * unit + static_cast<int32_t>(place) + 1;
-            gear->Equipment[place] = item;
-            if (place < 3) gear->upgrades[place] = unit;
-        }
-    }
+    for (int n = 1; n <= 4; ++n) DressInOwnItems(m, *m.gc()->partySlot(n).get());
     SortBy(2);
     ASSERT_EQ(RosterOrder(), (std::vector<int32_t>{3, 2, 4, 1}));
 

@@ -51,6 +51,18 @@ struct SpellPageWalk : ::testing::Test {
         m.TapPath(kPage + "/" + rest);
         m.w.Frames(1);
     }
+    // The page shows Ilsa's spells, the learned two and two question marks, from her first.
+    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
+    // marker survives the icons it first sat on and marks the first spell.
+    void ExpectIlsasSpellsWithTheFirstMarked() {
+        EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
+        EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
+        EXPECT_EQ(Name(), "Shock");
+        m.w.Frames(2);
+        ASSERT_TRUE(Page()->highlight);
+        EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
+        EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
+    }
     GameObject* Knight() { return m.gc()->party1.get(); }
     BaseCharacterClass* KnightUnit() { return Knight()->GetComponent<BaseCharacterClass>(); }
     // The message box text shown last, or "".
@@ -142,15 +154,8 @@ TEST_F(SpellPageWalk, TheCombatSpellButtonsChooseAndSwapTheTwoSpells) {
 TEST_F(SpellPageWalk, AYoungHeroShowsQuestionMarksWithoutOffers) {
     m.Tap(m.EntryOf("Ilsa"));
     m.w.Frames(1);
-    EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
-    EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
-    EXPECT_EQ(Name(), "Shock");
-    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
-    // marker survives the icons it first sat on and marks the first spell.
-    m.w.Frames(2);
-    ASSERT_TRUE(Page()->highlight);
-    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
-    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
+    ExpectIlsasSpellsWithTheFirstMarked();
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(ChoiceShown());  // below the third spell's level
     TapIcon(2);
     EXPECT_EQ(Name(), "????");
@@ -182,15 +187,8 @@ TEST_F(SpellPageWalk, TheSpellsTabAndTheSpellBookButtonOpenTheOnePage) {
     m.Tap(m.EntryOf("Ilsa"));
     m.OpenTab("SpellsTab");
     ASSERT_TRUE(m.Find(kPage)->activeInHierarchy());
-    EXPECT_EQ(Page()->selectedCharacter.get(), m.gc()->party2.get());
-    EXPECT_EQ(IconIDs(), (std::vector<int32_t>{6, 7, 30, 30}));
-    EXPECT_EQ(Name(), "Shock");
-    // The tab shows the spells twice over (its own pick, then the hero's re-selection): the
-    // marker survives the icons it first sat on and marks the first spell.
-    m.w.Frames(2);
-    ASSERT_TRUE(Page()->highlight);
-    EXPECT_EQ(Page()->highlight->parent(), m.Find(kPage + "/SpellList")->GetChild(0));
-    EXPECT_TRUE(Page()->highlight->GetComponent<Image>()->enabled());
+    ExpectIlsasSpellsWithTheFirstMarked();
+    if (HasFatalFailure()) return;
     // From the hire page, the spells tab and the spell book button both come back to it.
     for (const char* back : {"Body/Tabs/SpellsTab", "Body/PageButtons/SpellBookButton"}) {
         SCOPED_TRACE(back);

@@ -9,6 +9,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/ui/UiFixture.hpp"
 
 using nlohmann::json;
 
@@ -16,20 +17,8 @@ namespace {
 
 // ---------------------------------------------------------------- layout
 
-struct RectLayout {
-    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, position{}, size{100, 100};
-};
-
-GameObject* AddRect(World& w, const std::string& name, GameObject* parent, const RectLayout& s) {
-    GameObject* g = w.CreateObject(name, parent);
-    auto* rt = g->AddComponent<RectTransform>();
-    rt->anchorMin = s.anchorMin;
-    rt->anchorMax = s.anchorMax;
-    rt->pivot = s.pivot;
-    rt->anchoredPosition = s.position;
-    rt->sizeDelta = s.size;
-    return g;
-}
+using uitest::AddRect;
+using uitest::RectLayout;
 
 struct LayoutCase {
     const char* name;

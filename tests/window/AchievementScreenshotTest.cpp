@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/PlayerData.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WindowRun.hpp"
 
 namespace {
 
@@ -32,13 +32,9 @@ struct Drawn {
 class AchievementScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* game = std::getenv("PB_GAME_BIN");
-        if (!game || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return;
+        if (!window_test::WhyNoWindow().empty()) return;
         const auto dir = FreshTestDir();
-        PlayerData d;
-        d.storyScene = 2;  // the opening story is behind this player
-        d.tutorialStage = 42;
-        d.upgradeTutorialStage = 7;
+        PlayerData d = window_test::ReturningRecord();
         d.char1class = "Knight";
         d.char1Name = "Ser Anna";
         d.char1ID = 1;
@@ -47,28 +43,25 @@ protected:
         d.masterVolume = 0.5f;
         d.achievementsEarned = 0b11;  // "Level 10" and "Level 20"
         d.achievementsCollected = 0b01;
-        const std::vector<uint8_t> bytes = PlayerDataToBytes(d);
-        std::ofstream(dir / "playerInfo.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        window_test::WriteRecord(dir, d);
         std::ofstream(dir / "open.txt") << "wait 1\ntap Canvas/AchievementsButton\nwait 1\n";
         png_ = (dir / "achievements.png").string();
         const std::string layout = (dir / "achievements.json").string();
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(game) +
-                                " --scene 1 --seed 5 --data-dir " + dir.string() + " --script " +
-                                (dir / "open.txt").string() + " --screenshot " + png_ + " --layout " + layout +
-                                " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) return;
-        std::ifstream f(layout);
-        if (!f) return;
-        drawn_ = new Drawn{nlohmann::json::parse(f)};
+        std::string why;
+        if (!window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " +
+                                          (dir / "open.txt").string() + " --screenshot " + png_ + " --layout " + layout,
+                                      why))
+            return;
+        nlohmann::json drawn;
+        if (!window_test::ReadLayout(layout, drawn, why)) return;
+        drawn_ = new Drawn{std::move(drawn)};
     }
     static void TearDownTestSuite() {
         delete drawn_;
         drawn_ = nullptr;
     }
     void SetUp() override {
-        if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        PB_SKIP_WITHOUT_WINDOW();
         ASSERT_TRUE(drawn_) << "the game did not draw the screen (" << png_ << ")";
     }
     static inline Drawn* drawn_ = nullptr;

@@ -15,16 +15,9 @@
 #include "platform/ui/Widgets.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ScreenShape.hpp"
 
 namespace {
-// Lays screens out (and cameras project) at another shape for the life of the guard.
-struct ScreenShape {
-    explicit ScreenShape(float aspect) { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceWidth / aspect}); }
-    ~ScreenShape() { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight}); }
-    ScreenShape(const ScreenShape&) = delete;
-    ScreenShape& operator=(const ScreenShape&) = delete;
-};
-
 struct Aspect {
     const char* name;
     float value;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerData.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WindowRun.hpp"
 
 namespace {
 bool StartsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
@@ -30,7 +30,7 @@ bool Inside(const Box& in, const Box& out) {
 
 // A returning player with a Knight and a Mage, both in the formation.
 void WriteRecord(const std::filesystem::path& dir) {
-    PlayerData d;
+    PlayerData d = window_test::ReturningRecord();
     d.char1class = "Knight";
     d.char1Name = "Arn";
     d.char1ID = 1;
@@ -43,18 +43,12 @@ void WriteRecord(const std::filesystem::path& dir) {
     d.formation1unit1ID = 1;
     d.formation1unit2ID = 2;
     d.levelsCleared = 5;
-    d.storyScene = 2;
-    d.tutorialStage = 42;
-    d.upgradeTutorialStage = 7;
-    const std::vector<uint8_t> bytes = PlayerDataToBytes(d);
-    std::ofstream f(dir.string() + std::string(kPlayerRecordFileName), std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    window_test::WriteRecord(dir, d);
 }
 }  // namespace
 
 TEST(WindowMenuModels, TheFormationSlotsAndTheViewerShowTheirHeroesOnTheMenu) {
-    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    PB_SKIP_WITHOUT_WINDOW();
     const auto dir = FreshTestDir();
     WriteRecord(dir);
     const std::string script = (dir / "walk.txt").string();
@@ -73,13 +67,13 @@ TEST(WindowMenuModels, TheFormationSlotsAndTheViewerShowTheirHeroesOnTheMenu) {
           << (dir / "formation.png").string() << "\n";
     }
     const std::string layout = (dir / "formation.json").string();
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                            std::string(std::getenv("PB_GAME_BIN")) + " --scene 1 --seed 5 --data-dir " + dir.string() +
-                            " --script " + script + " --layout " + layout + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream f(layout);
-    ASSERT_TRUE(f) << "no layout written";
-    const nlohmann::json drawn = nlohmann::json::parse(f);
+    std::string why;
+    ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
+                                             " --layout " + layout,
+                                         why))
+        << why;
+    nlohmann::json drawn;
+    ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
 
     const std::string slots = "CharacterMenu/Body/Pages/FormationPage/FiveMan/";
     std::vector<std::pair<std::string, Box>> screen;

@@ -10,16 +10,9 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ScreenShape.hpp"
 
 namespace {
-// Lays screens out at another size for the life of the guard.
-struct ScreenShape {
-    explicit ScreenShape(float aspect) { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceWidth / aspect}); }
-    ~ScreenShape() { ui::SetScreenCanvasSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight}); }
-    ScreenShape(const ScreenShape&) = delete;
-    ScreenShape& operator=(const ScreenShape&) = delete;
-};
-
 std::string PathOf(const GameObject* g) {
     std::string p = g->name;
     for (const GameObject* a = g->parent(); a; a = a->parent()) p = a->name + "/" + p;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WindowRun.hpp"
 
 namespace {
 struct Picture {
@@ -76,30 +77,26 @@ struct Shot {
     nlohmann::json layout;
 };
 
-// Stage 1 through the developer shortcut, drawn after the given frames.
-bool TakeStageOneShot(int frames, Shot& shot, std::string& why) {
+// Stage 1 through the developer shortcut, drawn after the given frames in a window of the given
+// size (`size` adds the window options; without it the game opens its own default window).
+bool ShootStageOne(int frames, Shot& shot, std::string& why, int width = 1280, int height = 720, bool size = false) {
     auto dir = FreshTestDir();
-    auto png = (dir / "stage1.png").string();
-    auto layout = (dir / "stage1.json").string();
-    // The display libraries keep a few allocations for the process's life; that is not ours.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                      std::string(std::getenv("PB_GAME_BIN")) + " --scene 5 --frames " + std::to_string(frames) +
-                      " --seed 5 --data-dir " + dir.string() + " --screenshot " + png + " --layout " + layout +
-                      " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
+    auto png = (dir / "shot.png").string();
+    auto layout = (dir / "shot.json").string();
+    std::string args = "--scene 5 --frames " + std::to_string(frames) + " --seed 5";
+    if (size) args += " --window-width " + std::to_string(width) + " --window-height " + std::to_string(height);
+    args += " --data-dir " + dir.string() + " --screenshot " + png + " --layout " + layout;
+    if (!window_test::RunInWindow(args, why, width, height)) return false;
     if (!ReadPng(png, shot.picture)) return why = "unreadable screenshot", false;
-    std::ifstream f(layout);
-    if (!f) return why = "no layout written", false;
-    shot.layout = nlohmann::json::parse(f);
-    return true;
+    return window_test::ReadLayout(layout, shot.layout, why);
 }
 
 class WindowScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("PB_GAME_BIN") || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return;
+        if (!window_test::WhyNoWindow().empty()) return;
         shot_ = new Shot;
-        if (!TakeStageOneShot(8 * 60, *shot_, why_)) {
+        if (!ShootStageOne(8 * 60, *shot_, why_)) {
             delete shot_;
             shot_ = nullptr;
         }
@@ -109,8 +106,7 @@ protected:
         shot_ = nullptr;
     }
     void SetUp() override {
-        if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        PB_SKIP_WITHOUT_WINDOW();
         ASSERT_TRUE(shot_) << why_;
     }
     static const nlohmann::json* Screen(const std::string& tail) {
@@ -243,28 +239,6 @@ TEST_F(WindowScreenshot, TheSpellBarSitsAtTheBottomAsItsLayoutSays) {
 // ---------------------------------------------------------------- what a player sees
 
 namespace {
-struct Frame {
-    Picture picture;
-    nlohmann::json layout;
-};
-
-bool TakeShot(int width, int height, int frames, Frame& out, std::string& why) {
-    auto dir = FreshTestDir();
-    auto png = (dir / "shot.png").string();
-    auto layout = (dir / "shot.json").string();
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" +
-                      std::to_string(height) + "x24' " + std::string(std::getenv("PB_GAME_BIN")) +
-                      " --scene 5 --frames " + std::to_string(frames) + " --seed 5 --window-width " +
-                      std::to_string(width) + " --window-height " + std::to_string(height) + " --data-dir " +
-                      dir.string() + " --screenshot " + png + " --layout " + layout + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
-    if (!ReadPng(png, out.picture)) return why = "unreadable screenshot", false;
-    std::ifstream f(layout);
-    if (!f) return why = "no layout written", false;
-    out.layout = nlohmann::json::parse(f);
-    return true;
-}
-
 struct Box {
     float l, t, r, b;
 };
@@ -281,14 +255,13 @@ const Aspect kAspects[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}};
 }  // namespace
 
 TEST(WindowPlayerView, TheUnitsAreInsideTheScreenTextsApartAndSpellIconsDrawn) {
-    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    PB_SKIP_WITHOUT_WINDOW();
     for (const Aspect& a : kAspects)
         for (int seconds : {5, 20, 40}) {
             SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(seconds) + " s");
-            Frame f;
+            Shot f;
             std::string why;
-            ASSERT_TRUE(TakeShot(a.width, a.height, seconds * 60, f, why)) << why;
+            ASSERT_TRUE(ShootStageOne(seconds * 60, f, why, a.width, a.height, true)) << why;
             // Each unit: the union of the models drawn under its root object.
             std::map<std::string, Box> units;
             for (const auto& m : f.layout["models"]) {

@@ -11,6 +11,7 @@
 
 #include "platform/engine/BuildInfo.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WindowRun.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,15 +34,11 @@ fs::path ContentWithWolf(const fs::path& dir, const std::function<void(nlohmann:
 // Stage 1 at 5 s of battle: the layout the window wrote.
 bool StageOneLayout(const fs::path& dir, const fs::path& content, nlohmann::json& layout, std::string& why) {
     const std::string png = (dir / "shot.png").string(), out = (dir / "shot.json").string();
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                      std::string(std::getenv("PB_GAME_BIN")) + " --scene 5 --frames 300 --seed 5 --content-dir " +
-                      content.string() + " --data-dir " + (dir / "data").string() + " --screenshot " + png +
-                      " --layout " + out + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return why = "the game did not run: " + cmd, false;
-    std::ifstream f(out);
-    if (!f) return why = "no layout written", false;
-    layout = nlohmann::json::parse(f);
-    return true;
+    if (!window_test::RunInWindow("--scene 5 --frames 300 --seed 5 --content-dir " + content.string() + " --data-dir " +
+                                      (dir / "data").string() + " --screenshot " + png + " --layout " + out,
+                                  why))
+        return false;
+    return window_test::ReadLayout(out, layout, why);
 }
 
 nlohmann::json* Child(nlohmann::json& j, const std::string& name) {
@@ -52,8 +49,7 @@ nlohmann::json* Child(nlohmann::json& j, const std::string& name) {
 }  // namespace
 
 TEST(WindowStandInFigure, AUnitWithoutAFigureIsDrawnAsTheStandIn) {
-    if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    PB_SKIP_WITHOUT_WINDOW();
     struct Case {
         const char* name;
         std::function<void(nlohmann::json&)> strip;
