@@ -1,6 +1,7 @@
 // The class auras counted at the start of a battle, and the priests' resurrections.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ protected:
         panel->StartRoutine(panel->StartPassiveBuffs());
         w.Scaled(0.3);
     }
+    // The priests of these party places each still have their resurrection; then the count.
+    void CountWithResurrections(std::initializer_list<int> priests) {
+        for (int i : priests) {
+            heroes[i]->GetComponent<Healer>()->canStillRessurect = true;
+            heroes[i]->GetComponent<Healer>()->SetEnabled(true);
+        }
+        Count();
+    }
     // The stand-in icon template is a bare model: give each icon the parts of a real one.
     void DressIcons(const std::vector<std::string>& sprites) {
         World::Scope scope(*w);
@@ -173,11 +182,7 @@ TEST_F(PartyAurasTest, APartyWithNoHeroAtTheLevelHidesThePanel) {
 TEST_F(PartyAurasTest, EachPriestBringsOneResurrection) {
     Party({{"Knight", 10}, {"Priest", 10}, {"Priest", 10}});
     World::Scope scope(*w);
-    for (int i : {1, 2}) {
-        heroes[i]->GetComponent<Healer>()->canStillRessurect = true;
-        heroes[i]->GetComponent<Healer>()->SetEnabled(true);
-    }
-    Count();
+    CountWithResurrections({1, 2});
     EXPECT_EQ(manager->priestRessurectionsAvailable, 2);
     EXPECT_EQ(Icons(), 3);
     DressIcons({"guard", "resurrect", "resurrect"});
@@ -199,11 +204,7 @@ TEST_F(PartyAurasTest, EachPriestBringsOneResurrection) {
 TEST_F(PartyAurasTest, APriestWhoFallsFirstLeavesTheResurrectionToTheOther) {
     Party({{"Priest", 10}, {"Priest", 10}, {"Knight", 10}});
     World::Scope scope(*w);
-    for (int i : {0, 1}) {
-        heroes[i]->GetComponent<Healer>()->canStillRessurect = true;
-        heroes[i]->GetComponent<Healer>()->SetEnabled(true);
-    }
-    Count();
+    CountWithResurrections({0, 1});
     ASSERT_EQ(manager->priestRessurectionsAvailable, 2);
     // The first priest falls: its own resurrection is lost (2 -> 1) and the other priest takes
     // the one left to raise it (1 -> 0).

@@ -24,6 +24,19 @@ UndeadDragon* QuietDragon(UnitWorld& u, int32_t lvl = 1, const std::string& temp
     return d;
 }
 
+// The bolts that have appeared since the last look (seen holds those already counted).
+std::vector<Explosion*> NewBolts(UnitWorld& u, std::vector<Ref<GameObject>>& seen) {
+    std::vector<Explosion*> fresh;
+    for (Explosion* e : u.w.FindObjectsOfType<Explosion>()) {
+        bool known = false;
+        for (auto& s : seen) known = known || s.get() == e->gameObject();
+        if (known) continue;
+        seen.push_back(e->gameObject());
+        fresh.push_back(e);
+    }
+    return fresh;
+}
+
 }  // namespace
 
 TEST(UndeadDragonScaling, HealthPerLevelAndTheBossPairFollowTheTenHeroFlag) {
@@ -158,11 +171,7 @@ TEST(UndeadDragonFlameAssault, TwoVolleysAtTheHeroesBehindTheFront) {
         std::vector<Ref<GameObject>> seen;
         for (int i = 0; i < 60 * 5; ++i) {
             u.Frames(1);
-            for (Explosion* e : u.w.FindObjectsOfType<Explosion>()) {
-                bool known = false;
-                for (auto& s : seen) known = known || s.get() == e->gameObject();
-                if (known) continue;
-                seen.push_back(e->gameObject());
+            for (Explosion* e : NewBolts(u, seen)) {
                 ++thrown;
                 if (e->target.get() == heroes[0]) ++atFront;
                 EXPECT_EQ(e->damage, c.bolt);
@@ -188,11 +197,7 @@ TEST(UndeadDragonFlameAssault, AHeroDownBetweenTheVolleysIsSkippedInTheSecond) {
     std::vector<Ref<GameObject>> seen;
     for (int i = 0; i < 60 * 4; ++i) {
         u.Frames(1);
-        for (Explosion* e : u.w.FindObjectsOfType<Explosion>()) {
-            bool known = false;
-            for (auto& o : seen) known = known || o.get() == e->gameObject();
-            if (known) continue;
-            seen.push_back(e->gameObject());
+        for (Explosion* e : NewBolts(u, seen)) {
             aimedAt.push_back(e->target.get());
             // Slot 1 goes down once the first bolt is on its way.
             if (aimedAt.size() == 1) Kill(heroes[1]);

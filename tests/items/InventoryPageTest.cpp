@@ -12,17 +12,11 @@ namespace {
 
 using items_test::GameRun;
 
-class InventoryPageTest : public ::testing::Test {
+class InventoryPageTest : public items_test::WithDataDir {
 protected:
-    std::filesystem::path dir = FreshTestDir();
     std::unique_ptr<GameRun> run;
     InventoryPage* page = nullptr;
 
-    ~InventoryPageTest() override {
-        run.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     // The hero of roster entry 1 and a bag of (Item ID, level) pairs; the page shows the hero.
     void Open(const std::string& heroClass, const std::vector<std::pair<int32_t, int32_t>>& bag) {
         run = std::make_unique<GameRun>(dir);

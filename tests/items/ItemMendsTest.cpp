@@ -24,13 +24,8 @@ namespace {
 
 using items_test::GameRun;
 
-class ItemMends : public ::testing::Test {
+class ItemMends : public items_test::WithDataDir {
 protected:
-    std::filesystem::path dir = FreshTestDir();
-    ~ItemMends() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     // A knight in the roster and a bag of the given items (IDs), then the main menu.
     void Start(GameRun& run, const std::vector<int32_t>& bag) {
         stage_run::SetRoster({{"Knight", 5}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "core/GameController.hpp"
@@ -77,6 +78,17 @@ struct GameRun {
     void OpenShop() {
         EXPECT_TRUE(ui::ClickPath(*world, "Canvas/Buttons/ShopButton"));
         Frames(1);
+    }
+};
+
+// A test with a data folder of its own for the runs of the game it starts, removed after it; a
+// derived fixture's members (a running game) are gone before the folder is.
+class WithDataDir : public ::testing::Test {
+protected:
+    std::filesystem::path dir = FreshTestDir();
+    ~WithDataDir() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 };
 

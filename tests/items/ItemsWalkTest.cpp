@@ -31,14 +31,7 @@ using namespace std::chrono;
 
 using items_test::GameRun;
 
-class ItemsWalk : public ::testing::Test {
-protected:
-    std::filesystem::path dir = FreshTestDir();
-    ~ItemsWalk() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
+class ItemsWalk : public items_test::WithDataDir {};
 
 TEST_F(ItemsWalk, AFullBagOfEighteenComesBackAfterARestartWithItsStacksLevelsAndStatistics) {
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> shown;  // id, level, health stacks, health

@@ -14,12 +14,7 @@ using items_test::GameRun;
 
 const std::string kOffers = "ShopCanvas/Panel/RubyOffers/";
 
-struct RubyOffers : ::testing::Test {
-    std::filesystem::path dir = FreshTestDir();
-    ~RubyOffers() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+struct RubyOffers : items_test::WithDataDir {
     static MoneyManager& Wallet() { return *MoneyManager::mm.get(); }
     // The offer's button, then the confirm box's first button.
     static BuyPremiumItem* Buy(GameRun& run, const std::string& offer) {

@@ -15,15 +15,9 @@ namespace {
 
 using items_test::GameRun;
 
-class ShopTabs : public ::testing::Test {
+class ShopTabs : public items_test::WithDataDir {
 protected:
-    std::filesystem::path dir = FreshTestDir();
     std::unique_ptr<GameRun> run;
-    ~ShopTabs() override {
-        run.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Open(int32_t tutorialStage) {
         run = std::make_unique<GameRun>(dir);
         stage_run::SetRoster({{"Knight", 5}});

@@ -15,15 +15,9 @@ namespace {
 using items_test::GameRun;
 using namespace std::chrono;
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public items_test::WithDataDir {
 protected:
-    std::filesystem::path dir = FreshTestDir();
     std::unique_ptr<GameRun> run;
-    ~ShopTest() override {
-        run.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Open(int32_t slots, int32_t cleared, std::vector<int32_t> stock = {}, int32_t gold = 0) {
         run = std::make_unique<GameRun>(dir);
         stage_run::SetRoster({{"Knight", 5}});

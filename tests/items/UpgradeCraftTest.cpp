@@ -42,13 +42,8 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
     return o << "{id " << s.id << " +" << s.level << " atk" << s.stacks[0] << " hp" << s.stacks[1] << "}";
 }
 
-class UpgradeCraft : public ::testing::Test {
+class UpgradeCraft : public items_test::WithDataDir {
 protected:
-    std::filesystem::path dir = FreshTestDir();
-    ~UpgradeCraft() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     // A knight and a bag of (Item ID, level) pairs, then the main menu.
     static void Start(GameRun& run, const std::vector<std::pair<int32_t, int32_t>>& bag) {
         stage_run::SetRoster({{"Knight", 5}});
