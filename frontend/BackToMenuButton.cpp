@@ -14,6 +14,7 @@
 
 REGISTER_COMPONENT(BackToMenuButton) {
     t.Field("button", &BackToMenuButton::button)
+        .Doc("The button whose tap leaves the battle; empty means the button on this object.")
         .Method("OnButtonClick", &BackToMenuButton::OnButtonClick)
         .Method("Leave", &BackToMenuButton::Leave);
 }

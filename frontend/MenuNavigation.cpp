@@ -16,24 +16,39 @@
 
 REGISTER_COMPONENT(MenuTab) {
     t.Field("button", &MenuTab::button)
+        .Doc("The tab's button; empty means the button on this object.")
         .Field("inventory", &MenuTab::inventory)
+        .Doc("The inventory page.")
         .Field("spells", &MenuTab::spells)
+        .Doc("The spells page.")
         .Field("statsScreen", &MenuTab::statsScreen)
+        .Doc("The statistics page.")
         .Field("formation", &MenuTab::formation)
+        .Doc("The formation page.")
         .Field("invButton", &MenuTab::invButton)
+        .Doc("This tab opens the inventory page.")
         .Field("spellsButton", &MenuTab::spellsButton)
+        .Doc("This tab opens the spells page.")
         .Field("statsButton", &MenuTab::statsButton)
+        .Doc("This tab opens the statistics page.")
         .Field("formButton", &MenuTab::formButton)
+        .Doc("This tab opens the formation page.")
         .Method("ChangeMenus", &MenuTab::ChangeMenus);
 }
 REGISTER_COMPONENT(ShowMenuButton) {
-    t.Field("overlayCanvas", &ShowMenuButton::overlayCanvas).Method("OnButtonClick", &ShowMenuButton::OnButtonClick);
+    t.Field("overlayCanvas", &ShowMenuButton::overlayCanvas)
+        .Doc("The battle overlay hidden while the character menu is open; empty means the scene's own.")
+        .Method("OnButtonClick", &ShowMenuButton::OnButtonClick);
 }
 REGISTER_COMPONENT(EnableMainCanvas) {
-    t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink).Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
+    t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink)
+        .Doc("The view shown again when the character menu closes; empty means the battle overlay.")
+        .Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
 }
 REGISTER_COMPONENT(SpawnGhostsOnClick) {
-    t.Field("charMenuButton", &SpawnGhostsOnClick::charMenuButton).Method("OnButtonClick", &SpawnGhostsOnClick::OnButtonClick);
+    t.Field("charMenuButton", &SpawnGhostsOnClick::charMenuButton)
+        .Doc("The control sits in the character menu: the roster list is rebuilt and its first entry picked.")
+        .Method("OnButtonClick", &SpawnGhostsOnClick::OnButtonClick);
 }
 
 namespace {

@@ -11,9 +11,13 @@
 
 REGISTER_COMPONENT(NetBattleLobby) {
     t.Field("netBattleMenu", &NetBattleLobby::netBattleMenu)
+        .Doc("The lobby's menu with the join button.")
         .Field("joinButton", &NetBattleLobby::joinButton)
+        .Doc("The button that joins an open room or opens a new one.")
         .Field("queuePanel", &NetBattleLobby::queuePanel)
+        .Doc("The queue panel: its text, the accept button and the leave button.")
         .Field("statusText", &NetBattleLobby::statusText)
+        .Doc("The main menu's status line.")
         .Method("JoinRoom", &NetBattleLobby::JoinRoom)
         .Method("JoinMatchOnClick", &NetBattleLobby::JoinMatchOnClick)
         .Method("LeaveQueue", &NetBattleLobby::LeaveQueue);

@@ -8,7 +8,9 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(OnlineButton) {
-    t.Field("statusText", &OnlineButton::statusText).Method("OnButtonClick", &OnlineButton::OnButtonClick);
+    t.Field("statusText", &OnlineButton::statusText)
+        .Doc("The main menu's status line, which says how connecting went.")
+        .Method("OnButtonClick", &OnlineButton::OnButtonClick);
 }
 
 namespace {

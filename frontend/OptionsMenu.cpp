@@ -8,24 +8,35 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(VolumeControl) {
-    t.Field("volumeSlider", &VolumeControl::volumeSlider).Method("VolumeChange", &VolumeControl::VolumeChange);
+    t.Field("volumeSlider", &VolumeControl::volumeSlider)
+        .Doc("The slider that sets the master volume.")
+        .Method("VolumeChange", &VolumeControl::VolumeChange);
 }
 REGISTER_COMPONENT(ToggleSpellQueueing) {
     t.Field("descriptionToggle", &ToggleSpellQueueing::descriptionToggle)
+        .Doc("The switch sets whether spell descriptions show; otherwise whether spells queue.")
         .Field("toggle", &ToggleSpellQueueing::toggle)
+        .Doc("The switch that shows and sets the option.")
         .Method("ToggleSpells", &ToggleSpellQueueing::ToggleSpells);
 }
 REGISTER_COMPONENT(DebugToggle1) {
-    t.Field("toggle", &DebugToggle1::toggle).Method("ToggleSpells", &DebugToggle1::ToggleSpells);
+    t.Field("toggle", &DebugToggle1::toggle)
+        .Doc("The switch of the alternate menu theme.")
+        .Method("ToggleSpells", &DebugToggle1::ToggleSpells);
 }
 REGISTER_COMPONENT(AlternateMenuTheme) {}
 REGISTER_COMPONENT(ToggleMotionBlur) {
-    t.Field("toggle", &ToggleMotionBlur::toggle).Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
+    t.Field("toggle", &ToggleMotionBlur::toggle)
+        .Doc("The motion-blur switch; the game has no motion blur, so it changes nothing.")
+        .Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
 }
 REGISTER_COMPONENT(OpenOptionsMenuButton) {
     t.Field("optionsMenu", &OpenOptionsMenuButton::optionsMenu)
+        .Doc("The options panel; not read, since the scene's own button bindings open it.")
         .Field("closeThis", &OpenOptionsMenuButton::closeThis)
+        .Doc("The panel to close as the options open; not read, since the scene's own button bindings close it.")
         .Field("button", &OpenOptionsMenuButton::button)
+        .Doc("The options button; empty means the button on this object.")
         .Method("OnButtonClick", &OpenOptionsMenuButton::OnButtonClick);
 }
 

@@ -13,12 +13,16 @@ PB_STATIC_RESET([] { TogglePasswordHide::toggleHide.reset(); });
 
 REGISTER_COMPONENT(TogglePasswordRemember) {
     t.Field("passField", &TogglePasswordRemember::passField)
+        .Doc("The password field a remembered password fills.")
         .Field("tog", &TogglePasswordRemember::tog)
+        .Doc("The switch; empty means the toggle on this object.")
         .Method("Toggle", &TogglePasswordRemember::Toggle);
 }
 REGISTER_COMPONENT(TogglePasswordHide) {
     t.Field("passField", &TogglePasswordHide::passField)
+        .Doc("The password field whose characters are masked.")
         .Field("tog", &TogglePasswordHide::tog)
+        .Doc("The switch; empty means the toggle on this object.")
         .Method("Toggle", &TogglePasswordHide::Toggle);
 }
 

@@ -8,21 +8,34 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ButtonBlocker) {
-    t.Field("widthExpand", &ButtonBlocker::widthExpand).Field("heightExpand", &ButtonBlocker::heightExpand);
+    t.Field("widthExpand", &ButtonBlocker::widthExpand)
+        .Doc("The hole's width in the tutorial layer's units; below 100 leaves the sideways layout as it is.")
+        .Field("heightExpand", &ButtonBlocker::heightExpand)
+        .Doc("The hole's height in the tutorial layer's units; below 100 leaves the up-down layout as it is.");
 }
-REGISTER_COMPONENT(TutorialPointer) { t.Field("startY", &TutorialPointer::startY); }
+REGISTER_COMPONENT(TutorialPointer) {
+    t.Field("startY", &TutorialPointer::startY)
+        .Doc("The height the pointer bobs up from; set from its own place when it starts.");
+}
 REGISTER_COMPONENT(TutorialButton) {
-    t.Field("tutorialStage", &TutorialButton::tutorialStage).Method("OnButtonClick", &TutorialButton::OnButtonClick);
+    t.Field("tutorialStage", &TutorialButton::tutorialStage)
+        .Doc("The main tutorial step at which pressing this control advances the tutorial.")
+        .Method("OnButtonClick", &TutorialButton::OnButtonClick);
 }
 REGISTER_COMPONENT(UpgradeTutorialButton) {
     t.Field("upgradeTutorialStage", &UpgradeTutorialButton::upgradeTutorialStage)
+        .Doc("The equipment tutorial step at which pressing this control advances it.")
         .Method("OnButtonClick", &UpgradeTutorialButton::OnButtonClick);
 }
 REGISTER_COMPONENT(OverrideTutorialButton) {
     t.Field("isATutorialButton", &OverrideTutorialButton::isATutorialButton)
+        .Doc("Pressing the control at equipment step 4 also completes that step.")
         .Method("OnButtonClick", &OverrideTutorialButton::OnButtonClick);
 }
-REGISTER_COMPONENT(HideDuringTutorial) { t.Field("stageRevealed", &HideDuringTutorial::stageRevealed); }
+REGISTER_COMPONENT(HideDuringTutorial) {
+    t.Field("stageRevealed", &HideDuringTutorial::stageRevealed)
+        .Doc("The main tutorial step from which the object is shown.");
+}
 
 namespace {
 RectTransform* RectOf(const Ref<GameObject>& g) { return g ? g->GetComponent<RectTransform>() : nullptr; }

@@ -12,10 +12,15 @@ REGISTER_COMPONENT(PVPBerserker) {
     using B = PVPBerserker;
     DescribeOpponent(t);
     t.Field("berserkCooldown", &B::berserkCooldown, {0.1, 1000})
+        .Doc("Seconds between two Berserks.")
         .Field("cleaveCooldown", &B::cleaveCooldown, {0.1, 1000})
+        .Doc("Seconds between two Cleaves; from level 21 Rage takes the place of Cleave, every 8 s.")
         .Field("physicalHit", &B::physicalHit)
+        .Doc("The hit effect template shown on a hero a blow strikes.")
         .Field("powerUpSpell", &B::powerUpSpell)
-        .Field("sliceHit", &B::sliceHit);
+        .Doc("The effect template shown on the berserker when it rages.")
+        .Field("sliceHit", &B::sliceHit)
+        .Doc("The slash effect template shown in front of the berserker when it cleaves.");
 }
 
 int32_t PVPBerserker::RageArmorLoss(int32_t recordArmor) { return RoundToInt(static_cast<float>(recordArmor) / 2.5f); }

@@ -11,9 +11,13 @@ REGISTER_COMPONENT(PVPHealer) {
     using H = PVPHealer;
     DescribeOpponent(t);
     t.Field("singleHealCooldown", &H::singleHealCooldown, {0.1, 1000})
+        .Doc("Seconds between two Single Heals.")
         .Field("groupHealCooldown", &H::groupHealCooldown, {0.1, 1000})
+        .Doc("Seconds between two Group Heals.")
         .Field("lightSpell", &H::lightSpell)
-        .Field("areaLightSpell", &H::areaLightSpell);
+        .Doc("The effect template shown on the opponent Single Heal heals.")
+        .Field("areaLightSpell", &H::areaLightSpell)
+        .Doc("The effect template shown over the opponents' line for Group Heal.");
 }
 
 namespace {

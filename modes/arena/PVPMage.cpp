@@ -14,12 +14,19 @@ REGISTER_COMPONENT(PVPMage) {
     using M = PVPMage;
     DescribeOpponent(t);
     t.Field("shockCooldown", &M::shockCooldown, {0.1, 1000})
+        .Doc("Seconds between two Shocks.")
         .Field("fireballCooldown", &M::fireballCooldown, {0.1, 1000})
+        .Doc("Seconds between two Fireballs.")
         .Field("fireSpell", &M::fireSpell)
+        .Doc("The effect template shown on the target of an auto attack.")
         .Field("fireBall", &M::fireBall)
+        .Doc("The homing projectile template of Fireball.")
         .Field("shock", &M::shock)
+        .Doc("The bolt template of Shock, one per hero struck.")
         .Field("burning", &M::burning)
-        .Field("weaponSlot", &M::weaponSlot);
+        .Doc("The flame template shown on the staff while the mage attacks.")
+        .Field("weaponSlot", &M::weaponSlot)
+        .Doc("The object the staff's flame is attached to.");
 }
 
 namespace {
