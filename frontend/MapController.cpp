@@ -8,6 +8,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Effects.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MapController) {
@@ -229,9 +230,7 @@ void DifficultySelectButton::Start() {
     if (MapController* map = mc.get())
         if (Image* own = GetComponent<Image>(); own && hardMode == HardMode()) own->color = map->selectedColor;
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<DifficultySelectButton>(this)] {
-            if (DifficultySelectButton* d = self.get()) d->SetDifficulty();
-        });
+        b->AddListener(WhileAlive(this, &DifficultySelectButton::SetDifficulty));
 }
 
 void DifficultySelectButton::SetDifficulty() {
@@ -253,9 +252,7 @@ void UnlockableModeButton::Start() {
     if (Button* b = GetComponent<Button>()) {
         b->onClick.clear();
         b->RemoveAllListeners();
-        b->AddListener([self = Ref<UnlockableModeButton>(this)] {
-            if (UnlockableModeButton* u = self.get()) u->NotUnlockedMessage();
-        });
+        b->AddListener(WhileAlive(this, &UnlockableModeButton::NotUnlockedMessage));
     }
     if (Image* image = GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1};
 }

@@ -12,6 +12,7 @@
 #include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MenuTab) {
@@ -69,10 +70,7 @@ template <class T>
 void BindOwnButton(T& self) {
     if (!self.button) self.button = self.gameObject()->template GetComponent<Button>();
     if (Button* b = self.button.get()) {
-        Ref<T> me(&self);
-        b->AddListener([me] {
-            if (T* t = me.get()) t->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(&self, &T::OnButtonClick));
     }
 }
 }  // namespace
@@ -82,10 +80,7 @@ void BindOwnButton(T& self) {
 void MenuTab::Start() {
     if (!button) button = gameObject()->GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<MenuTab> me(this);
-        b->AddListener([me] {
-            if (MenuTab* t = me.get()) t->ChangeMenus();
-        });
+        b->AddListener(WhileAlive(this, &MenuTab::ChangeMenus));
     }
     // Before the first press every tab shows the inventory page.
     Show(inventory, true);

@@ -7,6 +7,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(NetBattleLobby) {
@@ -37,10 +38,7 @@ std::string TwoDigits(int value) {
 void Bind(GameObject* object, NetBattleLobby* lobby, void (NetBattleLobby::*action)()) {
     Button* b = object ? object->GetComponent<Button>() : nullptr;
     if (!b) return;
-    Ref<NetBattleLobby> me(lobby);
-    b->AddListener([me, action] {
-        if (NetBattleLobby* l = me.get()) (l->*action)();
-    });
+    b->AddListener(WhileAlive(lobby, action));
 }
 
 void Show(const Ref<GameObject>& object, bool on) {

@@ -4,6 +4,7 @@
 #include "core/PartyManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -29,10 +30,7 @@ std::string OnlineButton::Refusal(const GameController& gc, const PartyManager& 
 void OnlineButton::Start() {
     if (!button) button = GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<OnlineButton> me(this);
-        b->AddListener([me] {
-            if (OnlineButton* o = me.get()) o->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &OnlineButton::OnButtonClick));
     }
 }
 

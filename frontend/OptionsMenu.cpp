@@ -5,6 +5,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(VolumeControl) {
@@ -51,9 +52,7 @@ W* OwnOr(C& c, Ref<W>& field) {
 void VolumeControl::Start() {
     Slider* s = OwnOr(*this, volumeSlider);
     if (!s) return;
-    s->AddListener([self = Ref<VolumeControl>(this)](float) {
-        if (VolumeControl* v = self.get()) v->VolumeChange();
-    });
+    s->AddListener(WhileAlive(this, &VolumeControl::VolumeChange));
     s->SetValue(PartyManager::pm ? PartyManager::pm->masterVolume : 1.0f);
 }
 
@@ -68,9 +67,7 @@ void ToggleSpellQueueing::Start() {
     Toggle* tg = OwnOr(*this, toggle);
     GameController* gc = GameController::gameController.get();
     if (!tg) return;
-    tg->AddListener([self = Ref<ToggleSpellQueueing>(this)](bool) {
-        if (ToggleSpellQueueing* q = self.get()) q->ToggleSpells();
-    });
+    tg->AddListener(WhileAlive(this, &ToggleSpellQueueing::ToggleSpells));
     if (gc) tg->SetIsOn(descriptionToggle ? gc->enableDescriptions : gc->enableSpellQueueing);
 }
 
@@ -84,9 +81,7 @@ void ToggleSpellQueueing::ToggleSpells() {
 void DebugToggle1::Start() {
     Toggle* tg = OwnOr(*this, toggle);
     if (!tg) return;
-    tg->AddListener([self = Ref<DebugToggle1>(this)](bool) {
-        if (DebugToggle1* d = self.get()) d->ToggleSpells();
-    });
+    tg->AddListener(WhileAlive(this, &DebugToggle1::ToggleSpells));
     if (GameController* gc = GameController::gameController.get()) tg->SetIsOn(gc->useAlternateMenuTheme);
 }
 
@@ -105,7 +100,5 @@ void ToggleMotionBlur::Start() { OwnOr(*this, toggle); }
 
 void OpenOptionsMenuButton::Start() {
     if (Button* b = OwnOr(*this, button))
-        b->AddListener([self = Ref<OpenOptionsMenuButton>(this)] {
-            if (OpenOptionsMenuButton* o = self.get()) o->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &OpenOptionsMenuButton::OnButtonClick));
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -53,9 +54,7 @@ template <class C>
 void Bind(C& self) {
     if (!self.button.get()) self.button = self.template GetComponent<Button>();
     if (Button* b = self.button.get())
-        b->AddListener([ref = Ref<C>(&self)] {
-            if (C* c = ref.get()) c->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(&self, &C::OnButtonClick));
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ButtonBlocker) {
@@ -40,12 +41,12 @@ REGISTER_COMPONENT(HideDuringTutorial) {
 namespace {
 RectTransform* RectOf(const Ref<GameObject>& g) { return g ? g->GetComponent<RectTransform>() : nullptr; }
 
-template <class Handler>
-Button* Listen(Component& self, Ref<Button>& field, Handler handler) {
-    Button* b = self.gameObject()->GetComponent<Button>();
-    field = b;
-    if (b) b->AddListener(std::move(handler));
-    return b;
+// The control's own button, kept in its button field, presses OnButtonClick.
+template <class T>
+void ListenToOwnButton(T& self) {
+    Button* b = self.gameObject()->template GetComponent<Button>();
+    self.button = b;
+    if (b) b->AddListener(WhileAlive(&self, &T::OnButtonClick));
 }
 }  // namespace
 
@@ -105,9 +106,7 @@ void TutorialPointer::Update() {
 // ---------------------------------------------------------------- buttons
 
 void TutorialButton::Start() {
-    Listen(*this, button, [self = Ref<TutorialButton>(this)] {
-        if (TutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
     if (const TutorialManager* tm = TutorialManager::tm.get(); tm && tutorialStage < tm->tutorialStage)
         world().Destroy(this);
 }
@@ -118,9 +117,7 @@ void TutorialButton::OnButtonClick() {
 }
 
 void UpgradeTutorialButton::Start() {
-    Listen(*this, button, [self = Ref<UpgradeTutorialButton>(this)] {
-        if (UpgradeTutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
     if (const TutorialManager* tm = TutorialManager::tm.get(); tm && upgradeTutorialStage < tm->upgradeTutorialStage)
         world().Destroy(this);
 }
@@ -136,9 +133,7 @@ void OverrideTutorialButton::Start() {
         world().Destroy(this);
         return;
     }
-    Listen(*this, button, [self = Ref<OverrideTutorialButton>(this)] {
-        if (OverrideTutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
 }
 
 void OverrideTutorialButton::OnButtonClick() {
