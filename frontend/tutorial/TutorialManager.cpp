@@ -19,6 +19,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Effects.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 WorldLocal<Ref<TutorialManager>> TutorialManager::tm;
@@ -67,6 +68,16 @@ void Place(GameObject* g, Vector2 position) {
     if (!g) return;
     if (RectTransform* r = g->GetComponent<RectTransform>()) r->anchoredPosition = position;
     g->transform.localScale = {1, 1, 1};
+}
+
+// A copy of shape in the tutorial layer at position, kept with the live widgets of its kind;
+// nullptr when the shape or the layer is missing.
+GameObject* AddWidget(TutorialManager& tm, const Prefab& shape, Vector2 position, std::vector<Ref<GameObject>>& kind) {
+    if (!shape || !tm.tutorialCanvas) return nullptr;
+    GameObject* g = tm.world().Instantiate(shape, tm.tutorialCanvas.get());
+    Place(g, position);
+    kind.push_back(g);
+    return g;
 }
 
 // Shrinks a text's font until it fits its box.
@@ -186,29 +197,19 @@ void TutorialManager::UnlockHardMode() {
 // ---------------------------------------------------------------- widgets
 
 GameObject* TutorialManager::CreateTutorialDialogue(const std::string& dialogue, Vector2 position, Vector2 widthHeight) {
-    if (!tutorialDialogue || !tutorialCanvas) return nullptr;
-    GameObject* box = world().Instantiate(tutorialDialogue, tutorialCanvas.get());
-    Place(box, position);
+    GameObject* box = AddWidget(*this, tutorialDialogue, position, dialogueInstances);
+    if (!box) return nullptr;
     if (RectTransform* r = box->GetComponent<RectTransform>()) r->sizeDelta = widthHeight;
     if (Text* text = box->GetComponentInChildren<Text>(true)) text->text = dialogue;
-    dialogueInstances.push_back(box);
     return box;
 }
 
 GameObject* TutorialManager::ShowPointer(Vector2 position) {
-    if (!pointer || !tutorialCanvas) return nullptr;
-    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
-    Place(p, position);
-    pointerInstances.push_back(p);
-    return p;
+    return AddWidget(*this, pointer, position, pointerInstances);
 }
 
 GameObject* TutorialManager::ShowPointer2(Vector2 position) {
-    if (!pointer || !tutorialCanvas) return nullptr;
-    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
-    Place(p, position);
-    pointer2Instances.push_back(p);
-    return p;
+    return AddWidget(*this, pointer, position, pointer2Instances);
 }
 
 GameObject* TutorialManager::ShowWorldSpacePointer(GameObject* parent) {
@@ -218,18 +219,12 @@ GameObject* TutorialManager::ShowWorldSpacePointer(GameObject* parent) {
     Vector2 screen;
     if (!camera || !camera->WorldToScreenPoint(parent->transform.position() + Vector3{0, 2.68f, 0}, screen)) return nullptr;
     const Vector2 half = ui::ScreenCanvasSize() * 0.5f;
-    const Prefab& shape = worldSpacePointer ? worldSpacePointer : pointer;
-    if (!shape) return nullptr;
-    GameObject* p = world().Instantiate(shape, tutorialCanvas.get());
-    Place(p, screen - half);
-    pointerInstances.push_back(p);
-    return p;
+    return AddWidget(*this, worldSpacePointer ? worldSpacePointer : pointer, screen - half, pointerInstances);
 }
 
 GameObject* TutorialManager::ShowOKButton(Vector2 position, bool upgradeTutorial) {
-    if (!okButton || !tutorialCanvas) return nullptr;
-    GameObject* b = world().Instantiate(okButton, tutorialCanvas.get());
-    Place(b, position);
+    GameObject* b = AddWidget(*this, okButton, position, buttonInstances);
+    if (!b) return nullptr;
     TutorialButton* main = b->GetComponent<TutorialButton>();
     UpgradeTutorialButton* equipment = b->GetComponent<UpgradeTutorialButton>();
     if (main) {
@@ -240,7 +235,6 @@ GameObject* TutorialManager::ShowOKButton(Vector2 position, bool upgradeTutorial
         equipment->upgradeTutorialStage = upgradeTutorialStage;
         equipment->SetEnabled(upgradeTutorial);
     }
-    buttonInstances.push_back(b);
     return b;
 }
 
@@ -473,9 +467,7 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
         if (ok && hardMode) {
             if (TutorialButton* t = ok->GetComponent<TutorialButton>()) t->SetEnabled(false);
             if (Button* b = ok->GetComponent<Button>())
-                b->AddListener([self = Ref<TutorialManager>(this)] {
-                    if (TutorialManager* m = self.get()) m->UnlockHardMode();
-                });
+                b->AddListener(WhileAlive(this, &TutorialManager::UnlockHardMode));
         }
     }
     if (std::find(row.effects.begin(), row.effects.end(), "frozen") != row.effects.end()) BattleLock::Freeze();
