@@ -84,11 +84,7 @@ Routine PVPBerserker::BerserkingAttack() {
         if (target && Combo()) {
             co_await Wait(0.5);
             StepIn();
-            Fire("Attack");
-            co_await Wait(0.3);
-            HitTarget(FollowUpDamage(), DamageType::Physical);
-            OnHitEffects(target.get());
-            swingTimer = 0;
+            co_await FollowUpBlow(0.3);
             co_await Wait(0.5);
         }
     }
@@ -96,6 +92,14 @@ Routine PVPBerserker::BerserkingAttack() {
     if (EnemyHealth* own = myhealth.get(); own && own->currentHealth > 0) StepBack();
     co_await Wait(1.0);
     EndSpell(lock);
+}
+
+Routine PVPBerserker::FollowUpBlow(double windUp) {
+    Fire("Attack");
+    co_await Wait(windUp);
+    HitTarget(FollowUpDamage(), DamageType::Physical);
+    OnHitEffects(target.get());
+    swingTimer = 0;
 }
 
 void PVPBerserker::CleaveStrike(const std::vector<Ref<GameObject>>& struck, int32_t amount) {
@@ -138,13 +142,7 @@ Routine PVPBerserker::Cleave() {
     } else {
         co_await Wait(0.1);
     }
-    if (target && Combo()) {
-        Fire("Attack");
-        co_await Wait(0.3);
-        HitTarget(FollowUpDamage(), DamageType::Physical);
-        OnHitEffects(target.get());
-        swingTimer = 0;
-    }
+    if (target && Combo()) co_await FollowUpBlow(0.3);
     co_await Wait(0.4);
     StepBack();
     EndSpell(lock);
@@ -169,11 +167,7 @@ Routine PVPBerserker::PowerUp() {
         Camera(target.get(), CameraModes::Focus);
         StepIn();
         co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.5);
-        HitTarget(FollowUpDamage(), DamageType::Physical);
-        OnHitEffects(target.get());
-        swingTimer = 0;
+        co_await FollowUpBlow(0.5);
     }
     StepBack();
     gameObject()->transform.SetPosition(startPosition);
