@@ -52,6 +52,13 @@ GameObject* PVPMage::Burn() {
     return world().Instantiate(burning, slot->transform.position(), slot->transform.rotation(), slot);
 }
 
+Routine PVPMage::FlamingSwing(Ref<GameObject>& flame) {
+    flame = Burn();
+    co_await Wait(0.2);
+    Fire("Attack");
+    co_await Wait(0.3);
+}
+
 void PVPMage::Throw(const Prefab& projectile, GameObject* at, int32_t amount, int32_t burn) {
     if (!projectile || !at) return;
     Transform& self = gameObject()->transform;
@@ -68,10 +75,8 @@ void PVPMage::Throw(const Prefab& projectile, GameObject* at, int32_t amount, in
 Routine PVPMage::AutoAttack() {
     BattleLock lock;
     lock.Take();
-    Ref<GameObject> flame = Burn();
-    co_await Wait(0.2);
-    Fire("Attack");
-    co_await Wait(0.3);
+    Ref<GameObject> flame;
+    co_await FlamingSwing(flame);
     HitTarget(stats ? stats->damage : 0, DamageType::Magic);
     if (GameObject* t = target.get(); t && fireSpell)
         world().Instantiate(fireSpell, t->transform.position(), Quaternion::Euler(fireSpell.spec()->rotation));
@@ -107,10 +112,8 @@ Routine PVPMage::Fireball() {
     co_await Wait(0.3);
     if (target && Combo()) {
         swingTimer = 0;
-        Ref<GameObject> flame = Burn();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        Ref<GameObject> flame;
+        co_await FlamingSwing(flame);
         Throw(fireBall, target.get(), stats ? stats->damage : 0, burn);
         if (GameObject* fl = flame.get()) world().Destroy(fl);
         co_await Wait(0.3);
@@ -150,10 +153,8 @@ Routine PVPMage::Shock() {
     }
     if (target && Combo()) {
         swingTimer = 0;
-        Ref<GameObject> flame = Burn();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        Ref<GameObject> flame;
+        co_await FlamingSwing(flame);
         Voice(2);
         Throw(shock, target.get(), stats ? stats->damage : 0, 0);
         if (GameObject* fl = flame.get()) world().Destroy(fl);
