@@ -13,6 +13,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(PauseButton) {
@@ -129,9 +130,7 @@ void RecordBattleEnd(World& world) {
 void PauseButton::Start() {
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<PauseButton>(this)] {
-            if (PauseButton* p = self.get()) p->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &PauseButton::OnButtonClick));
     }
 }
 
@@ -152,9 +151,7 @@ void PauseButton::OnButtonClick() {
 void BattleSpeedButton::Start() {
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<BattleSpeedButton>(this)] {
-            if (BattleSpeedButton* s = self.get()) s->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &BattleSpeedButton::OnButtonClick));
     }
     const bool online = OnlineBattle();
     if (TutorialStartsAtSpeedOne() || online) GameController::gameSpeed = 1.0f;
@@ -192,9 +189,7 @@ void AutoSpellsButton::Start() {
         if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<AutoSpellsButton>(this)] {
-            if (AutoSpellsButton* a = self.get()) a->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &AutoSpellsButton::OnButtonClick));
     }
     if (gc && TutorialStartsAtSpeedOne()) gc->autoSpells = false;
     SetText();
@@ -215,9 +210,7 @@ void AutoSpellsButton::OnButtonClick() {
 
 void TargetingButton::Start() {
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<TargetingButton>(this)] {
-            if (TargetingButton* t = self.get()) t->Click();
-        });
+        b->AddListener(WhileAlive(this, &TargetingButton::Click));
 }
 
 void TargetingButton::Click() {
@@ -230,9 +223,7 @@ void QuitBattle::Start() {
     if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<QuitBattle>(this)] {
-            if (QuitBattle* q = self.get()) q->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &QuitBattle::OnButtonClick));
     }
 }
 
@@ -262,9 +253,7 @@ void ReplayFightButton::Start() {
     }
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<ReplayFightButton>(this)] {
-            if (ReplayFightButton* r = self.get()) r->ReLoadScene();
-        });
+        b->AddListener(WhileAlive(this, &ReplayFightButton::ReLoadScene));
     }
 }
 
@@ -288,9 +277,7 @@ void NextFightButton::Start() {
     if (scene == scenes::kCoopBattle || scene == scenes::kVersusBattle) gameObject()->SetActive(false);
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
-        b->AddListener([self = Ref<NextFightButton>(this)] {
-            if (NextFightButton* n = self.get()) n->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &NextFightButton::OnButtonClick));
     }
 }
 

@@ -56,7 +56,18 @@ REGISTER_COMPONENT(PlayerCharHealth) {
 }
 
 namespace {
+// A hero's statistics, class component and collider go off at its death and on again at its
+// revival. Neither a fallen nor a revived hero is stunned: the stun ends with its other
+// effects, and a revived hero acts again.
+void SetFighting(PlayerCharHealth& health, bool on) {
+    if (Character1Stats* s = health.stats.get()) s->SetEnabled(on);
+    if (auto* hero = health.GetComponent<BaseCharacterClass>()) {
+        hero->stunned = false;
+        hero->SetEnabled(on);
+    }
+    if (auto* body = health.GetComponent<Collider>()) body->SetEnabled(on);
 }
+}  // namespace
 
 // ---------------------------------------------------------------- hooks
 
@@ -232,14 +243,7 @@ void PlayerCharHealth::Death() {
         if (auto* auras = bm->gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true)) auras->Ressurect();
     dead = true;
     if (GameController* gc = GameController::gameController.get()) gc->PlayerDeath();
-    if (Character1Stats* s = stats.get()) s->SetEnabled(false);
-    if (auto* hero = GetComponent<BaseCharacterClass>()) {
-        // A fallen hero is not stunned: its stun ends with its other effects, and a revived
-        // hero acts again.
-        hero->stunned = false;
-        hero->SetEnabled(false);
-    }
-    if (auto* body = GetComponent<Collider>()) body->SetEnabled(false);
+    SetFighting(*this, false);
     if (GameObject* bar = w.FindWithTag("SpellBarManager"))
         if (auto* spells = bar->GetComponent<SpellBarManager>()) spells->CharacterDeath();
     StartRoutine(HideHealthBar());
@@ -255,12 +259,7 @@ void PlayerCharHealth::UnDeath() {
         if (GameObject* o = w.FindWithTag("BattleManager"))
             if (auto* bm = o->GetComponent<BattleManager>()) bm->priestRessurectionsAvailable += 1;
     dead = false;
-    if (Character1Stats* s = stats.get()) s->SetEnabled(true);
-    if (auto* hero = GetComponent<BaseCharacterClass>()) {
-        hero->stunned = false;
-        hero->SetEnabled(true);
-    }
-    if (auto* body = GetComponent<Collider>()) body->SetEnabled(true);
+    SetFighting(*this, true);
     if (GameObject* bar = w.FindWithTag("SpellBarManager"))
         if (auto* spells = bar->GetComponent<SpellBarManager>()) {
             spells->SpawnButtonsBarOne();

@@ -18,6 +18,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/TextFormat.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -118,10 +119,7 @@ void SpellButtonGeneric::Start() {
     button = GetComponent<Button>();
     SpellButton::spellMngr = TaggedBar();
     if (Button* b = button.get()) {
-        Ref<SpellButtonGeneric> self(this);
-        b->AddListener([self] {
-            if (SpellButtonGeneric* s = self.get()) s->Activate();
-        });
+        b->AddListener(WhileAlive(this, &SpellButtonGeneric::Activate));
     }
     if (GameObject* hero = character.get())
         if (auto* stats = hero->GetComponent<Character1Stats>())
@@ -335,10 +333,7 @@ void UltimateAttackButton::Start() {
     spellMngr = TaggedBar();
     button = GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<UltimateAttackButton> self(this);
-        b->AddListener([self] {
-            if (UltimateAttackButton* u = self.get()) u->Activate();
-        });
+        b->AddListener(WhileAlive(this, &UltimateAttackButton::Activate));
     }
     startY = gameObject()->transform.localPosition.y;
     restY_ = spellbuttons::RestY(*gameObject());

@@ -11,6 +11,7 @@
 #include "heroes/Healer.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace {
@@ -66,10 +67,7 @@ void SingleSpellButton::Start() {
     // The template must give the button a slider; without one it never takes part.
     if (!coolDownSlider.get()) return;
     if (Button* b = button.get()) {
-        Ref<SingleSpellButton> self(this);
-        b->AddListener([self] {
-            if (SingleSpellButton* s = self.get()) s->Activate();
-        });
+        b->AddListener(WhileAlive(this, &SingleSpellButton::Activate));
     }
     if (GameObject* hero = character.get())
         if (auto* stats = hero->GetComponent<Character1Stats>())

@@ -9,6 +9,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/RosterFill.hpp"
 #include "enemies/EnemyController.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
@@ -18,12 +19,6 @@
 #include "platform/services/Room.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
-
-namespace {
-
-// A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
-Ref<GameObject> ItemFromRegistry(World& world, int32_t itemID) { return itemregistry::WornCopy(world, itemID); }
-}  // namespace
 
 void GameController::BattleStart() {
     inCombat = true;
@@ -135,27 +130,8 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
         }
 
         if (auto* unit = hero->GetComponent<BaseCharacterClass>()) unit->unitID = id;
-        Character1Stats* stats = hero->GetComponent<Character1Stats>();
-        statsSlot(n) = stats;
-        if (e.name.empty()) e.name = pm->ChooseRandomName(e.charClass);
-        if (stats) {
-            stats->uniqueName = e.name;
-            stats->currentLevel = e.level;
-            stats->currentExp = e.exp;
-            stats->spell1Points = e.spell1Points;
-            stats->spell2Points = e.spell2Points;
-            stats->spell3Points = e.spell3Points;
-        }
-        if (auto* gear = hero->GetComponent<CharacterEquipment>()) {
-            if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
-            if (gear->upgrades.size() < 4) gear->upgrades.resize(4);
-            // All four slots, the accessory's upgrade level included.
-            for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(world(), pm->slotID(e.firstSlot + s));
-            for (int s = 0; s < 4; ++s) gear->upgrades[s] = pm->slotUpgrades(e.firstSlot + s);
-            // The stack list saved for this roster entry, whoever else stands in the battle.
-            if (const std::vector<int32_t>* stacks = pm->FindEquippedStacks(n)) gear->stacks = *stacks;
-            gear->GetEquipmentStats();
-        }
+        Character1Stats* stats = FillStatsFromRoster(*this, *pm, n, e, *hero);
+        FillGearFromRoster(*pm, n, e, *hero);
         if (inCombat && stats) {
             Text* label = hero->GetComponentInChildren<Text>(true);
             levelTextSlot(n) = label;

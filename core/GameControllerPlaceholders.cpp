@@ -5,6 +5,7 @@
 #include "core/GameController.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
+#include "core/RosterFill.hpp"
 #include "enemies/EnemyController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
@@ -24,10 +25,7 @@ bool Carries(const Prefab& prefab, const char* type) {
     return false;
 }
 
-// A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
-Ref<GameObject> ItemFromRegistry(World& world, int32_t itemID) { return itemregistry::WornCopy(world, itemID); }
-
-// One roster entry into its new live object (both spawners share it).
+// One roster entry into its new live object (both spawners of this file share it).
 void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& hero, bool placeholder) {
     RosterEntry e = pm.entry(n);
     auto* unit = hero.GetComponent<BaseCharacterClass>();
@@ -35,6 +33,15 @@ void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& her
     unit->unitID = e.unitID;
     unit->Spell1ID = e.spell1ID;
     unit->Spell2ID = e.spell2ID;
+    Character1Stats* stats = FillStatsFromRoster(gc, pm, n, e, hero);
+    if (stats && placeholder) stats->characterName = e.charClass;
+    FillGearFromRoster(pm, n, e, hero);
+    if (stats) stats->SetStats();
+}
+
+}  // namespace
+
+Character1Stats* FillStatsFromRoster(GameController& gc, PartyManager& pm, int n, RosterEntry& e, GameObject& hero) {
     Character1Stats* stats = hero.GetComponent<Character1Stats>();
     gc.statsSlot(n) = stats;
     if (e.name.empty()) e.name = pm.ChooseRandomName(e.charClass);
@@ -45,21 +52,22 @@ void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& her
         stats->spell1Points = e.spell1Points;
         stats->spell2Points = e.spell2Points;
         stats->spell3Points = e.spell3Points;
-        if (placeholder) stats->characterName = e.charClass;
     }
-    if (auto* gear = hero.GetComponent<CharacterEquipment>()) {
-        if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
-        if (gear->upgrades.size() < 4) gear->upgrades.resize(4);
-        // All four slots, the accessory's upgrade level included.
-        for (int s = 0; s < 4; ++s) gear->Equipment[s] = ItemFromRegistry(hero.world(), pm.slotID(e.firstSlot + s));
-        for (int s = 0; s < 4; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
-        if (const std::vector<int32_t>* stacks = pm.FindEquippedStacks(n)) gear->stacks = *stacks;
-        gear->GetEquipmentStats();
-    }
-    if (stats) stats->SetStats();
+    return stats;
 }
 
-}  // namespace
+void FillGearFromRoster(PartyManager& pm, int n, const RosterEntry& e, GameObject& hero) {
+    auto* gear = hero.GetComponent<CharacterEquipment>();
+    if (!gear) return;
+    if (gear->Equipment.size() < 4) gear->Equipment.resize(4);
+    if (gear->upgrades.size() < 4) gear->upgrades.resize(4);
+    // A hero rebuilt from the record wears copies of the registry's templates (none for ID 0).
+    for (int s = 0; s < 4; ++s) gear->Equipment[s] = itemregistry::WornCopy(hero.world(), pm.slotID(e.firstSlot + s));
+    for (int s = 0; s < 4; ++s) gear->upgrades[s] = pm.slotUpgrades(e.firstSlot + s);
+    // The stack list saved for this roster entry, whoever else stands in the battle.
+    if (const std::vector<int32_t>* stacks = pm.FindEquippedStacks(n)) gear->stacks = *stacks;
+    gear->GetEquipmentStats();
+}
 
 Prefab GameController::GhostCharacter(const Prefab& character) const {
     if (PartyManager* pm = PartyManager::pm.get())

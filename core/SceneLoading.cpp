@@ -9,6 +9,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(LoadBattleScene) {
@@ -87,9 +88,7 @@ void LoadBattleScene::ConfirmDialogue() {
     b->transform.SetPosition(b->transform.position() - b->transform.forward() * 0.1f);
     if (Button* button = b->GetComponentInChildren<Button>(true)) {
         confirmButton = button;
-        button->AddListener([self = Ref<LoadBattleScene>(this)] {
-            if (LoadBattleScene* s = self.get()) s->ConfirmedLoadScene();
-        });
+        button->AddListener(WhileAlive(this, &LoadBattleScene::ConfirmedLoadScene));
     }
     if (Text* label = b->GetComponentInChildren<Text>(true)) label->text = "Inventory is full. Continue?";
 }

@@ -6,13 +6,21 @@
 REGISTER_COMPONENT(AudioHandler) {
     using A = AudioHandler;
     t.Field("voiceSound1", &A::voiceSound1)
+        .Doc("The unit's first voice clip; the audio source that holds it becomes the voice channel.")
         .Field("voiceSound2", &A::voiceSound2)
+        .Doc("The unit's second voice clip.")
         .Field("voiceSound3", &A::voiceSound3)
+        .Doc("The unit's third voice clip.")
         .Field("attackSound1", &A::attackSound1)
+        .Doc("The unit's first attack sound clip.")
         .Field("attackSound2", &A::attackSound2)
+        .Doc("The unit's second attack sound clip.")
         .Field("attackSound3", &A::attackSound3)
+        .Doc("The unit's third attack sound clip.")
         .Field("hitSound", &A::hitSound)
-        .Field("deathSound", &A::deathSound);
+        .Doc("The clip played when the unit is hit.")
+        .Field("deathSound", &A::deathSound)
+        .Doc("The clip played when the unit dies.");
 }
 
 void AudioHandler::Start() { SortSources(); }

@@ -16,8 +16,11 @@
 
 REGISTER_COMPONENT(AuthHandler) {
     t.Field("dataHandler", &AuthHandler::dataHandler)
+        .Doc("The cloud record client; kept for the scenes that name it.")
         .Field("headsUpText", &AuthHandler::headsUpText)
+        .Doc("The sign-in panel's status line.")
         .Field("loginPanel", &AuthHandler::loginPanel)
+        .Doc("The sign-in panel with the e-mail and password fields, hidden after a sign-in.")
         .Method("CreateUserWithEmailAsync", &AuthHandler::CreateUserWithEmailAsync)
         .Method("SigninWithEmailAsync", &AuthHandler::SigninWithEmailAsync);
 }

@@ -10,10 +10,12 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(BackToMenuButton) {
     t.Field("button", &BackToMenuButton::button)
+        .Doc("The button whose tap leaves the battle; empty means the button on this object.")
         .Method("OnButtonClick", &BackToMenuButton::OnButtonClick)
         .Method("Leave", &BackToMenuButton::Leave);
 }
@@ -54,9 +56,7 @@ void BackToMenuButton::Awake() {
     if (!b) b = GetComponent<Button>();
     if (!b) return;
     button = b;
-    b->AddListener([self = Ref<BackToMenuButton>(this)] {
-        if (BackToMenuButton* back = self.get()) back->OnButtonClick();
-    });
+    b->AddListener(WhileAlive(this, &BackToMenuButton::OnButtonClick));
 }
 
 bool BackToMenuButton::BattleInProgress() const {
@@ -89,9 +89,7 @@ void BackToMenuButton::AskFirst() {
     GameObject* buttons = box->GetChild(2);
     if (GameObject* yes = buttons ? buttons->GetChild(0) : nullptr)
         if (Button* b = yes->GetComponent<Button>())
-            b->AddListener([self = Ref<BackToMenuButton>(this)] {
-                if (BackToMenuButton* back = self.get()) back->Leave();
-            });
+            b->AddListener(WhileAlive(this, &BackToMenuButton::Leave));
 }
 
 void BackToMenuButton::Leave() {

@@ -11,11 +11,16 @@ PB_STATIC_RESET([] { FadeMusic::fadeMusic.reset(); });
 
 REGISTER_COMPONENT(FadeMusic) {
     t.Field("rate", &FadeMusic::rate)
+        .Doc("Cross-fade progress per second of game time; a fade takes 1 / rate seconds.")
         .Field("mainMenuMusic", &FadeMusic::mainMenuMusic)
+        .Doc("This is the menu music, which plays on from one menu scene to the next.")
         .Method("UnparentFromBattlemanager", &FadeMusic::UnparentFromBattlemanager);
 }
 REGISTER_COMPONENT(KeepAcrossScenes) {}
-REGISTER_COMPONENT(ChangeMusicByProgress) { t.Field("tracks", &ChangeMusicByProgress::tracks); }
+REGISTER_COMPONENT(ChangeMusicByProgress) {
+    t.Field("tracks", &ChangeMusicByProgress::tracks)
+        .Doc("The scene's tracks by campaign progress: the first up to 10 stages cleared, then one per further ten.");
+}
 
 AudioSource* FadeMusic::source() const { return GetComponent<AudioSource>(); }
 

@@ -9,16 +9,23 @@
 
 REGISTER_COMPONENT(CategoryButton) {
     t.Field("achievementList", &CategoryButton::achievementList)
+        .Doc("The list this tab shows and hides.")
         .Field("visible", &CategoryButton::visible)
+        .Doc("The tab's colour while its list is shown.")
         .Field("hidden", &CategoryButton::hidden)
+        .Doc("The tab's colour while its list is hidden.")
         .Method("Click", &CategoryButton::Click);
 }
 REGISTER_COMPONENT(HelpMenu) {
     // Bound in the scene with the pressed tab's path.
-    t.Field("scrollRect", &HelpMenu::scrollRect).Method("ChangeCategory", &HelpMenu::ChangeCategoryAt);
+    t.Field("scrollRect", &HelpMenu::scrollRect)
+        .Doc("The scroll view that shows the chosen category's list.")
+        .Method("ChangeCategory", &HelpMenu::ChangeCategoryAt);
 }
 REGISTER_COMPONENT(PatchNotesButton) {
-    t.Field("notesText", &PatchNotesButton::notesText).Method("StartCorout", &PatchNotesButton::StartCorout);
+    t.Field("notesText", &PatchNotesButton::notesText)
+        .Doc("The label the downloaded developer notes are shown in.")
+        .Method("StartCorout", &PatchNotesButton::StartCorout);
 }
 
 void CategoryButton::Awake() { buttonImage = gameObject()->GetComponent<Image>(); }

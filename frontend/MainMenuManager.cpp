@@ -15,23 +15,44 @@
 REGISTER_COMPONENT(MainMenuManager) {
     using M = MainMenuManager;
     t.Field("world1Environment", &M::world1Environment)
+        .Doc("The backdrop template shown with fewer than 10 stages cleared.")
         .Field("world2Environment", &M::world2Environment)
+        .Doc("The backdrop template shown from 10 stages cleared.")
         .Field("world3Environment", &M::world3Environment)
+        .Doc("The backdrop template shown from 20 stages cleared.")
         .Field("world4Environment", &M::world4Environment)
+        .Doc("The backdrop template shown from 30 stages cleared.")
         .Field("forestSkybox", &M::forestSkybox)
+        .Doc("The sky template shown with the world 1 backdrop.")
         .Field("ambientLight1", &M::ambientLight1)
+        .Doc("The ambient light colour used with the world 1 sky.")
         .Field("statsReadout", &M::statsReadout)
+        .Doc("The readout template a lineup hero shows when the camera comes to it.")
         .Field("camera", &M::camera)
+        .Doc("The object carrying the camera director.")
         .Field("store", &M::store)
+        .Doc("The shop canvas; while it is open the menu ignores swipes.")
         .Field("charMenu", &M::charMenu)
+        .Doc("The character menu canvas; while it is open the menu ignores swipes.")
         .Field("moneyText", &M::moneyText)
-        .Field("rubiesText", &M::rubiesText);
+        .Doc("The label that shows the player's gold.")
+        .Field("rubiesText", &M::rubiesText)
+        .Doc("The label that shows the player's rubies.");
 }
-REGISTER_COMPONENT(MainMenu) { t.Field("moneyText", &MainMenu::moneyText); }
+REGISTER_COMPONENT(MainMenu) {
+    t.Field("moneyText", &MainMenu::moneyText)
+        .Doc("The label that shows the player's gold, kept current by the wallet.");
+}
 REGISTER_COMPONENT(MainMenuCamera) {
-    t.Field("distanceFromCharacter", &MainMenuCamera::distanceFromCharacter).Field("camTarget", &MainMenuCamera::camTarget);
+    t.Field("distanceFromCharacter", &MainMenuCamera::distanceFromCharacter)
+        .Doc("The camera's offset from the hero it follows, in world units.")
+        .Field("camTarget", &MainMenuCamera::camTarget)
+        .Doc("The hero the camera follows; the first party hero takes its place when the camera starts.");
 }
-REGISTER_COMPONENT(MainMenuSwipe) { t.Field("camera", &MainMenuSwipe::camera); }
+REGISTER_COMPONENT(MainMenuSwipe) {
+    t.Field("camera", &MainMenuSwipe::camera)
+        .Doc("The object carrying the main menu camera that a swipe moves.");
+}
 
 namespace {
 MainCamera* DirectorOf(GameObject* camera, World& world) {

@@ -8,23 +8,37 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Effects.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MapController) {
     using M = MapController;
     t.Field("areaNameText", &M::areaNameText)
+        .Doc("The label that names the world on show.")
         .Field("world1selection", &M::world1selection)
+        .Doc("The highlight shown while world 1 is selected.")
         .Field("world2selection", &M::world2selection)
+        .Doc("The highlight shown while world 2 is selected.")
         .Field("world3selection", &M::world3selection)
+        .Doc("The highlight shown while world 3 is selected.")
         .Field("world4selection", &M::world4selection)
+        .Doc("The highlight shown while world 4 is selected.")
         .Field("stageSelectionMenu", &M::stageSelectionMenu)
+        .Doc("The stage panel, shown while a world or the challenge view is selected.")
         .Field("shadow", &M::shadow)
+        .Doc("The shade behind the stage panel, shown and hidden with it.")
         .Field("stageButtons", &M::stageButtons)
+        .Doc("Every stage control of the map; the panel shows those of the selected world that progress has reached.")
         .Field("speed", &M::speed)
+        .Doc("How fast the map glides to a selected world, in screen units per second.")
         .Field("selectedColor", &M::selectedColor)
+        .Doc("The colour of the chosen difficulty control.")
         .Field("notSelectedColor", &M::notSelectedColor)
+        .Doc("The colour of the difficulty controls not chosen.")
         .Field("buttons", &M::buttons)
+        .Doc("The difficulty controls' images, recoloured when the difficulty changes.")
         .Field("difText", &M::difText)
+        .Doc("The label that names the chosen difficulty.")
         .Method("World1Selected", &M::World1Selected)
         .Method("World2Selected", &M::World2Selected)
         .Method("World3Selected", &M::World3Selected)
@@ -33,17 +47,24 @@ REGISTER_COMPONENT(MapController) {
 }
 REGISTER_COMPONENT(StageButton) {
     t.Field("stageNumber", &StageButton::stageNumber)
+        .Doc("The stage (or arena level) this control opens.")
         .Field("challengeStage", &StageButton::challengeStage)
-        .Field("arenaStage", &StageButton::arenaStage);
+        .Doc("The control opens a challenge stage.")
+        .Field("arenaStage", &StageButton::arenaStage)
+        .Doc("The control opens an arena level; it shows up to ten levels beyond those cleared.");
 }
 REGISTER_COMPONENT(DifficultySelectButton) {
     t.Field("hardMode", &DifficultySelectButton::hardMode)
+        .Doc("The control chooses hard mode; otherwise normal mode.")
         .Field("difText", &DifficultySelectButton::difText)
+        .Doc("The label that names the chosen difficulty.")
         .Method("SetDifficulty", &DifficultySelectButton::SetDifficulty);
 }
 REGISTER_COMPONENT(UnlockableModeButton) {
     t.Field("stageUnlocked", &UnlockableModeButton::stageUnlocked)
-        .Field("conditionsMessage", &UnlockableModeButton::conditionsMessage);
+        .Doc("How many stages must be cleared before the mode opens.")
+        .Field("conditionsMessage", &UnlockableModeButton::conditionsMessage)
+        .Doc("The message shown when the mode is tapped while still locked.");
 }
 
 namespace {
@@ -209,9 +230,7 @@ void DifficultySelectButton::Start() {
     if (MapController* map = mc.get())
         if (Image* own = GetComponent<Image>(); own && hardMode == HardMode()) own->color = map->selectedColor;
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<DifficultySelectButton>(this)] {
-            if (DifficultySelectButton* d = self.get()) d->SetDifficulty();
-        });
+        b->AddListener(WhileAlive(this, &DifficultySelectButton::SetDifficulty));
 }
 
 void DifficultySelectButton::SetDifficulty() {
@@ -233,9 +252,7 @@ void UnlockableModeButton::Start() {
     if (Button* b = GetComponent<Button>()) {
         b->onClick.clear();
         b->RemoveAllListeners();
-        b->AddListener([self = Ref<UnlockableModeButton>(this)] {
-            if (UnlockableModeButton* u = self.get()) u->NotUnlockedMessage();
-        });
+        b->AddListener(WhileAlive(this, &UnlockableModeButton::NotUnlockedMessage));
     }
     if (Image* image = GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1};
 }

@@ -12,28 +12,44 @@
 #include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MenuTab) {
     t.Field("button", &MenuTab::button)
+        .Doc("The tab's button; empty means the button on this object.")
         .Field("inventory", &MenuTab::inventory)
+        .Doc("The inventory page.")
         .Field("spells", &MenuTab::spells)
+        .Doc("The spells page.")
         .Field("statsScreen", &MenuTab::statsScreen)
+        .Doc("The statistics page.")
         .Field("formation", &MenuTab::formation)
+        .Doc("The formation page.")
         .Field("invButton", &MenuTab::invButton)
+        .Doc("This tab opens the inventory page.")
         .Field("spellsButton", &MenuTab::spellsButton)
+        .Doc("This tab opens the spells page.")
         .Field("statsButton", &MenuTab::statsButton)
+        .Doc("This tab opens the statistics page.")
         .Field("formButton", &MenuTab::formButton)
+        .Doc("This tab opens the formation page.")
         .Method("ChangeMenus", &MenuTab::ChangeMenus);
 }
 REGISTER_COMPONENT(ShowMenuButton) {
-    t.Field("overlayCanvas", &ShowMenuButton::overlayCanvas).Method("OnButtonClick", &ShowMenuButton::OnButtonClick);
+    t.Field("overlayCanvas", &ShowMenuButton::overlayCanvas)
+        .Doc("The battle overlay hidden while the character menu is open; empty means the scene's own.")
+        .Method("OnButtonClick", &ShowMenuButton::OnButtonClick);
 }
 REGISTER_COMPONENT(EnableMainCanvas) {
-    t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink).Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
+    t.Field("mainCanvasLink", &EnableMainCanvas::mainCanvasLink)
+        .Doc("The view shown again when the character menu closes; empty means the battle overlay.")
+        .Method("OnButtonClick", &EnableMainCanvas::OnButtonClick);
 }
 REGISTER_COMPONENT(SpawnGhostsOnClick) {
-    t.Field("charMenuButton", &SpawnGhostsOnClick::charMenuButton).Method("OnButtonClick", &SpawnGhostsOnClick::OnButtonClick);
+    t.Field("charMenuButton", &SpawnGhostsOnClick::charMenuButton)
+        .Doc("The control sits in the character menu: the roster list is rebuilt and its first entry picked.")
+        .Method("OnButtonClick", &SpawnGhostsOnClick::OnButtonClick);
 }
 
 namespace {
@@ -54,10 +70,7 @@ template <class T>
 void BindOwnButton(T& self) {
     if (!self.button) self.button = self.gameObject()->template GetComponent<Button>();
     if (Button* b = self.button.get()) {
-        Ref<T> me(&self);
-        b->AddListener([me] {
-            if (T* t = me.get()) t->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(&self, &T::OnButtonClick));
     }
 }
 }  // namespace
@@ -67,10 +80,7 @@ void BindOwnButton(T& self) {
 void MenuTab::Start() {
     if (!button) button = gameObject()->GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<MenuTab> me(this);
-        b->AddListener([me] {
-            if (MenuTab* t = me.get()) t->ChangeMenus();
-        });
+        b->AddListener(WhileAlive(this, &MenuTab::ChangeMenus));
     }
     // Before the first press every tab shows the inventory page.
     Show(inventory, true);

@@ -7,13 +7,18 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(NetBattleLobby) {
     t.Field("netBattleMenu", &NetBattleLobby::netBattleMenu)
+        .Doc("The lobby's menu with the join button.")
         .Field("joinButton", &NetBattleLobby::joinButton)
+        .Doc("The button that joins an open room or opens a new one.")
         .Field("queuePanel", &NetBattleLobby::queuePanel)
+        .Doc("The queue panel: its text, the accept button and the leave button.")
         .Field("statusText", &NetBattleLobby::statusText)
+        .Doc("The main menu's status line.")
         .Method("JoinRoom", &NetBattleLobby::JoinRoom)
         .Method("JoinMatchOnClick", &NetBattleLobby::JoinMatchOnClick)
         .Method("LeaveQueue", &NetBattleLobby::LeaveQueue);
@@ -33,10 +38,7 @@ std::string TwoDigits(int value) {
 void Bind(GameObject* object, NetBattleLobby* lobby, void (NetBattleLobby::*action)()) {
     Button* b = object ? object->GetComponent<Button>() : nullptr;
     if (!b) return;
-    Ref<NetBattleLobby> me(lobby);
-    b->AddListener([me, action] {
-        if (NetBattleLobby* l = me.get()) (l->*action)();
-    });
+    b->AddListener(WhileAlive(lobby, action));
 }
 
 void Show(const Ref<GameObject>& object, bool on) {

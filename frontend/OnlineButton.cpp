@@ -4,11 +4,14 @@
 #include "core/PartyManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(OnlineButton) {
-    t.Field("statusText", &OnlineButton::statusText).Method("OnButtonClick", &OnlineButton::OnButtonClick);
+    t.Field("statusText", &OnlineButton::statusText)
+        .Doc("The main menu's status line, which says how connecting went.")
+        .Method("OnButtonClick", &OnlineButton::OnButtonClick);
 }
 
 namespace {
@@ -27,10 +30,7 @@ std::string OnlineButton::Refusal(const GameController& gc, const PartyManager& 
 void OnlineButton::Start() {
     if (!button) button = GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<OnlineButton> me(this);
-        b->AddListener([me] {
-            if (OnlineButton* o = me.get()) o->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &OnlineButton::OnButtonClick));
     }
 }
 

@@ -5,27 +5,39 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(VolumeControl) {
-    t.Field("volumeSlider", &VolumeControl::volumeSlider).Method("VolumeChange", &VolumeControl::VolumeChange);
+    t.Field("volumeSlider", &VolumeControl::volumeSlider)
+        .Doc("The slider that sets the master volume.")
+        .Method("VolumeChange", &VolumeControl::VolumeChange);
 }
 REGISTER_COMPONENT(ToggleSpellQueueing) {
     t.Field("descriptionToggle", &ToggleSpellQueueing::descriptionToggle)
+        .Doc("The switch sets whether spell descriptions show; otherwise whether spells queue.")
         .Field("toggle", &ToggleSpellQueueing::toggle)
+        .Doc("The switch that shows and sets the option.")
         .Method("ToggleSpells", &ToggleSpellQueueing::ToggleSpells);
 }
 REGISTER_COMPONENT(DebugToggle1) {
-    t.Field("toggle", &DebugToggle1::toggle).Method("ToggleSpells", &DebugToggle1::ToggleSpells);
+    t.Field("toggle", &DebugToggle1::toggle)
+        .Doc("The switch of the alternate menu theme.")
+        .Method("ToggleSpells", &DebugToggle1::ToggleSpells);
 }
 REGISTER_COMPONENT(AlternateMenuTheme) {}
 REGISTER_COMPONENT(ToggleMotionBlur) {
-    t.Field("toggle", &ToggleMotionBlur::toggle).Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
+    t.Field("toggle", &ToggleMotionBlur::toggle)
+        .Doc("The motion-blur switch; the game has no motion blur, so it changes nothing.")
+        .Method("ToggleSpells", &ToggleMotionBlur::ToggleSpells);
 }
 REGISTER_COMPONENT(OpenOptionsMenuButton) {
     t.Field("optionsMenu", &OpenOptionsMenuButton::optionsMenu)
+        .Doc("The options panel; not read, since the scene's own button bindings open it.")
         .Field("closeThis", &OpenOptionsMenuButton::closeThis)
+        .Doc("The panel to close as the options open; not read, since the scene's own button bindings close it.")
         .Field("button", &OpenOptionsMenuButton::button)
+        .Doc("The options button; empty means the button on this object.")
         .Method("OnButtonClick", &OpenOptionsMenuButton::OnButtonClick);
 }
 
@@ -40,9 +52,7 @@ W* OwnOr(C& c, Ref<W>& field) {
 void VolumeControl::Start() {
     Slider* s = OwnOr(*this, volumeSlider);
     if (!s) return;
-    s->AddListener([self = Ref<VolumeControl>(this)](float) {
-        if (VolumeControl* v = self.get()) v->VolumeChange();
-    });
+    s->AddListener(WhileAlive(this, &VolumeControl::VolumeChange));
     s->SetValue(PartyManager::pm ? PartyManager::pm->masterVolume : 1.0f);
 }
 
@@ -57,9 +67,7 @@ void ToggleSpellQueueing::Start() {
     Toggle* tg = OwnOr(*this, toggle);
     GameController* gc = GameController::gameController.get();
     if (!tg) return;
-    tg->AddListener([self = Ref<ToggleSpellQueueing>(this)](bool) {
-        if (ToggleSpellQueueing* q = self.get()) q->ToggleSpells();
-    });
+    tg->AddListener(WhileAlive(this, &ToggleSpellQueueing::ToggleSpells));
     if (gc) tg->SetIsOn(descriptionToggle ? gc->enableDescriptions : gc->enableSpellQueueing);
 }
 
@@ -73,9 +81,7 @@ void ToggleSpellQueueing::ToggleSpells() {
 void DebugToggle1::Start() {
     Toggle* tg = OwnOr(*this, toggle);
     if (!tg) return;
-    tg->AddListener([self = Ref<DebugToggle1>(this)](bool) {
-        if (DebugToggle1* d = self.get()) d->ToggleSpells();
-    });
+    tg->AddListener(WhileAlive(this, &DebugToggle1::ToggleSpells));
     if (GameController* gc = GameController::gameController.get()) tg->SetIsOn(gc->useAlternateMenuTheme);
 }
 
@@ -94,7 +100,5 @@ void ToggleMotionBlur::Start() { OwnOr(*this, toggle); }
 
 void OpenOptionsMenuButton::Start() {
     if (Button* b = OwnOr(*this, button))
-        b->AddListener([self = Ref<OpenOptionsMenuButton>(this)] {
-            if (OpenOptionsMenuButton* o = self.get()) o->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &OpenOptionsMenuButton::OnButtonClick));
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/InputField.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 WorldLocal<Ref<TogglePasswordHide>> TogglePasswordHide::toggleHide;
@@ -13,12 +14,16 @@ PB_STATIC_RESET([] { TogglePasswordHide::toggleHide.reset(); });
 
 REGISTER_COMPONENT(TogglePasswordRemember) {
     t.Field("passField", &TogglePasswordRemember::passField)
+        .Doc("The password field a remembered password fills.")
         .Field("tog", &TogglePasswordRemember::tog)
+        .Doc("The switch; empty means the toggle on this object.")
         .Method("Toggle", &TogglePasswordRemember::Toggle);
 }
 REGISTER_COMPONENT(TogglePasswordHide) {
     t.Field("passField", &TogglePasswordHide::passField)
+        .Doc("The password field whose characters are masked.")
         .Field("tog", &TogglePasswordHide::tog)
+        .Doc("The switch; empty means the toggle on this object.")
         .Method("Toggle", &TogglePasswordHide::Toggle);
 }
 
@@ -36,10 +41,7 @@ void TogglePasswordRemember::Start() {
             field->SetText("");
         }
     }
-    Ref<TogglePasswordRemember> self(this);
-    t->AddListener([self](bool) {
-        if (TogglePasswordRemember* r = self.get()) r->Toggle();
-    });
+    t->AddListener(WhileAlive(this, &TogglePasswordRemember::Toggle));
 }
 
 void TogglePasswordRemember::Toggle() {
@@ -62,10 +64,7 @@ void TogglePasswordHide::Start() {
     const bool masked = pm ? pm->hidePassword : true;
     if (::Toggle* t = tog.get()) {
         t->SetIsOnWithoutNotify(masked);
-        Ref<TogglePasswordHide> self(this);
-        t->AddListener([self](bool) {
-            if (TogglePasswordHide* h = self.get()) h->Toggle();
-        });
+        t->AddListener(WhileAlive(this, &TogglePasswordHide::Toggle));
     }
     Show(masked);
     if (masked)

@@ -6,26 +6,41 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 
 REGISTER_COMPONENT(CamTest) {
-    t.Field("button", &CamTest::button);
+    t.Field("button", &CamTest::button)
+        .Doc("The debug button that puts the camera back at its start.");
     t.Method("OnButtonClick", &CamTest::OnButtonClick);
 }
 REGISTER_COMPONENT(CameraTest2) {
-    t.Field("button", &CameraTest2::button);
+    t.Field("button", &CameraTest2::button)
+        .Doc("The debug button that switches the camera to its manual mode.");
     t.Method("OnButtonClick", &CameraTest2::OnButtonClick);
 }
 REGISTER_COMPONENT(CameraTest3) {
-    t.Field("button", &CameraTest3::button);
+    t.Field("button", &CameraTest3::button)
+        .Doc("The debug button that holds the camera still.");
     t.Method("OnButtonClick", &CameraTest3::OnButtonClick);
 }
-REGISTER_COMPONENT(LimitCameraHeight) { t.Field("minimumHeight", &LimitCameraHeight::minimumHeight); }
+REGISTER_COMPONENT(LimitCameraHeight) {
+    t.Field("minimumHeight", &LimitCameraHeight::minimumHeight)
+        .Doc("The lowest height the camera may sink to, in world units.");
+}
 REGISTER_COMPONENT(SetCanvasCamera) {}
 REGISTER_COMPONENT(ShadowControl) {}
-REGISTER_COMPONENT(ParticleSpeed) { t.Field("speed", &ParticleSpeed::speed); }
-REGISTER_COMPONENT(SpinParticles) { t.Field("speed", &SpinParticles::speed).Field("allAxes", &SpinParticles::allAxes); }
+REGISTER_COMPONENT(ParticleSpeed) {
+    t.Field("speed", &ParticleSpeed::speed)
+        .Doc("How many times as fast the object's particle systems play.");
+}
+REGISTER_COMPONENT(SpinParticles) {
+    t.Field("speed", &SpinParticles::speed)
+        .Doc("The torque applied each step to spin the rigid body.")
+        .Field("allAxes", &SpinParticles::allAxes)
+        .Doc("Spin about all three axes instead of the vertical one alone.");
+}
 REGISTER_COMPONENT(NewBehaviourScript) {}
 namespace {
 // The empty behaviour is known to the scenes by the name "test".
@@ -39,9 +54,7 @@ template <class C>
 void Bind(C& self) {
     if (!self.button.get()) self.button = self.template GetComponent<Button>();
     if (Button* b = self.button.get())
-        b->AddListener([ref = Ref<C>(&self)] {
-            if (C* c = ref.get()) c->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(&self, &C::OnButtonClick));
 }
 }  // namespace
 

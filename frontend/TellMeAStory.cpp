@@ -10,11 +10,17 @@
 REGISTER_COMPONENT(TellMeAStory) {
     using T = TellMeAStory;
     t.Field("textObject", &T::textObject)
+        .Doc("The rect of the text block that rises while the story is typed.")
         .Field("text", &T::text)
+        .Doc("The label the intro story is typed into.")
         .Field("textThrottle", &T::textThrottle)
+        .Doc("Seconds between two typed letters of the intro.")
         .Field("blocker", &T::blocker)
+        .Doc("The overlay that fades in before the title screen loads.")
         .Field("skipBtn", &T::skipBtn)
+        .Doc("The control that skips the intro.")
         .Field("scrollSpeed", &T::scrollSpeed)
+        .Doc("Kept for the scenes that name it; the text block rises at a fixed pace.")
         .Method("ShowSkipButton", &T::ShowSkipButton)
         .Method("OnClickSkipStory", &T::OnClickSkipStory);
 }

@@ -11,11 +11,18 @@ PB_STATIC_RESET([] { TitleScreenController::titleScreen.reset(); });
 
 REGISTER_COMPONENT(TitleScreenController) {
     t.Field("waitTime", &TitleScreenController::waitTime)
+        .Doc("Seconds the title screen waits after sign-in finishes before it offers to continue.")
         .Field("continueButton", &TitleScreenController::continueButton)
+        .Doc("The continue button, hidden until the wait is over.")
         .Field("continueText", &TitleScreenController::continueText)
+        .Doc("The continue button's label, which shows the flashing prompt.")
         .Method("EnableContinue", &TitleScreenController::EnableContinue);
 }
-REGISTER_COMPONENT(CloseBox) { t.Field("box", &CloseBox::box).Method("Close", &CloseBox::Close); }
+REGISTER_COMPONENT(CloseBox) {
+    t.Field("box", &CloseBox::box)
+        .Doc("The message box this button closes.")
+        .Method("Close", &CloseBox::Close);
+}
 
 void TitleScreenController::Awake() {
     titleScreen = this;

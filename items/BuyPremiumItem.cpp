@@ -10,6 +10,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(BuyPremiumItem) {
@@ -51,10 +52,7 @@ void BuyPremiumItem::Awake() {
 
 void BuyPremiumItem::Start() {
     if (Button* b = GetComponent<Button>()) {
-        Ref<BuyPremiumItem> self(this);
-        b->AddListener([self] {
-            if (BuyPremiumItem* o = self.get()) o->BuyButton();
-        });
+        b->AddListener(WhileAlive(this, &BuyPremiumItem::BuyButton));
     }
 }
 
@@ -75,10 +73,7 @@ void BuyPremiumItem::BuyButton() {
     box = made;
     GameObject* buttons = made->GetChild(2);
     if (Button* confirm = buttons && buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
-        Ref<BuyPremiumItem> self(this);
-        confirm->AddListener([self] {
-            if (BuyPremiumItem* o = self.get()) o->Buy();
-        });
+        confirm->AddListener(WhileAlive(this, &BuyPremiumItem::Buy));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "items/UpgradeItemButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Widgets.hpp"
 
 REGISTER_COMPONENT(DestroyMenuButton) {
@@ -16,9 +17,7 @@ REGISTER_COMPONENT(DestroyMenuButton) {
 void DestroyMenuButton::Start() {
     if (!button.get()) button = GetComponent<Button>();
     if (Button* b = button.get())
-        b->AddListener([self = Ref<DestroyMenuButton>(this)] {
-            if (DestroyMenuButton* d = self.get()) d->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &DestroyMenuButton::OnButtonClick));
 }
 
 void DestroyMenuButton::OnButtonClick() {

@@ -8,6 +8,7 @@
 #include "items/Shop.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(TimeScaleHold) {}
@@ -93,9 +94,7 @@ void ItemChest::ShowMessage(const std::string& message) {
         if (GameObject* second = buttons ? buttons->GetChild(1) : nullptr) second->SetActive(false);
         if (GameObject* first = buttons ? buttons->GetChild(0) : nullptr)
             if (Button* ok = first->GetComponent<Button>())
-                ok->AddListener([self = Ref<ItemChest>(this)] {
-                    if (ItemChest* c = self.get()) c->KillMessage();
-                });
+                ok->AddListener(WhileAlive(this, &ItemChest::KillMessage));
     }
     GameObject* textObject = b->GetChild(1);
     if (Text* text = textObject ? textObject->GetComponent<Text>() : nullptr) text->text = message;

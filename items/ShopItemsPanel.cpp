@@ -16,6 +16,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 WorldLocal<std::vector<int32_t>> ShopItemsPanel::selectedItems;
@@ -289,9 +290,7 @@ void ShopItemsPanel::DisableTooltip() {
 void BuyItemButton::Start() {
     if (!shop) shop = TaggedShop(world());
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<BuyItemButton>(this)] {
-            if (BuyItemButton* s = self.get()) s->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &BuyItemButton::OnButtonClick));
 }
 
 void BuyItemButton::OnButtonClick() {
@@ -307,9 +306,7 @@ void BuyItemButton::OnButtonClick() {
     GameObject* buyControl = tip ? tip->Find("BuyButton") : nullptr;
     if (Button* buy = buyControl ? buyControl->GetComponent<Button>() : nullptr) {
         buy->RemoveAllListeners();
-        buy->AddListener([self = Ref<BuyItemButton>(this)] {
-            if (BuyItemButton* b = self.get()) b->AskToBuy();
-        });
+        buy->AddListener(WhileAlive(this, &BuyItemButton::AskToBuy));
     }
 }
 
@@ -354,9 +351,7 @@ void BuyItemButton::Confirm() {
 void ExpandStoreButton::Start() {
     if (Text* price = priceText.get()) price->text = std::to_string(cost);
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<ExpandStoreButton>(this)] {
-            if (ExpandStoreButton* s = self.get()) s->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &ExpandStoreButton::OnButtonClick));
 }
 
 void ExpandStoreButton::OnButtonClick() {

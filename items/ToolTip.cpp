@@ -6,6 +6,7 @@
 #include "items/Shop.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ToolTip) {
@@ -34,9 +35,7 @@ void Notice(const std::string& message) {
 
 void SellItemButton::Start() {
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<SellItemButton>(this)] {
-            if (SellItemButton* s = self.get()) s->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &SellItemButton::OnButtonClick));
 }
 
 void SellItemButton::OnButtonClick() {
@@ -64,9 +63,7 @@ void SellItemButton::OnButtonClick() {
         text->text = "Sell " + object->name + " for " + std::to_string(Shop::SalePrice(record->goldValue)) + " coins?";
     if (Button* confirm = b->GetComponentInChildren<Button>(true)) {
         confirmButton = confirm;
-        confirm->AddListener([self = Ref<SellItemButton>(this)] {
-            if (SellItemButton* s = self.get()) s->Sell();
-        });
+        confirm->AddListener(WhileAlive(this, &SellItemButton::Sell));
     }
 }
 

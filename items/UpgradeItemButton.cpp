@@ -12,6 +12,7 @@
 #include "items/Shop.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(UpgradeItemButton) {
@@ -111,9 +112,7 @@ void UpgradeItemButton::Awake() {
     if (GameObject* o = world().FindWithTag("Inventory")) inventory = o->GetComponent<Inventory>();
     if (Inventory* i = inventory.get()) bag = i->backpackSlots;
     if (Button* b = GetComponent<Button>())
-        b->AddListener([self = Ref<UpgradeItemButton>(this)] {
-            if (UpgradeItemButton* u = self.get()) u->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &UpgradeItemButton::OnButtonClick));
 }
 
 Equipment* UpgradeItemButton::Record() const { return RecordOf(item.get()); }
@@ -200,17 +199,13 @@ void UpgradeItemButton::CreateConfirmBox(GameObject* material) {
                      LevelSuffix(*e) + "</color>?";
     if (Button* confirm = b->GetComponentInChildren<Button>(true)) {
         confirmButton = confirm;
-        confirm->AddListener([self = Ref<UpgradeItemButton>(this)] {
-            if (UpgradeItemButton* u = self.get()) u->Upgrade();
-        });
+        confirm->AddListener(WhileAlive(this, &UpgradeItemButton::Upgrade));
     }
     if (UpgradeTutorialStage() == 4) {
         GameObject* buttons = b->GetChild(2);
         GameObject* cancel = buttons ? buttons->GetChild(1) : nullptr;
         if (Button* c = cancel ? cancel->GetComponent<Button>() : nullptr)
-            c->AddListener([self = Ref<UpgradeItemButton>(this)] {
-                if (UpgradeItemButton* u = self.get()) u->CancelDuringUpgradeTutorial();
-            });
+            c->AddListener(WhileAlive(this, &UpgradeItemButton::CancelDuringUpgradeTutorial));
     }
 }
 
@@ -354,9 +349,7 @@ void UpgradeMenu::Close() {
 void MaterialListButton::Awake() {
     button = GetComponent<Button>();
     if (Button* b = button.get())
-        b->AddListener([self = Ref<MaterialListButton>(this)] {
-            if (MaterialListButton* m = self.get()) m->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &MaterialListButton::OnButtonClick));
 }
 
 void MaterialListButton::OnButtonClick() {

@@ -11,6 +11,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(FormationSlot) {
@@ -78,10 +79,7 @@ void FormationSlot::Start() {
         }
     }
     if (auto* button = GetComponent<Button>()) {
-        Ref<FormationSlot> self(this);
-        button->AddListener([self] {
-            if (FormationSlot* s = self.get()) s->Set();
-        });
+        button->AddListener(WhileAlive(this, &FormationSlot::Set));
     }
     if (GameObject* menu = w.FindWithTag("Menu"))
         if (GameObject* a = menu->GetChild(1))

@@ -16,6 +16,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(HireButton) {
@@ -108,10 +109,7 @@ void HireButton::Start() {
     if (!boxParent)
         if (HirePage* page = GetComponentInParent<HirePage>()) boxParent = page->gameObject();
     if (Button* b = GetComponent<Button>()) {
-        Ref<HireButton> self(this);
-        b->AddListener([self] {
-            if (HireButton* h = self.get()) h->OnButtonClick();
-        });
+        b->AddListener(WhileAlive(this, &HireButton::OnButtonClick));
     }
     // An empty label names the price the roster manager holds.
     if (Text* label = LockLabel(); label && label->text.empty()) label->text = std::to_string(Price()) + " coins";
@@ -231,10 +229,7 @@ void HireButton::OnButtonClick() {
     GameObject* buttons = box ? box->GetChild(2) : nullptr;
     GameObject* first = buttons ? buttons->GetChild(0) : nullptr;
     if (Button* confirm = first ? first->GetComponent<Button>() : nullptr) {
-        Ref<HireButton> self(this);
-        confirm->AddListener([self] {
-            if (HireButton* h = self.get()) h->OnConfirm();
-        });
+        confirm->AddListener(WhileAlive(this, &HireButton::OnConfirm));
     }
 }
 
@@ -265,10 +260,7 @@ void HireButton::AddToPartyDialogue(const std::string& dialogue) {
             if (GameObject* l = b->GetChild(0))
                 if (Text* t = l->GetComponent<Text>()) t->text = labels[k];
     if (Button* yes = buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
-        Ref<HireButton> self(this);
-        yes->AddListener([self] {
-            if (HireButton* h = self.get()) h->GoTo();
-        });
+        yes->AddListener(WhileAlive(this, &HireButton::GoTo));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(PartySlotButton) {
@@ -75,10 +76,7 @@ void PartySlotButton::Start() {
     }
     button = GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<PartySlotButton> self(this);
-        b->AddListener([self] {
-            if (PartySlotButton* s = self.get()) s->Swap();
-        });
+        b->AddListener(WhileAlive(this, &PartySlotButton::Swap));
     }
     hasSpawned = false;
     Inventory* inv = inventory.get();

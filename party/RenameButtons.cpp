@@ -9,6 +9,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/InputField.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(RandomNameButton) {
@@ -35,10 +36,7 @@ namespace {
 template <class T>
 void Bind(T* self, void (T::*handler)()) {
     if (auto* b = self->template GetComponent<Button>()) {
-        Ref<T> ref(self);
-        b->AddListener([ref, handler] {
-            if (T* s = ref.get()) (s->*handler)();
-        });
+        b->AddListener(WhileAlive(self, handler));
     }
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SaveMenuChanges) { t.Method("OnButtonClick", &SaveMenuChanges::OnButtonClick); }
@@ -37,10 +38,7 @@ template <class T>
 void BindClick(T* self, Ref<Button>& button, void (T::*handler)()) {
     button = self->template GetComponent<Button>();
     if (Button* b = button.get()) {
-        Ref<T> ref(self);
-        b->AddListener([ref, handler] {
-            if (T* s = ref.get()) (s->*handler)();
-        });
+        b->AddListener(WhileAlive(self, handler));
     }
 }
 }  // namespace
@@ -154,10 +152,7 @@ void EraseDataButton::OnButtonClick() {
     std::vector<Button*> buttons = b->GetComponentsInChildren<Button>(true);
     if (!buttons.empty()) {
         confirmButton = buttons[0];
-        Ref<EraseDataButton> self(this);
-        buttons[0]->AddListener([self] {
-            if (EraseDataButton* s = self.get()) s->EraseTheData();
-        });
+        buttons[0]->AddListener(WhileAlive(this, &EraseDataButton::EraseTheData));
         if (GameObject* l = buttons[0]->gameObject()->GetChild(0))
             if (Text* t = l->GetComponent<Text>()) t->text = "Delete";
     }

@@ -6,6 +6,7 @@
 #include "party/SpellPointsManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellIcon) {
@@ -33,12 +34,7 @@ constexpr Color kOfferColour{251 / 255.0f, 232 / 255.0f, 135 / 255.0f, 1.0f};
 template <class T>
 void Listen(T& self, void (T::*handler)()) {
     self.button = self.gameObject()->template GetComponent<Button>();
-    if (Button* b = self.button.get()) {
-        Ref<T> me(&self);
-        b->AddListener([me, handler] {
-            if (T* t = me.get()) (t->*handler)();
-        });
-    }
+    if (Button* b = self.button.get()) b->AddListener(WhileAlive(&self, handler));
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "party/SpellPointsManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellPreviewButton) {
@@ -25,10 +26,7 @@ void SpellPreviewButton::Start() {
     icon = GetComponent<Image>();
     btn = GetComponent<Button>();
     if (Button* b = btn.get()) {
-        Ref<SpellPreviewButton> self(this);
-        b->AddListener([self] {
-            if (SpellPreviewButton* p = self.get()) p->OnClickShowDescription();
-        });
+        b->AddListener(WhileAlive(this, &SpellPreviewButton::OnClickShowDescription));
     }
     hireButton = GetComponentInParent<HireButton>();
     ShowIcon();

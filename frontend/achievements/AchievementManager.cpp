@@ -17,12 +17,19 @@ PB_STATIC_RESET([] { AchievementManager::am.reset(); });
 REGISTER_COMPONENT(AchievementManager) {
     using A = AchievementManager;
     t.Field("fadeTime", &A::fadeTime)
+        .Doc("Seconds each fade of an earning banner takes.")
         .Field("achievementPrefab", &A::achievementPrefab)
+        .Doc("The template of a row on the achievements screen.")
         .Field("visualAchievement", &A::visualAchievement)
+        .Doc("The template of the banner shown on a first earning.")
         .Field("checkmarkImg", &A::checkmarkImg)
+        .Doc("The picture shown in place of a reward once it is collected.")
         .Field("completedSprite", &A::completedSprite)
+        .Doc("The picture a completed row shows in its first image.")
         .Field("rewardImages", &A::rewardImages)
+        .Doc("The pictures of the unlock rewards, in unlock order: archers, monks, XP talisman.")
         .Field("newSpellLearnedCanvas", &A::newSpellLearnedCanvas)
+        .Doc("The canvas that holds the earning, reward and new-spell banners.")
         .Method("EarnAchievement", &A::EarnAchievement);
 }
 

@@ -16,10 +16,16 @@
 REGISTER_COMPONENT(AchievementMenu) {
     using M = AchievementMenu;
     // The tabs are bound in the scene with the pressed tab's path.
-    t.Field("scrollRect", &M::scrollRect).Field("indicator", &M::indicator).Method("ChangeCategory", &M::ChangeCategoryAt);
+    t.Field("scrollRect", &M::scrollRect)
+        .Doc("The scroll view that shows the chosen category's list.")
+        .Field("indicator", &M::indicator)
+        .Doc("The mark shown while an earned reward waits to be collected.")
+        .Method("ChangeCategory", &M::ChangeCategoryAt);
 }
 REGISTER_COMPONENT(AchievementReward) {
-    t.Field("theTitle", &AchievementReward::theTitle).Method("CollectReward", &AchievementReward::CollectReward);
+    t.Field("theTitle", &AchievementReward::theTitle)
+        .Doc("The title of the row's achievement; read from the row when tapped.")
+        .Method("CollectReward", &AchievementReward::CollectReward);
 }
 
 namespace {

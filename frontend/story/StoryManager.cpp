@@ -21,25 +21,45 @@ PB_STATIC_RESET([] { StoryManager::sm.reset(); });
 REGISTER_COMPONENT(StoryManager) {
     using S = StoryManager;
     t.Field("nameOfTheKing", &S::nameOfTheKing)
+        .Doc("The speaker name shown for the king's lines.")
         .Field("nameOfYourAssistant", &S::nameOfYourAssistant)
+        .Doc("The speaker name shown for the assistant's lines.")
         .Field("nameOfYourRival", &S::nameOfYourRival)
+        .Doc("The speaker name shown for the rival's lines.")
         .Field("undeadGeneralName", &S::undeadGeneralName)
+        .Doc("The speaker name shown for the undead general's lines.")
         .Field("textThrottle", &S::textThrottle)
+        .Doc("Seconds between two typed letters of a story line.")
         .Field("currentScene", &S::currentScene)
+        .Doc("The story scene in progress: 0 before the story begins, 14 once the last scene has ended.")
         .Field("allSprites", &S::allSprites)
+        .Doc("The speakers' portraits in the order king, assistant, rival, undead general, Caira Maeve.")
         .Field("storyDialoguePanel", &S::storyDialoguePanel)
+        .Doc("The panel that holds the story dialogue; shown while a line is on screen.")
         .Field("SpeakerText", &S::SpeakerText)
+        .Doc("The label that shows who is speaking.")
         .Field("dialogueText", &S::dialogueText)
+        .Doc("The label the story line is typed into.")
         .Field("triangle", &S::triangle)
+        .Doc("The marker that shows the line is finished and a tap goes on.")
         .Field("characterPortait", &S::characterPortait)
+        .Doc("The image that shows the speaker's portrait.")
         .Field("dialogueBox", &S::dialogueBox)
+        .Doc("The dialogue box's rect, sized for the speaker of each line.")
         .Field("theTablet", &S::theTablet)
+        .Doc("The illustration template shown during story scene 6.")
         .Method("ButtonPress", &S::ButtonPress)
         .Method("IncrementAndShowDialogue", &S::IncrementAndShowDialogue);
 }
-REGISTER_COMPONENT(PlayStoryDialogue) { t.Field("sceneNumber", &PlayStoryDialogue::sceneNumber); }
+REGISTER_COMPONENT(PlayStoryDialogue) {
+    t.Field("sceneNumber", &PlayStoryDialogue::sceneNumber)
+        .Doc("The story scene this trigger plays when its scene loads, if that scene is the one in progress.");
+}
 REGISTER_COMPONENT(StoryScene) {
-    t.Field("sceneNumber", &StoryScene::sceneNumber).Field("lines", &StoryScene::lines);
+    t.Field("sceneNumber", &StoryScene::sceneNumber)
+        .Doc("The number of this story scene in the story table.")
+        .Field("lines", &StoryScene::lines)
+        .Doc("The scene's lines and breaks, in the order they are shown.");
 }
 
 namespace {

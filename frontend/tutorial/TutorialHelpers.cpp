@@ -17,7 +17,10 @@
 
 REGISTER_COMPONENT(TutorialHelper) {}
 REGISTER_COMPONENT(Tutorial2Helper) {}
-REGISTER_COMPONENT(Tutorial3Helper) { t.Field("ultButton", &Tutorial3Helper::ultButton); }
+REGISTER_COMPONENT(Tutorial3Helper) {
+    t.Field("ultButton", &Tutorial3Helper::ultButton)
+        .Doc("The ultimate button the stage-30 pop-up points at.");
+}
 
 namespace {
 SpellBarManager* FindSpellBar(World& world) {

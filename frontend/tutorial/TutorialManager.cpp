@@ -19,6 +19,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Effects.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 WorldLocal<Ref<TutorialManager>> TutorialManager::tm;
@@ -27,16 +28,27 @@ PB_STATIC_RESET([] { TutorialManager::tm.reset(); });
 REGISTER_COMPONENT(TutorialManager) {
     using T = TutorialManager;
     t.Field("tutorialStage", &T::tutorialStage)
+        .Doc("The step the main tutorial starts from (0 to 42, 42 finished); the player record replaces it.")
         .Field("upgradeTutorialStage", &T::upgradeTutorialStage)
+        .Doc("The step the equipment tutorial starts from (0 to 7, 7 finished); the player record replaces it.")
         .Field("tutorialCanvas", &T::tutorialCanvas)
+        .Doc("The layer the tutorial's pop-ups, pointers and OK buttons are placed in.")
         .Field("storyDialoguePanel", &T::storyDialoguePanel)
+        .Doc("The story dialogue panel, hidden when the tutorial starts.")
         .Field("tutorialDialogue", &T::tutorialDialogue)
+        .Doc("The template of a tutorial pop-up box.")
         .Field("pointer", &T::pointer)
+        .Doc("The template of the pointing hand on the interface.")
         .Field("worldSpacePointer", &T::worldSpacePointer)
+        .Doc("The template of the pointer shown over a unit in the battle.")
         .Field("okButton", &T::okButton)
+        .Doc("The template of the OK button that advances a tutorial step.")
         .Field("buttonBlocker", &T::buttonBlocker)
+        .Doc("The screen mask with one hole that lets only the pointed-at control be pressed.")
         .Field("tutorialMode", &T::tutorialMode)
+        .Doc("A scripted tutorial battle runs: no target cursor and no spell descriptions.")
         .Field("tutorialSword", &T::tutorialSword)
+        .Doc("The tutorial sword's item template; not read, since the swords given are made by Item ID.")
         .Method("TutorialButtonClicked", &T::TutorialButtonClicked)
         .Method("UpgradeTutorialButtonClicked", &T::UpgradeTutorialButtonClicked)
         .Method("UnlockHardMode", &T::UnlockHardMode)
@@ -56,6 +68,16 @@ void Place(GameObject* g, Vector2 position) {
     if (!g) return;
     if (RectTransform* r = g->GetComponent<RectTransform>()) r->anchoredPosition = position;
     g->transform.localScale = {1, 1, 1};
+}
+
+// A copy of shape in the tutorial layer at position, kept with the live widgets of its kind;
+// nullptr when the shape or the layer is missing.
+GameObject* AddWidget(TutorialManager& tm, const Prefab& shape, Vector2 position, std::vector<Ref<GameObject>>& kind) {
+    if (!shape || !tm.tutorialCanvas) return nullptr;
+    GameObject* g = tm.world().Instantiate(shape, tm.tutorialCanvas.get());
+    Place(g, position);
+    kind.push_back(g);
+    return g;
 }
 
 // Shrinks a text's font until it fits its box.
@@ -175,29 +197,19 @@ void TutorialManager::UnlockHardMode() {
 // ---------------------------------------------------------------- widgets
 
 GameObject* TutorialManager::CreateTutorialDialogue(const std::string& dialogue, Vector2 position, Vector2 widthHeight) {
-    if (!tutorialDialogue || !tutorialCanvas) return nullptr;
-    GameObject* box = world().Instantiate(tutorialDialogue, tutorialCanvas.get());
-    Place(box, position);
+    GameObject* box = AddWidget(*this, tutorialDialogue, position, dialogueInstances);
+    if (!box) return nullptr;
     if (RectTransform* r = box->GetComponent<RectTransform>()) r->sizeDelta = widthHeight;
     if (Text* text = box->GetComponentInChildren<Text>(true)) text->text = dialogue;
-    dialogueInstances.push_back(box);
     return box;
 }
 
 GameObject* TutorialManager::ShowPointer(Vector2 position) {
-    if (!pointer || !tutorialCanvas) return nullptr;
-    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
-    Place(p, position);
-    pointerInstances.push_back(p);
-    return p;
+    return AddWidget(*this, pointer, position, pointerInstances);
 }
 
 GameObject* TutorialManager::ShowPointer2(Vector2 position) {
-    if (!pointer || !tutorialCanvas) return nullptr;
-    GameObject* p = world().Instantiate(pointer, tutorialCanvas.get());
-    Place(p, position);
-    pointer2Instances.push_back(p);
-    return p;
+    return AddWidget(*this, pointer, position, pointer2Instances);
 }
 
 GameObject* TutorialManager::ShowWorldSpacePointer(GameObject* parent) {
@@ -207,18 +219,12 @@ GameObject* TutorialManager::ShowWorldSpacePointer(GameObject* parent) {
     Vector2 screen;
     if (!camera || !camera->WorldToScreenPoint(parent->transform.position() + Vector3{0, 2.68f, 0}, screen)) return nullptr;
     const Vector2 half = ui::ScreenCanvasSize() * 0.5f;
-    const Prefab& shape = worldSpacePointer ? worldSpacePointer : pointer;
-    if (!shape) return nullptr;
-    GameObject* p = world().Instantiate(shape, tutorialCanvas.get());
-    Place(p, screen - half);
-    pointerInstances.push_back(p);
-    return p;
+    return AddWidget(*this, worldSpacePointer ? worldSpacePointer : pointer, screen - half, pointerInstances);
 }
 
 GameObject* TutorialManager::ShowOKButton(Vector2 position, bool upgradeTutorial) {
-    if (!okButton || !tutorialCanvas) return nullptr;
-    GameObject* b = world().Instantiate(okButton, tutorialCanvas.get());
-    Place(b, position);
+    GameObject* b = AddWidget(*this, okButton, position, buttonInstances);
+    if (!b) return nullptr;
     TutorialButton* main = b->GetComponent<TutorialButton>();
     UpgradeTutorialButton* equipment = b->GetComponent<UpgradeTutorialButton>();
     if (main) {
@@ -229,7 +235,6 @@ GameObject* TutorialManager::ShowOKButton(Vector2 position, bool upgradeTutorial
         equipment->upgradeTutorialStage = upgradeTutorialStage;
         equipment->SetEnabled(upgradeTutorial);
     }
-    buttonInstances.push_back(b);
     return b;
 }
 
@@ -462,9 +467,7 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
         if (ok && hardMode) {
             if (TutorialButton* t = ok->GetComponent<TutorialButton>()) t->SetEnabled(false);
             if (Button* b = ok->GetComponent<Button>())
-                b->AddListener([self = Ref<TutorialManager>(this)] {
-                    if (TutorialManager* m = self.get()) m->UnlockHardMode();
-                });
+                b->AddListener(WhileAlive(this, &TutorialManager::UnlockHardMode));
         }
     }
     if (std::find(row.effects.begin(), row.effects.end(), "frozen") != row.effects.end()) BattleLock::Freeze();

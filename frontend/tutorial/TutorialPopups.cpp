@@ -10,7 +10,10 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
-REGISTER_COMPONENT(TutorialPopupTable) { t.Field("rows", &TutorialPopupTable::rows); }
+REGISTER_COMPONENT(TutorialPopupTable) {
+    t.Field("rows", &TutorialPopupTable::rows)
+        .Doc("The tutorial's pop-ups, one row per step that shows something.");
+}
 
 namespace {
 // What a row may ask for besides its widgets; TutorialPopupBuilder carries them out.

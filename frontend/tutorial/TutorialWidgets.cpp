@@ -5,34 +5,48 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ButtonBlocker) {
-    t.Field("widthExpand", &ButtonBlocker::widthExpand).Field("heightExpand", &ButtonBlocker::heightExpand);
+    t.Field("widthExpand", &ButtonBlocker::widthExpand)
+        .Doc("The hole's width in the tutorial layer's units; below 100 leaves the sideways layout as it is.")
+        .Field("heightExpand", &ButtonBlocker::heightExpand)
+        .Doc("The hole's height in the tutorial layer's units; below 100 leaves the up-down layout as it is.");
 }
-REGISTER_COMPONENT(TutorialPointer) { t.Field("startY", &TutorialPointer::startY); }
+REGISTER_COMPONENT(TutorialPointer) {
+    t.Field("startY", &TutorialPointer::startY)
+        .Doc("The height the pointer bobs up from; set from its own place when it starts.");
+}
 REGISTER_COMPONENT(TutorialButton) {
-    t.Field("tutorialStage", &TutorialButton::tutorialStage).Method("OnButtonClick", &TutorialButton::OnButtonClick);
+    t.Field("tutorialStage", &TutorialButton::tutorialStage)
+        .Doc("The main tutorial step at which pressing this control advances the tutorial.")
+        .Method("OnButtonClick", &TutorialButton::OnButtonClick);
 }
 REGISTER_COMPONENT(UpgradeTutorialButton) {
     t.Field("upgradeTutorialStage", &UpgradeTutorialButton::upgradeTutorialStage)
+        .Doc("The equipment tutorial step at which pressing this control advances it.")
         .Method("OnButtonClick", &UpgradeTutorialButton::OnButtonClick);
 }
 REGISTER_COMPONENT(OverrideTutorialButton) {
     t.Field("isATutorialButton", &OverrideTutorialButton::isATutorialButton)
+        .Doc("Pressing the control at equipment step 4 also completes that step.")
         .Method("OnButtonClick", &OverrideTutorialButton::OnButtonClick);
 }
-REGISTER_COMPONENT(HideDuringTutorial) { t.Field("stageRevealed", &HideDuringTutorial::stageRevealed); }
+REGISTER_COMPONENT(HideDuringTutorial) {
+    t.Field("stageRevealed", &HideDuringTutorial::stageRevealed)
+        .Doc("The main tutorial step from which the object is shown.");
+}
 
 namespace {
 RectTransform* RectOf(const Ref<GameObject>& g) { return g ? g->GetComponent<RectTransform>() : nullptr; }
 
-template <class Handler>
-Button* Listen(Component& self, Ref<Button>& field, Handler handler) {
-    Button* b = self.gameObject()->GetComponent<Button>();
-    field = b;
-    if (b) b->AddListener(std::move(handler));
-    return b;
+// The control's own button, kept in its button field, presses OnButtonClick.
+template <class T>
+void ListenToOwnButton(T& self) {
+    Button* b = self.gameObject()->template GetComponent<Button>();
+    self.button = b;
+    if (b) b->AddListener(WhileAlive(&self, &T::OnButtonClick));
 }
 }  // namespace
 
@@ -92,9 +106,7 @@ void TutorialPointer::Update() {
 // ---------------------------------------------------------------- buttons
 
 void TutorialButton::Start() {
-    Listen(*this, button, [self = Ref<TutorialButton>(this)] {
-        if (TutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
     if (const TutorialManager* tm = TutorialManager::tm.get(); tm && tutorialStage < tm->tutorialStage)
         world().Destroy(this);
 }
@@ -105,9 +117,7 @@ void TutorialButton::OnButtonClick() {
 }
 
 void UpgradeTutorialButton::Start() {
-    Listen(*this, button, [self = Ref<UpgradeTutorialButton>(this)] {
-        if (UpgradeTutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
     if (const TutorialManager* tm = TutorialManager::tm.get(); tm && upgradeTutorialStage < tm->upgradeTutorialStage)
         world().Destroy(this);
 }
@@ -123,9 +133,7 @@ void OverrideTutorialButton::Start() {
         world().Destroy(this);
         return;
     }
-    Listen(*this, button, [self = Ref<OverrideTutorialButton>(this)] {
-        if (OverrideTutorialButton* b = self.get()) b->OnButtonClick();
-    });
+    ListenToOwnButton(*this);
 }
 
 void OverrideTutorialButton::OnButtonClick() {

@@ -13,9 +13,13 @@
 REGISTER_COMPONENT(LoadVersusAIBattle) {
     using L = LoadVersusAIBattle;
     t.Field("useLoadingScreen", &L::useLoadingScreen)
+        .Doc("Show the loading screen while the arena loads.")
         .Field("loadingScreen", &L::loadingScreen)
+        .Doc("The loading screen shown while the arena loads.")
         .Field("enemyDifficulty", &L::enemyDifficulty, {1, 1000})
+        .Doc("The arena level this control starts, which sets the opponents' level.")
         .Field("tenMan", &L::tenMan)
+        .Doc("Start the ten-hero arena with the ten-hero formation; otherwise the five-hero one.")
         .Method("LoadScene", &L::LoadScene);
 }
 

@@ -13,8 +13,11 @@ REGISTER_COMPONENT(PVPArcher) {
     using A = PVPArcher;
     DescribeOpponent(t);
     t.Field("aimedShotCooldown", &A::aimedShotCooldown, {0.1, 1000})
+        .Doc("Seconds between two Aimed Shots.")
         .Field("autoShot", &A::autoShot)
-        .Field("aimedShot", &A::aimedShot);
+        .Doc("The arrow template shown for an auto attack.")
+        .Field("aimedShot", &A::aimedShot)
+        .Doc("The arrow template shown for an Aimed Shot.");
 }
 
 namespace {

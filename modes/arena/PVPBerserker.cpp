@@ -12,10 +12,15 @@ REGISTER_COMPONENT(PVPBerserker) {
     using B = PVPBerserker;
     DescribeOpponent(t);
     t.Field("berserkCooldown", &B::berserkCooldown, {0.1, 1000})
+        .Doc("Seconds between two Berserks.")
         .Field("cleaveCooldown", &B::cleaveCooldown, {0.1, 1000})
+        .Doc("Seconds between two Cleaves; from level 21 Rage takes the place of Cleave, every 8 s.")
         .Field("physicalHit", &B::physicalHit)
+        .Doc("The hit effect template shown on a hero a blow strikes.")
         .Field("powerUpSpell", &B::powerUpSpell)
-        .Field("sliceHit", &B::sliceHit);
+        .Doc("The effect template shown on the berserker when it rages.")
+        .Field("sliceHit", &B::sliceHit)
+        .Doc("The slash effect template shown in front of the berserker when it cleaves.");
 }
 
 int32_t PVPBerserker::RageArmorLoss(int32_t recordArmor) { return RoundToInt(static_cast<float>(recordArmor) / 2.5f); }
@@ -79,11 +84,7 @@ Routine PVPBerserker::BerserkingAttack() {
         if (target && Combo()) {
             co_await Wait(0.5);
             StepIn();
-            Fire("Attack");
-            co_await Wait(0.3);
-            HitTarget(FollowUpDamage(), DamageType::Physical);
-            OnHitEffects(target.get());
-            swingTimer = 0;
+            co_await FollowUpBlow(0.3);
             co_await Wait(0.5);
         }
     }
@@ -91,6 +92,14 @@ Routine PVPBerserker::BerserkingAttack() {
     if (EnemyHealth* own = myhealth.get(); own && own->currentHealth > 0) StepBack();
     co_await Wait(1.0);
     EndSpell(lock);
+}
+
+Routine PVPBerserker::FollowUpBlow(double windUp) {
+    Fire("Attack");
+    co_await Wait(windUp);
+    HitTarget(FollowUpDamage(), DamageType::Physical);
+    OnHitEffects(target.get());
+    swingTimer = 0;
 }
 
 void PVPBerserker::CleaveStrike(const std::vector<Ref<GameObject>>& struck, int32_t amount) {
@@ -133,13 +142,7 @@ Routine PVPBerserker::Cleave() {
     } else {
         co_await Wait(0.1);
     }
-    if (target && Combo()) {
-        Fire("Attack");
-        co_await Wait(0.3);
-        HitTarget(FollowUpDamage(), DamageType::Physical);
-        OnHitEffects(target.get());
-        swingTimer = 0;
-    }
+    if (target && Combo()) co_await FollowUpBlow(0.3);
     co_await Wait(0.4);
     StepBack();
     EndSpell(lock);
@@ -164,11 +167,7 @@ Routine PVPBerserker::PowerUp() {
         Camera(target.get(), CameraModes::Focus);
         StepIn();
         co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.5);
-        HitTarget(FollowUpDamage(), DamageType::Physical);
-        OnHitEffects(target.get());
-        swingTimer = 0;
+        co_await FollowUpBlow(0.5);
     }
     StepBack();
     gameObject()->transform.SetPosition(startPosition);

@@ -36,5 +36,8 @@ protected:
     void StartSpellTimers() override;
 
 private:
+    // A combo's extra blow: the swing, and windUp seconds later the follow-up damage on the
+    // hero fought now with the on-hit effects; the swing timer starts again.
+    Routine FollowUpBlow(double windUp);
     void CleaveStrike(const std::vector<Ref<GameObject>>& struck, int32_t amount);
 };

@@ -17,13 +17,21 @@ REGISTER_COMPONENT(PVPEnemyStats) {
     using P = PVPEnemyStats;
     DescribeEnemyController(t);
     t.Field("attackPower", &P::attackPower)
+        .Doc("Attack power; computed from level and equipment when the battle starts.")
         .Field("swingTime", &P::swingTime, {0.1, 100})
+        .Doc("Seconds between two auto attacks at a full swing timer.")
         .Field("healing", &P::healing)
+        .Doc("Healing power; computed from attack power when the battle starts.")
         .Field("attackPowerOnLevelUp", &P::attackPowerOnLevelUp)
+        .Doc("Attack power gained per level above 1.")
         .Field("baseHealth", &P::baseHealth, {1, 100000000})
+        .Doc("Health before level and equipment.")
         .Field("healthOnLevelUp", &P::healthOnLevelUp)
+        .Doc("Health gained per level above 1.")
         .Field("armorOnLevelUp", &P::armorOnLevelUp)
-        .Field("items", &P::items, {0, 1000});
+        .Doc("Armour gained per level above 1.")
+        .Field("items", &P::items, {0, 1000})
+        .Doc("The opponent's items by Item ID: weapon, head, chest, accessory (0 for none).");
 }
 
 void PVPEnemyStats::Awake() {

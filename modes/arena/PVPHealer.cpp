@@ -11,9 +11,13 @@ REGISTER_COMPONENT(PVPHealer) {
     using H = PVPHealer;
     DescribeOpponent(t);
     t.Field("singleHealCooldown", &H::singleHealCooldown, {0.1, 1000})
+        .Doc("Seconds between two Single Heals.")
         .Field("groupHealCooldown", &H::groupHealCooldown, {0.1, 1000})
+        .Doc("Seconds between two Group Heals.")
         .Field("lightSpell", &H::lightSpell)
-        .Field("areaLightSpell", &H::areaLightSpell);
+        .Doc("The effect template shown on the opponent Single Heal heals.")
+        .Field("areaLightSpell", &H::areaLightSpell)
+        .Doc("The effect template shown over the opponents' line for Group Heal.");
 }
 
 namespace {
@@ -53,12 +57,8 @@ GameObject* PVPHealer::GetLowestHealth() const {
     return lowest ? lowest : gameObject();
 }
 
-Routine PVPHealer::AutoAttack() {
-    if (!target) co_return;
-    BattleLock lock;
-    lock.Take();
-    if (GameObject* t = target.get())
-        targetPos = t->transform.position() + Vector3::forward() * (stats ? stats->attackingDistance : 1.0f);
+Routine PVPHealer::StaffBlow(Vector3 offset) {
+    if (GameObject* t = target.get()) targetPos = t->transform.position() + offset;
     co_await Wait(0.2);
     Fire("Attack");
     co_await Wait(0.3);
@@ -67,6 +67,13 @@ Routine PVPHealer::AutoAttack() {
     Sound(1);
     co_await Wait(0.3);
     StepBack();
+}
+
+Routine PVPHealer::AutoAttack() {
+    if (!target) co_return;
+    BattleLock lock;
+    lock.Take();
+    co_await StaffBlow(Vector3::forward() * (stats ? stats->attackingDistance : 1.0f));
     lock.Release();
 }
 
@@ -122,15 +129,7 @@ Routine PVPHealer::Heal(bool everyone) {
     co_await Wait(1.0);
     if (target && Combo()) {
         // The follow-up: a staff blow from in front of the hero.
-        if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3(0, 0, -1);
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
-        HitTarget(stats ? stats->damage : 0, DamageType::Physical);
-        Voice(1);
-        Sound(1);
-        co_await Wait(0.3);
-        StepBack();
+        co_await StaffBlow(Vector3(0, 0, -1));
         swingTimer = 0;
     }
     if (everyone) co_await Wait(1.0);

@@ -29,6 +29,9 @@ protected:
     // Both heals: the single one on the most hurt opponent, the group one on every opponent
     // standing; the same frame, the same follow-up.
     Routine Heal(bool everyone);
+    // A staff blow on the hero fought now: it steps to the hero's place plus offset, waits
+    // 0.2 s, swings, hits 0.3 s later for its damage, waits 0.3 s and steps back.
+    Routine StaffBlow(Vector3 offset);
     void BeforeTarget() override;
     void Start() override;
 };

@@ -14,8 +14,11 @@ REGISTER_COMPONENT(PVPKnight) {
     using K = PVPKnight;
     DescribeOpponent(t);
     t.Field("stunCooldown", &K::stunCooldown, {0.1, 1000})
+        .Doc("Seconds between two Bashes.")
         .Field("defendCooldown", &K::defendCooldown, {0.1, 1000})
-        .Field("defendSpell", &K::defendSpell);
+        .Doc("Seconds between two Defends.")
+        .Field("defendSpell", &K::defendSpell)
+        .Doc("The effect template shown on the knight when it defends.");
 }
 
 int32_t PVPKnight::BashDamage(float m, int32_t dmg) { return RoundToInt(m * static_cast<float>(dmg)); }

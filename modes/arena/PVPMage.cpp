@@ -14,12 +14,19 @@ REGISTER_COMPONENT(PVPMage) {
     using M = PVPMage;
     DescribeOpponent(t);
     t.Field("shockCooldown", &M::shockCooldown, {0.1, 1000})
+        .Doc("Seconds between two Shocks.")
         .Field("fireballCooldown", &M::fireballCooldown, {0.1, 1000})
+        .Doc("Seconds between two Fireballs.")
         .Field("fireSpell", &M::fireSpell)
+        .Doc("The effect template shown on the target of an auto attack.")
         .Field("fireBall", &M::fireBall)
+        .Doc("The homing projectile template of Fireball.")
         .Field("shock", &M::shock)
+        .Doc("The bolt template of Shock, one per hero struck.")
         .Field("burning", &M::burning)
-        .Field("weaponSlot", &M::weaponSlot);
+        .Doc("The flame template shown on the staff while the mage attacks.")
+        .Field("weaponSlot", &M::weaponSlot)
+        .Doc("The object the staff's flame is attached to.");
 }
 
 namespace {
@@ -45,6 +52,13 @@ GameObject* PVPMage::Burn() {
     return world().Instantiate(burning, slot->transform.position(), slot->transform.rotation(), slot);
 }
 
+Routine PVPMage::FlamingSwing(Ref<GameObject>& flame) {
+    flame = Burn();
+    co_await Wait(0.2);
+    Fire("Attack");
+    co_await Wait(0.3);
+}
+
 void PVPMage::Throw(const Prefab& projectile, GameObject* at, int32_t amount, int32_t burn) {
     if (!projectile || !at) return;
     Transform& self = gameObject()->transform;
@@ -61,10 +75,8 @@ void PVPMage::Throw(const Prefab& projectile, GameObject* at, int32_t amount, in
 Routine PVPMage::AutoAttack() {
     BattleLock lock;
     lock.Take();
-    Ref<GameObject> flame = Burn();
-    co_await Wait(0.2);
-    Fire("Attack");
-    co_await Wait(0.3);
+    Ref<GameObject> flame;
+    co_await FlamingSwing(flame);
     HitTarget(stats ? stats->damage : 0, DamageType::Magic);
     if (GameObject* t = target.get(); t && fireSpell)
         world().Instantiate(fireSpell, t->transform.position(), Quaternion::Euler(fireSpell.spec()->rotation));
@@ -100,10 +112,8 @@ Routine PVPMage::Fireball() {
     co_await Wait(0.3);
     if (target && Combo()) {
         swingTimer = 0;
-        Ref<GameObject> flame = Burn();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        Ref<GameObject> flame;
+        co_await FlamingSwing(flame);
         Throw(fireBall, target.get(), stats ? stats->damage : 0, burn);
         if (GameObject* fl = flame.get()) world().Destroy(fl);
         co_await Wait(0.3);
@@ -143,10 +153,8 @@ Routine PVPMage::Shock() {
     }
     if (target && Combo()) {
         swingTimer = 0;
-        Ref<GameObject> flame = Burn();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        Ref<GameObject> flame;
+        co_await FlamingSwing(flame);
         Voice(2);
         Throw(shock, target.get(), stats ? stats->damage : 0, 0);
         if (GameObject* fl = flame.get()) world().Destroy(fl);

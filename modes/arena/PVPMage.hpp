@@ -29,5 +29,8 @@ protected:
 
 private:
     GameObject* Burn();
+    // The staff flames (the flame is handed back for the caller to put out), the mage swings
+    // 0.2 s later, and 0.3 s after the swing its blow lands.
+    Routine FlamingSwing(Ref<GameObject>& flame);
     void Throw(const Prefab& projectile, GameObject* at, int32_t amount, int32_t burn);
 };

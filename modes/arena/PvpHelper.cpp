@@ -9,8 +9,11 @@
 
 REGISTER_COMPONENT(PvpHelper) {
     t.Field("cooldownSpiral", &PvpHelper::cooldownSpiral)
+        .Doc("The image whose fill shows the shared cooldown; the image on this object.")
         .Field("cooldown", &PvpHelper::cooldown, {0.01, 100})
-        .Field("spawnPoints", &PvpHelper::spawnPoints);
+        .Doc("Seconds every opponent waits after any opponent's spell before the next spell begins.")
+        .Field("spawnPoints", &PvpHelper::spawnPoints)
+        .Doc("The places of the arena's own line, handed to the battle manager; empty keeps the battle's.");
 }
 
 PvpHelper* PvpHelper::Find(World& world) {

@@ -110,8 +110,13 @@ private:
 template <class T>
 void DescribeOpponent(ComponentTable<T>& t) {
     t.Field("timerSlider", &T::timerSlider)
+        .Doc("The swing bar; may be empty.")
         .Field("charClass", &T::charClass)
+        .Doc("The class name the opponent plays.")
         .Field("castingRing", &T::castingRing)
+        .Doc("The ring template shown at the opponent's feet when a spell begins.")
         .Field("comboText", &T::comboText)
-        .Field("targetable", &T::targetable);
+        .Doc("The label template shown when a spell begins as a combo.")
+        .Field("targetable", &T::targetable)
+        .Doc("The player may pick this opponent as the target.");
 }

@@ -48,6 +48,17 @@ bool IsRoomTraffic(const std::string& type) {
     return type == "playerEntered" || type == "playerLeft" || type == "masterSwitched" || type == "instantiate" ||
            type == "destroy" || type == "rpc" || type == "stream" || type == "loadScene";
 }
+// Names the peer whose message is being handled for as long as the handling lasts.
+class SenderScope {
+public:
+    SenderScope(int& slot, int sender) : slot_(slot) { slot_ = sender; }
+    ~SenderScope() { slot_ = 0; }
+    SenderScope(const SenderScope&) = delete;
+    SenderScope& operator=(const SenderScope&) = delete;
+
+private:
+    int& slot_;
+};
 }  // namespace
 
 const char* DisconnectCauseName(DisconnectCause cause) {
@@ -312,11 +323,7 @@ void RoomClient::HandleRpc(const json& b) {
         Log("Room: remote call '" + method + "' for view " + std::to_string(viewId) + " dropped: no such view here");
         return;
     }
-    struct SenderScope {
-        int& slot;
-        ~SenderScope() { slot = 0; }
-    } scope{currentSender_};
-    currentSender_ = IntOf(b, "sender");
+    SenderScope scope(currentSender_, IntOf(b, "sender"));
     auto args = b.find("args");
     std::string refused = InvokeRpc(*view->gameObject(), method, args != b.end() ? *args : json());
     if (!refused.empty()) Log("Room: remote call '" + method + "' on view " + std::to_string(viewId) + " refused: " + refused);
@@ -338,11 +345,7 @@ void RoomClient::HandleStream(const json& b) {
         Log("Room: stream of view " + std::to_string(viewId) + " dropped: " + problem);
         return;
     }
-    struct SenderScope {
-        int& slot;
-        ~SenderScope() { slot = 0; }
-    } scope{currentSender_};
-    currentSender_ = IntOf(b, "sender");
+    SenderScope scope(currentSender_, IntOf(b, "sender"));
     ViewStream stream(std::move(*values), currentSender_);
     for (StreamObserver* o : view->Observers()) {
         o->OnSerializeView(stream, false);
