@@ -61,10 +61,11 @@ BaseCharacterClass* ClassOf(const GameObject* hero) {
     return hero ? hero->GetComponent<BaseCharacterClass>() : nullptr;
 }
 
-// The hero component named by a hero's class name; nullptr for any other name.
-BaseCharacterClass* ClassByName(const GameObject* hero) {
+// The hero component named by a hero's class name; nullptr for any other name. stats is set
+// to the hero's stats whenever the component is found.
+BaseCharacterClass* ClassByName(const GameObject* hero, Character1Stats*& stats) {
     if (!hero) return nullptr;
-    auto* stats = hero->GetComponent<Character1Stats>();
+    stats = hero->GetComponent<Character1Stats>();
     if (!stats) return nullptr;
     const heroclass::Row* row = heroclass::ByName(stats->characterName);
     return row ? row->find(*hero) : nullptr;
@@ -192,8 +193,8 @@ void SpellButtonGeneric::ComboHighlight() {
     if (!highlight) return;
     bool on = false;
     GameObject* hero = character.get();
-    if (BaseCharacterClass* unit = ClassByName(hero)) {
-        auto* stats = hero->GetComponent<Character1Stats>();
+    Character1Stats* stats = nullptr;
+    if (BaseCharacterClass* unit = ClassByName(hero, stats)) {
         on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
     }
     highlight->SetEnabled(on);
