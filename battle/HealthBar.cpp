@@ -166,10 +166,11 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
             return std::abs(Vector3::Dot(off, axes.right)) <= area.halfW &&
                    std::abs(Vector3::Dot(off, axes.up)) <= area.halfH;
         };
-        // The ray starts within this frame's own area (a thin slab facing the camera).
-        if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
+        // Behind the ray's start or beyond the nearest hit so far: the cheapest test first.
         const float t = Vector3::Dot(c - origin, d);
         if (t < 0 || t > bestT) continue;
+        // The ray starts within this frame's own area (a thin slab facing the camera).
+        if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
         if (across(origin + d * t)) {
             best = area.object;
             bestT = t;
