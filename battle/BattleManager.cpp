@@ -508,8 +508,7 @@ void BattleManager::UpdateHealthLabel() {
     bool placed = false;
     Rect frame{};
     ui::WorldCanvasPlacer placer(*cam);
-    for (Canvas* c : t->GetComponentsInChildren<Canvas>()) {
-        if (c->renderMode != RenderMode::WorldSpace) continue;
+    if (Canvas* c = t->FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; })) {
         for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>()) {
             Rect r;
             if (!g->enabled() || !placer.RectOnScreen(g->gameObject(), r)) continue;
@@ -522,7 +521,6 @@ void BattleManager::UpdateHealthLabel() {
             frame.height = top - frame.y;
             placed = true;
         }
-        break;
     }
     auto* rect = label->GetComponent<RectTransform>();
     if (placed) {

@@ -1,11 +1,13 @@
 #include "battle/HealthBar.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/PositionMemo.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
@@ -33,7 +35,10 @@ REGISTER_COMPONENT(BarManager) {
 }
 
 namespace {
-GameObject* MainCameraObject(World& world) { return world.FindWithTag("MainCamera"); }
+GameObject* MainCameraObject(World& world) {
+    static const std::string kTag = "MainCamera";
+    return world.FindWithTag(kTag);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- colour
@@ -96,8 +101,16 @@ void HealthBarFaceCamera::LateUpdate() {
     if (!cam) return;
     Transform& t = gameObject()->transform;
     const Vector3 camPos = cam->transform.position();
-    t.LookAt(camPos - cam->transform.forward() * 100.0f);
-    camDistance = std::max(Vector3::Distance(t.position(), camPos), kMinDistance);
+    // Turning changes the frame's rotation only, not where it is.
+    const Vector3 pos = t.position();
+    const Vector3 along = camPos - cam->transform.forward() * 100.0f - pos;
+    if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
+        lookRotation_ = Quaternion::LookRotation(along);
+        lookedAlong_ = along;
+        looked_ = true;
+    }
+    t.SetRotation(lookRotation_);
+    camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
     t.localScale = startScale * ScaleFactor();
 }
 
@@ -115,20 +128,27 @@ struct CameraAxes {
 };
 
 CameraAxes AxesOf(const GameObject* cam) {
-    return {cam ? cam->transform.right() : Vector3::right(), cam ? cam->transform.up() : Vector3::up(),
-            cam ? cam->transform.forward() : Vector3::forward()};
+    if (!cam) return {Vector3::right(), Vector3::up(), Vector3::forward()};
+    const Quaternion r = cam->transform.rotation();
+    return {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()};
 }
 
-// Every frame's area once, so the rays of one frame's spacing share the work. The list lives
-// until the next call (one buffer, so a frame's spacing does not allocate).
+// Every frame's area once, so the rays of one frame's spacing share the work. Each frame spacing
+// object keeps a memo of its position: of the frames every spacing looks at, only the few that
+// moved since the last look (the frame just lifted, the one just turned to the camera) are
+// worked out again. The list lives until the next call (kept buffers: no allocation a frame).
 const std::vector<FrameArea>& FrameAreas(World& world) {
+    thread_local std::vector<AdjustHealthFrameHeight*> found;
+    thread_local std::vector<PositionMemo> positions;
     thread_local std::vector<FrameArea> out;
+    world.FindObjectsOfType(found);
+    if (positions.size() < found.size()) positions.resize(found.size());
     out.clear();
-    for (AdjustHealthFrameHeight* other : world.FindObjectsOfType<AdjustHealthFrameHeight>()) {
-        GameObject* g = other->gameObject();
+    for (size_t i = 0; i < found.size(); ++i) {
+        GameObject* g = found[i]->gameObject();
         GameObject* frame = g->parent();
         const float scale = frame ? frame->transform.localScale.x : 1.0f;
-        out.push_back({g, g->transform.position(), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
+        out.push_back({g, positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
                        AdjustHealthFrameHeight::kHitHeight * 0.5f * scale});
     }
     return out;
@@ -146,10 +166,11 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
             return std::abs(Vector3::Dot(off, axes.right)) <= area.halfW &&
                    std::abs(Vector3::Dot(off, axes.up)) <= area.halfH;
         };
-        // The ray starts within this frame's own area (a thin slab facing the camera).
-        if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
+        // Behind the ray's start or beyond the nearest hit so far: the cheapest test first.
         const float t = Vector3::Dot(c - origin, d);
         if (t < 0 || t > bestT) continue;
+        // The ray starts within this frame's own area (a thin slab facing the camera).
+        if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
         if (across(origin + d * t)) {
             best = area.object;
             bestT = t;

@@ -45,6 +45,13 @@ public:
     static constexpr float kMinDistance = 3.33f;
     // The frame's scale grows by this share of its distance, so it keeps its size on screen.
     float ScaleFactor() const { return camDistance * 0.2f; }
+
+private:
+    // The last direction looked along and its rotation: a frame and a camera that hold still
+    // turn the frame to the same rotation without working it out again.
+    bool looked_ = false;
+    Vector3 lookedAlong_{};
+    Quaternion lookRotation_{};
 };
 
 // On the object directly under the health frame (the frame's spacing object).

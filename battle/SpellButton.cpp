@@ -58,19 +58,6 @@ Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-BaseCharacterClass* ClassOf(const GameObject* hero) {
-    return hero ? hero->GetComponent<BaseCharacterClass>() : nullptr;
-}
-
-// The hero component named by a hero's class name; nullptr for any other name.
-BaseCharacterClass* ClassByName(const GameObject* hero) {
-    if (!hero) return nullptr;
-    auto* stats = hero->GetComponent<Character1Stats>();
-    if (!stats) return nullptr;
-    const heroclass::Row* row = heroclass::ByName(stats->characterName);
-    return row ? row->find(*hero) : nullptr;
-}
-
 }  // namespace
 
 namespace spellbuttons {
@@ -157,12 +144,12 @@ Routine SpellButtonGeneric::SetSpellPriority() {
 }
 
 bool SpellButtonGeneric::HeroStunned() const {
-    BaseCharacterClass* unit = ClassOf(character.get());
+    BaseCharacterClass* unit = heroClass_.Of(character.get());
     return unit && unit->stunned;
 }
 
 bool SpellButtonGeneric::HeroFallen() const {
-    BaseCharacterClass* unit = ClassOf(character.get());
+    BaseCharacterClass* unit = heroClass_.Of(character.get());
     return !unit || !unit->enabled();
 }
 
@@ -190,8 +177,10 @@ void SpellButtonGeneric::ComboHighlight() {
     if (!highlight) return;
     bool on = false;
     GameObject* hero = character.get();
-    if (BaseCharacterClass* unit = ClassByName(hero)) {
-        auto* stats = hero->GetComponent<Character1Stats>();
+    // The hero component named by the hero's class name (none for any other name).
+    Character1Stats* stats = heroStats_.Of(hero);
+    const heroclass::Row* row = stats ? heroclass::ByName(stats->characterName) : nullptr;
+    if (BaseCharacterClass* unit = row ? row->find(*hero) : nullptr) {
         on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
     }
     highlight->SetEnabled(on);
@@ -201,8 +190,8 @@ void SpellButtonGeneric::Update() {
     SpellBarManager* bar = SpellButton::spellMngr.get();
     GameObject* hero = character.get();
     if (Text* label = uniqueNameText.get(); label && hero) {
-        auto* stats = hero->GetComponent<Character1Stats>();
-        auto* health = hero->GetComponent<PlayerCharHealth>();
+        Character1Stats* stats = heroStats_.Of(hero);
+        PlayerCharHealth* health = heroHealth_.Of(hero);
         // Rebuilt every frame in one buffer: the label changes whenever the health does.
         thread_local std::string line;
         line.assign("<line-height=0><align=left>");

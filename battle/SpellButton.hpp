@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 
+class BaseCharacterClass;
 class Button;
+class Character1Stats;
 class GameController;
 class Healer;
 class Image;
+class PlayerCharHealth;
 class Slider;
 class SpellBarManager;
 class Text;
@@ -89,6 +93,10 @@ private:
     void ApplyIcon();
     // The rect's height at rest; a waiting button stands 30 above it.
     float restY_ = 0.0f;
+    // The hero's parts the button reads every frame.
+    mutable ComponentMemo<BaseCharacterClass> heroClass_;
+    ComponentMemo<Character1Stats> heroStats_;
+    ComponentMemo<PlayerCharHealth> heroHealth_;
 };
 
 class UltimateAttackButton : public SpellButton {

@@ -101,8 +101,16 @@ const std::array<Row, kCount>& All() {
 const Row& Get(Id id) { return All()[static_cast<size_t>(id)]; }
 
 const Row* ByName(std::string_view className) {
-    for (const Row& row : All())
-        if (className == row.className) return &row;
+    // Asked every frame by the spell bar: the class texts are measured once.
+    static const std::array<std::string_view, kCount> names = [] {
+        std::array<std::string_view, kCount> n;
+        for (size_t i = 0; i < kCount; ++i) n[i] = All()[i].className;
+        return n;
+    }();
+    for (size_t i = 0; i < kCount; ++i) {
+        const std::string_view n = names[i];
+        if (n.size() == className.size() && !n.empty() && n[0] == className[0] && n == className) return &All()[i];
+    }
     return nullptr;
 }
 

@@ -196,9 +196,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->destroyPending_)
-                if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     // Self first, then children depth-first in child order.
@@ -208,6 +206,18 @@ public:
         if (T* t = GetComponent<T>()) return t;
         for (GameObject* c : children_)
             if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    // The first component of type T that passes keep, in the order GetComponentsInChildren
+    // lists them; the search stops there.
+    template <class T, class Keep>
+    T* FindInChildren(Keep keep, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (T* t = detail::ComponentAs<T>(c.get()); t && keep(*t)) return t;
+        for (GameObject* c : children_)
+            if (T* t = c->FindInChildren<T>(keep, includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -226,9 +236,15 @@ public:
 private:
     friend class World;
     template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents(out);
         for (GameObject* c : children_) c->CollectInChildren<T>(out, includeInactive);
     }
     void AttachComponent(std::unique_ptr<Component> c, const std::string* typeName);

@@ -226,7 +226,8 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip) { played_.push_bac
 // ---- Camera and colliders
 
 Camera* Camera::Main(World& world) {
-    if (GameObject* g = world.FindWithTag("MainCamera"))
+    static const std::string kTag = "MainCamera";
+    if (GameObject* g = world.FindWithTag(kTag))
         if (Camera* c = g->GetComponent<Camera>()) return c;
     return world.FindObjectOfType<Camera>();
 }

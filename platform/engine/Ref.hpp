@@ -1,11 +1,13 @@
 #pragma once
 // Generational handles. The world owns every object and component; everything else holds a
 // Ref, which tests empty once its target has been destroyed (or its scene unloaded).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 class Object {
 public:
@@ -26,8 +28,33 @@ private:
 };
 
 namespace detail {
-Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation);
+// A world's table of handles: the object in each slot and the generation a live handle names.
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The world whose handles this thread resolved last, and the count of worlds made and gone at
+// that time (a world gone since is never read through it).
+struct LastResolved {
+    uint32_t world = 0;
+    uint64_t worldsVersion = 0;
+    const std::vector<HandleSlot>* slots = nullptr;
+};
+extern constinit thread_local LastResolved t_lastResolved;
+extern std::atomic<uint64_t> g_worldsVersion;
+Object* ResolveHandleInAnyWorld(uint32_t world, uint32_t index, uint32_t generation);
+// Inline: refs are resolved many times a frame, and nearly every handle names the world of
+// the one before it.
+inline Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
+    const LastResolved& last = t_lastResolved;
+    if (world != last.world || last.worldsVersion != g_worldsVersion.load(std::memory_order_relaxed))
+        return ResolveHandleInAnyWorld(world, index, generation);
+    const std::vector<HandleSlot>& slots = *last.slots;
+    if (index >= slots.size()) return nullptr;
+    const HandleSlot& s = slots[index];
+    return s.generation == generation ? s.object : nullptr;
 }
+}  // namespace detail
 
 class EmptyRefError : public std::logic_error {
 public:

@@ -52,18 +52,13 @@ void RunStaticResets() {
 // Bumped whenever a world is made or goes, so a remembered world is never a dead one.
 std::atomic<uint64_t> g_worldsVersion{1};
 
-Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
-    // Nearly every handle names the world of the one before it.
-    thread_local uint32_t lastId = 0;
-    thread_local World* lastWorld = nullptr;
-    thread_local uint64_t lastVersion = 0;
+constinit thread_local LastResolved t_lastResolved;
+
+Object* ResolveHandleInAnyWorld(uint32_t world, uint32_t index, uint32_t generation) {
     const uint64_t version = g_worldsVersion.load(std::memory_order_relaxed);
-    if (world == lastId && version == lastVersion) return lastWorld->Resolve(index, generation);
     for (auto& w : LiveWorlds())
         if (w.id == world) {
-            lastId = world;
-            lastWorld = w.world;
-            lastVersion = version;
+            t_lastResolved = {world, version, &w.world->slots_};
             return w.world->Resolve(index, generation);
         }
     return nullptr;

@@ -84,15 +84,22 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into a list the caller keeps (emptied first), so a lookup made every frame
+    // reuses its room.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         const auto& classes = ClassesMatching(detail::QueryId<T>());
         if (classes.size() == 1) {
             // One class: its list is already in the order promised.
             for (const Indexed& e : byClass_[classes[0]])
                 if (Listable(e.c, includeInactive)) out.push_back(detail::ComponentAs<T>(e.c));
-            return out;
+            return;
         }
         for (Component* c : AllOfQuery(classes, includeInactive)) out.push_back(detail::ComponentAs<T>(c));
-        return out;
     }
     std::vector<GameObject*> RootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -155,11 +162,9 @@ private:
     friend class Component;
     friend class ObjectTag;
     friend const Component* detail::AnyLiveInstance(uint32_t classIndex);
+    friend Object* detail::ResolveHandleInAnyWorld(uint32_t world, uint32_t index, uint32_t generation);
     using RoutineEntry = detail::RoutineEntry;
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
+    using Slot = detail::HandleSlot;
 
     void Register(Object* o);
     void Unregister(Object* o);

@@ -56,18 +56,24 @@ float On(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 Vector2 g_screenCanvas{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 float ScreenSize(int axis) { return axis == 0 ? g_screenCanvas.x : g_screenCanvas.y; }
 
-// The layout group that places an object's children: the first enabled one.
-const LayoutGroup* GroupOf(const GameObject* g) {
-    if (!g) return nullptr;
-    for (const LayoutGroup* lg : g->GetComponents<LayoutGroup>())
-        if (lg->enabled()) return lg;
+// The first component of type T on an object that passes keep, in component order; no list is
+// built, as the layout asks this many times a frame.
+template <class T, class Keep>
+const T* FirstComponent(const GameObject* g, Keep keep) {
+    for (const auto& c : g->components())
+        if (!c->destroyPending())
+            if (const T* t = ::detail::ComponentAs<T>(c.get()); t && keep(*t)) return t;
     return nullptr;
 }
 
+// The layout group that places an object's children: the first enabled one.
+const LayoutGroup* GroupOf(const GameObject* g) {
+    if (!g) return nullptr;
+    return FirstComponent<LayoutGroup>(g, [](const LayoutGroup& lg) { return lg.enabled(); });
+}
+
 bool IgnoresLayout(const GameObject* g) {
-    for (const LayoutElement* e : g->GetComponents<LayoutElement>())
-        if (e->enabled() && e->ignoreLayout) return true;
-    return false;
+    return FirstComponent<LayoutElement>(g, [](const LayoutElement& e) { return e.enabled() && e.ignoreLayout; });
 }
 
 bool IsLayoutChild(const GameObject* g) {
@@ -76,14 +82,13 @@ bool IsLayoutChild(const GameObject* g) {
 
 // The size a fitter gives its object along an axis, if it fits that axis.
 std::optional<float> FittedSize(const GameObject* g, int axis) {
-    for (const ContentSizeFitter* f : g->GetComponents<ContentSizeFitter>()) {
-        if (!f->enabled()) continue;
-        auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
-        if (mode == ContentSizeFitter::FitMode::Unconstrained) continue;
-        ui::LayoutSizes s = ui::LayoutSizesOf(g, axis);
-        return mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred;
-    }
-    return std::nullopt;
+    auto modeOf = [axis](const ContentSizeFitter& f) { return axis == 0 ? f.horizontalFit : f.verticalFit; };
+    const ContentSizeFitter* f = FirstComponent<ContentSizeFitter>(g, [&](const ContentSizeFitter& c) {
+        return c.enabled() && modeOf(c) != ContentSizeFitter::FitMode::Unconstrained;
+    });
+    if (!f) return std::nullopt;
+    ui::LayoutSizes s = ui::LayoutSizesOf(g, axis);
+    return modeOf(*f) == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred;
 }
 
 // A child's own size along an axis when its group leaves it alone: its size delta (a group
@@ -372,12 +377,19 @@ void GridLayoutGroup::Sizes(int axis, float& min, float& preferred, float& flexi
 
 namespace ui {
 
-void LayoutSpan(const GameObject* object, int axis, float& start, float& size) {
-    if (!object) {
-        start = 0;
-        size = ScreenSize(axis);
-        return;
-    }
+LayoutMemo::Entry* LayoutMemo::Find(const GameObject* object) {
+    for (Entry& e : entries_)
+        if (e.object == object) return &e;
+    return nullptr;
+}
+
+LayoutMemo::Entry& LayoutMemo::Add(const GameObject* object) {
+    return entries_.emplace_back(Entry{object, {0, 0}, {0, 0}, {false, false}});
+}
+
+namespace {
+// The span of an object that is not the screen; its parent's comes through the memo, if any.
+void SpanOf(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo) {
     auto* rt = object->GetComponent<RectTransform>();
     // A canvas with no canvas above it: a screen canvas covers the screen, a world canvas is
     // centred on its object.
@@ -392,7 +404,7 @@ void LayoutSpan(const GameObject* object, int axis, float& start, float& size) {
         return;
     }
     float parentStart = 0, parentSize = ScreenSize(axis);
-    if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize);
+    if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize, memo);
     if (!rt) {
         start = parentStart;
         size = parentSize;
@@ -408,12 +420,43 @@ void LayoutSpan(const GameObject* object, int axis, float& start, float& size) {
     float reference = lo + (hi - lo) * pivot;
     start = reference + On(rt->anchoredPosition, axis) - pivot * size;
 }
+}  // namespace
+
+void LayoutSpan(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo) {
+    if (!object) {
+        start = 0;
+        size = ScreenSize(axis);
+        return;
+    }
+    if (!memo) return SpanOf(object, axis, start, size, nullptr);
+    LayoutMemo::Entry* e = memo->Find(object);
+    if (e && e->known[axis]) {
+        start = e->start[axis];
+        size = e->size[axis];
+        return;
+    }
+    SpanOf(object, axis, start, size, memo);
+    // The parent's entry may have been added meanwhile: look again before adding.
+    e = memo->Find(object);
+    if (!e) e = &memo->Add(object);
+    e->start[axis] = start;
+    e->size[axis] = size;
+    e->known[axis] = true;
+}
 
 Rect LayoutRect(const GameObject* object) {
     if (!object) return {};
     Rect r;
     LayoutSpan(object, 0, r.x, r.width);
     LayoutSpan(object, 1, r.y, r.height);
+    return r;
+}
+
+Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
+    if (!object) return {};
+    Rect r;
+    LayoutSpan(object, 0, r.x, r.width, &memo);
+    LayoutSpan(object, 1, r.y, r.height, &memo);
     return r;
 }
 
@@ -427,16 +470,16 @@ LayoutSizes LayoutSizesOf(const GameObject* object, int axis) {
     std::vector<Source> sources;
     for (const auto& c : object->components()) {
         if (!c->enabled() || c->destroyPending()) continue;
-        if (auto* e = dynamic_cast<const LayoutElement*>(c.get())) {
+        if (const auto* e = ::detail::ComponentAs<LayoutElement>(c.get())) {
             if (axis == 0)
                 sources.push_back({1, e->minWidth, e->preferredWidth, e->flexibleWidth});
             else
                 sources.push_back({1, e->minHeight, e->preferredHeight, e->flexibleHeight});
-        } else if (auto* g = dynamic_cast<const LayoutGroup*>(c.get())) {
+        } else if (const auto* g = ::detail::ComponentAs<LayoutGroup>(c.get())) {
             Source s{0, 0, 0, 0};
             g->Sizes(axis, s.min, s.preferred, s.flexible);
             sources.push_back(s);
-        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+        } else if (const auto* text = ::detail::ComponentAs<Text>(c.get())) {
             float wrap = 0;
             if (axis == 1) {
                 float x0;

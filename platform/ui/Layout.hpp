@@ -114,10 +114,27 @@ public:
 ENUM_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained}, {"MinSize", ContentSizeFitter::FitMode::MinSize}, {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize});
 
 namespace ui {
+// The spans of the objects laid out through one memo, kept while nothing is laid out anew: many
+// rects of one tree asked at one moment work out each shared parent once.
+class LayoutMemo {
+public:
+    struct Entry {
+        const GameObject* object;
+        float start[2], size[2];
+        bool known[2];
+    };
+    Entry* Find(const GameObject* object);
+    Entry& Add(const GameObject* object);
+
+private:
+    std::vector<Entry> entries_;
+};
+
 // The rect of an object with anchors, layout groups and fitters applied (ComputeRect).
 Rect LayoutRect(const GameObject* object);
+Rect LayoutRect(const GameObject* object, LayoutMemo& memo);
 // One axis of it (0 x, 1 y).
-void LayoutSpan(const GameObject* object, int axis, float& start, float& size);
+void LayoutSpan(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo = nullptr);
 
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;

@@ -24,9 +24,20 @@ bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rec
     return WorldCanvasPlacer(camera).RectOnScreen(object, out);
 }
 
+Canvas* WorldCanvasPlacer::TopCanvas(const GameObject* object) {
+    if (!object) return nullptr;
+    for (const auto& [o, top] : tops_)
+        if (o == object) return top;
+    Canvas* above = TopCanvas(object->parent());
+    Canvas* top = above ? above : object->GetComponent<Canvas>();
+    tops_.emplace_back(object, top);
+    return top;
+}
+
 bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
-    Canvas* canvas = WorldCanvasOf(object);
-    if (!canvas) return false;
+    // As WorldCanvasOf, with the objects above shared by the rects asked for.
+    Canvas* canvas = TopCanvas(object);
+    if (!canvas || canvas->renderMode != RenderMode::WorldSpace) return false;
     if (canvas != canvas_) {
         canvas_ = canvas;
         const GameObject* root = canvas->gameObject();
@@ -36,7 +47,7 @@ bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
     }
     if (!inFront_) return false;
     const float k = unitsToReference_;
-    const Rect r = ComputeRect(object);
+    const Rect r = LayoutRect(object, layout_);
     out = {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
     return true;
 }

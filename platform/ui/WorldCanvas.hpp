@@ -2,7 +2,11 @@
 // Where the graphics of a world canvas (health frames, floating texts) land on the screen:
 // the canvas is drawn facing the viewer at its object's projected place, one canvas unit being
 // its scale (the product of the scales above it) in world units at its depth.
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Math.hpp"
+#include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 
 class Camera;
@@ -16,18 +20,22 @@ float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas
 // false when it is on none or its canvas lies behind the camera.
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out);
 
-// The same for many objects at one moment: each canvas's place on the screen is worked out once
-// (nothing may move in between).
+// The same for many objects at one moment: each canvas's place on the screen, and the layout of
+// each object above the ones asked for, is worked out once (nothing may move in between).
 class WorldCanvasPlacer {
 public:
     explicit WorldCanvasPlacer(const Camera& camera) : camera_(camera) {}
     bool RectOnScreen(const GameObject* object, Rect& out);
 
 private:
+    // The topmost canvas at or above an object, each object looked at once.
+    Canvas* TopCanvas(const GameObject* object);
+    std::vector<std::pair<const GameObject*, Canvas*>> tops_;
     const Camera& camera_;
     const Canvas* canvas_ = nullptr;
     bool inFront_ = false;
     Vector2 origin_{};
     float unitsToReference_ = 0;
+    LayoutMemo layout_;
 };
 }  // namespace ui

@@ -462,7 +462,9 @@ TEST(EngineLookups, FindObjectsOfTypeFollowsCreationOrder) {
     EXPECT_EQ(w.FindObjectOfType<Marker>()->gameObject(), first);
 }
 
-TEST(EngineLookups, GetComponentsInChildrenIsDepthFirstInChildOrder) {
+// A small tree with a marker on every object and an inactive leaf.
+class EngineChildrenWalk : public testing::Test {
+protected:
     World w;
     GameObject* root = w.CreateObject("Root");
     GameObject* a = w.CreateObject("A", root);
@@ -471,10 +473,14 @@ TEST(EngineLookups, GetComponentsInChildrenIsDepthFirstInChildOrder) {
     GameObject* b1 = w.CreateObject("B1", b);
     GameObject* a2 = w.CreateObject("A2", a);
     GameObject* off = w.CreateObject("Off", a1);
-    // Added in an order unlike the tree, to tell the two apart.
-    for (GameObject* g : {b1, off, a2, b, a1, a, root}) g->AddComponent<Marker>();
-    off->SetActive(false);
+    void SetUp() override {
+        // Added in an order unlike the tree, to tell the two apart.
+        for (GameObject* g : {b1, off, a2, b, a1, a, root}) g->AddComponent<Marker>();
+        off->SetActive(false);
+    }
+};
 
+TEST_F(EngineChildrenWalk, GetComponentsInChildrenIsDepthFirstInChildOrder) {
     EXPECT_EQ(OwnerNames(root->GetComponentsInChildren<Marker>()),
               (std::vector<std::string>{"Root", "A", "A1", "A2", "B", "B1"}));
     EXPECT_EQ(OwnerNames(root->GetComponentsInChildren<Marker>(true)),
@@ -488,6 +494,34 @@ TEST(EngineLookups, GetComponentsInChildrenIsDepthFirstInChildOrder) {
     EXPECT_EQ(root->GetChild(0), b);
     EXPECT_EQ(a1->GetComponentInParent<Marker>()->gameObject(), a1);
     EXPECT_EQ(off->GetComponentInChildren<Marker>(), nullptr);
+}
+
+TEST_F(EngineChildrenWalk, FindInChildrenGivesTheFirstThatPassesInTheSameWalk) {
+    auto named = [](const std::string& prefix) {
+        return [prefix](const Marker& m) { return m.gameObject()->name.rfind(prefix, 0) == 0; };
+    };
+    struct Case {
+        std::string prefix;
+        bool includeInactive;
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {"", false, root}, {"A", false, a},     {"A2", false, a2},  {"B1", false, b1},
+        {"O", false, nullptr}, {"O", true, off}, {"Z", true, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.prefix + (k.includeInactive ? " (inactive too)" : ""));
+        Marker* found = root->FindInChildren<Marker>(named(k.prefix), k.includeInactive);
+        EXPECT_EQ(found ? found->gameObject() : nullptr, k.expected);
+    }
+    EXPECT_EQ(off->FindInChildren<Marker>(named("")), nullptr) << "an inactive object is not searched";
+    // The walk follows the child order.
+    a->SetParent(nullptr);
+    a->SetParent(root);
+    EXPECT_EQ(root->FindInChildren<Marker>(named("B"))->gameObject(), b);
+    EXPECT_EQ(root->FindInChildren<Marker>([](const Marker& m) { return m.gameObject()->name.size() == 2; })
+                  ->gameObject(),
+              b1);
 }
 
 // ---------------------------------------------------------------- frame

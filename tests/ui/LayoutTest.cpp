@@ -334,6 +334,25 @@ TEST_F(ListFitter, TheListIsAsTallAsItsItemsAndGrowsWithThem) {
     EXPECT_FLOAT_EQ(ComputeRect(list).height, 100);
 }
 
+TEST_F(ListFitter, RectsAskedThroughOneMemoAreTheRectsAskedAlone) {
+    // Deepest first, so the memo learns the parents on the way; then the parents themselves,
+    // each axis asked once before and once after the other.
+    std::vector<GameObject*> asked;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* item = AddItem("Item" + std::to_string(i), 30.0f + 10.0f * static_cast<float>(i));
+        asked.push_back(AddRect(w, "Label", item, {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {-4, 2}}));
+    }
+    for (GameObject* child : list->children()) asked.push_back(child);
+    asked.push_back(list);
+    asked.push_back(canvas);
+    ui::LayoutMemo memo;
+    for (GameObject* g : asked) {
+        SCOPED_TRACE(g->Path());
+        ExpectRect(ui::LayoutRect(g, memo), ComputeRect(g));
+        ExpectRect(ui::LayoutRect(g, memo), ComputeRect(g));
+    }
+}
+
 TEST_F(ListFitter, MinimumSizeFitsTheSmallestTheItemsCanBe) {
     column->childControlHeight = true;
     for (const char* name : {"A", "B"}) {

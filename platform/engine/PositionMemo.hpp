@@ -1,0 +1,49 @@
+#pragma once
+// The world position of one object, worked out again only when a transform on its chain of
+// parents has changed since the last look. The answer is always the one transform.position()
+// gives: the memo keeps, for every object from this one up to its root, the local position,
+// rotation and scale it last saw, and recomputes when any of them differs in a single bit or
+// the chain itself is another one. Per-frame code that looks at many objects many times a frame
+// (every health frame against every other) keeps one memo per object it watches.
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/GameObject.hpp"
+
+class PositionMemo {
+public:
+    Vector3 Of(const GameObject& object) {
+        if (!Unchanged(object)) {
+            chain_.clear();
+            for (const GameObject* g = &object; g; g = g->parent())
+                chain_.push_back({g, g->transform.localPosition, g->transform.localRotation, g->transform.localScale});
+            position_ = object.transform.position();
+        }
+        return position_;
+    }
+
+private:
+    struct Level {
+        const GameObject* object;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    bool Unchanged(const GameObject& object) const {
+        const GameObject* g = &object;
+        for (const Level& l : chain_) {
+            if (l.object != g || !SameBits(l.position, g->transform.localPosition) ||
+                !SameBits(l.rotation, g->transform.localRotation) || !SameBits(l.scale, g->transform.localScale))
+                return false;
+            g = g->parent();
+        }
+        return !chain_.empty() && g == nullptr;
+    }
+
+    std::vector<Level> chain_;
+    Vector3 position_{};
+};
