@@ -3,6 +3,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -27,6 +28,9 @@ void SpinWithMouse::Start() {
     }
     doNotRotate = true;
 }
+
+// The model turns on the first child.
+CHILD_CONTRACT(SpinWithMouse, "0", "");
 
 void SpinWithMouse::Update() {
     if (doNotRotate) return;

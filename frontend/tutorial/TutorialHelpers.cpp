@@ -12,6 +12,7 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
@@ -32,6 +33,8 @@ SpellBarManager* SpellBarOf(World& world, Ref<SpellBarManager>& field) {
 }
 
 // Element n of the first hero's frame: 0 the name, 1 the first skill, 2 the second.
+FIELD_CHILD_CONTRACT(SpellBarManager, "frame1", "2", "");
+
 void ShowFrameElement(SpellBarManager* bar, size_t n, bool on) {
     GameObject* frame = bar ? bar->frame1.get() : nullptr;
     if (GameObject* e = frame ? frame->GetChild(n) : nullptr) e->SetActive(on);

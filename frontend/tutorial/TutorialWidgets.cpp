@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -37,6 +38,9 @@ Button* Listen(Component& self, Ref<Button>& field, Handler handler) {
 }  // namespace
 
 // ---------------------------------------------------------------- blocker
+
+// The right, left, top and bottom sides, in that order.
+CHILD_CONTRACT(ButtonBlocker, "3", "");
 
 void ButtonBlocker::Awake() {
     rightSide = gameObject()->GetChild(0);
@@ -127,6 +131,8 @@ void OverrideTutorialButton::Start() {
         if (OverrideTutorialButton* b = self.get()) b->OnButtonClick();
     });
 }
+
+CHILD_CONTRACT(TutorialManager, "0", "");
 
 void OverrideTutorialButton::OnButtonClick() {
     TutorialManager* tm = TutorialManager::tm.get();
