@@ -42,7 +42,8 @@ REGISTER_COMPONENT(TargetingButton) {
 REGISTER_COMPONENT(QuitBattle) {
     t.Field("button", &QuitBattle::button)
             .Doc("The button that leaves the battle for the main menu; its own Button when left empty.")
-        .Field("bm", &QuitBattle::bm).Doc("The battle manager whose waiting box the button removes.");
+        .Field("bm", &QuitBattle::bm)
+            .Doc("The battle manager whose waiting box the button removes; found by its tag when the button starts.");
     t.Method("OnButtonClick", &QuitBattle::OnButtonClick);
 }
 REGISTER_COMPONENT(RetryFightButton) { t.Method("ReLoadScene", &RetryFightButton::ReLoadScene); }

@@ -27,9 +27,10 @@ REGISTER_COMPONENT(LootManager) {
         .Field("lootListCurrency", &L::lootListCurrency)
             .Doc("Row template for a currency: an image as first child and a text among the children.")
         .Field("currencyIcons", &L::currencyIcons).Doc("Currency sprites: 0 for gold, 1 for rubies.")
-        .Field("goldEarned", &L::goldEarned).Doc("Gold the battle brought, shown on the gold row.")
+        .Field("goldEarned", &L::goldEarned)
+            .Doc("Gold the battle brought, taken from the game controller when the results list starts.")
         .Field("rubiesEarned", &L::rubiesEarned)
-            .Doc("Rubies the battle brought; they go to the wallet at the hand-over.")
+            .Doc("Rubies the battle brought, counted when the results list starts; they go to the wallet.")
         .Method("AddLootToInventory", &L::AddLootToInventory);
 }
 

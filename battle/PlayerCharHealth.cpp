@@ -36,7 +36,8 @@ REGISTER_COMPONENT(PlayerCharHealth) {
     using P = PlayerCharHealth;
     t.Field("startingHealth", &P::startingHealth, {1, 100000000})
             .Doc("The unit's maximum health; hits and heals keep current health between 0 and this.")
-        .Field("currentHealth", &P::currentHealth).Doc("The unit's health now; the unit goes down when it reaches 0.")
+        .Field("currentHealth", &P::currentHealth)
+            .Doc("The unit's health now, filled to startingHealth when the unit starts; the unit goes down at 0.")
         .Field("healthSlider", &P::healthSlider).Doc("The health bar that follows current health over maximum health.")
         .Field("battleText", &P::battleText)
             .Doc("Floating battle text template that rises from the unit with each hit or heal amount.")

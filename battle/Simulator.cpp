@@ -23,7 +23,7 @@ REGISTER_COMPONENT(SimulatorSettings) { t.Method("TenManMode", &SimulatorSetting
 
 REGISTER_COMPONENT(MultiplyHPInput) {
     t.Field("inputField", &MultiplyHPInput::inputField)
-            .Doc("Input whose decimal number becomes the player health multiplier.")
+            .Doc("Input whose decimal number becomes the player health multiplier; its own InputField when left empty.")
         .Method("SetHealthMultiplier", &MultiplyHPInput::SetHealthMultiplier);
 }
 

@@ -28,7 +28,7 @@ REGISTER_COMPONENT(SpellBarManager) {
     using S = SpellBarManager;
     t.Field("noGCD", &S::noGCD).Doc("The global cooldown is always complete.")
         .Field("ultsEnabled", &S::ultsEnabled)
-            .Doc("The ultimate is available in this battle; never switched off once on.")
+            .Doc("The ultimate is available; on by itself after five cleared stages, except versus and the 5-hero arena.")
         .Field("maxUltPoints", &S::maxUltPoints).Doc("Ultimate points that fill the ultimate bar.")
         .Field("barTwo", &S::barTwo).Doc("This bar is bar two, for formation slots 6 to 10 in the ten-hero fight.")
         .Field("globalCDTimer", &S::globalCDTimer)
@@ -36,7 +36,8 @@ REGISTER_COMPONENT(SpellBarManager) {
         .Field("globalCooldown", &S::globalCooldown)
             .Doc("Length of the global cooldown in seconds; the game controller's setting replaces it at start.")
         .Field("ultimateSlider", &S::ultimateSlider).Doc("Slider showing the ultimate points gathered.")
-        .Field("ultimatePoints", &S::ultimatePoints).Doc("Ultimate points gathered, from 0 to maxUltPoints.")
+        .Field("ultimatePoints", &S::ultimatePoints)
+            .Doc("Ultimate points gathered, from 0 to maxUltPoints; reset when the bar starts.")
         .Field("icons", &S::icons).Doc("Sprite name of every spell's icon, by spell ID.")
         .Field("iconColors", &S::iconColors)
             .Doc("Colour of every spell's icon, by spell ID, set on the button's \"Icon\" child.")

@@ -42,7 +42,7 @@ REGISTER_COMPONENT(SpellButtonGeneric) {
         .Field("gcdIndicator", &S::gcdIndicator).Doc("Radial display of the global cooldown; may be left empty.")
         .Field("uniqueNameText", &S::uniqueNameText).Doc("Label for the hero's name and health; may be left empty.")
         .Field("autoPriority", &S::autoPriority)
-            .Doc("Rank of the spell in the auto-cast choice; lower is chosen first.")
+            .Doc("Rank of the spell in the auto-cast choice, lower first; a spell's table row sets its own.")
         .Method("Activate", &S::Activate);
 }
 
