@@ -51,9 +51,10 @@ void BuyPremiumItem::Start() {
     }
 }
 
-// The confirm box: the message at child 1, the confirming button at 2/0.
-FIELD_CHILD_CONTRACT(BuyPremiumItem, "confirmBoxPrefab", "1", "Text");
-FIELD_CHILD_CONTRACT(BuyPremiumItem, "confirmBoxPrefab", "2/0", "Button");
+// The confirm box (the game controller's, as content sets none here): the message at child 1,
+// the confirming button at 2/0.
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0", "Button");
 
 void BuyPremiumItem::BuyButton() {
     if (GameObject* old = box.get()) world().Destroy(old);

@@ -152,10 +152,6 @@ void EraseDataButton::Start() {
     BindClick(this, button, &EraseDataButton::OnButtonClick);
 }
 
-// Each confirm-box button is labelled by its child 0.
-FIELD_CHILD_CONTRACT(EraseDataButton, "confirmBoxPrefab", "2/0/0", "Text");
-FIELD_CHILD_CONTRACT(EraseDataButton, "confirmBoxPrefab", "2/1/0", "Text");
-
 void EraseDataButton::OnButtonClick() {
     if (!confirmBoxPrefab || box.get()) return;
     GameObject* b = world().Instantiate(confirmBoxPrefab, boxParent.get());

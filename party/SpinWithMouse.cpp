@@ -29,8 +29,9 @@ void SpinWithMouse::Start() {
     doNotRotate = true;
 }
 
-// The model turns on the first child.
-CHILD_CONTRACT(SpinWithMouse, "0", "");
+// The model turns on the first child. The main menu adds this component to the heroes of its
+// lineup, so the contract is on what every hero carries.
+CHILD_CONTRACT(PlayerCharHealth, "0", "");
 
 void SpinWithMouse::Update() {
     if (doNotRotate) return;

@@ -32,8 +32,9 @@ SpellBarManager* SpellBarOf(World& world, Ref<SpellBarManager>& field) {
     return field.get();
 }
 
-// Element n of the first hero's frame: 0 the name, 1 the first skill, 2 the second.
-FIELD_CHILD_CONTRACT(SpellBarManager, "frame1", "2", "");
+// Element n of the first hero's frame: 0 the name, 1 the first skill, 2 the second. The bar
+// builds that frame from a class's button set; the tutorial's first hero is a Knight.
+FIELD_CHILD_CONTRACT(SpellBarManager, "tankButtons", "2", "");
 
 void ShowFrameElement(SpellBarManager* bar, size_t n, bool on) {
     GameObject* frame = bar ? bar->frame1.get() : nullptr;

@@ -73,7 +73,8 @@ bool Flag(const nlohmann::json& j, const char* key) {
 // Roles: the controls whose place in our layout is found by code rather than a path.
 using Finder = std::function<GameObject*(World&)>;
 
-FIELD_CHILD_CONTRACT(SpellBarManager, "frame1", "2", "");
+// The first hero's frame, built from the Knight's button set.
+FIELD_CHILD_CONTRACT(SpellBarManager, "tankButtons", "2", "");
 
 GameObject* FirstHeroFrameChild(World& w, size_t child) {
     GameObject* bar = w.FindWithTag("SpellBarManager");

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -102,8 +103,8 @@ bool Follow(Chain& at, const std::string& path, std::string& missing) {
 class Checker {
 public:
     Checker(std::string file, std::vector<const ObjectSpec*> roots, const Content* content,
-            std::vector<std::string>& out)
-        : file_(std::move(file)), roots_(std::move(roots)), content_(content), out_(out) {}
+            std::vector<std::string>& out, std::set<const ChildContract*>* checked = nullptr)
+        : file_(std::move(file)), roots_(std::move(roots)), content_(content), out_(out), checked_(checked) {}
 
     void Tree(const ObjectSpec& root) {
         Chain chain{&root};
@@ -112,6 +113,7 @@ public:
 
     // head: "file: object ..., whose code (where) "
     void Expect(Chain start, const ChildContract& c, const std::string& head) {
+        if (checked_) checked_->insert(&c);
         std::string missing;
         if (!Follow(start, c.path, missing))
             out_.push_back(head + "reaches child '" + c.path + "': there is no child '" + missing + "'");
@@ -206,6 +208,7 @@ private:
     std::vector<const ObjectSpec*> roots_;
     const Content* content_;
     std::vector<std::string>& out_;
+    std::set<const ChildContract*>* checked_;
 };
 
 }  // namespace
@@ -225,15 +228,16 @@ std::vector<std::string> CheckChildContracts(const ObjectSpec& root, const std::
 
 std::vector<std::string> CheckChildContracts(const Content& content) {
     std::vector<std::string> out;
+    std::set<const ChildContract*> checked;
     for (const std::string& name : content.TemplateNames()) {
         const ObjectSpec* spec = content.FindTemplate(name);
-        Checker(spec->file, {spec}, &content, out).Tree(*spec);
+        Checker(spec->file, {spec}, &content, out, &checked).Tree(*spec);
     }
     for (int index : content.BuildIndices()) {
         const SceneSpec* scene = content.FindScene(index);
         std::vector<const ObjectSpec*> roots;
         for (const ObjectSpec& root : scene->objects) roots.push_back(&root);
-        Checker checker(scene->file, roots, &content, out);
+        Checker checker(scene->file, roots, &content, out, &checked);
         for (const ObjectSpec& root : scene->objects) checker.Tree(root);
     }
     for (const ChildContract& c : Table()) {
@@ -244,5 +248,12 @@ std::vector<std::string> CheckChildContracts(const Content& content) {
         else
             out.push_back("template " + c.owner + ", " + code + "counts on it, but there is no such template");
     }
+    // A contract nothing in content meets checks nothing: a misspelt owner, field or tag.
+    for (const ChildContract& c : Table())
+        if (c.from != ChildContract::From::Template && !checked.count(&c))
+            out.push_back(c.declared + ": no template or scene object meets the contract on " +
+                          (c.from == ChildContract::From::Tag ? "tag " + c.owner
+                           : c.from == ChildContract::From::Field ? c.owner + "." + c.field + " (set in content)"
+                                                                   : c.owner));
     return out;
 }

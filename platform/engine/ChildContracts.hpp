@@ -41,8 +41,9 @@ bool DeclareChildContract(ChildContract contract);
 // field names a template is looked up in content when given one.
 std::vector<std::string> CheckChildContracts(const ObjectSpec& root, const std::string& file,
                                              const Content* content = nullptr);
-// Every template and scene of the content against every contract, and every template a
-// template contract names is there.
+// Every template and scene of the content against every contract; also every template a
+// template contract names is there, and every other contract meets at least one object (one
+// that meets none checks nothing, as when its owner, field or tag is misspelt).
 std::vector<std::string> CheckChildContracts(const Content& content);
 
 #define PB_CONTRACT_STR_INNER(x) #x

@@ -221,3 +221,13 @@ TEST(ContentValidator, AContractOnAComponentTypeHoldsForTheTypesDerivedFromIt) {
     unit.children[0].name = "Frame";
     EXPECT_TRUE(Matching(CheckChildContracts(unit, "templates/Unit.json"), Declared(kBaseLine)).empty());
 }
+
+TEST(ContentValidator, AContractThatNoObjectMeetsIsReported) {
+    // Content without a ContractProbeBase: the contract checks nothing, as a misspelt one would.
+    auto content = Content::Builder().Template("templates/Plain.json", Node("Plain")).Build(false);
+    std::vector<std::string> problems = Matching(CheckChildContracts(*content), Declared(kBaseLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("no template or scene object meets the contract on ContractProbeBase"),
+              std::string::npos)
+        << problems[0];
+}
