@@ -10,6 +10,7 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -17,34 +18,45 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(PauseButton) {
-    t.Field("pauseMenu", &PauseButton::pauseMenu).Field("button", &PauseButton::button);
+    t.Field("pauseMenu", &PauseButton::pauseMenu).Doc("The pause menu the button opens and closes.")
+        .Field("button", &PauseButton::button).Doc("The button that pauses; its own Button when left empty.");
     t.Method("OnButtonClick", &PauseButton::OnButtonClick);
 }
 REGISTER_COMPONENT(BattleSpeedButton) {
     t.Field("button", &BattleSpeedButton::button)
+            .Doc("The button that steps the game speed; its own Button when left empty.")
         .Field("current", &BattleSpeedButton::current)
-        .Field("gameSpeed", &BattleSpeedButton::gameSpeed);
+            .Doc("The game speed shown at start; taken from the player's speed.")
+        .Field("gameSpeed", &BattleSpeedButton::gameSpeed).Doc("The game speed last chosen with this button.");
     t.Method("OnButtonClick", &BattleSpeedButton::OnButtonClick);
 }
 REGISTER_COMPONENT(AutoSpellsButton) {
-    t.Field("button", &AutoSpellsButton::button);
+    t.Field("button", &AutoSpellsButton::button)
+            .Doc("The button that switches auto-casting; its own Button when left empty.");
     t.Method("OnButtonClick", &AutoSpellsButton::OnButtonClick).Method("SetText", &AutoSpellsButton::SetText);
 }
 REGISTER_COMPONENT(TargetingButton) {
-    t.Field("stunnedIndicator", &TargetingButton::stunnedIndicator);
+    t.Field("stunnedIndicator", &TargetingButton::stunnedIndicator)
+            .Doc("Object the battle shows while no other target can be chosen.");
     t.Method("Click", &TargetingButton::Click);
 }
 REGISTER_COMPONENT(QuitBattle) {
-    t.Field("button", &QuitBattle::button).Field("bm", &QuitBattle::bm);
+    t.Field("button", &QuitBattle::button)
+            .Doc("The button that leaves the battle for the main menu; its own Button when left empty.")
+        .Field("bm", &QuitBattle::bm)
+            .Doc("The battle manager whose waiting box the button removes; found by its tag when the button starts.");
     t.Method("OnButtonClick", &QuitBattle::OnButtonClick);
 }
 REGISTER_COMPONENT(RetryFightButton) { t.Method("ReLoadScene", &RetryFightButton::ReLoadScene); }
 REGISTER_COMPONENT(ReplayFightButton) {
-    t.Field("button", &ReplayFightButton::button).Field("hasBeenWarned", &ReplayFightButton::hasBeenWarned);
+    t.Field("button", &ReplayFightButton::button)
+            .Doc("The button that replays the fight; its own Button when left empty.")
+        .Field("hasBeenWarned", &ReplayFightButton::hasBeenWarned).Doc("The full-bag warning has been shown once.");
     t.Method("ReLoadScene", &ReplayFightButton::ReLoadScene);
 }
 REGISTER_COMPONENT(NextFightButton) {
-    t.Field("button", &NextFightButton::button);
+    t.Field("button", &NextFightButton::button)
+            .Doc("The button that goes on to the next fight; its own Button when left empty.");
     t.Method("OnButtonClick", &NextFightButton::OnButtonClick);
 }
 
@@ -291,6 +303,8 @@ void NextFightButton::OnButtonClick() {
 // ---------------------------------------------------------------- result buttons
 
 REGISTER_COMPONENT(BattleResultControls) {}
+
+CHILD_CONTRACT(BattleResultControls, "0", "");
 
 void BattleResultControls::Update() {
     GameObject* buttons = gameObject()->GetChild(0);

@@ -22,6 +22,7 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -38,38 +39,51 @@ PB_STATIC_RESET([] { BattleManager::bm.reset(); });
 
 REGISTER_COMPONENT(BattleManager) {
     using B = BattleManager;
-    t.Field("party", &B::party)
+    t.Field("party", &B::party).Doc("The heroes in formation order, front slot first; the party spawn fills it.")
         .Field("enemies", &B::enemies)
+            .Doc("Enemy templates: the fixed wave when staticEnemies is on, otherwise the pool each wave draws from.")
         .Field("finalWave", &B::finalWave)
+            .Doc("Fixed enemy templates of the last wave, used instead of enemies when not empty.")
         .Field("creeperPrefab", &B::creeperPrefab)
-        .Field("positions", &B::positions)
-        .Field("evilSpawn", &B::evilSpawn)
-        .Field("waves", &B::waves, {1, 100})
+            .Doc("Swarm spawner template used for the first wave, or every wave when creepers is on.")
+        .Field("positions", &B::positions).Doc("Spawn points: point i hosts the i-th enemy of a wave.")
+        .Field("evilSpawn", &B::evilSpawn).Doc("Effect template played where an enemy appears.")
+        .Field("waves", &B::waves, {1, 100}).Doc("How many waves the stage sends.")
         .Field("enemiesPerWave", &B::enemiesPerWave, {0, 20})
+            .Doc("Enemies in a wave: how many the random pool draws and how many must fall.")
         .Field("creepersPerWave", &B::creepersPerWave, {0, 20})
-        .Field("enemyLevel", &B::enemyLevel, {1, 1000})
+            .Doc("How many creepers a swarm wave releases and must see fall.")
+        .Field("enemyLevel", &B::enemyLevel, {1, 1000}).Doc("Level of the spawned enemies; hard mode adds 10.")
         .Field("staticEnemies", &B::staticEnemies)
-        .Field("creepers", &B::creepers)
-        .Field("tenManBoss", &B::tenManBoss)
+            .Doc("Each wave spawns the enemies list in order instead of drawing from it at random.")
+        .Field("creepers", &B::creepers).Doc("Every wave is a swarm wave from the creeper spawner.")
+        .Field("tenManBoss", &B::tenManBoss).Doc("The battle is the ten-hero boss fight.")
         .Field("pvpBattle", &B::pvpBattle)
-        .Field("coopBattle", &B::coopBattle)
-        .Field("progressiveEnemies", &B::progressiveEnemies)
-        .Field("simulatorMode", &B::simulatorMode)
-        .Field("mainLight", &B::mainLight)
+            .Doc("The battle is an online versus battle against another player's heroes.")
+        .Field("coopBattle", &B::coopBattle).Doc("The battle is an online battle fought together with another player.")
+        .Field("progressiveEnemies", &B::progressiveEnemies).Doc("The enemies' level rises by 1 with each wave.")
+        .Field("simulatorMode", &B::simulatorMode).Doc("The battle is a damage test measured by the simulator.")
+        .Field("mainLight", &B::mainLight).Doc("The scene's main light, switched off while an ultimate plays.")
         .Field("targetCursorPrefab", &B::targetCursorPrefab)
+            .Doc("Template of the cursor shown over the current target.")
         .Field("flyInTextLeft", &B::flyInTextLeft)
-        .Field("flyInTextRight", &B::flyInTextRight)
-        .Field("fanfareMusicObject", &B::fanfareMusicObject)
-        .Field("moneyText", &B::moneyText)
-        .Field("goldText", &B::goldText)
-        .Field("expText", &B::expText)
+            .Doc("Left banner: its child 1 shows the wave line, its child 2 the result line.")
+        .Field("flyInTextRight", &B::flyInTextRight).Doc("Right banner; its child 1 shows the wave count.")
+        .Field("fanfareMusicObject", &B::fanfareMusicObject).Doc("Object switched on to play the victory fanfare.")
+        .Field("moneyText", &B::moneyText).Doc("Label the wallet writes the gold total to.")
+        .Field("goldText", &B::goldText).Doc("Label for the gold the battle brought.")
+        .Field("expText", &B::expText).Doc("Label for the experience the battle brought.")
         .Field("enemyText", &B::enemyText)
-        .Field("enemyTextLeft", &B::enemyTextLeft)
-        .Field("hpText", &B::hpText)
-        .Field("stuffToHideAtTheEnd", &B::stuffToHideAtTheEnd)
+            .Doc("The fight clock offline; online, the name of the player who is not the first.")
+        .Field("enemyTextLeft", &B::enemyTextLeft).Doc("Online: the first player's name.")
+        .Field("hpText", &B::hpText).Doc("Label for the current target's health.")
+        .Field("stuffToHideAtTheEnd", &B::stuffToHideAtTheEnd).Doc("Objects hidden when the battle ends.")
         .Field("newBestTimeIndicator", &B::newBestTimeIndicator)
+            .Doc("Object shown when the fight beats the stage's best time.")
         .Field("messageBox", &B::messageBox)
+            .Doc("The online waiting box, removed when the battle starts; may be left empty.")
         .Field("cannotTargetIndicator", &B::cannotTargetIndicator)
+            .Doc("Object shown while fewer than two enemies can be chosen as target.")
         .Method("SwapTargetButton", &B::SwapTargetButton)
         .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone)
         .Rpc("PlayerIsReadyRPC", &B::PlayerIsReadyRPC, RpcFrom::Anyone);
@@ -248,6 +262,9 @@ void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex,
             world().Destroy(effect, 5.0f);
         }
 }
+
+// The right banner's child 1 shows the wave count.
+FIELD_CHILD_CONTRACT(BattleManager, "flyInTextRight", "1", "Text");
 
 Routine BattleManager::SpawnEnemy() {
     // The wave holds the battle from its pause until its opening ends; a spawn that ends early
@@ -684,6 +701,9 @@ int BattleManager::RecordIndexForScene(int buildIndex, size_t recordCount) {
     if (index < 1 || index > kLastChallengeSlot || static_cast<size_t>(index) >= recordCount) return -1;
     return index;
 }
+
+// The left banner's child 2 shows the result.
+FIELD_CHILD_CONTRACT(BattleManager, "flyInTextLeft", "2", "Text");
 
 Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     if (complete) co_return;

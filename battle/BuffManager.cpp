@@ -17,11 +17,17 @@
 REGISTER_COMPONENT(BuffManager) {
     using B = BuffManager;
     t.Field("buffImages", &B::buffImages)
+            .Doc("Status icon templates by index: 0 armour, 1 Enrage, 2 damaging DoT, 3 healing DoT, 4 Stun.")
         .Field("statusText", &B::statusText)
+            .Doc("Floating text template for status words (its child 0 carries the label).")
         .Field("bonusDamage", &B::bonusDamage)
+            .Doc("Damage an Enrage adds; 0 takes a fifth of the unit's damage when the effect starts.")
         .Field("bonusAttackPower", &B::bonusAttackPower)
+            .Doc("Attack power an Enrage adds to a hero; 0 takes a fifth of the hero's attack power.")
         .Field("bonusArmor", &B::bonusArmor)
+            .Doc("Armour a Defend adds; 0 takes a fifth of the unit's armour when the effect starts.")
         .Field("timeBetweenTicks", &B::timeBetweenTicks)
+            .Doc("Battle seconds between two ticks of a damage or healing over time.")
         .Method("KillAllBuffs", &B::KillAllBuffs)
         .Method("RemoveStun", &B::RemoveStun)
         .Method("LevelUpText", &B::LevelUpText);
@@ -48,6 +54,8 @@ bool BuffManager::HasBuff(const std::string& name) const {
         if (b == name) return true;
     return false;
 }
+
+FIELD_CHILD_CONTRACT(BuffManager, "statusText", "0", "Text");
 
 void BuffManager::ShowWord(const std::string& word, Color color) {
     if (!statusText) return;

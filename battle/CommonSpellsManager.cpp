@@ -9,7 +9,10 @@
 WorldLocal<Ref<CommonSpellsManager>> CommonSpellsManager::CSmanager;
 PB_STATIC_RESET([] { CommonSpellsManager::CSmanager.reset(); });
 
-REGISTER_COMPONENT(CommonSpellsManager) { t.Field("lightningOnHitPrefab", &CommonSpellsManager::lightningOnHitPrefab); }
+REGISTER_COMPONENT(CommonSpellsManager) {
+    t.Field("lightningOnHitPrefab", &CommonSpellsManager::lightningOnHitPrefab)
+            .Doc("Lightning effect template shown over a unit the lightning passive strikes.");
+}
 
 void CommonSpellsManager::Awake() { CSmanager = this; }
 

@@ -11,13 +11,13 @@
 
 REGISTER_COMPONENT(Explosion) {
     using E = Explosion;
-    t.Field("damage", &E::damage)
-        .Field("crit", &E::crit)
-        .Field("dot", &E::dot)
-        .Field("dotDuration", &E::dotDuration)
-        .Field("stunDuration", &E::stunDuration)
-        .Field("level", &E::level)
-        .Field("speed", &E::speed);
+    t.Field("damage", &E::damage).Doc("Magic damage of the hit; the caster sets it when it creates the projectile.")
+        .Field("crit", &E::crit).Doc("The hit is a critical one, passed on to an enemy's health.")
+        .Field("dot", &E::dot).Doc("Total damage of a damage-over-time rider over dotDuration; 0 or less for none.")
+        .Field("dotDuration", &E::dotDuration).Doc("Battle seconds the damage-over-time rider lasts.")
+        .Field("stunDuration", &E::stunDuration).Doc("Seconds of a stun rider; 0 or less for none.")
+        .Field("level", &E::level).Doc("The caster's level; 100 means the caster did not set it.")
+        .Field("speed", &E::speed).Doc("Flight speed in units per second.");
 }
 
 void Explosion::Start() {

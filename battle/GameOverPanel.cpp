@@ -7,7 +7,9 @@
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(GameOverPanel) {
-    t.Field("returnScene", &GameOverPanel::returnScene).Method("Back", &GameOverPanel::Back);
+    t.Field("returnScene", &GameOverPanel::returnScene)
+            .Doc("Build index of the scene the back control loads (the world map).")
+        .Method("Back", &GameOverPanel::Back);
 }
 
 void GameOverPanel::Start() {

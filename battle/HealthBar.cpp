@@ -16,22 +16,28 @@
 
 REGISTER_COMPONENT(HealthBarColor) {}
 REGISTER_COMPONENT(HealthBarFaceCamera) {
-    t.Field("camDistance", &HealthBarFaceCamera::camDistance).Field("startScale", &HealthBarFaceCamera::startScale);
+    t.Field("camDistance", &HealthBarFaceCamera::camDistance)
+            .Doc("Distance to the camera (at least 3.33), which sets the frame's scale; measured each frame.")
+        .Field("startScale", &HealthBarFaceCamera::startScale)
+            .Doc("The frame's local scale, taken in its first frame.");
 }
 REGISTER_COMPONENT(AdjustHealthFrameHeight) {
-    t.Field("startY", &AdjustHealthFrameHeight::startY).Field("player", &AdjustHealthFrameHeight::player);
+    t.Field("startY", &AdjustHealthFrameHeight::startY)
+            .Doc("The object's world height, taken in its first frame; the frame settles back to it.")
+        .Field("player", &AdjustHealthFrameHeight::player)
+            .Doc("The frame belongs to a hero; in the ten-hero fight it starts at height 2.");
 }
 REGISTER_COMPONENT(BarManager) {
     using B = BarManager;
-    t.Field("bars2", &B::bars2)
-        .Field("bars3", &B::bars3)
-        .Field("bars4", &B::bars4)
-        .Field("bars5", &B::bars5)
-        .Field("bars6", &B::bars6)
-        .Field("bars7", &B::bars7)
-        .Field("bars8", &B::bars8)
-        .Field("bars9", &B::bars9)
-        .Field("bars10", &B::bars10);
+    t.Field("bars2", &B::bars2).Doc("Screen bar group of the hero in party slot 2, shown while the slot holds a hero.")
+        .Field("bars3", &B::bars3).Doc("Screen bar group of the hero in party slot 3.")
+        .Field("bars4", &B::bars4).Doc("Screen bar group of the hero in party slot 4.")
+        .Field("bars5", &B::bars5).Doc("Screen bar group of the hero in party slot 5.")
+        .Field("bars6", &B::bars6).Doc("Screen bar group of the hero in party slot 6, in the ten-hero fight.")
+        .Field("bars7", &B::bars7).Doc("Screen bar group of the hero in party slot 7, in the ten-hero fight.")
+        .Field("bars8", &B::bars8).Doc("Screen bar group of the hero in party slot 8, in the ten-hero fight.")
+        .Field("bars9", &B::bars9).Doc("Screen bar group of the hero in party slot 9, in the ten-hero fight.")
+        .Field("bars10", &B::bars10).Doc("Screen bar group of the hero in party slot 10, in the ten-hero fight.");
 }
 
 namespace {

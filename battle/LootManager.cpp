@@ -9,6 +9,7 @@
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -18,12 +19,18 @@
 REGISTER_COMPONENT(LootManager) {
     using L = LootManager;
     t.Field("loot", &L::loot)
+            .Doc("Item templates the enemies dropped in this battle, in the order they fell (at most 4).")
         .Field("currencies", &L::currencies)
+            .Doc("Currency rows to show at the end, in order: \"gold\", then \"rubies\".")
         .Field("lootListItem", &L::lootListItem)
+            .Doc("Row template for a dropped item: an image as first child and a text among the children.")
         .Field("lootListCurrency", &L::lootListCurrency)
-        .Field("currencyIcons", &L::currencyIcons)
+            .Doc("Row template for a currency: an image as first child and a text among the children.")
+        .Field("currencyIcons", &L::currencyIcons).Doc("Currency sprites: 0 for gold, 1 for rubies.")
         .Field("goldEarned", &L::goldEarned)
+            .Doc("Gold the battle brought, taken from the game controller when the results list starts.")
         .Field("rubiesEarned", &L::rubiesEarned)
+            .Doc("Rubies the battle brought, counted when the results list starts; they go to the wallet.")
         .Method("AddLootToInventory", &L::AddLootToInventory);
 }
 
@@ -63,6 +70,11 @@ LootManager* LootManager::Find(World& world) {
 void LootManager::Start() {
     if (GameObject* bag = world().FindWithTag("Inventory")) inventory = bag->GetComponent<Inventory>();
 }
+
+// The summary line is the first child's; each loot row shows its icon on its first child.
+CHILD_CONTRACT(LootManager, "0", "Text");
+FIELD_CHILD_CONTRACT(LootManager, "lootListCurrency", "0", "Image");
+FIELD_CHILD_CONTRACT(LootManager, "lootListItem", "0", "Image");
 
 Routine LootManager::ShowBattleLootDisplay() {
     if (GameObject* up = gameObject()->parent())

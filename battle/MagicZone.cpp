@@ -8,10 +8,12 @@
 #include "platform/services/NetworkView.hpp"
 
 REGISTER_COMPONENT(MagicZone) {
-    t.Field("maxDuration", &MagicZone::maxDuration)
-        .Field("maxHealth", &MagicZone::maxHealth)
+    t.Field("maxDuration", &MagicZone::maxDuration).Doc("Battle seconds the barrier lasts.")
+        .Field("maxHealth", &MagicZone::maxHealth).Doc("The barrier's pool of magic damage at the start.")
         .Field("currentHealth", &MagicZone::currentHealth)
-        .Field("caster", &MagicZone::caster);
+            .Doc("What is left of the pool; the barrier ends when a hit drives it below 0.")
+        .Field("caster", &MagicZone::caster)
+            .Doc("The Paladin who cast the barrier; its side's heroes are the ones covered.");
 }
 
 MagicZone* MagicZone::Find(World& world) {

@@ -15,14 +15,16 @@
 
 REGISTER_COMPONENT(PassiveBuffDisplay) {
     using P = PassiveBuffDisplay;
-    t.Field("iconPrefab", &P::iconPrefab)
-        .Field("buffTooltip", &P::buffTooltip)
+    t.Field("iconPrefab", &P::iconPrefab).Doc("Template of one aura icon: an image with a BuffIcon.")
+        .Field("buffTooltip", &P::buffTooltip).Doc("The description box, with a text child, that an aura icon opens.")
         .Field("sprites", &P::sprites)
+            .Doc("Aura icon sprites: 0 Knight/Paladin, 1 Priest, 2 Berserker, 3 Mage/Frost Mage, 4 Archer, 5 Monk.")
         .Method("ShowTooltip", &P::ShowTooltip);
 }
 
 REGISTER_COMPONENT(BuffIcon) {
-    t.Field("button", &BuffIcon::button).Method("OnButtonClick", &BuffIcon::OnButtonClick);
+    t.Field("button", &BuffIcon::button).Doc("The icon's button; its own Button when left empty.")
+        .Method("OnButtonClick", &BuffIcon::OnButtonClick);
 }
 
 namespace {

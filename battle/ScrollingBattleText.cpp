@@ -9,12 +9,12 @@
 
 REGISTER_COMPONENT(ScrollingBattleText) {
     using S = ScrollingBattleText;
-    t.Field("hitAmount", &S::hitAmount)
-        .Field("comboText", &S::comboText)
-        .Field("itemText", &S::itemText)
-        .Field("absorb", &S::absorb)
-        .Field("levelUp", &S::levelUp)
-        .Field("crit", &S::crit);
+    t.Field("hitAmount", &S::hitAmount).Doc("The amount shown: red for damage, green for a negative amount (healing).")
+        .Field("comboText", &S::comboText).Doc("The creator writes the text itself; the amount is not written.")
+        .Field("itemText", &S::itemText).Doc("The text stays where it was created instead of rising.")
+        .Field("absorb", &S::absorb).Doc("Shows \"Absorb\" in magenta instead of the amount.")
+        .Field("levelUp", &S::levelUp).Doc("Shows \"Level Up!\" in yellow instead of the amount.")
+        .Field("crit", &S::crit).Doc("Shows the amount large and orange, as a critical hit.");
 }
 
 namespace {

@@ -13,13 +13,18 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SimulatorManager) {
-    t.Field("timeText", &SimulatorManager::timeText).Field("trackTime", &SimulatorManager::trackTime);
+    t.Field("timeText", &SimulatorManager::timeText)
+            .Doc("Label for the battle time, total damage and damage per second.")
+        .Field("trackTime", &SimulatorManager::trackTime)
+            .Doc("The meter's clock runs; the battle stops it while a wave spawns.");
 }
 
 REGISTER_COMPONENT(SimulatorSettings) { t.Method("TenManMode", &SimulatorSettings::TenManMode); }
 
 REGISTER_COMPONENT(MultiplyHPInput) {
-    t.Field("inputField", &MultiplyHPInput::inputField).Method("SetHealthMultiplier", &MultiplyHPInput::SetHealthMultiplier);
+    t.Field("inputField", &MultiplyHPInput::inputField)
+            .Doc("Input whose decimal number becomes the player health multiplier; its own InputField when left empty.")
+        .Method("SetHealthMultiplier", &MultiplyHPInput::SetHealthMultiplier);
 }
 
 // ---------------------------------------------------------------- meter

@@ -5,7 +5,9 @@
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellAnnouncer) {
-    t.Field("spellText", &SpellAnnouncer::spellText).Field("panel", &SpellAnnouncer::panel);
+    t.Field("spellText", &SpellAnnouncer::spellText).Doc("Label for the name of the spell being cast.")
+        .Field("panel", &SpellAnnouncer::panel)
+            .Doc("The banner shown with each announcement and hidden 4 s after the latest.");
 }
 
 SpellAnnouncer* SpellAnnouncer::Find(World& world) {

@@ -19,35 +19,43 @@
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellBarManager) {
     using S = SpellBarManager;
-    t.Field("noGCD", &S::noGCD)
+    t.Field("noGCD", &S::noGCD).Doc("The global cooldown is always complete.")
         .Field("ultsEnabled", &S::ultsEnabled)
-        .Field("maxUltPoints", &S::maxUltPoints)
-        .Field("barTwo", &S::barTwo)
+            .Doc("The ultimate is available; on by itself after five cleared stages, except versus and the 5-hero arena.")
+        .Field("maxUltPoints", &S::maxUltPoints).Doc("Ultimate points that fill the ultimate bar.")
+        .Field("barTwo", &S::barTwo).Doc("This bar is bar two, for formation slots 6 to 10 in the ten-hero fight.")
         .Field("globalCDTimer", &S::globalCDTimer)
+            .Doc("Seconds of the global cooldown elapsed; complete when it equals globalCooldown.")
         .Field("globalCooldown", &S::globalCooldown)
-        .Field("ultimateSlider", &S::ultimateSlider)
+            .Doc("Length of the global cooldown in seconds; the game controller's setting replaces it at start.")
+        .Field("ultimateSlider", &S::ultimateSlider).Doc("Slider showing the ultimate points gathered.")
         .Field("ultimatePoints", &S::ultimatePoints)
-        .Field("icons", &S::icons)
+            .Doc("Ultimate points gathered, from 0 to maxUltPoints; reset when the bar starts.")
+        .Field("icons", &S::icons).Doc("Sprite name of every spell's icon, by spell ID.")
         .Field("iconColors", &S::iconColors)
-        .Field("ultBar", &S::ultBar)
-        .Field("ultimateButton", &S::ultimateButton)
-        .Field("tankButtons", &S::tankButtons)
-        .Field("healerButtons", &S::healerButtons)
-        .Field("berserkerButtons", &S::berserkerButtons)
-        .Field("mageButtons", &S::mageButtons)
-        .Field("archerButtons", &S::archerButtons)
-        .Field("supportButtons", &S::supportButtons)
-        .Field("cooldownSpiral", &S::cooldownSpiral)
-        .Field("barOne", &S::barOne)
+            .Doc("Colour of every spell's icon, by spell ID, set on the button's \"Icon\" child.")
+        .Field("ultBar", &S::ultBar).Doc("The ultimate points bar.")
+        .Field("ultimateButton", &S::ultimateButton).Doc("The ultimate button, shown once the points are full.")
+        .Field("tankButtons", &S::tankButtons).Doc("Button-set template of the Knight's and the Paladin's frames.")
+        .Field("healerButtons", &S::healerButtons).Doc("Button-set template of the Priest's frames.")
+        .Field("berserkerButtons", &S::berserkerButtons).Doc("Button-set template of the Berserker's frames.")
+        .Field("mageButtons", &S::mageButtons).Doc("Button-set template of the Mage's and the Frost Mage's frames.")
+        .Field("archerButtons", &S::archerButtons).Doc("Button-set template of the Archer's frames.")
+        .Field("supportButtons", &S::supportButtons).Doc("Button-set template of the Monk's frames.")
+        .Field("cooldownSpiral", &S::cooldownSpiral).Doc("Radial display of the global cooldown.")
+        .Field("barOne", &S::barOne).Doc("On bar two: bar one, which receives the frames of slots 6 to 10.")
         .Field("spellDesText", &S::spellDesText)
-        .Field("frameSpacing", &S::frameSpacing)
+            .Doc("Label for a spell's name and description; its parent is the description panel.")
+        .Field("frameSpacing", &S::frameSpacing).Doc("Canvas units between two frames of a row.")
         .Field("rowSpacing", &S::rowSpacing)
+            .Doc("Canvas units the second row of frames (slots 6 to 10) stands above the first.")
         .Method("GainUltimatePoints", &S::GainUltimatePoints)
         .Method("SpawnButtons", &S::SpawnButtons);
 }
@@ -56,6 +64,9 @@ void SpellBarManager::Awake() {
     gameController = GameController::gameController.get();
     bm = BattleManager::bm.get();
 }
+
+// The spell book page of the character menu (the object tagged "Menu").
+TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/2/4", "");
 
 void SpellBarManager::Start() {
     bm = BattleManager::bm.get();

@@ -13,6 +13,7 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Healer.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -25,29 +26,41 @@
 REGISTER_COMPONENT(SpellButtonGeneric) {
     using S = SpellButtonGeneric;
     t.Field("character", &S::character)
+            .Doc("The hero that owns the button; the spell bar sets it when it builds the hero's frame.")
         .Field("spellMngr", &S::spellMngr)
+            .Doc("The spell bar; replaced in the first frame by the bar tagged \"SpellBarManager\".")
         .Field("spellID", &S::spellID)
+            .Doc("The spell this button casts; the bar sets it from the hero's first or second spell.")
         .Field("spellCoolDown", &S::spellCoolDown)
-        .Field("button", &S::button)
+            .Doc("The spell's cooldown in seconds after the speed factor; used for spells without a table row.")
+        .Field("button", &S::button).Doc("The button that casts; the object's own Button is taken in the first frame.")
         .Field("coolDownSlider", &S::coolDownSlider)
-        .Field("Highlight", &S::Highlight)
-        .Field("stunnedIndicator", &S::stunnedIndicator)
+            .Doc("Slider that fills as the cooldown runs; the first slider on the object or its parents is taken.")
+        .Field("Highlight", &S::Highlight).Doc("Image shown while a combo is ready.")
+        .Field("stunnedIndicator", &S::stunnedIndicator).Doc("Object shown while the hero is stunned.")
         .Field("cooldownIndicator", &S::cooldownIndicator)
-        .Field("gcdIndicator", &S::gcdIndicator)
-        .Field("uniqueNameText", &S::uniqueNameText)
+            .Doc("Radial cooldown display, used when there is no slider.")
+        .Field("gcdIndicator", &S::gcdIndicator).Doc("Radial display of the global cooldown; may be left empty.")
+        .Field("uniqueNameText", &S::uniqueNameText).Doc("Label for the hero's name and health; may be left empty.")
         .Field("autoPriority", &S::autoPriority)
+            .Doc("Rank of the spell in the auto-cast choice, lower first; a spell's table row sets its own.")
         .Method("Activate", &S::Activate);
 }
 
 REGISTER_COMPONENT(UltimateAttackButton) {
     using U = UltimateAttackButton;
     t.Field("button", &U::button)
+            .Doc("The button that fires the ultimate; the object's own Button is taken in the first frame.")
         .Field("spellMngr", &U::spellMngr)
-        .Field("particles", &U::particles)
+            .Doc("The spell bar; replaced in the first frame by the bar tagged \"SpellBarManager\".")
+        .Field("particles", &U::particles).Doc("Burst template played in front of the camera when the button appears.")
         .Method("Activate", &U::Activate);
 }
 
-REGISTER_COMPONENT(SpellBlocker) { t.Field("spellMngr", &SpellBlocker::spellMngr); }
+REGISTER_COMPONENT(SpellBlocker) {
+    t.Field("spellMngr", &SpellBlocker::spellMngr)
+            .Doc("The spell bar; replaced in the first frame by the bar tagged \"SpellBarManager\".");
+}
 
 namespace {
 
@@ -122,6 +135,8 @@ void SpellButtonGeneric::Start() {
     activated = false;
     StartRoutine(SetSpellPriority());
 }
+
+CHILD_CONTRACT(SpellButtonGeneric, "Icon", "Image");
 
 void SpellButtonGeneric::ApplyIcon() {
     SpellBarManager* bar = SpellButton::spellMngr.get();

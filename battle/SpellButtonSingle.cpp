@@ -19,11 +19,13 @@ namespace {
 template <class T>
 void SingleFields(ComponentTable<T>& t) {
     t.Field("character", &T::character)
-        .Field("spellCoolDown", &T::spellCoolDown)
-        .Field("button", &T::button)
+            .Doc("The hero that owns the button; the spell bar sets it when it builds the hero's frame.")
+        .Field("spellCoolDown", &T::spellCoolDown).Doc("The spell's cooldown in seconds, after the speed factor.")
+        .Field("button", &T::button).Doc("The button that casts; the object's own Button is taken in the first frame.")
         .Field("coolDownSlider", &T::coolDownSlider)
-        .Field("Highlight", &T::Highlight)
-        .Field("stunnedIndicator", &T::stunnedIndicator)
+            .Doc("Slider that fills as the cooldown runs; the first on the object or its parents, required.")
+        .Field("Highlight", &T::Highlight).Doc("Image shown while a combo is ready.")
+        .Field("stunnedIndicator", &T::stunnedIndicator).Doc("Object shown while the hero is stunned.")
         .Method("Activate", &T::Activate);
 }
 

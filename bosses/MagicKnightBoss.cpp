@@ -14,6 +14,7 @@
 #include "core/MainCamera.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -318,6 +319,8 @@ void MagicKnightBoss::Downed() {
     StopAllRoutines();
     StartRoutine(FalkersDeath());
 }
+
+CHILD_CONTRACT(MagicKnightBoss, "0", "");
 
 Routine MagicKnightBoss::FalkersDeath() {
     Ref<MagicKnightBoss> self = this;

@@ -1,7 +1,10 @@
 #include "bosses/StoryCasts.hpp"
 
+#include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
@@ -22,6 +25,9 @@ void CutsceneSpeed::Release() {
     world_->timeScale = GameController::gameSpeed;
 }
 
+// A unit's health frame is its child 2.
+CHILD_CONTRACT(PlayerCharHealth, "2", "");
+CHILD_CONTRACT(EnemyHealth, "2", "");
 GameObject* HealthFrame(GameObject& unit) { return unit.GetChild(2); }
 
 void SetHealthFrameActive(GameObject& unit, bool on) {

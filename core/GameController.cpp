@@ -4,6 +4,7 @@
 
 #include "core/PartyManager.hpp"
 #include "frontend/TitleScreenController.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -184,6 +185,11 @@ Routine GameController::VersionCheckWithDropBox(bool waitOnStart) {
     hasCheckedForUpdates = true;
 }
 
+// The confirm box: the message at child 1, two buttons under child 2, each labelled by its child 0.
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0/0", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/1/0", "Text");
+
 GameObject* GameController::CreateConfirmBox(const std::string& message, const std::string& first,
                                              std::function<void()> onFirst, const std::string& second,
                                              std::function<void()> onSecond) {
@@ -245,6 +251,9 @@ void GameController::ShowLoginScreen() {
 void GameController::OnClickGoToAppStore() { world().services().OpenURL(world().services().settings.storeUrl); }
 
 // ---------------------------------------------------------------- message boxes
+
+// The tutorial layer is the tutorial manager's first child.
+TAG_CHILD_CONTRACT("TutorialManager", "0", "");
 
 GameObject* FindMessageParent(World& world) {
     GameObject* menu = world.FindWithTag("Menu");

@@ -14,6 +14,7 @@
 #include "core/PartyManager.hpp"
 #include "party/StatsForEachCharacter.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/World.hpp"
@@ -61,6 +62,10 @@ void GameController::EnemyDowned(int32_t moneyToAdd, int32_t expToAdd) {
         battle->EnemyKilled();
     }
 }
+
+// The post-battle panel: the experience label at 0/0/0, the gold label at 0/0/1.
+FIELD_CHILD_CONTRACT(GameController, "postBattleCanvas", "0/0/0", "Text");
+FIELD_CHILD_CONTRACT(GameController, "postBattleCanvas", "0/0/1", "Text");
 
 void GameController::NewEndOfBattle() {
     inCombat = false;

@@ -6,6 +6,7 @@
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
@@ -48,6 +49,8 @@ void GameController::AssignSpells() {
         if (e.level >= thirdSpellLearnLevel) unit->spell3Learned = true;
     }
 }
+
+FIELD_CHILD_CONTRACT(GameController, "rewardMessagePrefab", "0/0/0", "Image");
 
 void GameController::DisplayReward(const std::string& message, int32_t rewardID, bool newSpell) {
     AchievementManager* am = AchievementManager::am.get();

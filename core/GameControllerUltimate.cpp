@@ -9,9 +9,13 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/UltimateSpells.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
 
 namespace {
+
+// The backdrop of the ultimate is the battle camera's first child.
+TEMPLATE_CHILD_CONTRACT("BattleField", "Main Camera/0", "");
 
 GameObject* CameraBackdrop(World& w) {
     MainCamera* cam = MainCamera::Find(w);

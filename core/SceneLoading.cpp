@@ -6,6 +6,7 @@
 #include "core/GameController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -68,6 +69,9 @@ void LoadBattleScene::LoadScene(int level) {
         }
     ShowAndLoad(world(), useLoadingScreen, loadingScreen, level);
 }
+
+// The battle overlay canvas is the battle manager's first child.
+TAG_CHILD_CONTRACT("BattleManager", "0", "");
 
 void LoadBattleScene::ConfirmDialogue() {
     // The confirm-box template comes from the holder three levels above this button.

@@ -8,6 +8,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -129,6 +130,10 @@ void ShowBarPanel(GameObject* panel, bool visible) {
             if (auto* img = c->GetComponent<Image>()) img->SetEnabled(visible);
 }
 }  // namespace
+
+// The speech bubble's label is its child 0; the bar panel is its parent's child 0, with five children.
+FIELD_CHILD_CONTRACT(EnemyController, "dialogueBox", "0", "Text");
+FIELD_CHILD_CONTRACT(EnemyController, "dialogueBox", "../0/4", "");
 
 Routine EnemyController::PlayDialogue(std::string text) {
     Ref<EnemyController> self = this;

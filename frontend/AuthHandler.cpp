@@ -6,6 +6,7 @@
 #include "core/PartyManager.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/TitleScreenController.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/CloudClient.hpp"
@@ -41,6 +42,10 @@ void ShowMessage(const std::string& message) {
     if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
 }
 }  // namespace
+
+// The mail field is the panel's child 1, the password field its child 3.
+FIELD_CHILD_CONTRACT(AuthHandler, "loginPanel", "1", "InputField");
+FIELD_CHILD_CONTRACT(AuthHandler, "loginPanel", "3", "InputField");
 
 void AuthHandler::Start() {
     GameObject* panel = loginPanel.get();

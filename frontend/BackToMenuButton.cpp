@@ -6,6 +6,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
@@ -72,6 +73,9 @@ void BackToMenuButton::OnButtonClick() {
     }
     Leave();
 }
+
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0", "Button");
 
 void BackToMenuButton::AskFirst() {
     GameController* gc = GameController::gameController.get();

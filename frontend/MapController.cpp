@@ -4,6 +4,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -232,6 +233,8 @@ void DifficultySelectButton::Start() {
     if (Button* b = GetComponent<Button>())
         b->AddListener(WhileAlive(this, &DifficultySelectButton::SetDifficulty));
 }
+
+CHILD_CONTRACT(DifficultySelectButton, "0", "Text");
 
 void DifficultySelectButton::SetDifficulty() {
     if (MapController* map = mc.get()) map->SetHardMode(hardMode, GetComponent<Image>());

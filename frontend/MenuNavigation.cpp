@@ -10,6 +10,7 @@
 #include "party/SortPartyListButton.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "party/StatsScreen.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -62,6 +63,8 @@ void EnableCanvas(GameObject* object, bool on) {
     // A canvas the scene keeps hidden comes out as well.
     if (on && !object->activeSelf()) object->SetActive(true);
 }
+TAG_CHILD_CONTRACT("BattleManager", "0", "");
+
 GameObject* BattleOverlay(World& world) {
     GameObject* bm = world.FindWithTag("BattleManager");
     return bm ? bm->GetChild(0) : nullptr;

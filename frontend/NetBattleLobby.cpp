@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/SceneIndex.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -56,6 +57,10 @@ std::string NetBattleLobby::QueueText(float seconds) {
 std::string NetBattleLobby::AcceptText(float secondsSinceFound) {
     return "A Match has been found!\n" + TwoDigits(RoundToInt(kAcceptSeconds - secondsSinceFound));
 }
+
+// The queue panel: its text, the accept button and the leave button.
+FIELD_CHILD_CONTRACT(NetBattleLobby, "queuePanel", "0", "Text");
+FIELD_CHILD_CONTRACT(NetBattleLobby, "queuePanel", "2", "");
 
 void NetBattleLobby::Start() {
     Bind(joinButton.get(), this, &NetBattleLobby::JoinRoom);

@@ -21,6 +21,7 @@
 #include "heroes/Healer.hpp"
 #include "heroes/HeroFields.hpp"
 #include "heroes/Mage.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Room.hpp"
@@ -255,6 +256,8 @@ Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, fl
 }
 
 // ---------------------------------------------------------------- on-hit passives
+
+FIELD_CHILD_CONTRACT(BuffManager, "statusText", "0", "Text");
 
 void BaseCharacterClass::OnHitEffects(GameObject* hitTarget) {
     if (!hitTarget) return;

@@ -7,6 +7,7 @@
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
 #include "party/HireButton.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -55,6 +56,11 @@ void BuyPremiumItem::Start() {
         b->AddListener(WhileAlive(this, &BuyPremiumItem::BuyButton));
     }
 }
+
+// The confirm box (the game controller's, as content sets none here): the message at child 1,
+// the confirming button at 2/0.
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0", "Button");
 
 void BuyPremiumItem::BuyButton() {
     if (GameObject* old = box.get()) world().Destroy(old);

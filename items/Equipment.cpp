@@ -9,6 +9,7 @@
 #include "items/Shop.hpp"
 #include "items/ToolTip.hpp"
 #include "items/UpgradeItemButton.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -104,6 +105,9 @@ void Equipment::SetBonusStacks(const std::array<int32_t, 5>& s) {
     stacksOfResist = s[3];
     stacksOfSpeed = s[4];
 }
+
+// An item shows its rarity on its icon, child 0.
+CHILD_CONTRACT(Equipment, "0", "Image");
 
 std::string Equipment::RarityHex() const {
     const Image* icon = GetComponent<Image>();

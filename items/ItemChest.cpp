@@ -6,6 +6,7 @@
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -75,6 +76,11 @@ void ItemChest::OnTriggerEnter(GameObject* other) {
     if (!hasBeenLooted) GiveItem();
     animating = true;
 }
+
+TAG_CHILD_CONTRACT("TutorialManager", "0", "");
+// The confirm box: the message at child 1, the two buttons at 2/0 and 2/1.
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/1", "");
 
 void ItemChest::ShowMessage(const std::string& message) {
     GameController* gc = GameController::gameController.get();

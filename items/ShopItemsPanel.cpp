@@ -11,6 +11,7 @@
 #include "items/Shop.hpp"
 #include "items/ShopStamp.hpp"
 #include "items/ToolTip.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -292,6 +293,8 @@ void BuyItemButton::Start() {
     if (Button* b = GetComponent<Button>())
         b->AddListener(WhileAlive(this, &BuyItemButton::OnButtonClick));
 }
+
+FIELD_CHILD_CONTRACT(ShopItemsPanel, "toolTip", "BuyButton", "Button");
 
 void BuyItemButton::OnButtonClick() {
     ShopItemsPanel* panel = shopItemsPanel.get();

@@ -10,6 +10,7 @@
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/Shop.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -78,6 +79,8 @@ void AdvanceUpgradeTutorialAt(int32_t stage) {
 }
 
 // The tutorial overlay is the tutorial manager's first child canvas.
+TAG_CHILD_CONTRACT("TutorialManager", "0", "");
+
 void ShowTutorialOverlay(World& world, bool on) {
     GameObject* tm = world.FindWithTag("TutorialManager");
     GameObject* first = tm ? tm->GetChild(0) : nullptr;
@@ -173,6 +176,9 @@ void UpgradeItemButton::BuildList() {
     for (const Ref<GameObject>& r : craftMaterials)
         if (GameObject* mat = r.get()) m->CreateMaterialButton(mat);
 }
+
+// The cancelling button is the confirm box's 2/1.
+FIELD_CHILD_CONTRACT(UpgradeItemButton, "confirmBoxPrefab", "2/1", "");
 
 void UpgradeItemButton::CreateConfirmBox(GameObject* material) {
     Equipment* e = Record();
@@ -300,6 +306,10 @@ std::string UpgradeMenu::EntryText(const Equipment& material) {
         if (s[k] > 0) text += "<color=lime>+" + std::to_string(s[k] * Equipment::kStackWorth[k]) + kLabels[k];
     return text;
 }
+
+// A material entry shows the material's icon on its child 0.
+FIELD_CHILD_CONTRACT(UpgradeMenu, "materialButtonPrefab", "0", "Image");
+CHILD_CONTRACT(Equipment, "0", "Image");
 
 void UpgradeMenu::CreateMaterialButton(GameObject* matItem) {
     Equipment* mat = RecordOf(matItem);

@@ -8,6 +8,7 @@
 #include "party/Instantiate3DModel.hpp"
 #include "party/ListFrame.hpp"
 #include "party/PartyList.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -61,6 +62,11 @@ std::vector<FormationSlot*> GroupSlots(const GameObject* parent) {
     return out;
 }
 }  // namespace
+
+// The hero model maker of the character menu (the object tagged "Menu").
+TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/1", "Instantiate3DModel");
+// A ten-man slot finds the five-man slots at its grandparent's child 1.
+CHILD_CONTRACT(FormationSlot, "../../1", "FormationSlot");
 
 void FormationSlot::Start() {
     World& w = world();

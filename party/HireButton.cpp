@@ -13,6 +13,7 @@
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/SpellPreviewButton.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -122,9 +123,12 @@ void HireButton::Start() {
     Make3DModel();
 }
 
+// The price or lock line is the child named "Label", wherever the button's layout puts it.
+CHILD_CONTRACT(HireButton, "Label", "Text");
+
 Text* HireButton::LockLabel() const {
-    GameObject* fourth = gameObject()->GetChild(3);
-    return fourth ? fourth->GetComponent<Text>() : nullptr;
+    GameObject* label = gameObject()->Find("Label");
+    return label ? label->GetComponent<Text>() : nullptr;
 }
 
 bool HireButton::Lockable() const {
@@ -192,6 +196,11 @@ bool HireButton::Hire() {
     lastMessage = AddToPartyLine();
     return true;
 }
+
+// The confirm box: the message at child 1, its two buttons under child 2, each labelled by its child 0.
+FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/0/0", "Text");
+FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/1/0", "Text");
 
 GameObject* HireButton::OpenBox(const std::string& message) {
     Prefab t = confirmBoxPrefab;

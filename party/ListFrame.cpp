@@ -15,6 +15,7 @@
 #include "heroes/Support.hpp"
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Layout.hpp"
@@ -55,6 +56,9 @@ void Seat(GameObject& object, GameObject* parent, float scale) {
 // The entry's own canvas (not the menu's) and its hit tester.
 Canvas* OwnCanvas(const GameObject* entry) { return entry->GetComponent<Canvas>(); }
 }  // namespace
+
+// The formation panel of the character menu (the object tagged "Menu").
+TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/2/3", "");
 
 void ListFrame::Start() {
     if (GameObject* m = world().FindWithTag("Menu")) {

@@ -17,6 +17,7 @@
 #include "party/ListFrame.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "party/StatsScreen.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -57,6 +58,9 @@ void MoveInto(GameObject& item, GameObject& slot) {
 }
 }  // namespace
 
+// The hero model maker of the character menu (the object tagged "Menu").
+TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/1", "Instantiate3DModel");
+
 void PartySlotButton::Start() {
     World& w = world();
     mainMenu = w.activeSceneIndex() == scenes::kMainMenu;
@@ -93,6 +97,9 @@ void PartySlotButton::SetModel() {
     maker->selectedCharacter = entry->character;
     maker->CreateModel();
 }
+
+// The frame's equipment slots sit under its child 0, weapon, head and chest first.
+FIELD_CHILD_CONTRACT(PartySlotButton, "EquipmentFrame", "0/2", "");
 
 void PartySlotButton::ShowEquipmentFrame(GameObject& hero) {
     World& w = world();
@@ -177,6 +184,9 @@ void PartySlotButton::CopyWornItems(GameObject& frame, GameObject& hero) {
         slot->WhatIsThisItem();
     }
 }
+
+// Two spell icons under the first sibling of the stats screen's name.
+FIELD_CHILD_CONTRACT(StatsScreen, "nameText", "../0/1", "");
 
 void PartySlotButton::ShowChosenSpellIcons(GameObject& hero) {
     StatsScreen* stats = statsScreen.get();

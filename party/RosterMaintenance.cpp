@@ -10,6 +10,7 @@
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/StatsScreen.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -46,6 +47,9 @@ void BindClick(T* self, Ref<Button>& button, void (T::*handler)()) {
 // ---------------------------------------------------------------- save and close
 
 void SaveMenuChanges::Start() { BindClick(this, button, &SaveMenuChanges::OnButtonClick); }
+
+// The hero model maker of the character menu (the object tagged "Menu").
+TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/1", "Instantiate3DModel");
 
 void SaveMenuChanges::OnButtonClick() {
     World& w = world();
@@ -88,6 +92,10 @@ void DeleteCharacter::DeleteSelectedCharacter() {
     world().Destroy(hero);
     StartRoutine(DelayedPartyUpdate(entry));
 }
+
+// The formation panels hold their slots in formation order.
+FIELD_CHILD_CONTRACT(DeleteCharacter, "fiveManPanel", "4", "");
+FIELD_CHILD_CONTRACT(DeleteCharacter, "tenManPanel", "9", "");
 
 Routine DeleteCharacter::DelayedPartyUpdate(int entry) {
     co_await Wait(0.01f);
@@ -137,6 +145,8 @@ Routine DeleteCharacter::DelayedPartyUpdate(int entry) {
 }
 
 // ---------------------------------------------------------------- erase
+
+TAG_CHILD_CONTRACT("TutorialManager", "0", "");
 
 void EraseDataButton::Start() {
     if (GameObject* tutorial = world().FindWithTag("TutorialManager")) boxParent = tutorial->GetChild(0);

@@ -13,6 +13,7 @@
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/StatsScreen.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -88,6 +89,8 @@ bool SortPartyListButton::ComesAfter(int32_t mode, const GameObject* a, const Ga
     }
     return false;
 }
+
+CHILD_CONTRACT(SortPartyListButton, "0", "Text");
 
 void SortPartyListButton::Start() {
     button = GetComponent<Button>();

@@ -4,6 +4,7 @@
 #include "heroes/ClassSpells.hpp"
 #include "party/HireButton.hpp"
 #include "party/SpellPointsManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -41,6 +42,10 @@ void SpellPreviewButton::ShowIcon() {
     image->sprite = shown ? SpellPointsManager::IconSprite(spellID) : "";
     image->color = shown ? Color::white() : Color{1, 1, 1, 0.15f};
 }
+
+// The tip: the spell name under its first child's first child, the description second.
+FIELD_CHILD_CONTRACT(SpellPreviewButton, "toolTip", "0/0", "Text");
+FIELD_CHILD_CONTRACT(SpellPreviewButton, "toolTip", "1", "");
 
 void SpellPreviewButton::OnClickShowDescription() {
     const HireButton* hire = hireButton.get();

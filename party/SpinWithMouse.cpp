@@ -3,6 +3,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -34,6 +35,10 @@ void SpinWithMouse::Start() {
     }
     doNotRotate = true;
 }
+
+// The model turns on the first child. The main menu adds this component to the heroes of its
+// lineup, so the contract is on what every hero carries.
+CHILD_CONTRACT(PlayerCharHealth, "0", "");
 
 void SpinWithMouse::Update() {
     if (doNotRotate) return;

@@ -14,10 +14,12 @@
 REGISTER_COMPONENT(IcicleParticleController) {
     using I = IcicleParticleController;
     t.Field("damage", &I::damage)
-        .Field("level", &I::level)
-        .Field("speed", &I::speed)
-        .Field("hitPrefab", &I::hitPrefab)
-        .Field("friendly", &I::friendly);
+            .Doc("Magic damage of one icicle before bonuses; the caster sets it when it spawns the volley.")
+        .Field("level", &I::level).Doc("The caster's level, kept for its records; the hits do not read it.")
+        .Field("speed", &I::speed).Doc("How fast each icicle homes in on its unit, in units per second.")
+        .Field("hitPrefab", &I::hitPrefab).Doc("Hit effect template spawned at a unit when an icicle reaches it.")
+        .Field("friendly", &I::friendly)
+            .Doc("On: the volley was cast by a hero and hits the enemies; off: it hits the heroes.");
 }
 
 namespace {

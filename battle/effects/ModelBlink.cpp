@@ -4,7 +4,10 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
-REGISTER_COMPONENT(Blink) { t.Field("frameCount", &Blink::frameCount); }
+REGISTER_COMPONENT(Blink) {
+    t.Field("frameCount", &Blink::frameCount)
+            .Doc("How many frames the eye texture holds, stacked vertically; the blink steps through them and back.");
+}
 
 namespace {
 constexpr double kStep = 0.05;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/PartyManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -195,6 +196,16 @@ GameObject* AchievementManager::FindParent(const std::string& name) const {
     if (name == "AchievementCanvas" && newSpellLearnedCanvas) return newSpellLearnedCanvas.get();
     return world().Find(name);
 }
+
+// Rows and banners: the badge, the title, the description, the reward picture and the reward text.
+FIELD_CHILD_CONTRACT(AchievementManager, "achievementPrefab", "0", "Image");
+FIELD_CHILD_CONTRACT(AchievementManager, "achievementPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(AchievementManager, "achievementPrefab", "2", "Text");
+FIELD_CHILD_CONTRACT(AchievementManager, "achievementPrefab", "3", "Image");
+FIELD_CHILD_CONTRACT(AchievementManager, "achievementPrefab", "4", "Text");
+FIELD_CHILD_CONTRACT(AchievementManager, "visualAchievement", "1", "Text");
+FIELD_CHILD_CONTRACT(AchievementManager, "visualAchievement", "2", "Text");
+FIELD_CHILD_CONTRACT(AchievementManager, "visualAchievement", "4", "Text");
 
 void AchievementManager::SetAchievementInfo(const std::string& parent, GameObject* row, const std::string& title) {
     if (!row) return;

@@ -7,6 +7,7 @@
 #include "frontend/achievements/AchievementManager.hpp"
 #include "items/Inventory.hpp"
 #include "party/HireButton.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -83,6 +84,8 @@ void AchievementMenu::ChangeCategoryAt(const std::string& path) { ChangeCategory
 void AchievementReward::Start() {
     if (Button* button = gameObject()->GetComponent<Button>()) button->AddListener([this] { CollectReward(); });
 }
+
+CHILD_CONTRACT(AchievementReward, "1", "Text");
 
 void AchievementReward::CollectReward() {
     AchievementManager* am = AchievementManager::am.get();

@@ -9,6 +9,7 @@
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -258,6 +259,9 @@ void StoryManager::ShowDialogue() {
     else
         ShowLine(line);
 }
+
+// The tablet illustration goes under the first child.
+CHILD_CONTRACT(StoryManager, "0", "");
 
 void StoryManager::ShowLine(const StoryDialogue& line) {
     peopleAreTalkingDammit = true;

@@ -12,6 +12,7 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
@@ -34,7 +35,10 @@ SpellBarManager* SpellBarOf(World& world, Ref<SpellBarManager>& field) {
     return field.get();
 }
 
-// Element n of the first hero's frame: 0 the name, 1 the first skill, 2 the second.
+// Element n of the first hero's frame: 0 the name, 1 the first skill, 2 the second. The bar
+// builds that frame from a class's button set; the tutorial's first hero is a Knight.
+FIELD_CHILD_CONTRACT(SpellBarManager, "tankButtons", "2", "");
+
 void ShowFrameElement(SpellBarManager* bar, size_t n, bool on) {
     GameObject* frame = bar ? bar->frame1.get() : nullptr;
     if (GameObject* e = frame ? frame->GetChild(n) : nullptr) e->SetActive(on);

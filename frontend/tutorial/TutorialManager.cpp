@@ -12,6 +12,7 @@
 #include "frontend/tutorial/TutorialWidgets.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
@@ -89,6 +90,9 @@ void BestFit(Text& text, Vector2 box) {
     }
 }
 }  // namespace
+
+// The tutorial canvas is the first child; the blocker sits under it.
+CHILD_CONTRACT(TutorialManager, "0/BlockerMask/ButtonBlocker", "ButtonBlocker");
 
 void TutorialManager::Awake() {
     tm = this;

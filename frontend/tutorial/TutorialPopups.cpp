@@ -7,6 +7,7 @@
 #include "battle/BattleControls.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "frontend/tutorial/TutorialHelpers.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
@@ -74,6 +75,9 @@ bool Flag(const nlohmann::json& j, const char* key) {
 
 // Roles: the controls whose place in our layout is found by code rather than a path.
 using Finder = std::function<GameObject*(World&)>;
+
+// The first hero's frame, built from the Knight's button set.
+FIELD_CHILD_CONTRACT(SpellBarManager, "tankButtons", "2", "");
 
 GameObject* FirstHeroFrameChild(World& w, size_t child) {
     GameObject* bar = w.FindWithTag("SpellBarManager");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
@@ -51,6 +52,9 @@ void ListenToOwnButton(T& self) {
 }  // namespace
 
 // ---------------------------------------------------------------- blocker
+
+// The right, left, top and bottom sides, in that order.
+CHILD_CONTRACT(ButtonBlocker, "3", "");
 
 void ButtonBlocker::Awake() {
     rightSide = gameObject()->GetChild(0);
@@ -135,6 +139,8 @@ void OverrideTutorialButton::Start() {
     }
     ListenToOwnButton(*this);
 }
+
+CHILD_CONTRACT(TutorialManager, "0", "");
 
 void OverrideTutorialButton::OnButtonClick() {
     TutorialManager* tm = TutorialManager::tm.get();

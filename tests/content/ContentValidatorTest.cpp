@@ -65,19 +65,11 @@ TEST(ContentValidator, EverySceneBuildsWithItsHooks) {
 TEST(ContentValidator, EveryTemplateAndSceneKeepsTheChildPlacesItsCodeDeclares) {
     auto content = RealContent();
     ASSERT_FALSE(ChildContracts().empty());
-    std::vector<std::string> problems;
-    for (const std::string& name : content->TemplateNames()) {
-        const ObjectSpec* spec = content->FindTemplate(name);
-        for (std::string& p : CheckChildContracts(*spec, spec->file)) problems.push_back(std::move(p));
-    }
-    for (int index : content->BuildIndices()) {
-        const SceneSpec* scene = content->FindScene(index);
-        for (const ObjectSpec& root : scene->objects)
-            for (std::string& p : CheckChildContracts(root, scene->file)) problems.push_back(std::move(p));
-    }
     std::string all;
-    for (const std::string& p : problems) all += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << all;
+    for (const std::string& p : CheckChildContracts(*content))
+        // The contracts this file declares for its fixtures are not the game's.
+        if (p.find("ContentValidatorTest.cpp:") == std::string::npos) all += "\n  " + p;
+    EXPECT_TRUE(all.empty()) << all;
 }
 
 namespace {
@@ -105,4 +97,137 @@ TEST(ContentValidator, AChildContractNamesTheObjectTheMissingStepAndTheCode) {
     EXPECT_NE(problems[0].find("expects a BuffManager"), std::string::npos) << problems[0];
     unit.children[2].children[0].components.push_back(Of("BuffManager"));
     EXPECT_TRUE(CheckChildContracts(unit, "templates/Unit.json").empty());
+}
+
+// Probe types for the contracts declared here; the derived one is registered, as content
+// names it.
+class ContractProbe : public Component {};
+class ContractProbeBase : public Component {};
+class ContractProbeDerived : public ContractProbeBase {};
+REGISTER_COMPONENT(ContractProbeDerived) {}
+
+namespace {
+// A contract declared here, so the fixtures below see one of each kind at a known line.
+const int kBaseLine = __LINE__ + 1;
+CHILD_CONTRACT(ContractProbeBase, "Frame", "");
+const int kFieldLine = __LINE__ + 1;
+FIELD_CHILD_CONTRACT(ContractProbe, "box", "1", "Text");
+const int kTemplateLine = __LINE__ + 1;
+TEMPLATE_CHILD_CONTRACT("ContractProbeBox", "2/0", "Button");
+const int kTagLine = __LINE__ + 1;
+TAG_CHILD_CONTRACT("ContractProbeTag", "../0", "");
+
+std::string Declared(int line) { return "ContentValidatorTest.cpp:" + std::to_string(line); }
+
+std::vector<std::string> Matching(const std::vector<std::string>& all, const std::string& what) {
+    std::vector<std::string> out;
+    for (const std::string& p : all)
+        if (p.find(what) != std::string::npos) out.push_back(p);
+    return out;
+}
+
+nlohmann::json Node(const char* name, nlohmann::json children = nlohmann::json::array()) {
+    return {{"name", name}, {"children", std::move(children)}};
+}
+}  // namespace
+
+TEST(ContentValidator, AFieldContractFollowsTheTemplateOrObjectTheFieldNames) {
+    // The checker reads the content as written, so the fixture's specs are made by hand.
+    ObjectSpec box;
+    box.name = "Box";
+    box.children.resize(2);
+    box.children[1].name = "Message";
+    ObjectSpec holder;
+    holder.name = "Holder";
+    ComponentSpec probe = Of("ContractProbe");
+    probe.fieldSets.push_back({{{"box", "Box"}}, 0, "scenes/Probe.json: objects[0]"});
+    holder.components.push_back(probe);
+    holder.children.push_back(box);
+
+    // The field names a child of the holder: its child 1 carries no Text.
+    std::vector<std::string> problems = Matching(CheckChildContracts(holder, "scenes/Probe.json"), Declared(kFieldLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("scenes/Probe.json: Holder carries ContractProbe whose field 'box' names 'Box'"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find("expects a Text on or below child '1'"), std::string::npos) << problems[0];
+    holder.children[0].children[1].components.push_back(Of("Text"));
+    EXPECT_TRUE(Matching(CheckChildContracts(holder, "scenes/Probe.json"), Declared(kFieldLine)).empty());
+
+    // The same field naming a template: the template is checked.
+    auto content = Content::Builder()
+                       .Template("templates/ProbeBox.json", Node("ProbeBox", {Node("Background")}))
+                       .Build(false);
+    holder.components[0].fieldSets[0].fields["box"] = "ProbeBox";
+    problems = Matching(CheckChildContracts(holder, "scenes/Probe.json", content.get()), Declared(kFieldLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("names 'ProbeBox'"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("there is no child '1'"), std::string::npos) << problems[0];
+
+    // A field the content leaves unset is filled in by the code: nothing to check.
+    holder.components[0].fieldSets[0].fields["box"] = nullptr;
+    EXPECT_TRUE(Matching(CheckChildContracts(holder, "scenes/Probe.json", content.get()), Declared(kFieldLine)).empty());
+}
+
+TEST(ContentValidator, ATemplateContractNeedsTheTemplateAndItsChildren) {
+    const std::string declared = Declared(kTemplateLine);
+    auto none = Content::Builder().Build(false);
+    std::vector<std::string> problems = Matching(CheckChildContracts(*none), declared);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("template ContractProbeBox"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("there is no such template"), std::string::npos) << problems[0];
+
+    auto thin = Content::Builder()
+                    .Template("templates/ContractProbeBox.json",
+                              Node("ContractProbeBox", {Node("Background"), Node("Message"), Node("Buttons")}))
+                    .Build(false);
+    problems = Matching(CheckChildContracts(*thin), declared);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("templates/ContractProbeBox.json: template ContractProbeBox"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find("reaches child '2/0': there is no child '0'"), std::string::npos) << problems[0];
+}
+
+TEST(ContentValidator, ATagContractChecksEveryTaggedObjectOfAScene) {
+    // "../0": the tagged object's parent's first child.
+    nlohmann::json tagged = Node("Tagged");
+    tagged["tag"] = "ContractProbeTag";
+    auto content = Content::Builder()
+                       .Scene("scenes/Probe.json", {{"name", "Probe"}, {"buildIndex", 900}, {"objects", {tagged}}})
+                       .Build(false);
+    std::vector<std::string> problems = Matching(CheckChildContracts(*content), Declared(kTagLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("scenes/Probe.json: Tagged is tagged ContractProbeTag"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find("there is no child '..'"), std::string::npos) << problems[0];
+
+    nlohmann::json parent = Node("Parent", {Node("First"), tagged});
+    content = Content::Builder()
+                  .Scene("scenes/Probe.json", {{"name", "Probe"}, {"buildIndex", 900}, {"objects", {parent}}})
+                  .Build(false);
+    EXPECT_TRUE(Matching(CheckChildContracts(*content), Declared(kTagLine)).empty());
+}
+
+TEST(ContentValidator, AContractOnAComponentTypeHoldsForTheTypesDerivedFromIt) {
+    ObjectSpec unit;
+    unit.name = "Unit";
+    unit.components.push_back(Of("ContractProbeDerived"));
+    std::vector<std::string> problems = Matching(CheckChildContracts(unit, "templates/Unit.json"), Declared(kBaseLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Unit carries ContractProbeDerived (a ContractProbeBase)"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find("there is no child 'Frame'"), std::string::npos) << problems[0];
+    unit.children.resize(1);
+    unit.children[0].name = "Frame";
+    EXPECT_TRUE(Matching(CheckChildContracts(unit, "templates/Unit.json"), Declared(kBaseLine)).empty());
+}
+
+TEST(ContentValidator, AContractThatNoObjectMeetsIsReported) {
+    // Content without a ContractProbeBase: the contract checks nothing, as a misspelt one would.
+    auto content = Content::Builder().Template("templates/Plain.json", Node("Plain")).Build(false);
+    std::vector<std::string> problems = Matching(CheckChildContracts(*content), Declared(kBaseLine));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("no template or scene object meets the contract on ContractProbeBase"),
+              std::string::npos)
+        << problems[0];
 }

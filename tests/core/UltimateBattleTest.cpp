@@ -51,8 +51,13 @@ TEST(UltimateBattle, EveryClassCastsAndTheBattleGoesOnAfterwards) {
         ASSERT_TRUE(run.ReachLastWave());
         // Sturdy enemies, so the battle outlasts the ultimate.
         for (EnemyHealth* e : run.Enemies()) e->startingHealth = e->currentHealth = 100000;
+        GameObject* camera = run.w->FindWithTag("MainCamera");
+        GameObject* backdrop = camera ? camera->GetChild(0) : nullptr;
+        ASSERT_NE(backdrop, nullptr) << "the battle camera has no backdrop";
+        EXPECT_FALSE(backdrop->activeSelf());
         run.gc->StartUltimate();
         EXPECT_TRUE(run.gc->ulting);
+        EXPECT_TRUE(backdrop->activeSelf()) << "the ultimate darkens the scene behind its backdrop";
         double t0 = run.w->time();
         ASSERT_TRUE(run.w.FramesUntil([&] { return !run.gc->ulting; }, 60 * 20));
         const double casters = static_cast<double>(party.size());

@@ -9,6 +9,8 @@
 #include "items/ShopItemsPanel.hpp"
 #include "items/ShopStamp.hpp"
 #include "items/ShopUIHelper.hpp"
+#include "party/HireButton.hpp"
+#include "platform/ui/Ui.hpp"
 #include "tests/items/ItemsRun.hpp"
 
 namespace {
@@ -99,6 +101,15 @@ TEST_F(ShopTabs, TheHireTabHiresThroughTheShopsConfirmBox) {
     run->Frames(1);
     EXPECT_EQ(pm.entry(2).charClass, "Priest");
     EXPECT_EQ(MoneyManager::mm.get()->currentGold, 0);
+}
+
+TEST_F(ShopTabs, ALockedClassSaysSoOnItsHireButtonUntilItIsUnlocked) {
+    Open(0);
+    auto label = [&](const char* button) { return At(std::string("Hire/") + button + "/Label")->GetComponent<Text>(); };
+    EXPECT_EQ(label("HireKnight")->text, "Knight");
+    EXPECT_EQ(label("HireFrostMage")->text, "This class is not unlocked yet");
+    At("Hire/HireFrostMage")->GetComponent<HireButton>()->Unlock();
+    EXPECT_EQ(label("HireFrostMage")->text, "Frost Mage");
 }
 
 }  // namespace
