@@ -104,19 +104,7 @@ Routine Garuda::AutoAttack() {
 // ---------------------------------------------------------------- Golem Shield
 
 Routine Garuda::Defend() {
-    BattleLock lock;
-    BeginAbility(lock, "Golem Shield");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Spell1");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, defendSpell, self.position() + self.up() * 2.0f, self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
-    Buff();
-    targetPos = startPosition;
-    lock.Release();
+    return SelfBuffCast("Golem Shield", defendSpell, {.trigger = "Spell1", .up = 2.0f}, [this] { Buff(); });
 }
 
 // Each shield adds the same fifth of the armour (fixed by the status manager at the first).

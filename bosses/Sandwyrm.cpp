@@ -112,7 +112,7 @@ Routine Sandwyrm::Weakness() {
             if (a) a->SetTrigger("DoneCasting");
         } else {
             Ref<GameObject> victim = target;
-            boss_casts::ThrowBolt(*this, shadowBolt, 3.5f, 0.5f, victim.get(), boltDamage, true);
+            ThrowBolt(shadowBolt, 3.5f, 0.5f, victim.get(), boltDamage, true);
             co_await Wait(0.2);
             // The debuff lands now, whether or not the bolt has arrived.
             if (GameObject* v = victim.get())
@@ -256,19 +256,7 @@ Routine Sandwyrm::SummonMinions() {
 // ---------------------------------------------------------------- Enrage
 
 Routine Sandwyrm::Enrage() {
-    BattleLock lock;
-    BeginAbility(lock, "Enrage");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Roar");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
-    Buff();
-    targetPos = startPosition;
-    lock.Release();  // also while the ultimate runs
+    return SelfBuffCast("Enrage", buffSpell, {.trigger = "Roar"}, [this] { Buff(); });
 }
 
 void Sandwyrm::Buff() {

@@ -52,8 +52,7 @@ void UndeadDragon::StartAbilityTimers() {
 }
 
 void UndeadDragon::AdvanceAbilityTimers(float step) {
-    if (eruptionSpell || shadowBolt) spellTimer += step;
-    if (eruptionSpell && shadowBolt) spell2Timer += step;
+    AdvanceSpellTimers(step, static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt));
     flameBuffTimer += step;
 }
 
@@ -65,19 +64,8 @@ void UndeadDragon::Update() {
 
 // Stunned or not: a spell whose timer filled before the stun starts once the lock is free.
 void UndeadDragon::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen()) {
-        if (target && eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(Eruption());
-        } else if (target && shadowBolt && !eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(ShadowBolt());
-        }
-    }
-    if (eruptionSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(ShadowBolt());
-    }
+    CastDueSpells(static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt),
+                  [this] { StartRoutine(Eruption()); }, [this] { StartRoutine(ShadowBolt()); });
     if (flameBuffTimer >= flameBuffCooldown && !Frozen()) {
         flameBuffTimer = 0;
         StartRoutine(FlameBuff());
@@ -138,7 +126,7 @@ Routine UndeadDragon::ShadowBolt() {
                 // A hero who went down in the meantime is skipped.
                 GameObject* h = hero.get();
                 if (!h || !IsStanding(*h, TargetRule::Standing::NotDead)) continue;
-                boss_casts::ThrowBolt(*this, shadowBolt, 0.5f, 2.7f, h, boltDamage, true);
+                ThrowBolt(shadowBolt, 0.5f, 2.7f, h, boltDamage, true);
                 co_await Wait(0.1);
             }
     }
@@ -153,12 +141,7 @@ Routine UndeadDragon::FlameBuff() {
     BeginAbility(lock, "Enrage");
     PlaceCastingRing(true);
     co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Roar");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
+    co_await BuffGesture(lock, buffSpell, {.trigger = "Roar"});
     // Only the raid's dragon heals, and only at low health.
     const BattleManager* battle = BattleManager::bm.get();
     if (battle && battle->tenManBoss && lowHealth)

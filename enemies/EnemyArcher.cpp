@@ -36,10 +36,7 @@ void EnemyArcher::AdvanceAbilityTimers(float step) {
 }
 
 void EnemyArcher::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen() && target && aimedShot) {
-        spellTimer = 0;
-        StartRoutine(AimedShot());
-    }
+    if (aimedShot) CastWhenDue(spellTimer, spellCooldown, [this] { return AimedShot(); });
 }
 
 void EnemyArcher::StartAutoAttack() { StartRoutine(AutoAttack()); }

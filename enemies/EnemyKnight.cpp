@@ -32,10 +32,7 @@ void EnemyKnight::Update() {
 }
 
 void EnemyKnight::TryAbilities() {
-    if (spellTimer >= defendCooldown && !Frozen() && target && defendSpell) {
-        spellTimer = 0;
-        StartRoutine(Defend());
-    }
+    if (defendSpell) CastWhenDue(spellTimer, defendCooldown, [this] { return Defend(); });
 }
 
 // ---------------------------------------------------------------- the front place
@@ -91,16 +88,7 @@ Routine EnemyKnight::Defend() {
         TankSwap();
         co_await Wait(0.3);
     }
-    if (Animator* a = anim.get()) a->SetTrigger("Defend");
-    co_await Wait(0.4);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up() * 0.7f, self.rotation());
-        shield->SetParent(gameObject(), true);
-        shield->transform.localScale = Vector3{0.7f, 0.7f, 0.7f};
-    }
-    lock.Take();
-    co_await Wait(1.8);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Defend", .up = 0.7f, .scale = 0.7f});
     StartRoutine(Buff());
     targetPos = startPosition;
     // Also while the heroes' ultimate runs.

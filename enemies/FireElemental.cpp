@@ -25,6 +25,7 @@ REGISTER_COMPONENT(FireElemental) {
 }
 
 void FireElemental::Start() {
+    // Not the common links: the elemental keeps its own rest point and leaves the common one alone.
     World& w = world();
     if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
     anim = GetComponent<Animator>();
@@ -122,17 +123,9 @@ Routine FireElemental::AutoAttack() {
 Routine FireElemental::Defend() {
     BattleLock lock;
     BeginAbility(lock, "Enrage");
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     co_await Wait(0.5f);
-    if (Animator* a = anim.get()) a->SetTrigger("Attack");
-    co_await Wait(0.4f);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* aura = world().Instantiate(defendSpell, self.position() + self.up(), self.rotation());
-        aura->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8f);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Attack", .up = 1.0f, .pause = 0.4f, .hold = 1.8f});
     StartRoutine(Buff());
     targetPos = startPosition;
     lock.Release();
@@ -165,7 +158,7 @@ Routine FireElemental::Devastation() {
     BattleLock lock;
     BeginAbility(lock, "Devastation");
     enemy_abilities::SetMainLight(false);
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     FocusCamera();
     co_await Wait(0.5f);
     if (!target || !devastation) {

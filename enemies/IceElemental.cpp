@@ -72,16 +72,7 @@ Routine IceElemental::Icicles() {
     if (target) {
         if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
         co_await Wait(0.5f);
-        if (icicles) {
-            Transform& self = gameObject()->transform;
-            const Vector3 at = self.position() + self.up() * 1.2f + self.forward() * 0.8f;
-            GameObject* volley = world().Instantiate(icicles, at, Quaternion::Euler(icicles.spec()->rotation));
-            if (IcicleParticleController* controller = IcicleParticleController::Of(*volley)) {
-                controller->damage = icicleDamage;
-                controller->level = level;
-            }
-            if (auto* particles = volley->GetComponent<ParticleSystem>()) particles->rateOverTime = 5.0f;
-        }
+        SprayIcicles(icicles, icicleDamage, 5.0f);
         co_await Wait(3.0f);
     }
     ReleaseUnlessUlting(lock);

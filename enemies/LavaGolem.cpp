@@ -101,17 +101,9 @@ Routine LavaGolem::Defend() {
     BattleLock lock;
     BeginAbility(lock, "Golem Shield");
     FocusCamera();
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     co_await Wait(0.5f);
-    if (Animator* a = anim.get()) a->SetTrigger("Attack");
-    co_await Wait(0.4f);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up() * 0.5f, self.rotation());
-        shield->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8f);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Attack", .up = 0.5f, .pause = 0.4f, .hold = 1.8f});
     StartRoutine(Buff());
     targetPos = startPosition;
     co_await Wait(0.4f);
@@ -131,8 +123,5 @@ Routine LavaGolem::ShadowBolt() {
     if (!aim) return Routine();
     const int32_t boltDamage =
         enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(aim, level), damage);
-    ShadowBoltRow row;
-    row.targets = enemy_abilities::kRosterBolts;
-    row.bossBoltsCarryLevel = false;
-    return ShadowBoltVolley(shadowBolt, boltDamage, row);
+    return ShadowBoltVolley(shadowBolt, boltDamage, CasterBolts(enemy_abilities::kRosterBolts, false));
 }

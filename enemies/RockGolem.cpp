@@ -163,22 +163,8 @@ Routine RockGolem::AutoAttack(int32_t magnitude) {
 // ---------------------------------------------------------------- Golem Shield
 
 Routine RockGolem::Defend() {
-    BattleLock lock;
-    BeginAbility(lock, "Golem Shield");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Spell1");
-    co_await Wait(0.4);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up(), self.rotation());
-        shield->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8);
-    StartRoutine(Buff());
-    targetPos = startPosition;
-    lock.Release();
+    return SelfBuffCast("Golem Shield", defendSpell, {.trigger = "Spell1", .up = 1.0f},
+                        [this] { StartRoutine(Buff()); });
 }
 
 Routine RockGolem::Buff() {

@@ -19,10 +19,7 @@ void Scorpion::AdvanceAbilityTimers(float step) {
 }
 
 void Scorpion::TryAbilities() {
-    if (!Frozen() && spellTimer >= spellCooldown && target && physicalHit) {
-        spellTimer = 0;
-        StartRoutine(PoisonSting());
-    }
+    if (physicalHit) CastWhenDue(spellTimer, spellCooldown, [this] { return PoisonSting(); });
 }
 
 Routine Scorpion::PoisonSting() {

@@ -52,8 +52,5 @@ Routine EnemySkeleton::Eruption() {
 }
 
 Routine EnemySkeleton::ShadowBolt() {
-    ShadowBoltRow row;
-    row.targets = enemy_abilities::kBoltsBehindFront;
-    row.bossBoltsCarryLevel = true;
-    return ShadowBoltVolley(shadowBolt, damage, row);
+    return ShadowBoltVolley(shadowBolt, damage, CasterBolts(enemy_abilities::kBoltsBehindFront, true));
 }

@@ -19,10 +19,7 @@ void Slime::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, sli
 void Slime::AdvanceAbilityTimers(float step) { spellTimer += step; }
 
 void Slime::TryAbilities() {
-    if (spellTimer >= slimeSprayCooldown && !Frozen() && target) {
-        spellTimer = 0;
-        StartRoutine(SlimeSpray());
-    }
+    CastWhenDue(spellTimer, slimeSprayCooldown, [this] { return SlimeSpray(); });
 }
 
 void Slime::FindSlimeTargets() {

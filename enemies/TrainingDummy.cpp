@@ -30,11 +30,7 @@ int32_t PracticeDummy::PartyAverageLevel(const World& world) {
 
 void PracticeDummy::Start() {
     World& w = world();
-    if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
-    anim = GetComponent<Animator>();
-    spellAnnouncer = SpellAnnouncer::Find(w);
-    if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
-    startPosition = targetPos = gameObject()->transform.position();
+    LinkToBattle(gameObject()->transform.position());
     if (attackingDistance == 0) attackingDistance = 1;
     swingTimer = 0;
     stunTimer = 0;
