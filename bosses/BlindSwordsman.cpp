@@ -17,9 +17,13 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(BlindSwordsman) {
     DescribeSpeakingBoss(t);
     t.Field("spellCooldown", &BlindSwordsman::spellCooldown)
+        .Doc("Battle seconds between Shadow Strikes.")
         .Field("spell2Cooldown", &BlindSwordsman::spell2Cooldown)
+        .Doc("Battle seconds between Shockwaves; the timer runs only while health is low.")
         .Field("physicalHit", &BlindSwordsman::physicalHit)
-        .Field("shockwave", &BlindSwordsman::shockwave);
+        .Doc("Hit effect shown on each hero the Shadow Strike reaches.")
+        .Field("shockwave", &BlindSwordsman::shockwave)
+        .Doc("Effect of the Shockwave blow.");
 }
 
 namespace {

@@ -22,14 +22,23 @@ REGISTER_COMPONENT(EvilGirlBoss) {
     DescribeSpeakingBoss(t);
     using E = EvilGirlBoss;
     t.Field("spellCooldown", &E::spellCooldown)
+        .Doc("Battle seconds between Eruptions; set at the first frame from the spells carried.")
         .Field("spell2Cooldown", &E::spell2Cooldown)
+        .Doc("Battle seconds between Shadow Bolts; set at the first frame when both spell templates are set.")
         .Field("iceLanceCooldown", &E::iceLanceCooldown)
+        .Doc("Battle seconds between Ice Lances.")
         .Field("healCooldown", &E::healCooldown)
+        .Doc("Battle seconds between Heals while health is low.")
         .Field("eruptionSpell", &E::eruptionSpell)
+        .Doc("Effect of Eruption, cast in her second phase.")
         .Field("shadowBolt", &E::shadowBolt)
+        .Doc("Homing bolt of Shadow Bolt.")
         .Field("icicles", &E::icicles)
+        .Doc("Icicle spray of Ice Lance.")
         .Field("lightSpell", &E::lightSpell)
-        .Field("autoSpell", &E::autoSpell);
+        .Doc("Light effect fixed to her while she heals.")
+        .Field("autoSpell", &E::autoSpell)
+        .Doc("Spell effect shown on the hero her auto attack strikes.");
 }
 
 namespace {

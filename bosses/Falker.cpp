@@ -22,11 +22,17 @@ REGISTER_COMPONENT(Falker) {
     DescribeFireBlade(t);
     using F = Falker;
     t.Field("defendSpell", &F::defendSpell)
+        .Doc("Shield effect of Defend; without it Falker never defends.")
         .Field("falkerAttack", &F::falkerAttack)
+        .Doc("Strike effect of his story escape.")
         .Field("stonesOfPower", &F::stonesOfPower)
+        .Doc("Stones shown around him as he transforms.")
         .Field("transformingParticle", &F::transformingParticle)
+        .Doc("Effect played over him while he transforms.")
         .Field("finalBoss", &F::finalBoss)
-        .Field("bossMusic", &F::bossMusic);
+        .Doc("Template of the final boss his transformation brings on.")
+        .Field("bossMusic", &F::bossMusic)
+        .Doc("Music started for the final boss.");
 }
 
 namespace {

@@ -18,13 +18,21 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(Garuda) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &Garuda::golemShieldCooldown)
+        .Doc("Battle seconds between Golem Shields; shorter for good once health is low.")
         .Field("earthquakeCooldown", &Garuda::earthquakeCooldown)
+        .Doc("Battle seconds between Earthquakes.")
         .Field("windCleaveCooldown", &Garuda::windCleaveCooldown)
+        .Doc("Battle seconds between Wind Cleaves.")
         .Field("defendSpell", &Garuda::defendSpell)
+        .Doc("Shield effect of Golem Shield.")
         .Field("earthQuake", &Garuda::earthQuake)
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
         .Field("windCleave", &Garuda::windCleave)
+        .Doc("Effect of Wind Cleave; without it Wind Cleave never comes.")
         .Field("windGust", &Garuda::windGust)
-        .Field("ripple", &Garuda::ripple);
+        .Doc("Gust effect shown with each Wind Cleave.")
+        .Field("ripple", &Garuda::ripple)
+        .Doc("Ground ripple played as the Earthquake lands.");
 }
 
 namespace {

@@ -26,17 +26,29 @@ REGISTER_COMPONENT(MagicKnightBoss) {
     DescribeEnemyTurn(t);
     using M = MagicKnightBoss;
     t.Field("defendCooldown", &M::defendCooldown)
+        .Doc("Battle seconds between Protects; shorter for good once health is low.")
         .Field("judgementCooldown", &M::judgementCooldown)
+        .Doc("Battle seconds between Judgements, cast only at low health.")
         .Field("iciclesCooldown", &M::iciclesCooldown)
+        .Doc("Battle seconds between Ice Lances.")
         .Field("shockCooldown", &M::shockCooldown)
+        .Doc("Battle seconds between Shocks before low health; shorter in the second phase.")
         .Field("shadowBombCooldown", &M::shadowBombCooldown)
+        .Doc("Battle seconds between Shadow Bombs before low health and the second phase.")
         .Field("castingRingAdvanced", &M::castingRingAdvanced)
+        .Doc("Large ring placed at the boss's feet for its summons.")
         .Field("judgementPrefab", &M::judgementPrefab)
+        .Doc("Effect of Judgement.")
         .Field("icicles", &M::icicles)
+        .Doc("Icicle spray of Ice Lance.")
         .Field("defendSpell", &M::defendSpell)
+        .Doc("Shield effect of Protect; without it the boss never protects itself.")
         .Field("shadowBomb", &M::shadowBomb)
+        .Doc("Shadow bomb template brought on by Shadow Bomb.")
         .Field("shock", &M::shock)
-        .Field("minions", &M::minions);
+        .Doc("Homing bolt of Shock.")
+        .Field("minions", &M::minions)
+        .Doc("Templates Summon Minion picks from at random.");
 }
 
 namespace {

@@ -17,14 +17,23 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(Sandwyrm) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &Sandwyrm::spellCooldown)
+        .Doc("Period of the first spell timer (Earthquake); set at the first frame from the spells carried.")
         .Field("spell2Cooldown", &Sandwyrm::spell2Cooldown)
+        .Doc("Period of the second spell timer (Acid Spray); set at the first frame when both spells are carried.")
         .Field("minionCooldown", &Sandwyrm::minionCooldown)
+        .Doc("Battle seconds between Summon Minions at low health.")
         .Field("earthQuake", &Sandwyrm::earthQuake)
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
         .Field("slimeSpray", &Sandwyrm::slimeSpray)
+        .Doc("Effect of Acid Spray; without it Acid Spray never comes.")
         .Field("shadowBolt", &Sandwyrm::shadowBolt)
+        .Doc("Homing bolt of Weakness.")
         .Field("buffSpell", &Sandwyrm::buffSpell)
+        .Doc("Effect of Enrage.")
         .Field("creeper", &Sandwyrm::creeper)
-        .Field("evilSpawn", &Sandwyrm::evilSpawn);
+        .Doc("Creeper template Summon Minions brings on.")
+        .Field("evilSpawn", &Sandwyrm::evilSpawn)
+        .Doc("Effect shown where each summoned creeper appears.");
 }
 
 namespace {

@@ -21,9 +21,13 @@ REGISTER_COMPONENT(SkullSamurai) {
     DescribeFireBlade(t);
     using S = SkullSamurai;
     t.Field("castingRingAdvanced", &S::castingRingAdvanced)
+        .Doc("Large ring fixed to the general as Enrage begins.")
         .Field("buffSpell", &S::buffSpell)
+        .Doc("Effect of Enrage; without it the general never enrages.")
         .Field("falker", &S::falker)
-        .Field("falkersAttack", &S::falkersAttack);
+        .Doc("Falker's template, brought on for the ambush that ends story scene 9.")
+        .Field("falkersAttack", &S::falkersAttack)
+        .Doc("Effect of Falker's blow that strikes the general down in the ambush.");
 }
 
 namespace {

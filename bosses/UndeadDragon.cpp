@@ -17,12 +17,19 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(UndeadDragon) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &UndeadDragon::spellCooldown)
+        .Doc("Battle seconds of the first spell timer, which casts Eruption (or Flame Assault without an eruption).")
         .Field("spell2Cooldown", &UndeadDragon::spell2Cooldown)
+        .Doc("Battle seconds between Flame Assaults cast beside an Eruption.")
         .Field("flameBuffCooldown", &UndeadDragon::flameBuffCooldown)
+        .Doc("Battle seconds between Enrages.")
         .Field("flightMode", &UndeadDragon::flightMode)
+        .Doc("The dragon hovers 3 units below where it was placed and never steps forward.")
         .Field("eruptionSpell", &UndeadDragon::eruptionSpell)
+        .Doc("Effect of Eruption; without it Eruption never comes.")
         .Field("shadowBolt", &UndeadDragon::shadowBolt)
-        .Field("buffSpell", &UndeadDragon::buffSpell);
+        .Doc("Homing bolt of Flame Assault; without it Flame Assault never comes.")
+        .Field("buffSpell", &UndeadDragon::buffSpell)
+        .Doc("Effect of Enrage.");
 }
 
 namespace {

@@ -10,7 +10,10 @@
 
 REGISTER_COMPONENT(EnemyKnight) {
     DescribeEnemyTurn(t);
-    t.Field("defendCooldown", &EnemyKnight::defendCooldown).Field("defendSpell", &EnemyKnight::defendSpell);
+    t.Field("defendCooldown", &EnemyKnight::defendCooldown)
+        .Doc("Battle seconds between Defend casts; 3 from the first frame at low health on.")
+        .Field("defendSpell", &EnemyKnight::defendSpell)
+        .Doc("Shield effect of Defend; without it the knight never defends.");
 }
 
 BattleManager* EnemyKnight::Battle() const { return bm ? bm.get() : BattleManager::bm.get(); }

@@ -205,12 +205,21 @@ template <class T>
 void DescribeEnemyTurn(ComponentTable<T>& t) {
     DescribeEnemyController(t);
     t.Field("boss", &T::boss)
+        .Doc("Boss variant: the boss experience pair and the class's boss forms of its spells.")
         .Field("stationaryEnemy", &T::stationaryEnemy)
+        .Doc("The auto attack strikes from the home spot without stepping in.")
         .Field("swingTime", &T::swingTime, {0.1, 1000})
+        .Doc("Auto-attack period in battle seconds.")
         .Field("baseDamage", &T::baseDamage)
+        .Doc("Damage before the level scaling adds its per-level damage.")
         .Field("timerSlider", &T::timerSlider)
+        .Doc("Swing bar of the health frame that shows the auto-attack timer.")
         .Field("castingRing", &T::castingRing)
+        .Doc("Ring placed at the unit's feet as an ability begins.")
         .Field("scaling", &T::scaling)
+        .Doc("Level scaling of the class: how damage, health, armour and experience grow with the level.")
         .Field("tenManScaling", &T::tenManScaling)
-        .Field("turn", &T::turnRow);
+        .Doc("Level scaling used instead of scaling in a ten-hero boss fight; left out, scaling holds there too.")
+        .Field("turn", &T::turnRow)
+        .Doc("Auto attack of the class: its kind, approach steps, trigger, sound and whether it holds the lock.");
 }

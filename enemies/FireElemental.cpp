@@ -15,13 +15,21 @@
 REGISTER_COMPONENT(FireElemental) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &FireElemental::golemShieldCooldown)
+        .Doc("Battle seconds of the first spell timer, which casts Enrage (or FireBlast without an enrage effect).")
         .Field("fireBlastCooldown", &FireElemental::fireBlastCooldown)
+        .Doc("Battle seconds between FireBlasts cast beside an Enrage.")
         .Field("devastationCooldown", &FireElemental::devastationCooldown)
+        .Doc("Battle seconds between Devastations while health is low.")
         .Field("defendSpell", &FireElemental::defendSpell)
+        .Doc("Aura effect of Enrage; without it the elemental never enrages.")
         .Field("devastation", &FireElemental::devastation)
+        .Doc("Effect of Devastation; without it Devastation never comes.")
         .Field("fireBall", &FireElemental::fireBall)
+        .Doc("Homing fireball thrown by the auto attack.")
         .Field("fireBlast", &FireElemental::fireBlast)
-        .Field("frameToAdjust", &FireElemental::frameToAdjust);
+        .Doc("Effect of FireBlast; without it FireBlast never comes.")
+        .Field("frameToAdjust", &FireElemental::frameToAdjust)
+        .Doc("Health frame whose holder the first frame lifts to the elemental's height.");
 }
 
 void FireElemental::Start() {

@@ -14,10 +14,15 @@
 REGISTER_COMPONENT(IceElemental) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &IceElemental::spellCooldown)
+        .Doc("Period of the first spell timer; the first frame sets it from the spells carried.")
         .Field("spell2Cooldown", &IceElemental::spell2Cooldown)
+        .Doc("Period of the second spell timer; the first frame sets it from the spells carried.")
         .Field("iceHeal", &IceElemental::iceHeal)
+        .Doc("Effect of Ice Heal on the most wounded ally; without it the elemental never heals.")
         .Field("iceCleave", &IceElemental::iceCleave)
-        .Field("icicles", &IceElemental::icicles);
+        .Doc("Effect of Ice Cleave; without it Ice Cleave never comes.")
+        .Field("icicles", &IceElemental::icicles)
+        .Doc("Icicle spray of Ice Lance.");
 }
 
 void IceElemental::StartAbilityTimers() {

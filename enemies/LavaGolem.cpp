@@ -12,9 +12,13 @@
 REGISTER_COMPONENT(LavaGolem) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &LavaGolem::spellCooldown)
+        .Doc("Period of the first spell timer; the first frame sets it from the spells carried.")
         .Field("spell2Cooldown", &LavaGolem::spell2Cooldown)
+        .Doc("Period of the second spell timer; the first frame sets it from the spells carried.")
         .Field("defendSpell", &LavaGolem::defendSpell)
-        .Field("shadowBolt", &LavaGolem::shadowBolt);
+        .Doc("Shield effect of Golem Shield; without it the golem never shields.")
+        .Field("shadowBolt", &LavaGolem::shadowBolt)
+        .Doc("Homing bolt of Shadow Bolt; without it Shadow Bolt never comes.");
 }
 
 void LavaGolem::StartAbilityTimers() {

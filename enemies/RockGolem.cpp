@@ -18,10 +18,15 @@
 REGISTER_COMPONENT(RockGolem) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &RockGolem::golemShieldCooldown)
+        .Doc("Battle seconds between Golem Shields; 1.5 for good once health is low.")
         .Field("earthquakeCooldown", &RockGolem::earthquakeCooldown)
+        .Doc("Battle seconds between Earthquakes.")
         .Field("defendSpell", &RockGolem::defendSpell)
+        .Doc("Shield effect of Golem Shield; without it the golem never shields.")
         .Field("earthQuake", &RockGolem::earthQuake)
-        .Field("ripple", &RockGolem::ripple);
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
+        .Field("ripple", &RockGolem::ripple)
+        .Doc("Ground ripple played as the Earthquake lands.");
     t.Rpc("AutoAttackRPC", &RockGolem::AutoAttackRPC)
         .Rpc("DefendRPC", &RockGolem::DefendRPC)
         .Rpc("EarthQuakeRPC", &RockGolem::EarthQuakeRPC);

@@ -13,7 +13,8 @@
 
 REGISTER_COMPONENT(ShadowBomb) {
     DescribeEnemyTurn(t);
-    t.Field("shadowExplosion", &ShadowBomb::shadowExplosion);
+    t.Field("shadowExplosion", &ShadowBomb::shadowExplosion)
+        .Doc("Explosion effect of the bomb's Self Destruct.");
 }
 
 void ShadowBomb::Start() {

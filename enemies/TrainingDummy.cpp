@@ -13,7 +13,10 @@
 
 REGISTER_COMPONENT(PracticeDummy) {
     DescribeEnemyTurn(t);
-    t.Field("stunnedText", &PracticeDummy::stunnedText).Field("stunDuration", &PracticeDummy::stunDuration);
+    t.Field("stunnedText", &PracticeDummy::stunnedText)
+        .Doc("Floating text shown when the dummy is stunned.")
+        .Field("stunDuration", &PracticeDummy::stunDuration)
+        .Doc("How long the dummy keeps a stun by its own clock, in battle seconds.");
 }
 
 int32_t PracticeDummy::PartyAverageLevel(const World& world) {
