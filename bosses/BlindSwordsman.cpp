@@ -15,21 +15,20 @@
 using namespace enemy_abilities;
 
 REGISTER_COMPONENT(BlindSwordsman) {
-    DescribeEnemyTurn(t);
+    DescribeSpeakingBoss(t);
     t.Field("spellCooldown", &BlindSwordsman::spellCooldown)
+        .Doc("Battle seconds between Shadow Strikes.")
         .Field("spell2Cooldown", &BlindSwordsman::spell2Cooldown)
-        .Field("superCastingRing", &BlindSwordsman::superCastingRing)
+        .Doc("Battle seconds between Shockwaves; the timer runs only while health is low.")
         .Field("physicalHit", &BlindSwordsman::physicalHit)
+        .Doc("Hit effect shown on each hero the Shadow Strike reaches.")
         .Field("shockwave", &BlindSwordsman::shockwave)
-        .Field("smokeBomb", &BlindSwordsman::smokeBomb);
+        .Doc("Effect of the Shockwave blow.");
 }
 
 namespace {
-[[maybe_unused]] const bool kEscapeRegistered = [] {
-    StoryManager::RegisterCutscene("BlindSwordsman",
-                                   [](Component& c) { return static_cast<BlindSwordsman&>(c).RunAway(); });
-    return true;
-}();
+[[maybe_unused]] const bool kEscapeRegistered =
+    story_casts::RegisterCutscene("BlindSwordsman", &BlindSwordsman::RunAway);
 }  // namespace
 
 void BlindSwordsman::StartAbilityTimers() {
@@ -42,14 +41,7 @@ void BlindSwordsman::AdvanceAbilityTimers(float step) {
     if (lowHealth) spell2Timer += step;
 }
 
-void BlindSwordsman::Update() {
-    const BattleManager* battle = BattleManager::bm.get();
-    if (dialogueBox && !dialogue1HasPlayed && !Frozen() && battle && battle->fightTimer > kFirstLineAfter) {
-        StartRoutine(PlayDialogue("We control this forest. \nYou cant stop us."));
-        dialogue1HasPlayed = true;
-    }
-    EnemyTurn::Update();
-}
+void BlindSwordsman::Update() { UpdateWithFirstLine("We control this forest. \nYou cant stop us."); }
 
 // Neither spell asks for a target before it starts; each tests it after its opening.
 void BlindSwordsman::TryAbilities() {
@@ -102,25 +94,7 @@ Routine BlindSwordsman::ShadowBolt() {
 Routine BlindSwordsman::Shockwave() {
     const int32_t hit = StrikeDamage();
     BattleLock lock;
-    lock.Take();
-    FocusCamera();
-    const Quaternion ringTurn = castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{};
-    auto placeRing = [&] {
-        if (superCastingRing)
-            world().Instantiate(superCastingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, ringTurn);
-    };
-    if (dialogueBox && !dialogue2HasPlayed) {
-        StartRoutine(PlayDialogue("Enough messing around!"));
-        dialogue2HasPlayed = true;
-        placeRing();
-        co_await Wait(0.5);
-        co_await Wait(1.5);
-        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Shockwave"));
-    } else {
-        placeRing();
-        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Shockwave"));
-        co_await Wait(1.5);
-    }
+    co_await BigCastOpening(lock, "Enough messing around!", "Shockwave", false);
     if (target) {
         SetCameraMode(CameraModes::Manual);
         if (Animator* a = anim.get()) a->SetTrigger("Defend");
@@ -137,5 +111,3 @@ Routine BlindSwordsman::Shockwave() {
     }
     EndAbility(lock);
 }
-
-Routine BlindSwordsman::RunAway() { return story_casts::SmokeEscape(Ref<EnemyTurn>(this), smokeBomb); }

@@ -6,28 +6,19 @@
 // scene's last line has been read the story player makes him run away in a smoke bomb.
 #include <cstdint>
 
-#include "enemies/EnemyAbilities.hpp"
+#include "bosses/SpeakingBoss.hpp"
 
-class BlindSwordsman : public EnemyCaster {
+class BlindSwordsman : public SpeakingBoss {
 public:
     // spellCooldown: Shadow Strike; spell2Cooldown: Shockwave (its timer runs at low health only).
-    Prefab superCastingRing;
     Prefab physicalHit;
     Prefab shockwave;
-    Prefab smokeBomb;
-
-    bool dialogue1HasPlayed = false;
-    bool dialogue2HasPlayed = false;
-
-    static constexpr float kFirstLineAfter = 20.0f;
 
     void Update() override;
 
     // Announced "Shadow Strike".
     Routine ShadowBolt();
     Routine Shockwave();
-    // The escape; the story player runs it as its own.
-    Routine RunAway();
     void FindBoltTargets();
 
     int32_t StrikeDamage() const;

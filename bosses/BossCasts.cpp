@@ -1,24 +1,9 @@
 #include "bosses/BossCasts.hpp"
 
-#include "battle/Explosion.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
 namespace boss_casts {
-
-GameObject* ThrowBolt(EnemyTurn& caster, const Prefab& bolt, float up, float ahead, GameObject* target,
-                      int32_t damage, bool withLevel) {
-    if (!bolt) return nullptr;
-    Transform& self = caster.gameObject()->transform;
-    const Vector3 from = self.position() + Vector3::up() * up + self.forward() * ahead;
-    GameObject* b = caster.world().Instantiate(bolt, from, self.rotation());
-    if (auto* shot = b->GetComponent<Explosion>()) {
-        shot->target = target;
-        shot->damage = damage;
-        if (withLevel) shot->level = caster.level;
-    }
-    return b;
-}
 
 GameObject* AttachEffect(EnemyTurn& caster, const Prefab& effect, Vector3 at, Quaternion rotation) {
     if (!effect) return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the boss routines share: a homing bolt thrown from a point in front of the
-// caster, an effect fixed to the caster, and the tint of an enraged caster's model.
+// Small pieces the boss routines share: an effect fixed to the caster, and the tint of an
+// enraged caster's model.
 #include <cstdint>
 
 #include "enemies/EnemyTurn.hpp"
@@ -8,12 +8,6 @@
 #include "platform/engine/GameObject.hpp"
 
 namespace boss_casts {
-
-// A copy of the bolt template at the caster's position + up along the world's up axis + ahead
-// along the caster's facing, with the caster's rotation; its homing projectile flies at target
-// with damage and (withLevel) the caster's level.
-GameObject* ThrowBolt(EnemyTurn& caster, const Prefab& bolt, float up, float ahead, GameObject* target,
-                      int32_t damage, bool withLevel);
 
 // A copy of the effect at a point and rotation, made a child of the caster keeping its world
 // placement; nullptr without a template.

@@ -19,26 +19,31 @@
 using namespace enemy_abilities;
 
 REGISTER_COMPONENT(EvilGirlBoss) {
-    DescribeEnemyTurn(t);
+    DescribeSpeakingBoss(t);
     using E = EvilGirlBoss;
     t.Field("spellCooldown", &E::spellCooldown)
+        .Doc("Battle seconds between Eruptions; set at the first frame from the spells carried.")
         .Field("spell2Cooldown", &E::spell2Cooldown)
+        .Doc("Battle seconds between Shadow Bolts; set at the first frame when both spell templates are set.")
         .Field("iceLanceCooldown", &E::iceLanceCooldown)
+        .Doc("Battle seconds between Ice Lances.")
         .Field("healCooldown", &E::healCooldown)
-        .Field("superCastingRing", &E::superCastingRing)
+        .Doc("Battle seconds between Heals while health is low.")
         .Field("eruptionSpell", &E::eruptionSpell)
+        .Doc("Effect of Eruption, cast in her second phase.")
         .Field("shadowBolt", &E::shadowBolt)
+        .Doc("Homing bolt of Shadow Bolt.")
         .Field("icicles", &E::icicles)
+        .Doc("Icicle spray of Ice Lance.")
         .Field("lightSpell", &E::lightSpell)
+        .Doc("Light effect fixed to her while she heals.")
         .Field("autoSpell", &E::autoSpell)
-        .Field("smokeBomb", &E::smokeBomb);
+        .Doc("Spell effect shown on the hero her auto attack strikes.");
 }
 
 namespace {
-[[maybe_unused]] const bool kEscapeRegistered = [] {
-    StoryManager::RegisterCutscene("EvilGirlBoss", [](Component& c) { return static_cast<EvilGirlBoss&>(c).RunAway(); });
-    return true;
-}();
+[[maybe_unused]] const bool kEscapeRegistered =
+    story_casts::RegisterCutscene("EvilGirlBoss", &EvilGirlBoss::RunAway);
 
 // The spells' periods by the spell templates she carries: (Eruption, Shadow Bolt); a negative
 // Shadow Bolt period keeps the template's value.
@@ -77,14 +82,7 @@ void EvilGirlBoss::AdvanceAbilityTimers(float step) {
     healTimer += step;
 }
 
-void EvilGirlBoss::Update() {
-    const BattleManager* battle = BattleManager::bm.get();
-    if (!dialogue1HasPlayed && !Frozen() && battle && battle->fightTimer > kFirstLineAfter) {
-        if (dialogueBox) StartRoutine(PlayDialogue("You dont know who\nyou're messing with."));
-        dialogue1HasPlayed = true;
-    }
-    EnemyTurn::Update();
-}
+void EvilGirlBoss::Update() { UpdateWithFirstLine("You dont know who\nyou're messing with."); }
 
 // None of them asks for a target or a template before it starts; each routine tests what it
 // needs after its opening.
@@ -145,41 +143,7 @@ Routine EvilGirlBoss::AutoAttack() {
 
 // ---------------------------------------------------------------- Shadow Bolt
 
-Routine EvilGirlBoss::ShadowBolt() {
-    const int32_t bolt = BoltDamage();
-    BattleLock lock;
-    BeginAbility(lock, "Shadow Bolt");
-    FocusCamera();
-    PlaceCastingRing();
-    co_await Wait(1.0);
-    if (target && shadowBolt) {
-        if (Animator* a = anim.get()) a->SetTrigger("Attack");
-        co_await Wait(0.5);
-        SetCameraMode(CameraModes::SpellView);
-        FindBoltTargets();
-        if (boss) {
-            const std::vector<Ref<GameObject>> chosen = boltTargets;
-            const int32_t half = RoundToInt(0.5f * static_cast<float>(bolt));
-            for (const Ref<GameObject>& hero : chosen) {
-                boss_casts::ThrowBolt(*this, shadowBolt, 1.5f, 0.5f, hero.get(), half, true);
-                co_await Wait(0.2);
-            }
-        } else {
-            if (!boltTargets.empty()) {
-                const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
-                boss_casts::ThrowBolt(*this, shadowBolt, 1.5f, 0.5f, boltTargets[pick].get(), bolt, false);
-                co_await Wait(0.8);
-            }
-            FindBoltTargets();
-            if (!boltTargets.empty()) {
-                const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
-                boss_casts::ThrowBolt(*this, shadowBolt, 1.2f, 0.5f, boltTargets[pick].get(), bolt, false);
-            }
-            co_await Wait(1.2);
-        }
-    }
-    EndAbility(lock);
-}
+Routine EvilGirlBoss::ShadowBolt() { return ShadowBoltVolley(shadowBolt, BoltDamage(), ShadowBoltRow{}); }
 
 // ---------------------------------------------------------------- Ice Lance
 
@@ -193,16 +157,7 @@ Routine EvilGirlBoss::Icicles() {
     if (target) {
         co_await Wait(1.3);
         SetCameraMode(CameraModes::Manual);
-        if (icicles) {
-            Transform& self = gameObject()->transform;
-            GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f,
-                                                     Quaternion::Euler(icicles.spec()->rotation));
-            if (IcicleParticleController* ice = IcicleParticleController::Of(*volley)) {
-                ice->damage = icicle;
-                ice->level = level;
-            }
-            if (auto* ps = volley->GetComponent<ParticleSystem>()) ps->rateOverTime = kIcicleRate;
-        }
+        SprayIcicles(icicles, icicle, kIcicleRate);
         co_await Wait(2.0);
         if (Animator* a = anim.get()) a->SetBool("Attack", true);
         co_await Wait(2.0);
@@ -237,29 +192,7 @@ Routine EvilGirlBoss::SingleHeal() {
 Routine EvilGirlBoss::Eruption() {
     const int32_t blast = EruptionDamage();
     BattleLock lock;
-    lock.Take();
-    FocusCamera();
-    const Quaternion ringTurn = castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{};
-    auto placeRing = [&] {
-        if (superCastingRing)
-            world().Instantiate(superCastingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, ringTurn);
-    };
-    auto announce = [&] {
-        if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Eruption"));
-    };
-    if (!dialogue2HasPlayed && dialogueBox) {
-        StartRoutine(PlayDialogue("Now your'e gonna pay!\nEruption!"));
-        dialogue2HasPlayed = true;
-        placeRing();
-        // Real seconds: the line reads the same at every speed.
-        co_await Wait(0.5 * static_cast<double>(world().timeScale));
-        co_await Wait(1.5 * static_cast<double>(world().timeScale));
-        announce();
-    } else {
-        placeRing();
-        announce();
-        co_await Wait(1.5);
-    }
+    co_await BigCastOpening(lock, "Now your'e gonna pay!\nEruption!", "Eruption", true);
     SetCameraMode(CameraModes::Manual);
     if (target && eruptionSpell) {
         if (Animator* a = anim.get()) a->SetTrigger("Attack");
@@ -271,7 +204,3 @@ Routine EvilGirlBoss::Eruption() {
     }
     ReleaseUnlessUlting(lock);
 }
-
-// ---------------------------------------------------------------- escape
-
-Routine EvilGirlBoss::RunAway() { return story_casts::SmokeEscape(Ref<EnemyTurn>(this), smokeBomb); }

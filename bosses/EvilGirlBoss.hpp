@@ -7,28 +7,23 @@
 // makes her run away in a smoke bomb.
 #include <cstdint>
 
-#include "enemies/EnemyAbilities.hpp"
+#include "bosses/SpeakingBoss.hpp"
 
-class EvilGirlBoss : public EnemyCaster {
+class EvilGirlBoss : public SpeakingBoss {
 public:
     // spellCooldown: Eruption; spell2Cooldown: Shadow Bolt (both fixed in the first frame by
     // the spells she carries).
     float iceLanceCooldown = 0;
     float healCooldown = 0;
-    Prefab superCastingRing;
     Prefab eruptionSpell;
     Prefab shadowBolt;
     Prefab icicles;
     Prefab lightSpell;
     Prefab autoSpell;
-    Prefab smokeBomb;
 
     float iceLanceTimer = 0;
     float healTimer = 0;
-    bool dialogue1HasPlayed = false;
-    bool dialogue2HasPlayed = false;
 
-    static constexpr float kFirstLineAfter = 20.0f;
     static constexpr float kIcicleRate = 7.0f;
 
     void Update() override;
@@ -40,8 +35,6 @@ public:
     // Announced "Heal".
     Routine SingleHeal();
     Routine Eruption();
-    // The escape; the story player runs it as its own.
-    Routine RunAway();
     void FindBoltTargets();
 
     // Shadow Bolt's damage per bolt: nearest(0.5 x damage); the boss form halves it again.

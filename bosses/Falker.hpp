@@ -8,9 +8,9 @@
 // with his turn switched off; at stage 35 he is a talking actor and never fights.
 #include <cstdint>
 
-#include "enemies/EnemyAbilities.hpp"
+#include "bosses/FireBladeBoss.hpp"
 
-class Falker : public EnemyCaster {
+class Falker : public FireBladeBoss {
 public:
     static constexpr float kWalk = 10.0f;
     static constexpr int32_t kDefendSeconds = 6;
@@ -26,14 +26,6 @@ public:
 
     // spellCooldown is unused; enrageCooldown is Defend's (spellTimer), fireBlastCooldown
     // Shockwave's (spell2Timer).
-    float enrageCooldown = 0;
-    float fireBlastCooldown = 0;
-    float fireCleaveCooldown = 0;
-    float shadowBoltCooldown = 0;
-    Prefab fireCleave;
-    Prefab shadowBolt;
-    Prefab fireBlast;
-    Prefab fireHit;
     Prefab defendSpell;
     Prefab falkerAttack;
     Prefab stonesOfPower;
@@ -41,8 +33,6 @@ public:
     Prefab finalBoss;
     Prefab bossMusic;
 
-    float fireCleaveTimer = 0;
-    float shadowBoltTimer = 0;
     // The talking actor of stage 35: his frame step does nothing.
     bool acting = false;
 
@@ -54,11 +44,10 @@ public:
     Routine Defend();
     void Buff();
     // Announced "Shockwave".
-    Routine FireBlast();
+    Routine FireBlast() override;
     // Announced "Thunder Slash".
-    Routine FireCleave();
-    Routine ShadowBolt();
-    void FindBoltTargets();
+    Routine FireCleave() override;
+    Routine ShadowBolt() override;
 
     // ---- story (FalkerStory.cpp)
     Routine HideMinionsWhileITalk();
@@ -72,9 +61,10 @@ public:
     static constexpr Color kCloakTint{0.8f, 0.8f, 0.8f, 1.0f};
 
 protected:
-    void StartAbilityTimers() override;
-    void AdvanceAbilityTimers(float step) override;
+    void StartAbilityTimers() override { StartBladeTimers(kEscapeStory); }
     void TryAbilities() override;
+    Routine LowHealthBuff() override { return Defend(); }
+    bool HasLowHealthBuff() const override { return static_cast<bool>(defendSpell); }
     void StartAutoAttack() override { StartRoutine(AutoAttack()); }
     float WalkSpeed() const override { return kWalk; }
 

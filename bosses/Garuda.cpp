@@ -18,13 +18,21 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(Garuda) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &Garuda::golemShieldCooldown)
+        .Doc("Battle seconds between Golem Shields; shorter for good once health is low.")
         .Field("earthquakeCooldown", &Garuda::earthquakeCooldown)
+        .Doc("Battle seconds between Earthquakes.")
         .Field("windCleaveCooldown", &Garuda::windCleaveCooldown)
+        .Doc("Battle seconds between Wind Cleaves.")
         .Field("defendSpell", &Garuda::defendSpell)
+        .Doc("Shield effect of Golem Shield.")
         .Field("earthQuake", &Garuda::earthQuake)
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
         .Field("windCleave", &Garuda::windCleave)
+        .Doc("Effect of Wind Cleave; without it Wind Cleave never comes.")
         .Field("windGust", &Garuda::windGust)
-        .Field("ripple", &Garuda::ripple);
+        .Doc("Gust effect shown with each Wind Cleave.")
+        .Field("ripple", &Garuda::ripple)
+        .Doc("Ground ripple played as the Earthquake lands.");
 }
 
 namespace {
@@ -104,19 +112,7 @@ Routine Garuda::AutoAttack() {
 // ---------------------------------------------------------------- Golem Shield
 
 Routine Garuda::Defend() {
-    BattleLock lock;
-    BeginAbility(lock, "Golem Shield");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Spell1");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, defendSpell, self.position() + self.up() * 2.0f, self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
-    Buff();
-    targetPos = startPosition;
-    lock.Release();
+    return SelfBuffCast("Golem Shield", defendSpell, {.trigger = "Spell1", .up = 2.0f}, [this] { Buff(); });
 }
 
 // Each shield adds the same fifth of the armour (fixed by the status manager at the first).

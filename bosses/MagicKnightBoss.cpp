@@ -27,26 +27,33 @@ REGISTER_COMPONENT(MagicKnightBoss) {
     DescribeEnemyTurn(t);
     using M = MagicKnightBoss;
     t.Field("defendCooldown", &M::defendCooldown)
+        .Doc("Battle seconds between Protects; shorter for good once health is low.")
         .Field("judgementCooldown", &M::judgementCooldown)
+        .Doc("Battle seconds between Judgements, cast only at low health.")
         .Field("iciclesCooldown", &M::iciclesCooldown)
+        .Doc("Battle seconds between Ice Lances.")
         .Field("shockCooldown", &M::shockCooldown)
+        .Doc("Battle seconds between Shocks before low health; shorter in the second phase.")
         .Field("shadowBombCooldown", &M::shadowBombCooldown)
+        .Doc("Battle seconds between Shadow Bombs before low health and the second phase.")
         .Field("castingRingAdvanced", &M::castingRingAdvanced)
+        .Doc("Large ring placed at the boss's feet for its summons.")
         .Field("judgementPrefab", &M::judgementPrefab)
+        .Doc("Effect of Judgement.")
         .Field("icicles", &M::icicles)
+        .Doc("Icicle spray of Ice Lance.")
         .Field("defendSpell", &M::defendSpell)
+        .Doc("Shield effect of Protect; without it the boss never protects itself.")
         .Field("shadowBomb", &M::shadowBomb)
+        .Doc("Shadow bomb template brought on by Shadow Bomb.")
         .Field("shock", &M::shock)
-        .Field("minions", &M::minions);
+        .Doc("Homing bolt of Shock.")
+        .Field("minions", &M::minions)
+        .Doc("Templates Summon Minion picks from at random.");
 }
 
 namespace {
-[[maybe_unused]] const bool kDeathRegistered = [] {
-    StoryManager::RegisterCutscene("MagicKnightBoss",
-                                   [](Component& c) { return static_cast<MagicKnightBoss&>(c).FalkersDeath(); });
-    return true;
-}();
-
+[[maybe_unused]] const bool kDeathRegistered = story_casts::RegisterCutscene("MagicKnightBoss", &MagicKnightBoss::FalkersDeath);
 }  // namespace
 
 // ---------------------------------------------------------------- timers
@@ -118,21 +125,7 @@ void MagicKnightBoss::FindBoltTargets() { EnemyCaster::FindBoltTargets(kFormatio
 // ---------------------------------------------------------------- Protect
 
 Routine MagicKnightBoss::Defend() {
-    BattleLock lock;
-    BeginAbility(lock, "Protect");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Defend");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    if (GameObject* shield =
-            boss_casts::AttachEffect(*this, defendSpell, self.position() + self.up() * 0.7f, self.rotation()))
-        shield->transform.localScale = {0.7f, 0.7f, 0.7f};
-    lock.Take();
-    co_await Wait(1.8);
-    Buff();
-    targetPos = startPosition;
-    lock.Release();
+    return SelfBuffCast("Protect", defendSpell, {.trigger = "Defend", .up = 0.7f, .scale = 0.7f}, [this] { Buff(); });
 }
 
 void MagicKnightBoss::Buff() {
@@ -154,15 +147,7 @@ Routine MagicKnightBoss::Icicles() {
         if (Animator* a = anim.get()) a->SetBool("Casting", true);
         co_await Wait(1.3);
         SetCameraMode(CameraModes::SpellView);
-        if (icicles) {
-            Transform& self = gameObject()->transform;
-            GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f,
-                                                     Quaternion::Euler(icicles.spec()->rotation));
-            if (IcicleParticleController* ice = IcicleParticleController::Of(*volley)) {
-                ice->damage = icicle;
-                ice->level = level;
-            }
-        }
+        SprayIcicles(icicles, icicle, 0);
         co_await Wait(3.0);
         if (Animator* a = anim.get()) a->SetBool("Casting", false);
     }
@@ -235,20 +220,24 @@ void MagicKnightBoss::BringOn(const Prefab& first, const Prefab& second, float r
     }
 }
 
-Routine MagicKnightBoss::ShadowBomb() {
-    BattleLock lock;
-    BeginAbility(lock, "Shadow Bomb");
-    PlaceCastingRing();
-    co_await Wait(1.5);
+Routine MagicKnightBoss::SummonCast(BattleLock& lock, std::function<void()> bringOn) {
     if (Animator* a = anim.get()) a->SetBool("Casting", true);
     co_await Wait(1.3);
-    BringOn(shadowBomb, shadowBomb, 2.0f, 2.5f, kBombSlots);
+    bringOn();
     co_await Wait(0.1);
     if (BattleManager* battle = BattleManager::bm.get()) battle->CheckForTargetable();
     co_await Wait(0.7);
     if (Animator* a = anim.get()) a->SetBool("Casting", false);
     co_await Wait(0.3);
     EndAbility(lock);
+}
+
+Routine MagicKnightBoss::ShadowBomb() {
+    BattleLock lock;
+    BeginAbility(lock, "Shadow Bomb");
+    PlaceCastingRing();
+    co_await Wait(1.5);
+    co_await SummonCast(lock, [this] { BringOn(shadowBomb, shadowBomb, 2.0f, 2.5f, kBombSlots); });
 }
 
 Routine MagicKnightBoss::SummonMinions() {
@@ -258,20 +247,13 @@ Routine MagicKnightBoss::SummonMinions() {
         world().Instantiate(castingRingAdvanced, gameObject()->transform.position() + Vector3::up() * 0.05f,
                             castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
     co_await Wait(1.8);
-    if (Animator* a = anim.get()) a->SetBool("Casting", true);
-    co_await Wait(1.3);
-    if (!minions.empty()) {
+    co_await SummonCast(lock, [this] {
+        if (minions.empty()) return;
         Random& rng = world().random();
         const Prefab& first = minions[static_cast<size_t>(rng.Range(0, static_cast<int32_t>(minions.size())))];
         const Prefab& second = minions[static_cast<size_t>(rng.Range(0, static_cast<int32_t>(minions.size())))];
         BringOn(first, second, 4.0f, 0.0f, kMinionSlots);
-    }
-    co_await Wait(0.1);
-    if (BattleManager* battle = BattleManager::bm.get()) battle->CheckForTargetable();
-    co_await Wait(0.7);
-    if (Animator* a = anim.get()) a->SetBool("Casting", false);
-    co_await Wait(0.3);
-    EndAbility(lock);
+    });
 }
 
 // ---------------------------------------------------------------- Judgement

@@ -7,6 +7,7 @@
 // clears the field, fades and shrinks the body and completes the battle. The template is named
 // "FinalBoss": its death earns the achievement "Final Boss".
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "enemies/EnemyAbilities.hpp"
@@ -78,4 +79,7 @@ private:
     // Two units of the templates brought onto the enemy side at offsets along the boss's right,
     // in the slots given; the battle counts and targets them.
     void BringOn(const Prefab& first, const Prefab& second, float right, float up, const int32_t (&slots)[2]);
+    // A summon after its opening: "Casting" on, 1.3 s, the units brought on, 0.1 s, the battle
+    // takes stock of who may be targeted, 0.7 s, "Casting" off, 0.3 s, the ability's end.
+    Routine SummonCast(BattleLock& lock, std::function<void()> bringOn);
 };

@@ -17,14 +17,23 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(Sandwyrm) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &Sandwyrm::spellCooldown)
+        .Doc("Period of the first spell timer (Earthquake); set at the first frame from the spells carried.")
         .Field("spell2Cooldown", &Sandwyrm::spell2Cooldown)
+        .Doc("Period of the second spell timer (Acid Spray); set at the first frame when both spells are carried.")
         .Field("minionCooldown", &Sandwyrm::minionCooldown)
+        .Doc("Battle seconds between Summon Minions at low health.")
         .Field("earthQuake", &Sandwyrm::earthQuake)
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
         .Field("slimeSpray", &Sandwyrm::slimeSpray)
+        .Doc("Effect of Acid Spray; without it Acid Spray never comes.")
         .Field("shadowBolt", &Sandwyrm::shadowBolt)
+        .Doc("Homing bolt of Weakness.")
         .Field("buffSpell", &Sandwyrm::buffSpell)
+        .Doc("Effect of Enrage.")
         .Field("creeper", &Sandwyrm::creeper)
-        .Field("evilSpawn", &Sandwyrm::evilSpawn);
+        .Doc("Creeper template Summon Minions brings on.")
+        .Field("evilSpawn", &Sandwyrm::evilSpawn)
+        .Doc("Effect shown where each summoned creeper appears.");
 }
 
 namespace {
@@ -112,7 +121,7 @@ Routine Sandwyrm::Weakness() {
             if (a) a->SetTrigger("DoneCasting");
         } else {
             Ref<GameObject> victim = target;
-            boss_casts::ThrowBolt(*this, shadowBolt, 3.5f, 0.5f, victim.get(), boltDamage, true);
+            ThrowBolt(shadowBolt, 3.5f, 0.5f, victim.get(), boltDamage, true);
             co_await Wait(0.2);
             // The debuff lands now, whether or not the bolt has arrived.
             if (GameObject* v = victim.get())
@@ -256,19 +265,7 @@ Routine Sandwyrm::SummonMinions() {
 // ---------------------------------------------------------------- Enrage
 
 Routine Sandwyrm::Enrage() {
-    BattleLock lock;
-    BeginAbility(lock, "Enrage");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Roar");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
-    Buff();
-    targetPos = startPosition;
-    lock.Release();  // also while the ultimate runs
+    return SelfBuffCast("Enrage", buffSpell, {.trigger = "Roar"}, [this] { Buff(); });
 }
 
 void Sandwyrm::Buff() {

@@ -18,79 +18,27 @@
 using namespace enemy_abilities;
 
 REGISTER_COMPONENT(SkullSamurai) {
-    DescribeEnemyTurn(t);
+    DescribeFireBlade(t);
     using S = SkullSamurai;
-    t.Field("enrageCooldown", &S::enrageCooldown)
-        .Field("fireBlastCooldown", &S::fireBlastCooldown)
-        .Field("fireCleaveCooldown", &S::fireCleaveCooldown)
-        .Field("shadowBoltCooldown", &S::shadowBoltCooldown)
-        .Field("castingRingAdvanced", &S::castingRingAdvanced)
+    t.Field("castingRingAdvanced", &S::castingRingAdvanced)
+        .Doc("Large ring fixed to the general as Enrage begins.")
         .Field("buffSpell", &S::buffSpell)
-        .Field("fireCleave", &S::fireCleave)
-        .Field("fireBlast", &S::fireBlast)
-        .Field("shadowBolt", &S::shadowBolt)
-        .Field("fireHit", &S::fireHit)
+        .Doc("Effect of Enrage; without it the general never enrages.")
         .Field("falker", &S::falker)
-        .Field("falkersAttack", &S::falkersAttack);
+        .Doc("Falker's template, brought on for the ambush that ends story scene 9.")
+        .Field("falkersAttack", &S::falkersAttack)
+        .Doc("Effect of Falker's blow that strikes the general down in the ambush.");
 }
 
 namespace {
-[[maybe_unused]] const bool kAmbushRegistered = [] {
-    StoryManager::RegisterCutscene("SkullSamurai",
-                                   [](Component& c) { return static_cast<SkullSamurai&>(c).FalkerKillsTheSamurai(); });
-    return true;
-}();
-
+[[maybe_unused]] const bool kAmbushRegistered = story_casts::RegisterCutscene("SkullSamurai", &SkullSamurai::FalkerKillsTheSamurai);
 }  // namespace
-
-// ---------------------------------------------------------------- timers
-
-void SkullSamurai::StartAbilityTimers() {
-    Random& rng = world().random();
-    spellTimer = rng.Range(0.0f, enrageCooldown);
-    spell2Timer = rng.Range(0.0f, fireBlastCooldown);
-    fireCleaveTimer = rng.Range(0.0f, fireCleaveCooldown);
-    shadowBoltTimer = 0;
-    // In the story's battle the general opens with its cleave.
-    if (const StoryManager* sm = StoryManager::sm.get(); sm && sm->currentScene == kAmbushScene)
-        fireCleaveTimer = fireCleaveCooldown;
-}
-
-// A spell without its template never comes.
-void SkullSamurai::AdvanceAbilityTimers(float step) {
-    if (lowHealth && buffSpell) spellTimer += step;
-    if (fireBlast) spell2Timer += step;
-    if (fireCleave) fireCleaveTimer += step;
-    if (shadowBolt) shadowBoltTimer += step;
-}
-
-void SkullSamurai::TryAbilities() {
-    if (!target) return;
-    if (spellTimer >= enrageCooldown && buffSpell && !Frozen()) {
-        spellTimer = 0;
-        StartRoutine(Enrage());
-    }
-    if (spell2Timer >= fireBlastCooldown && fireBlast && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(FireBlast());
-    }
-    if (fireCleaveTimer >= fireCleaveCooldown && fireCleave && !Frozen()) {
-        fireCleaveTimer = 0;
-        StartRoutine(FireCleave());
-    }
-    if (shadowBoltTimer >= shadowBoltCooldown && shadowBolt && !Frozen()) {
-        shadowBoltTimer = 0;
-        StartRoutine(ShadowBolt());
-    }
-}
 
 int32_t SkullSamurai::FireBlastDamage() const { return RoundToInt(0.4f * static_cast<float>(damage)); }
 int32_t SkullSamurai::FireCleaveDamage() const { return RoundToInt(0.75f * static_cast<float>(damage)); }
 int32_t SkullSamurai::EnrageHeal() const {
     return RoundToInt((1.5f * static_cast<float>(level) + static_cast<float>(baseDamage)) * 3.0f);
 }
-
-void SkullSamurai::FindBoltTargets() { EnemyCaster::FindBoltTargets(kBoltsBehindFront); }
 
 // ---------------------------------------------------------------- strike
 
@@ -108,9 +56,7 @@ Routine SkullSamurai::AutoAttack() {
     co_await Wait(0.3);
     // Both hits go to the health the frame step last saw (the target of that moment).
     for (double after : {0.5, 0.8}) {
-        if (fireHit)
-            world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f,
-                                Quaternion::Euler(fireHit.spec()->rotation));
+        SpawnFireHit();
         if (PlayerCharHealth* health = playerHealth.get()) health->TakeDamage(damage, DamageType::Physical);
         co_await Wait(after);
     }
@@ -132,9 +78,7 @@ Routine SkullSamurai::FireBlast() {
         co_await Wait(0.35);
         if (GameObject* t = target.get()) targetPos = t->transform.position() + Vector3::forward() * 1.5f;
         co_await Wait(0.15);
-        if (fireHit)
-            world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f,
-                                Quaternion::Euler(fireHit.spec()->rotation));
+        SpawnFireHit();
         co_await Wait(0.08);
         world().Instantiate(fireBlast);
         Blast(world(), kPartyBlast, burn, DamageType::Magic);
@@ -147,66 +91,11 @@ Routine SkullSamurai::FireBlast() {
 
 // ---------------------------------------------------------------- fireCleave
 
-Routine SkullSamurai::FireCleave() {
-    const int32_t cleave = FireCleaveDamage();
-    BattleLock lock;
-    BeginAbility(lock, "fireCleave");
-    SetMainLight(false);
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (target && fireCleave) {
-        if (Animator* a = anim.get()) a->SetTrigger("Attack");
-        co_await Wait(0.85);
-        world().Instantiate(fireCleave, gameObject()->transform.position(), Quaternion::Euler(fireCleave.spec()->rotation));
-        co_await Wait(0.5);
-        SetCameraMode(CameraModes::Manual);
-        co_await Wait(0.5);
-        Blast(world(), kPartyBlast, cleave, DamageType::Magic);
-        co_await Wait(2.0);
-    }
-    SetMainLight(true);
-    lock.Release();  // also while the ultimate runs
-    const GameController* gc = GameController::gameController.get();
-    if (gc && gc->inCombat) SetCameraMode(CameraModes::Manual);
-}
+Routine SkullSamurai::FireCleave() { return CleaveCast("fireCleave", "Attack", 0.85, FireCleaveDamage()); }
 
 // ---------------------------------------------------------------- Shadow Bolt
 
-Routine SkullSamurai::ShadowBolt() {
-    BattleLock lock;
-    BeginAbility(lock, "Shadow Bolt");
-    FocusCamera();
-    PlaceCastingRing();
-    co_await Wait(1.0);
-    if (target && shadowBolt) {
-        if (Animator* a = anim.get()) a->SetBool("Casting", true);
-        co_await Wait(0.5);
-        SetCameraMode(CameraModes::SpellView);
-        FindBoltTargets();
-        if (boss) {
-            const std::vector<Ref<GameObject>> chosen = boltTargets;
-            const int32_t half = RoundToInt(0.5f * static_cast<float>(damage));
-            for (const Ref<GameObject>& hero : chosen) {
-                boss_casts::ThrowBolt(*this, shadowBolt, 1.1f, 0.6f, hero.get(), half, true);
-                co_await Wait(0.2);
-            }
-        } else {
-            for (double after : {0.8, 1.2}) {
-                if (after > 1.0) FindBoltTargets();
-                if (!boltTargets.empty()) {
-                    const auto pick =
-                        static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(boltTargets.size())));
-                    boss_casts::ThrowBolt(*this, shadowBolt, 1.1f, 0.6f, boltTargets[pick].get(), damage, false);
-                    co_await Wait(after);
-                } else if (after > 1.0) {
-                    co_await Wait(after);
-                }
-            }
-        }
-        if (Animator* a = anim.get()) a->SetBool("Casting", false);
-    }
-    EndAbility(lock);
-}
+Routine SkullSamurai::ShadowBolt() { return BladeBolts(nullptr, "Casting"); }
 
 // ---------------------------------------------------------------- Enrage
 
@@ -219,11 +108,7 @@ Routine SkullSamurai::Enrage() {
         boss_casts::AttachEffect(*this, castingRingAdvanced, self.position() + Vector3::up() * 0.05f,
                                  castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
     co_await Wait(0.8);
-    if (Animator* a = anim.get()) a->SetTrigger("Roar");
-    co_await Wait(0.4);
-    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
+    co_await BuffGesture(lock, buffSpell, {.trigger = "Roar"});
     if (lowHealth) {
         if (auto* health = GetComponent<EnemyHealth>()) health->TakeDamage(-heal, DamageType::Healing, false);
         co_await Wait(0.3);

@@ -8,9 +8,9 @@
 // death earns the achievement of that name.
 #include <cstdint>
 
-#include "enemies/EnemyAbilities.hpp"
+#include "bosses/FireBladeBoss.hpp"
 
-class SkullSamurai : public EnemyCaster {
+class SkullSamurai : public FireBladeBoss {
 public:
     static constexpr int32_t kEnrageSeconds = 500;
     static constexpr int32_t kEnrageStep = 5;
@@ -19,30 +19,18 @@ public:
     static constexpr int32_t kAmbushScene = 9;
     static constexpr int32_t kAmbushLine = 9;
 
-    float enrageCooldown = 0;
-    float fireBlastCooldown = 0;
-    float fireCleaveCooldown = 0;
-    float shadowBoltCooldown = 0;
+    // spellTimer: Enrage; spell2Timer: FireBlast.
     Prefab castingRingAdvanced;
     Prefab buffSpell;
-    Prefab fireCleave;
-    Prefab fireBlast;
-    Prefab shadowBolt;
-    Prefab fireHit;
     Prefab falker;
     Prefab falkersAttack;
 
-    // spellTimer: Enrage; spell2Timer: FireBlast.
-    float fireCleaveTimer = 0;
-    float shadowBoltTimer = 0;
-
     Routine AutoAttack();
-    Routine FireBlast();
-    Routine FireCleave();
+    Routine FireBlast() override;
+    Routine FireCleave() override;
     Routine Enrage();
     void Buff();
-    Routine ShadowBolt();
-    void FindBoltTargets();
+    Routine ShadowBolt() override;
     // The ambush; the story player runs it as its own when the general falls in scene 9.
     Routine FalkerKillsTheSamurai();
 
@@ -51,9 +39,10 @@ public:
     int32_t EnrageHeal() const;
 
 protected:
-    void StartAbilityTimers() override;
-    void AdvanceAbilityTimers(float step) override;
-    void TryAbilities() override;
+    // In the story's battle the general opens with its cleave.
+    void StartAbilityTimers() override { StartBladeTimers(kAmbushScene); }
+    Routine LowHealthBuff() override { return Enrage(); }
+    bool HasLowHealthBuff() const override { return static_cast<bool>(buffSpell); }
     void StartAutoAttack() override { StartRoutine(AutoAttack()); }
     float WalkSpeed() const override { return kWalk; }
 };

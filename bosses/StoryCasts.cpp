@@ -80,4 +80,9 @@ Routine SmokeEscape(Ref<EnemyTurn> boss, Prefab smokeBomb) {
     w.Destroy(boss->gameObject());
 }
 
+bool RegisterCutsceneRoutine(const std::string& componentType, std::function<Routine(Component&)> cutscene) {
+    StoryManager::RegisterCutscene(componentType, std::move(cutscene));
+    return true;
+}
+
 }  // namespace story_casts

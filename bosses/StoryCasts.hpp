@@ -5,6 +5,8 @@
 // fades of a figure's own model colours (never a shared material, so no other unit changes
 // and an interrupted fade leaves nothing dark behind).
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,5 +74,13 @@ void TintModels(GameObject& figure, Color tint);
 // own rotation; 0.5 s; its body hidden; 0.5 s; the boss removed; the player's speed back. Run
 // by the story player: the routine holds the boss by handle and ends when the boss is gone.
 Routine SmokeEscape(Ref<EnemyTurn> boss, Prefab smokeBomb);
+
+// Registers a boss class's cut-scene routine with the story player under the class's
+// component name; true, for a registration at start-up.
+bool RegisterCutsceneRoutine(const std::string& componentType, std::function<Routine(Component&)> cutscene);
+template <class T>
+bool RegisterCutscene(const std::string& componentType, Routine (T::*cutscene)()) {
+    return RegisterCutsceneRoutine(componentType, [cutscene](Component& c) { return (static_cast<T&>(c).*cutscene)(); });
+}
 
 }  // namespace story_casts

@@ -17,12 +17,19 @@ using namespace enemy_abilities;
 REGISTER_COMPONENT(UndeadDragon) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &UndeadDragon::spellCooldown)
+        .Doc("Battle seconds of the first spell timer, which casts Eruption (or Flame Assault without an eruption).")
         .Field("spell2Cooldown", &UndeadDragon::spell2Cooldown)
+        .Doc("Battle seconds between Flame Assaults cast beside an Eruption.")
         .Field("flameBuffCooldown", &UndeadDragon::flameBuffCooldown)
+        .Doc("Battle seconds between Enrages.")
         .Field("flightMode", &UndeadDragon::flightMode)
+        .Doc("The dragon hovers 3 units below where it was placed and never steps forward.")
         .Field("eruptionSpell", &UndeadDragon::eruptionSpell)
+        .Doc("Effect of Eruption; without it Eruption never comes.")
         .Field("shadowBolt", &UndeadDragon::shadowBolt)
-        .Field("buffSpell", &UndeadDragon::buffSpell);
+        .Doc("Homing bolt of Flame Assault; without it Flame Assault never comes.")
+        .Field("buffSpell", &UndeadDragon::buffSpell)
+        .Doc("Effect of Enrage.");
 }
 
 namespace {
@@ -52,8 +59,7 @@ void UndeadDragon::StartAbilityTimers() {
 }
 
 void UndeadDragon::AdvanceAbilityTimers(float step) {
-    if (eruptionSpell || shadowBolt) spellTimer += step;
-    if (eruptionSpell && shadowBolt) spell2Timer += step;
+    AdvanceSpellTimers(step, static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt));
     flameBuffTimer += step;
 }
 
@@ -65,19 +71,8 @@ void UndeadDragon::Update() {
 
 // Stunned or not: a spell whose timer filled before the stun starts once the lock is free.
 void UndeadDragon::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen()) {
-        if (target && eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(Eruption());
-        } else if (target && shadowBolt && !eruptionSpell) {
-            spellTimer = 0;
-            StartRoutine(ShadowBolt());
-        }
-    }
-    if (eruptionSpell && shadowBolt && spell2Timer >= spell2Cooldown && !Frozen()) {
-        spell2Timer = 0;
-        StartRoutine(ShadowBolt());
-    }
+    CastDueSpells(static_cast<bool>(eruptionSpell), static_cast<bool>(shadowBolt),
+                  [this] { StartRoutine(Eruption()); }, [this] { StartRoutine(ShadowBolt()); });
     if (flameBuffTimer >= flameBuffCooldown && !Frozen()) {
         flameBuffTimer = 0;
         StartRoutine(FlameBuff());
@@ -138,7 +133,7 @@ Routine UndeadDragon::ShadowBolt() {
                 // A hero who went down in the meantime is skipped.
                 GameObject* h = hero.get();
                 if (!h || !IsStanding(*h, TargetRule::Standing::NotDead)) continue;
-                boss_casts::ThrowBolt(*this, shadowBolt, 0.5f, 2.7f, h, boltDamage, true);
+                ThrowBolt(shadowBolt, 0.5f, 2.7f, h, boltDamage, true);
                 co_await Wait(0.1);
             }
     }
@@ -153,12 +148,7 @@ Routine UndeadDragon::FlameBuff() {
     BeginAbility(lock, "Enrage");
     PlaceCastingRing(true);
     co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Roar");
-    co_await Wait(0.4);
-    Transform& self = gameObject()->transform;
-    boss_casts::AttachEffect(*this, buffSpell, self.position(), self.rotation());
-    lock.Take();
-    co_await Wait(1.8);
+    co_await BuffGesture(lock, buffSpell, {.trigger = "Roar"});
     // Only the raid's dragon heals, and only at low health.
     const BattleManager* battle = BattleManager::bm.get();
     if (battle && battle->tenManBoss && lowHealth)

@@ -17,8 +17,11 @@ REGISTER_COMPONENT(Creeper) { DescribeEnemyTurn(t); }
 REGISTER_COMPONENT(CreeperSpawner) {
     DescribeEnemyController(t);
     t.Field("creepersPerWave", &CreeperSpawner::creepersPerWave, {0, 20})
+        .Doc("Creepers the spawner sends in one wave; 0 takes the battle's number.")
         .Field("creeper", &CreeperSpawner::creeper)
-        .Field("evilSpawn", &CreeperSpawner::evilSpawn);
+        .Doc("Creeper template the spawner sends.")
+        .Field("evilSpawn", &CreeperSpawner::evilSpawn)
+        .Doc("Effect shown where each creeper appears.");
 }
 
 // ---------------------------------------------------------------- creeper

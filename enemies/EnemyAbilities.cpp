@@ -6,6 +6,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "battle/effects/IcicleParticleController.hpp"
 #include "core/GameController.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
@@ -163,11 +164,18 @@ void EnemyCaster::FindBoltTargets(const enemy_abilities::TargetRule& rule) {
     boltTargets = enemy_abilities::FindTargets(world(), rule);
 }
 
-void EnemyCaster::PlaceAttachedRing() {
-    if (!castingRing) return;
-    const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
-    GameObject* ring = world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
-    ring->SetParent(gameObject(), true);
+GameObject* EnemyCaster::SprayIcicles(const Prefab& icicles, int32_t icicleDamage, float rate) {
+    if (!icicles) return nullptr;
+    Transform& self = gameObject()->transform;
+    GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f,
+                                             Quaternion::Euler(icicles.spec()->rotation));
+    if (IcicleParticleController* ice = IcicleParticleController::Of(*volley)) {
+        ice->damage = icicleDamage;
+        ice->level = level;
+    }
+    if (rate > 0)
+        if (auto* particles = volley->GetComponent<ParticleSystem>()) particles->rateOverTime = rate;
+    return volley;
 }
 
 void EnemyCaster::ReleaseUnlessUlting(BattleLock& lock) {
@@ -178,9 +186,11 @@ void EnemyCaster::ReleaseUnlessUlting(BattleLock& lock) {
         lock.Release();
 }
 
-GameObject* EnemyCaster::ThrowBolt(const Prefab& bolt, float up, GameObject* at, int32_t boltDamage, bool withLevel) {
+GameObject* EnemyCaster::ThrowBolt(const Prefab& bolt, float up, float ahead, GameObject* at, int32_t boltDamage,
+                                   bool withLevel) {
+    if (!bolt) return nullptr;
     Transform& self = gameObject()->transform;
-    const Vector3 from = self.position() + Vector3::up() * up + self.forward() * 0.5f;
+    const Vector3 from = self.position() + Vector3::up() * up + self.forward() * ahead;
     GameObject* b = world().Instantiate(bolt, from, self.rotation());
     if (auto* shot = b->GetComponent<Explosion>()) {
         shot->target = at;
@@ -195,31 +205,39 @@ Routine EnemyCaster::ShadowBoltVolley(Prefab bolt, int32_t boltDamage, ShadowBol
     BeginAbility(lock, "Shadow Bolt");
     FocusCamera();
     PlaceCastingRing();
-    co_await Wait(1.0f);
+    co_await Wait(1.0);
     if (target && bolt) {
-        if (Animator* a = anim.get()) a->SetTrigger("Attack");
-        co_await Wait(0.5f);
+        if (Animator* a = anim.get()) {
+            if (row.castFlag)
+                a->SetBool(row.castFlag, true);
+            else
+                a->SetTrigger(row.castTrigger);
+        }
+        co_await Wait(0.5);
         SetCameraMode(CameraModes::SpellView);
         FindBoltTargets(row.targets);
         Random& rng = world().random();
         if (!boss) {
             if (!boltTargets.empty()) {
-                ThrowBolt(bolt, 1.5f, boltTargets[rng.Range(0, static_cast<int>(boltTargets.size()))].get(),
-                          boltDamage, false);
-                co_await Wait(0.8f);
+                GameObject* at = boltTargets[rng.Range(0, static_cast<int>(boltTargets.size()))].get();
+                ThrowBolt(bolt, row.firstUp, row.ahead, at, boltDamage, false);
+                co_await Wait(row.firstGap);
             }
             FindBoltTargets(row.targets);
-            if (!boltTargets.empty())
-                ThrowBolt(bolt, 1.2f, boltTargets[rng.Range(0, static_cast<int>(boltTargets.size()))].get(),
-                          boltDamage, false);
-            co_await Wait(1.2f);
+            if (!boltTargets.empty()) {
+                GameObject* at = boltTargets[rng.Range(0, static_cast<int>(boltTargets.size()))].get();
+                ThrowBolt(bolt, row.secondUp, row.ahead, at, boltDamage, false);
+            }
+            co_await Wait(row.secondGap);
         } else {
             const int32_t half = RoundToInt(static_cast<float>(boltDamage) * 0.5f);
             for (const Ref<GameObject>& hero : std::vector<Ref<GameObject>>(boltTargets)) {
-                if (hero) ThrowBolt(bolt, 1.5f, hero.get(), half, row.bossBoltsCarryLevel);
-                co_await Wait(0.2f);
+                if (hero) ThrowBolt(bolt, row.firstUp, row.ahead, hero.get(), half, row.bossBoltsCarryLevel);
+                co_await Wait(row.bossGap);
             }
         }
+        if (row.castFlag)
+            if (Animator* a = anim.get()) a->SetBool(row.castFlag, false);
     }
     EndAbility(lock);
 }

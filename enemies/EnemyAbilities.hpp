@@ -87,7 +87,31 @@ struct ShadowBoltRow {
     enemy_abilities::TargetRule targets = enemy_abilities::kBoltsBehindFront;
     // The boss's bolts (one at every target, half damage) carry the caster's level.
     bool bossBoltsCarryLevel = true;
+    // The animator trigger set as the caster aims, or (castFlag) an animator flag held on from
+    // the aim to the last bolt.
+    const char* castTrigger = "Attack";
+    const char* castFlag = nullptr;
+    // Where a bolt leaves: up above the caster (the first bolt of the ordinary volley and all of
+    // the boss's at firstUp, the second at secondUp), ahead along its facing.
+    float firstUp = 1.5f;
+    float secondUp = 1.2f;
+    float ahead = 0.5f;
+    // Seconds after the ordinary volley's first and second bolt, and between the boss's bolts.
+    double firstGap = 0.8;
+    double secondGap = 1.2;
+    double bossGap = 0.2;
 };
+
+// The wave casters' volley: its gaps are kept in single precision.
+inline ShadowBoltRow CasterBolts(const enemy_abilities::TargetRule& targets, bool bossBoltsCarryLevel) {
+    ShadowBoltRow row;
+    row.targets = targets;
+    row.bossBoltsCarryLevel = bossBoltsCarryLevel;
+    row.firstGap = 0.8f;
+    row.secondGap = 1.2f;
+    row.bossGap = 0.2f;
+    return row;
+}
 
 // An enemy class with casting abilities: the turn plus the shared ability routines.
 class EnemyCaster : public EnemyTurn {
@@ -105,14 +129,18 @@ public:
 
 protected:
     // "Shadow Bolt": lock, banner, focus, ring, 1 s; without a target or a bolt template it
-    // ends there. Otherwise "Attack", 0.5 s, spell view, then an ordinary caster throws two
-    // bolts of boltDamage at random targets (searched afresh for each: 0.8 s, 1.2 s), a boss
-    // one bolt of half boltDamage at every target (0.2 s apart). The bolts fly on alone.
+    // ends there. Otherwise the cast animation, 0.5 s, spell view, then an ordinary caster
+    // throws two bolts of boltDamage at random targets (searched afresh for each), a boss one
+    // bolt of half boltDamage at every target still there. The bolts fly on alone.
     Routine ShadowBoltVolley(Prefab bolt, int32_t boltDamage, ShadowBoltRow row);
-    // One bolt at height up above the caster, 0.5 along its facing.
-    GameObject* ThrowBolt(const Prefab& bolt, float up, GameObject* at, int32_t boltDamage, bool withLevel);
-    // A ring made a child of the caster.
-    void PlaceAttachedRing();
+    // One bolt at height up above the caster and ahead along its facing, with its rotation,
+    // flying at at with boltDamage (and, withLevel, the caster's level); nullptr without a bolt.
+    GameObject* ThrowBolt(const Prefab& bolt, float up, float ahead, GameObject* at, int32_t boltDamage,
+                          bool withLevel);
+    // An icicle spray 1.2 above the caster and 0.8 ahead along its facing, with the template's
+    // rotation: each icicle carries icicleDamage and the caster's level; a rate above 0 sets
+    // the icicles a second. nullptr without a template.
+    GameObject* SprayIcicles(const Prefab& icicles, int32_t icicleDamage, float rate);
     // The lock released unless the heroes' ultimate runs (the camera is left alone).
     void ReleaseUnlessUlting(BattleLock& lock);
     bool HasTarget() const { return static_cast<bool>(target); }

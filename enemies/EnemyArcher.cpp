@@ -14,19 +14,29 @@
 REGISTER_COMPONENT(EnemyArcher) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &EnemyArcher::spellCooldown)
+        .Doc("Battle seconds between Aimed Shots.")
         .Field("autoShot", &EnemyArcher::autoShot)
+        .Doc("Arrow shot by the auto attack.")
         .Field("aimedShot", &EnemyArcher::aimedShot)
-        .Field("canStun", &EnemyArcher::canStun);
+        .Doc("Arrow of the Aimed Shot; without it the archer never casts Aimed Shot.")
+        .Field("canStun", &EnemyArcher::canStun)
+        .Doc("The Aimed Shot stuns the hero it hits.");
 }
 
 REGISTER_COMPONENT(EnemyArrowController) {
     using A = EnemyArrowController;
     t.Field("target", &A::target)
+        .Doc("Hero the arrow flies at.")
         .Field("speed", &A::speed)
+        .Doc("Flight speed of the arrow in units per scaled second.")
         .Field("launchingSound", &A::launchingSound)
+        .Doc("Sound played once as the arrow leaves; empty plays none.")
         .Field("damage", &A::damage)
+        .Doc("Damage of the shooter, kept on the arrow for the record.")
         .Field("level", &A::level)
-        .Field("stunDuration", &A::stunDuration);
+        .Doc("Level of the shooter, kept on the arrow for the record.")
+        .Field("stunDuration", &A::stunDuration)
+        .Doc("Length of the stun the arrow carries, kept on the arrow for the record.");
 }
 
 void EnemyArcher::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
@@ -36,10 +46,7 @@ void EnemyArcher::AdvanceAbilityTimers(float step) {
 }
 
 void EnemyArcher::TryAbilities() {
-    if (spellTimer >= spellCooldown && !Frozen() && target && aimedShot) {
-        spellTimer = 0;
-        StartRoutine(AimedShot());
-    }
+    if (aimedShot) CastWhenDue(spellTimer, spellCooldown, [this] { return AimedShot(); });
 }
 
 void EnemyArcher::StartAutoAttack() { StartRoutine(AutoAttack()); }

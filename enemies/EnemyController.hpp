@@ -75,17 +75,31 @@ public:
 template <class T>
 void DescribeEnemyController(ComponentTable<T>& t) {
     t.Field("uniqueName", &T::uniqueName)
+        .Doc("A name of the unit's own, kept with its record; the battle does not read it.")
         .Field("level", &T::level, {0, 1000})
+        .Doc("Level the unit fights at; the wave spawner sets it before the first frame.")
         .Field("damage", &T::damage)
+        .Doc("Damage of the unit's hits; the level scaling recomputes it from baseDamage unless the class scales none.")
         .Field("baseArmor", &T::baseArmor)
+        .Doc("Armour before the level scaling adds its per-level armour.")
         .Field("armor", &T::armor)
+        .Doc("Armour in force: each point takes 0.66 % off a physical hit and 0.33 % off a magic one.")
         .Field("resist", &T::resist)
+        .Doc("Magic resistance: each point takes 1 % off a magic hit.")
         .Field("attackingDistance", &T::attackingDistance)
+        .Doc("Distance in front of the target the unit stops at when it steps in to strike; 0 counts as 1.")
         .Field("lowHealthPercentThreshold", &T::lowHealthPercentThreshold)
+        .Doc("Health in percent of the maximum below which the unit counts as at low health.")
         .Field("phase2HealthPercentThreshold", &T::phase2HealthPercentThreshold)
+        .Doc("Health in percent of the maximum below which the unit enters its second phase.")
         .Field("targetable", &T::targetable)
+        .Doc("Whether the player may choose this unit as the heroes' target.")
         .Field("targetingSlot", &T::targetingSlot)
+        .Doc("Number the battle's next-row rule reads to open the next row of targets.")
         .Field("stunImmune", &T::stunImmune)
+        .Doc("The unit cannot be stunned.")
         .Field("levelText", &T::levelText)
-        .Field("dialogueBox", &T::dialogueBox);
+        .Doc("Text of the health frame that shows the unit's level.")
+        .Field("dialogueBox", &T::dialogueBox)
+        .Doc("Speech bubble of the health frame; without it the unit says no lines.");
 }

@@ -19,22 +19,39 @@
 REGISTER_COMPONENT(EnemyHealth) {
     using E = EnemyHealth;
     t.Field("healthSlider", &E::healthSlider)
+        .Doc("Health bar of the unit's health frame.")
         .Field("battleText", &E::battleText)
+        .Doc("Floating text shown for each hit and heal on the unit.")
         .Field("deathEffect", &E::deathEffect)
+        .Doc("Effect spawned where the unit dies.")
         .Field("startingHealth", &E::startingHealth, {1, 100000000})
+        .Doc("Maximum health before the level scaling adds its per-level health.")
         .Field("currentHealth", &E::currentHealth)
+        .Doc("Health the unit has now; the level scaling fills it to the maximum at the first frame.")
         .Field("experiencePoints", &E::experiencePoints)
+        .Doc("Experience the unit's death pays; the level scaling sets it unless the class scales none.")
         .Field("goldToDrop", &E::goldToDrop)
+        .Doc("Gold the unit's death pays.")
         .Field("lootChance", &E::lootChance, {0, 100})
+        .Doc("Chance in percent, per try, that one of the drops falls.")
         .Field("drops", &E::drops)
+        .Doc("Items the unit's death may drop.")
         .Field("bossDrops", &E::bossDrops)
+        .Doc("Extra loot tries: a death makes bossDrops + 1 tries.")
         .Field("hasDialogue", &E::hasDialogue)
+        .Doc("The death pauses for the story line of story scene storyStage.")
         .Field("storyStage", &E::storyStage)
+        .Doc("Story scene whose line the death shows when hasDialogue is set.")
         .Field("hasTransformation", &E::hasTransformation)
+        .Doc("The death hands over to the unit's transformation instead of ending it.")
         .Field("cinematicDeath", &E::cinematicDeath)
+        .Doc("The death ends the fight with the boss's death scene.")
         .Field("tallEnemy", &E::tallEnemy)
+        .Doc("The target cursor stands higher over this unit.")
         .Field("useDeathAnimation", &E::useDeathAnimation)
-        .Field("sandWyrm", &E::sandWyrm);
+        .Doc("The body stays and plays its death animation instead of vanishing.")
+        .Field("sandWyrm", &E::sandWyrm)
+        .Doc("A sand wyrm: its cinematic death leaves the heroes where they stand.");
 }
 
 void EnemyHealth::Start() {

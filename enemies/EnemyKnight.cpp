@@ -10,7 +10,10 @@
 
 REGISTER_COMPONENT(EnemyKnight) {
     DescribeEnemyTurn(t);
-    t.Field("defendCooldown", &EnemyKnight::defendCooldown).Field("defendSpell", &EnemyKnight::defendSpell);
+    t.Field("defendCooldown", &EnemyKnight::defendCooldown)
+        .Doc("Battle seconds between Defend casts; 3 from the first frame at low health on.")
+        .Field("defendSpell", &EnemyKnight::defendSpell)
+        .Doc("Shield effect of Defend; without it the knight never defends.");
 }
 
 BattleManager* EnemyKnight::Battle() const { return bm ? bm.get() : BattleManager::bm.get(); }
@@ -32,10 +35,7 @@ void EnemyKnight::Update() {
 }
 
 void EnemyKnight::TryAbilities() {
-    if (spellTimer >= defendCooldown && !Frozen() && target && defendSpell) {
-        spellTimer = 0;
-        StartRoutine(Defend());
-    }
+    if (defendSpell) CastWhenDue(spellTimer, defendCooldown, [this] { return Defend(); });
 }
 
 // ---------------------------------------------------------------- the front place
@@ -91,16 +91,7 @@ Routine EnemyKnight::Defend() {
         TankSwap();
         co_await Wait(0.3);
     }
-    if (Animator* a = anim.get()) a->SetTrigger("Defend");
-    co_await Wait(0.4);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up() * 0.7f, self.rotation());
-        shield->SetParent(gameObject(), true);
-        shield->transform.localScale = Vector3{0.7f, 0.7f, 0.7f};
-    }
-    lock.Take();
-    co_await Wait(1.8);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Defend", .up = 0.7f, .scale = 0.7f});
     StartRoutine(Buff());
     targetPos = startPosition;
     // Also while the heroes' ultimate runs.

@@ -23,16 +23,20 @@
 
 void EnemyTurn::Awake() { gameController = GameController::gameController; }
 
-void EnemyTurn::Start() {
+void EnemyTurn::LinkToBattle(Vector3 home) {
     World& w = world();
     if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
     anim = GetComponent<Animator>();
     spellAnnouncer = SpellAnnouncer::Find(w);
     if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
-    startPosition = targetPos = gameObject()->transform.position();
+    startPosition = targetPos = home;
+}
+
+void EnemyTurn::Start() {
+    LinkToBattle(gameObject()->transform.position());
     if (attackingDistance == 0) attackingDistance = 1;
     // Random starting points, so the enemies of a wave do not all act at once.
-    swingTimer = w.random().Range(0.0f, swingTime);
+    swingTimer = world().random().Range(0.0f, swingTime);
     StartAbilityTimers();
     GainLevels();
 }
@@ -341,6 +345,30 @@ Routine EnemyTurn::AutoAttack() {
 void EnemyTurn::BeginAbility(BattleLock& lock, const std::string& name) {
     lock.Take();
     if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell(name));
+}
+
+Routine EnemyTurn::BuffGesture(BattleLock& lock, const Prefab& effect, BuffGestureRow row) {
+    if (Animator* a = anim.get()) a->SetTrigger(row.trigger);
+    co_await Wait(row.pause);
+    if (effect) {
+        Transform& self = gameObject()->transform;
+        GameObject* e = world().Instantiate(effect, self.position() + self.up() * row.up, self.rotation());
+        e->SetParent(gameObject(), true);
+        if (row.scale != 0) e->transform.localScale = Vector3{row.scale, row.scale, row.scale};
+    }
+    lock.Take();
+    co_await Wait(row.hold);
+}
+
+Routine EnemyTurn::SelfBuffCast(std::string name, const Prefab& effect, BuffGestureRow row, std::function<void()> buff) {
+    BattleLock lock;
+    BeginAbility(lock, name);
+    PlaceCastingRing(true);
+    co_await Wait(0.5);
+    co_await BuffGesture(lock, effect, row);
+    buff();
+    targetPos = startPosition;
+    lock.Release();
 }
 
 void EnemyTurn::FocusCamera() {

@@ -5,6 +5,7 @@
 // constants as two rows (the level scaling and the turn, fields "scaling" and "turn"); the class
 // adds its own ability timers and routines.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,9 @@ public:
     static constexpr float kWalkSpeed = 20.0f;
 
 protected:
+    // First-frame links: the battle (by its tag), the animator, the spell banner and the swing
+    // bar's range; home becomes the start position and the walk goal.
+    void LinkToBattle(Vector3 home);
     // The scaling in force: the ten-hero one in a ten-hero boss fight when the template has one.
     const EnemyScalingRow& ScalingRow() const;
     const EnemyTurnRow& TurnRow() const { return turnRow; }
@@ -145,6 +149,15 @@ protected:
     // Starts the auto attack once the swing timer is full (a class with its own attack or a
     // remote call overrides it).
     virtual void StartAutoAttack() { StartRoutine(AutoAttack()); }
+    // One timed ability: once timer has reached period, while the lock is free and the unit has
+    // a target, the timer starts over and the routine cast() returns runs.
+    template <class Cast>
+    void CastWhenDue(float& timer, float period, Cast cast) {
+        if (timer >= period && !Frozen() && target) {
+            timer = 0;
+            StartRoutine(cast());
+        }
+    }
     // Besides the stun and the lock, whatever else holds the class's timers.
     virtual bool TimersRun() const { return true; }
     // Units per scaled second toward the walk goal.
@@ -153,6 +166,20 @@ protected:
     // ---- the ability frame
     // Takes the lock and shows the ability's name on the battle banner.
     void BeginAbility(BattleLock& lock, const std::string& name);
+    // The gesture of a self buff (a shield, an aura, a roar): the trigger, a pause, the effect
+    // fixed to the unit at up along its own up axis with its rotation (scaled to scale, unless
+    // 0), the lock taken (again), the hold.
+    struct BuffGestureRow {
+        const char* trigger = "Defend";
+        float up = 0;
+        float scale = 0;
+        double pause = 0.4;
+        double hold = 1.8;
+    };
+    Routine BuffGesture(BattleLock& lock, const Prefab& effect, BuffGestureRow row);
+    // A whole self buff: lock, banner, a ring fixed to the unit, 0.5 s, the gesture, the buff,
+    // home, the lock released (also while the heroes' ultimate runs).
+    Routine SelfBuffCast(std::string name, const Prefab& effect, BuffGestureRow row, std::function<void()> buff);
     // The main camera frames this enemy.
     void FocusCamera();
     void SetCameraMode(CameraModes mode);
@@ -178,12 +205,21 @@ template <class T>
 void DescribeEnemyTurn(ComponentTable<T>& t) {
     DescribeEnemyController(t);
     t.Field("boss", &T::boss)
+        .Doc("Boss variant: the boss experience pair and the class's boss forms of its spells.")
         .Field("stationaryEnemy", &T::stationaryEnemy)
+        .Doc("The auto attack strikes from the home spot without stepping in.")
         .Field("swingTime", &T::swingTime, {0.1, 1000})
+        .Doc("Auto-attack period in battle seconds.")
         .Field("baseDamage", &T::baseDamage)
+        .Doc("Damage before the level scaling adds its per-level damage.")
         .Field("timerSlider", &T::timerSlider)
+        .Doc("Swing bar of the health frame that shows the auto-attack timer.")
         .Field("castingRing", &T::castingRing)
+        .Doc("Ring placed at the unit's feet as an ability begins.")
         .Field("scaling", &T::scaling)
+        .Doc("Level scaling of the class: how damage, health, armour and experience grow with the level.")
         .Field("tenManScaling", &T::tenManScaling)
-        .Field("turn", &T::turnRow);
+        .Doc("Level scaling used instead of scaling in a ten-hero boss fight; left out, scaling holds there too.")
+        .Field("turn", &T::turnRow)
+        .Doc("Auto attack of the class: its kind, approach steps, trigger, sound and whether it holds the lock.");
 }

@@ -15,16 +15,25 @@
 REGISTER_COMPONENT(FireElemental) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &FireElemental::golemShieldCooldown)
+        .Doc("Battle seconds of the first spell timer, which casts Enrage (or FireBlast without an enrage effect).")
         .Field("fireBlastCooldown", &FireElemental::fireBlastCooldown)
+        .Doc("Battle seconds between FireBlasts cast beside an Enrage.")
         .Field("devastationCooldown", &FireElemental::devastationCooldown)
+        .Doc("Battle seconds between Devastations while health is low.")
         .Field("defendSpell", &FireElemental::defendSpell)
+        .Doc("Aura effect of Enrage; without it the elemental never enrages.")
         .Field("devastation", &FireElemental::devastation)
+        .Doc("Effect of Devastation; without it Devastation never comes.")
         .Field("fireBall", &FireElemental::fireBall)
+        .Doc("Homing fireball thrown by the auto attack.")
         .Field("fireBlast", &FireElemental::fireBlast)
-        .Field("frameToAdjust", &FireElemental::frameToAdjust);
+        .Doc("Effect of FireBlast; without it FireBlast never comes.")
+        .Field("frameToAdjust", &FireElemental::frameToAdjust)
+        .Doc("Health frame whose holder the first frame lifts to the elemental's height.");
 }
 
 void FireElemental::Start() {
+    // Not the common links: the elemental keeps its own rest point and leaves the common one alone.
     World& w = world();
     if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
     anim = GetComponent<Animator>();
@@ -122,17 +131,9 @@ Routine FireElemental::AutoAttack() {
 Routine FireElemental::Defend() {
     BattleLock lock;
     BeginAbility(lock, "Enrage");
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     co_await Wait(0.5f);
-    if (Animator* a = anim.get()) a->SetTrigger("Attack");
-    co_await Wait(0.4f);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* aura = world().Instantiate(defendSpell, self.position() + self.up(), self.rotation());
-        aura->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8f);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Attack", .up = 1.0f, .pause = 0.4f, .hold = 1.8f});
     StartRoutine(Buff());
     targetPos = startPosition;
     lock.Release();
@@ -165,7 +166,7 @@ Routine FireElemental::Devastation() {
     BattleLock lock;
     BeginAbility(lock, "Devastation");
     enemy_abilities::SetMainLight(false);
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     FocusCamera();
     co_await Wait(0.5f);
     if (!target || !devastation) {

@@ -14,10 +14,15 @@
 REGISTER_COMPONENT(IceElemental) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &IceElemental::spellCooldown)
+        .Doc("Period of the first spell timer; the first frame sets it from the spells carried.")
         .Field("spell2Cooldown", &IceElemental::spell2Cooldown)
+        .Doc("Period of the second spell timer; the first frame sets it from the spells carried.")
         .Field("iceHeal", &IceElemental::iceHeal)
+        .Doc("Effect of Ice Heal on the most wounded ally; without it the elemental never heals.")
         .Field("iceCleave", &IceElemental::iceCleave)
-        .Field("icicles", &IceElemental::icicles);
+        .Doc("Effect of Ice Cleave; without it Ice Cleave never comes.")
+        .Field("icicles", &IceElemental::icicles)
+        .Doc("Icicle spray of Ice Lance.");
 }
 
 void IceElemental::StartAbilityTimers() {
@@ -72,16 +77,7 @@ Routine IceElemental::Icicles() {
     if (target) {
         if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
         co_await Wait(0.5f);
-        if (icicles) {
-            Transform& self = gameObject()->transform;
-            const Vector3 at = self.position() + self.up() * 1.2f + self.forward() * 0.8f;
-            GameObject* volley = world().Instantiate(icicles, at, Quaternion::Euler(icicles.spec()->rotation));
-            if (IcicleParticleController* controller = IcicleParticleController::Of(*volley)) {
-                controller->damage = icicleDamage;
-                controller->level = level;
-            }
-            if (auto* particles = volley->GetComponent<ParticleSystem>()) particles->rateOverTime = 5.0f;
-        }
+        SprayIcicles(icicles, icicleDamage, 5.0f);
         co_await Wait(3.0f);
     }
     ReleaseUnlessUlting(lock);

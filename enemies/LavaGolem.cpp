@@ -12,9 +12,13 @@
 REGISTER_COMPONENT(LavaGolem) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &LavaGolem::spellCooldown)
+        .Doc("Period of the first spell timer; the first frame sets it from the spells carried.")
         .Field("spell2Cooldown", &LavaGolem::spell2Cooldown)
+        .Doc("Period of the second spell timer; the first frame sets it from the spells carried.")
         .Field("defendSpell", &LavaGolem::defendSpell)
-        .Field("shadowBolt", &LavaGolem::shadowBolt);
+        .Doc("Shield effect of Golem Shield; without it the golem never shields.")
+        .Field("shadowBolt", &LavaGolem::shadowBolt)
+        .Doc("Homing bolt of Shadow Bolt; without it Shadow Bolt never comes.");
 }
 
 void LavaGolem::StartAbilityTimers() {
@@ -101,17 +105,9 @@ Routine LavaGolem::Defend() {
     BattleLock lock;
     BeginAbility(lock, "Golem Shield");
     FocusCamera();
-    PlaceAttachedRing();
+    PlaceCastingRing(true);
     co_await Wait(0.5f);
-    if (Animator* a = anim.get()) a->SetTrigger("Attack");
-    co_await Wait(0.4f);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up() * 0.5f, self.rotation());
-        shield->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8f);
+    co_await BuffGesture(lock, defendSpell, {.trigger = "Attack", .up = 0.5f, .pause = 0.4f, .hold = 1.8f});
     StartRoutine(Buff());
     targetPos = startPosition;
     co_await Wait(0.4f);
@@ -131,8 +127,5 @@ Routine LavaGolem::ShadowBolt() {
     if (!aim) return Routine();
     const int32_t boltDamage =
         enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(aim, level), damage);
-    ShadowBoltRow row;
-    row.targets = enemy_abilities::kRosterBolts;
-    row.bossBoltsCarryLevel = false;
-    return ShadowBoltVolley(shadowBolt, boltDamage, row);
+    return ShadowBoltVolley(shadowBolt, boltDamage, CasterBolts(enemy_abilities::kRosterBolts, false));
 }

@@ -18,10 +18,15 @@
 REGISTER_COMPONENT(RockGolem) {
     DescribeEnemyTurn(t);
     t.Field("golemShieldCooldown", &RockGolem::golemShieldCooldown)
+        .Doc("Battle seconds between Golem Shields; 1.5 for good once health is low.")
         .Field("earthquakeCooldown", &RockGolem::earthquakeCooldown)
+        .Doc("Battle seconds between Earthquakes.")
         .Field("defendSpell", &RockGolem::defendSpell)
+        .Doc("Shield effect of Golem Shield; without it the golem never shields.")
         .Field("earthQuake", &RockGolem::earthQuake)
-        .Field("ripple", &RockGolem::ripple);
+        .Doc("Effect of Earthquake; without it Earthquake never comes.")
+        .Field("ripple", &RockGolem::ripple)
+        .Doc("Ground ripple played as the Earthquake lands.");
     t.Rpc("AutoAttackRPC", &RockGolem::AutoAttackRPC)
         .Rpc("DefendRPC", &RockGolem::DefendRPC)
         .Rpc("EarthQuakeRPC", &RockGolem::EarthQuakeRPC);
@@ -163,22 +168,8 @@ Routine RockGolem::AutoAttack(int32_t magnitude) {
 // ---------------------------------------------------------------- Golem Shield
 
 Routine RockGolem::Defend() {
-    BattleLock lock;
-    BeginAbility(lock, "Golem Shield");
-    PlaceCastingRing(true);
-    co_await Wait(0.5);
-    if (Animator* a = anim.get()) a->SetTrigger("Spell1");
-    co_await Wait(0.4);
-    if (defendSpell) {
-        Transform& self = gameObject()->transform;
-        GameObject* shield = world().Instantiate(defendSpell, self.position() + self.up(), self.rotation());
-        shield->SetParent(gameObject(), true);
-    }
-    lock.Take();
-    co_await Wait(1.8);
-    StartRoutine(Buff());
-    targetPos = startPosition;
-    lock.Release();
+    return SelfBuffCast("Golem Shield", defendSpell, {.trigger = "Spell1", .up = 1.0f},
+                        [this] { StartRoutine(Buff()); });
 }
 
 Routine RockGolem::Buff() {

@@ -9,7 +9,10 @@
 
 REGISTER_COMPONENT(Scorpion) {
     DescribeEnemyTurn(t);
-    t.Field("spellCooldown", &Scorpion::spellCooldown).Field("physicalHit", &Scorpion::physicalHit);
+    t.Field("spellCooldown", &Scorpion::spellCooldown)
+        .Doc("Battle seconds between Poison Stings.")
+        .Field("physicalHit", &Scorpion::physicalHit)
+        .Doc("Hit effect of the Poison Sting; without it the scorpion never stings.");
 }
 
 void Scorpion::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, spellCooldown); }
@@ -19,10 +22,7 @@ void Scorpion::AdvanceAbilityTimers(float step) {
 }
 
 void Scorpion::TryAbilities() {
-    if (!Frozen() && spellTimer >= spellCooldown && target && physicalHit) {
-        spellTimer = 0;
-        StartRoutine(PoisonSting());
-    }
+    if (physicalHit) CastWhenDue(spellTimer, spellCooldown, [this] { return PoisonSting(); });
 }
 
 Routine Scorpion::PoisonSting() {

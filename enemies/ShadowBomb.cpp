@@ -13,16 +13,12 @@
 
 REGISTER_COMPONENT(ShadowBomb) {
     DescribeEnemyTurn(t);
-    t.Field("shadowExplosion", &ShadowBomb::shadowExplosion);
+    t.Field("shadowExplosion", &ShadowBomb::shadowExplosion)
+        .Doc("Explosion effect of the bomb's Self Destruct.");
 }
 
 void ShadowBomb::Start() {
-    World& w = world();
-    if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
-    anim = GetComponent<Animator>();
-    spellAnnouncer = SpellAnnouncer::Find(w);
-    if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
-    startPosition = targetPos = gameObject()->transform.position();
+    LinkToBattle(gameObject()->transform.position());
     swingTimer = 0;
     GainLevels();
     damage = 5 * level;

@@ -9,9 +9,13 @@
 REGISTER_COMPONENT(EnemySkeleton) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &EnemySkeleton::spellCooldown)
+        .Doc("Period of the first spell timer; the first frame sets it from the spells carried.")
         .Field("spell2Cooldown", &EnemySkeleton::spell2Cooldown)
+        .Doc("Period of the second spell timer; the first frame sets it from the spells carried.")
         .Field("eruptionSpell", &EnemySkeleton::eruptionSpell)
-        .Field("shadowBolt", &EnemySkeleton::shadowBolt);
+        .Doc("Effect of Eruption; without it the skeleton never casts Eruption.")
+        .Field("shadowBolt", &EnemySkeleton::shadowBolt)
+        .Doc("Homing bolt of Shadow Bolt; without it Shadow Bolt never comes.");
 }
 
 void EnemySkeleton::StartAbilityTimers() {
@@ -52,8 +56,5 @@ Routine EnemySkeleton::Eruption() {
 }
 
 Routine EnemySkeleton::ShadowBolt() {
-    ShadowBoltRow row;
-    row.targets = enemy_abilities::kBoltsBehindFront;
-    row.bossBoltsCarryLevel = true;
-    return ShadowBoltVolley(shadowBolt, damage, row);
+    return ShadowBoltVolley(shadowBolt, damage, CasterBolts(enemy_abilities::kBoltsBehindFront, true));
 }

@@ -11,7 +11,10 @@
 
 REGISTER_COMPONENT(Slime) {
     DescribeEnemyTurn(t);
-    t.Field("slimeSprayCooldown", &Slime::slimeSprayCooldown).Field("slimeSpray", &Slime::slimeSpray);
+    t.Field("slimeSprayCooldown", &Slime::slimeSprayCooldown)
+        .Doc("Battle seconds between Lava Slime sprays.")
+        .Field("slimeSpray", &Slime::slimeSpray)
+        .Doc("Effect of the Lava Slime spray.");
 }
 
 void Slime::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, slimeSprayCooldown); }
@@ -19,10 +22,7 @@ void Slime::StartAbilityTimers() { spellTimer = world().random().Range(0.0f, sli
 void Slime::AdvanceAbilityTimers(float step) { spellTimer += step; }
 
 void Slime::TryAbilities() {
-    if (spellTimer >= slimeSprayCooldown && !Frozen() && target) {
-        spellTimer = 0;
-        StartRoutine(SlimeSpray());
-    }
+    CastWhenDue(spellTimer, slimeSprayCooldown, [this] { return SlimeSpray(); });
 }
 
 void Slime::FindSlimeTargets() {

@@ -13,7 +13,10 @@
 
 REGISTER_COMPONENT(PracticeDummy) {
     DescribeEnemyTurn(t);
-    t.Field("stunnedText", &PracticeDummy::stunnedText).Field("stunDuration", &PracticeDummy::stunDuration);
+    t.Field("stunnedText", &PracticeDummy::stunnedText)
+        .Doc("Floating text shown when the dummy is stunned.")
+        .Field("stunDuration", &PracticeDummy::stunDuration)
+        .Doc("How long the dummy keeps a stun by its own clock, in battle seconds.");
 }
 
 int32_t PracticeDummy::PartyAverageLevel(const World& world) {
@@ -30,11 +33,7 @@ int32_t PracticeDummy::PartyAverageLevel(const World& world) {
 
 void PracticeDummy::Start() {
     World& w = world();
-    if (GameObject* o = w.FindWithTag("BattleManager")) bm = o->GetComponent<BattleManager>();
-    anim = GetComponent<Animator>();
-    spellAnnouncer = SpellAnnouncer::Find(w);
-    if (Slider* bar = timerSlider.get()) bar->maxValue = swingTime;
-    startPosition = targetPos = gameObject()->transform.position();
+    LinkToBattle(gameObject()->transform.position());
     if (attackingDistance == 0) attackingDistance = 1;
     swingTimer = 0;
     stunTimer = 0;

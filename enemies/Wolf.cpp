@@ -15,13 +15,21 @@
 REGISTER_COMPONENT(Wolf) {
     DescribeEnemyTurn(t);
     t.Field("spellCooldown", &Wolf::spellCooldown)
+        .Doc("Battle seconds of the first spell timer, which casts Howl (or Ice Cleave without a howl).")
         .Field("spell2Cooldown", &Wolf::spell2Cooldown)
+        .Doc("Battle seconds of the second spell timer beside a Howl: Ice Cleave, or Pounce for the boss.")
         .Field("spell3Cooldown", &Wolf::spell3Cooldown)
+        .Doc("Battle seconds between Pack Hunters of the boss wolf left alone on the field.")
         .Field("minionLevel", &Wolf::minionLevel)
+        .Doc("Level of the wolves the Pack Hunter calls in.")
         .Field("boostAttack", &Wolf::boostAttack)
+        .Doc("Effect of Howl; without it the wolf never howls.")
         .Field("iceCleave", &Wolf::iceCleave)
+        .Doc("Effect of Ice Cleave; without it Ice Cleave never comes.")
         .Field("pounceHit", &Wolf::pounceHit)
-        .Field("minion", &Wolf::minion);
+        .Doc("Hit effect shown on each hero the Pounce strikes.")
+        .Field("minion", &Wolf::minion)
+        .Doc("Wolf template the Pack Hunter calls in.");
 }
 
 // ---------------------------------------------------------------- rows

@@ -289,6 +289,16 @@ void BaseCharacterClass::OnHitEffects(GameObject* hitTarget) {
 
 // ---------------------------------------------------------------- versus and the computer's heroes
 
+std::vector<Ref<GameObject>> BaseCharacterClass::Foes() const {
+    std::vector<Ref<GameObject>> out;
+    if (VersusBattle()) {
+        for (GameObject* hero : PvpEnemies()) out.push_back(hero);
+    } else {
+        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) out.push_back(enemy);
+    }
+    return out;
+}
+
 std::vector<GameObject*> BaseCharacterClass::PvpEnemies() const {
     std::vector<GameObject*> out;
     const bool mine = IsMine();

@@ -77,6 +77,9 @@ public:
     void OnHitEffects(GameObject* hitTarget);
     // The other side's living heroes in a versus battle, in tag-search order.
     std::vector<GameObject*> PvpEnemies() const;
+    // Who a spell may strike: the versus opponents in a versus battle, else every object tagged
+    // "Enemy", in the order found.
+    std::vector<Ref<GameObject>> Foes() const;
     // A target in the player's formation for a computer-controlled hero; nullptr when none.
     GameObject* PickTarget();
     GameObject* PickTarget10Man();

@@ -174,12 +174,7 @@ void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multiplier
 
 Routine Berserker::Cleave(std::vector<float> multipliers) {
     const int32_t damage = CleaveDamage();
-    targets.clear();
-    if (VersusBattle()) {
-        for (GameObject* hero : PvpEnemies()) targets.push_back(hero);
-    } else {
-        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) targets.push_back(enemy);
-    }
+    targets = Foes();
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero

@@ -162,12 +162,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
     stunDuration = 1;
     const int32_t count = BashTargetCount();
     // The targets are listed now and kept for the whole spell.
-    std::vector<Ref<GameObject>> listed;
-    if (VersusBattle()) {
-        for (GameObject* o : PvpEnemies()) listed.emplace_back(o);
-    } else {
-        for (GameObject* o : w.FindGameObjectsWithTag("Enemy")) listed.emplace_back(o);
-    }
+    const std::vector<Ref<GameObject>> listed = Foes();
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
@@ -231,15 +226,34 @@ void Character1::Buff() {
     buffs->StartRoutine(buffs->DefendBuff(6, gameObject()));
 }
 
-Routine Character1::Defend(std::vector<float> multipliers) {
-    co_await TieTo(gameObject());  // ends with its hero
-    BattleLock lock(BattleLock::Ultimate::Keeps);
-    lock.Take();
-    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Defend"));
+bool Character1::OpenBuffCast(const std::string& name) {
+    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell(name));
     const bool combo = InComboWindow();
     if (combo) FocusCamera(gameObject(), true);
     PlaceRing(true);
     if (target && combo) StartCombo(true);
+    return combo;
+}
+
+Routine Character1::ComboFinish(BattleLock& lock, bool combo, float roll) {
+    if (target && combo) {
+        FocusCamera(target.get(), true);
+        targetPos = StepInPosition();
+        co_await Wait(0.2f);
+        Trigger("Attack");
+        co_await Wait(0.5f);
+        ComboHit(target.get(), roll);
+    }
+    ReturnHome();
+    co_await Wait(0.4f);
+    ReleaseLock(lock);
+}
+
+Routine Character1::Defend(std::vector<float> multipliers) {
+    co_await TieTo(gameObject());  // ends with its hero
+    BattleLock lock(BattleLock::Ultimate::Keeps);
+    lock.Take();
+    const bool combo = OpenBuffCast("Defend");
     co_await Wait(0.5f);
 
     if (tank_swap::SwapToFront(*this)) {
@@ -260,18 +274,7 @@ Routine Character1::Defend(std::vector<float> multipliers) {
     if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound3);
     if (combo && target) StartComboRoutine();
 
-    if (target && combo) {
-        FocusCamera(target.get(), true);
-        targetPos = StepInPosition();
-        co_await Wait(0.2f);
-        Trigger("Attack");
-        co_await Wait(0.5f);
-        ComboHit(target.get(), spellrolls::At(multipliers, 2));
-    }
-
-    ReturnHome();
-    co_await Wait(0.4f);
-    ReleaseLock(lock);
+    co_await ComboFinish(lock, combo, spellrolls::At(multipliers, 2));
 }
 
 // ---------------------------------------------------------------- Blessing
@@ -308,11 +311,7 @@ Routine Character1::Blessing() {
     co_await TieTo(gameObject());  // ends with its hero
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
-    if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell("Blessing"));
-    const bool combo = InComboWindow();
-    if (combo) FocusCamera(gameObject(), true);
-    PlaceRing(true);
-    if (target && combo) StartCombo(true);
+    const bool combo = OpenBuffCast("Blessing");
     co_await Wait(0.5f);
 
     Trigger("Defend");
@@ -333,19 +332,8 @@ Routine Character1::Blessing() {
     BuffAll();
     if (combo && target) StartComboRoutine();
 
-    if (target && combo) {
-        FocusCamera(target.get(), true);
-        targetPos = StepInPosition();
-        co_await Wait(0.2f);
-        Trigger("Attack");
-        co_await Wait(0.5f);
-        // Blessing carries no rolls.
-        ComboHit(target.get(), 1.0f);
-    }
-
-    ReturnHome();
-    co_await Wait(0.4f);
-    ReleaseLock(lock);
+    // Blessing carries no rolls.
+    co_await ComboFinish(lock, combo, 1.0f);
 }
 
 // ---------------------------------------------------------------- the tank swap

@@ -7,6 +7,7 @@
 // The spell routines may run on another host (the ultimate starts Bash on the game controller),
 // so they hold the Knight by a Ref and end, giving the battle's lock back, if it is removed.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "heroes/BaseCharacterClass.hpp"
@@ -71,6 +72,12 @@ private:
     // The steps every Knight spell shares.
     void FocusCamera(GameObject* on, bool setFocus) const;
     void PlaceRing(bool parented);
+    // A buff spell's opening (the lock already taken): the banner, the combo test (returned),
+    // the camera on the Knight in a combo, the ring fixed to the Knight, the combo's start.
+    bool OpenBuffCast(const std::string& name);
+    // A buff spell's close: in a combo with a target, the step in, 0.2 s, "Attack", 0.5 s and
+    // the combo hit (roll); then home, 0.4 s and the lock released.
+    Routine ComboFinish(BattleLock& lock, bool combo, float roll);
     void StartCombo(bool marker);
     // The combo follow-up's hit on the target: combo damage, physical, no crit; a hero target
     // (or any target in a co-operative battle) takes it times the named roll.

@@ -154,12 +154,7 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
     const bool versus = VersusBattle();
     // The strikes take no random multiplier, online or not.
     const int32_t strike = IceRainDamage();
-    std::vector<Ref<GameObject>> foes;
-    if (versus) {
-        for (GameObject* hero : PvpEnemies()) foes.push_back(hero);
-    } else {
-        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
-    }
+    const std::vector<Ref<GameObject>> foes = Foes();
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
 

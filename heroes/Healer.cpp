@@ -241,15 +241,7 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         co_await Wait(1.0);
         if (GameObject* ally = healed.get())
             if (auto* unit = ally->GetComponent<BaseCharacterClass>()) unit->targetPos = unit->startPosition;
-        if (target && InComboWindow()) {
-            ComboStepIn(true);
-            co_await Wait(0.2);
-            Trigger("Attack");
-            co_await Wait(0.3);
-            ComboStrike(multipliers);
-            co_await Wait(0.3);
-            swingTimer = 0.0f;
-        }
+        if (target && InComboWindow()) co_await ComboFollowUp(true, multipliers);
     }
     targetPos = startPosition;
     lock.Release();
@@ -287,15 +279,7 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
             health->TakeDamage(amount, DamageType::Healing);
         }
         co_await Wait(1.0);
-        if (target && InComboWindow()) {
-            ComboStepIn(false);
-            co_await Wait(0.2);
-            Trigger("Attack");
-            co_await Wait(0.3);
-            ComboStrike(multipliers);
-            co_await Wait(0.3);
-            swingTimer = 0.0f;
-        }
+        if (target && InComboWindow()) co_await ComboFollowUp(false, multipliers);
     }
     targetPos = startPosition;
     co_await Wait(1.0);
@@ -355,4 +339,14 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
     lock.Release();
     if (!Ulting())
         if (MainCamera* camera = MainCamera::Find(world())) camera->cameraMode = CameraModes::Manual;
+}
+
+Routine Healer::ComboFollowUp(bool autoAttackStepIn, const std::vector<float>& multipliers) {
+    ComboStepIn(autoAttackStepIn);
+    co_await Wait(0.2);
+    Trigger("Attack");
+    co_await Wait(0.3);
+    ComboStrike(multipliers);
+    co_await Wait(0.3);
+    swingTimer = 0.0f;
 }

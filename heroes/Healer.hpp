@@ -59,5 +59,8 @@ protected:
     // and, 0.5 s later, the strike of combo damage.
     void ComboStepIn(bool autoAttackStepIn);
     void ComboStrike(const std::vector<float>& multipliers);
+    // The whole follow-up: the step-in, 0.2 s, "Attack", 0.3 s, the strike, 0.3 s; the swing
+    // starts over.
+    Routine ComboFollowUp(bool autoAttackStepIn, const std::vector<float>& multipliers);
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 };

@@ -73,12 +73,7 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
     const bool online = SpellsOnline();
     const int32_t shockDamage = ShockDamage();
     // The bolts go to the first units of the search, not to the chosen target.
-    std::vector<Ref<GameObject>> foes;
-    if (VersusBattle()) {
-        for (GameObject* hero : PvpEnemies()) foes.push_back(hero);
-    } else {
-        for (GameObject* enemy : world().FindGameObjectsWithTag("Enemy")) foes.push_back(enemy);
-    }
+    const std::vector<Ref<GameObject>> foes = Foes();
     const int32_t bolts = ShockBolts(shockMultiplier);
 
     BattleLock lock(BattleLock::Ultimate::Keeps);

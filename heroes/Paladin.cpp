@@ -136,12 +136,7 @@ Routine Paladin::Defend(std::vector<float> multipliers) {
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     if (gameObject()->childCount() > 0)
         if (BuffManager* buffs = BuffManager::Of(*gameObject())) buffs->bonusArmor = ProtectFirstBonus();
-    Announce("Protect");
-    const bool combo = InComboWindow();
-    if (combo) FocusOn(gameObject());
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
-           gameObject());
-    if (target && combo) ComboMarker(comboText);
+    const bool combo = OpenBuffCast("Protect");
     co_await Wait(0.5);
     if (SwapToFront()) {
         co_await Wait(0.3);
@@ -174,12 +169,7 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     int32_t shieldAmount = BarrierAmount();
-    Announce("Magic Barrier");
-    const bool combo = InComboWindow();
-    if (combo) FocusOn(gameObject());
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
-           gameObject());
-    if (target && combo) ComboMarker(comboText);
+    const bool combo = OpenBuffCast("Magic Barrier");
     co_await Wait(0.5);
     Fire("Defend");
     co_await Wait(0.4);
@@ -218,3 +208,13 @@ GameObject* Paladin::FirstPartyMemberAliveRemote() const { return tank_swap::Fir
 void Paladin::TankSwap() { tank_swap::TankSwap(*gameObject()); }
 
 void Paladin::TankSwapAsEnemy(GameObject* frontMan) { tank_swap::TankSwapAsEnemy(*gameObject(), frontMan); }
+
+bool Paladin::OpenBuffCast(const std::string& name) {
+    Announce(name);
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
+           gameObject());
+    if (target && combo) ComboMarker(comboText);
+    return combo;
+}

@@ -4,6 +4,7 @@
 // the front of the formation and gains armour) and Magic Barrier (its side's magic shield). Its
 // auto attack is the Knight's without crits.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "heroes/MeleeHero.hpp"
@@ -59,4 +60,7 @@ protected:
 private:
     // The tank swap of Protect; true when the caster moved.
     bool SwapToFront();
+    // A buff spell's opening (the lock already taken): the banner, the combo test (returned),
+    // the camera on the caster in a combo, the ring fixed to it, the combo marker.
+    bool OpenBuffCast(const std::string& name);
 };

@@ -150,19 +150,21 @@ Routine Support::Guardian(std::vector<float> multipliers) {
     }
     co_await Wait(1.0);
 
-    if (target && combo) {
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
-        ComboHit(multipliers, 1);
-        PlayVoiceClip(1);
-        PlayEffectClip(1);
-        co_await Wait(0.3);
-        targetPos = startPosition;
-        swingTimer = 0.0f;
-    }
+    if (target && combo) co_await ComboFollowUp(StepInPosition(), multipliers);
     Release(lock);
+}
+
+Routine Support::ComboFollowUp(Vector3 at, const std::vector<float>& multipliers) {
+    targetPos = at;
+    co_await Wait(0.2);
+    Fire("Attack");
+    co_await Wait(0.3);
+    ComboHit(multipliers, 1);
+    PlayVoiceClip(1);
+    PlayEffectClip(1);
+    co_await Wait(0.3);
+    targetPos = startPosition;
+    swingTimer = 0.0f;
 }
 
 Routine Support::SupportBuff(std::vector<float> multipliers) {
@@ -192,19 +194,8 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
         co_await Wait(1.0);
     }
 
-    if (target && combo) {
-        // One unit in front of the target, whatever its attacking distance.
-        targetPos = target->transform.position() + Vector3(0, 0, -1);
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
-        ComboHit(multipliers, 1);
-        PlayVoiceClip(1);
-        PlayEffectClip(1);
-        co_await Wait(0.3);
-        targetPos = startPosition;
-        swingTimer = 0.0f;
-    }
+    // One unit in front of the target, whatever its attacking distance.
+    if (target && combo) co_await ComboFollowUp(target->transform.position() + Vector3(0, 0, -1), multipliers);
     co_await Wait(1.0);
     Release(lock);
 }

@@ -55,6 +55,9 @@ protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 
 private:
+    // The combo's follow-up strike from at: 0.2 s, "Attack", 0.3 s, the combo hit with its
+    // voice and effect, 0.3 s, home; the swing starts over.
+    Routine ComboFollowUp(Vector3 at, const std::vector<float>& multipliers);
     // A member of the Monk's side (always, offline).
     bool OnMySide(const GameObject& member) const;
     // The Monk's release step: the lock only; the camera is left alone.

@@ -77,6 +77,7 @@ const Reach kAllowedReaches[] = {
     {"bosses/EvilGirlBoss.cpp", "frontend"},
     {"bosses/Falker.cpp", "frontend"},
     {"bosses/FalkerStory.cpp", "frontend"},
+    {"bosses/FireBladeBoss.cpp", "frontend"},
     {"bosses/MagicKnightBoss.cpp", "frontend"},
     {"bosses/SkullSamurai.cpp", "frontend"},
     {"bosses/StoryCasts.cpp", "frontend"},
