@@ -13,6 +13,7 @@
 #include "platform/engine/BuildInfo.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Content.hpp"
+#include "platform/engine/ContentReference.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
@@ -106,7 +107,20 @@ int main(int argc, char** argv) {
     int windowWidth = 1280, windowHeight = 720;
     app.add_option("--window-width", windowWidth, "Width of the window in pixels")->check(CLI::Range(320, 7680));
     app.add_option("--window-height", windowHeight, "Height of the window in pixels")->check(CLI::Range(240, 4320));
+    std::string contentReference;
+    app.add_option("--write-content-reference", contentReference,
+                   "Write the content reference (every component's fields) to this Markdown file, then exit");
     CLI11_PARSE(app, argc, argv);
+
+    if (!contentReference.empty()) {
+        std::ofstream out(contentReference, std::ios::binary);
+        out << ContentReference();
+        if (!out.flush()) {
+            std::cerr << "cannot write the content reference to " << contentReference << "\n";
+            return 2;
+        }
+        return 0;
+    }
 
     // A script is read whole before anything starts, so a bad line costs no run.
     std::vector<ScriptStep> script;

@@ -10,10 +10,15 @@
 REGISTER_COMPONENT(CharacterEquipment) {
     using C = CharacterEquipment;
     t.Field("Equipment", &C::Equipment)
+        .Doc("The four equipped items in slot order (weapon, head, chest, accessory); an entry may be empty.")
         .Field("upgrades", &C::upgrades, {0, 10})
+        .Doc("The upgrade level (0 to 10) of each equipped item, in slot order.")
         .Field("stacks", &C::stacks, {0, 10000})
+        .Doc("The 18 bonus stack counters: for weapon, head and chest in turn, damage, health, armour, resistance, speed and crit.")
         .Field("weaponClass", &C::weaponClass)
+        .Doc("The weapon class this hero may wield; 0 for any.")
         .Field("armorClass", &C::armorClass)
+        .Doc("The armour class this hero may wear: 1 light, 2 heavy, 0 any.")
         .Method("GetEquipmentStats", &C::GetEquipmentStats);
 }
 

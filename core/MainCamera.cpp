@@ -14,16 +14,27 @@
 REGISTER_COMPONENT(MainCamera) {
     using M = MainCamera;
     t.Field("speed", &M::speed)
+        .Doc("How fast the camera swings between views, in units of distance per second (eased).")
         .Field("fastSpeed", &M::fastSpeed)
+        .Doc("How fast the camera moves in the quick views, in units of distance per second.")
         .Field("panSpeed", &M::panSpeed)
+        .Doc("Pace of the story's pan; 0 is taken as 1.")
         .Field("cameraAim", &M::cameraAim)
+        .Doc("The object the camera turns to face; the camera director moves it for each mode.")
         .Field("height", &M::height)
+        .Doc("How high above its aim point the camera sits in the battle views, in units of distance.")
         .Field("manualPositioner", &M::manualPositioner)
+        .Doc("The object whose position is the ordinary battle view.")
         .Field("actorTalkingOffset", &M::actorTalkingOffset)
+        .Doc("Where the camera starts beside a talking actor, in the actor's axes (right, up, forward), in units of distance.")
         .Field("actorTalkingEndPoint", &M::actorTalkingEndPoint)
+        .Doc("Where the camera ends beside a talking actor, in the actor's axes, in units of distance.")
         .Field("actorHeight", &M::actorHeight)
+        .Doc("How high above an actor's feet the camera aims when it focuses on the actor, in units of distance; 0 is taken as 0.5.")
         .Field("cameraMode", &M::cameraMode)
-        .Field("camTarget", &M::camTarget);
+        .Doc("The camera's current view; the battle, the story and the menus set it.")
+        .Field("camTarget", &M::camTarget)
+        .Doc("The object the focusing views look at.");
     t.Method("SwingMode", &M::SwingMode)
         .Method("ResetCameraMotion", &M::ResetCameraMotion)
         .Method("FocusNextParty", &M::FocusNextParty)

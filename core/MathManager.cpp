@@ -8,7 +8,9 @@ PB_STATIC_RESET([] { MathManager::mm.reset(); });
 
 REGISTER_COMPONENT(MathManager) {
     t.Field("oneHundredPercentCritChancePoints", &MathManager::oneHundredPercentCritChancePoints)
-        .Field("critDamageKnight", &MathManager::critDamageKnight);
+        .Doc("The crit points that make a critical hit certain; a hero's crit chance is its points divided by this.")
+        .Field("critDamageKnight", &MathManager::critDamageKnight)
+        .Doc("The factor on the knight's damage when it lands a critical hit.");
 }
 
 void MathManager::Awake() { mm = this; }

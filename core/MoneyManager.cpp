@@ -14,8 +14,11 @@ PB_STATIC_RESET([] { MoneyManager::mm.reset(); });
 
 REGISTER_COMPONENT(MoneyManager) {
     t.Field("currentGold", &MoneyManager::currentGold)
+        .Doc("The player's gold.")
         .Field("currentRubies", &MoneyManager::currentRubies)
+        .Doc("The player's rubies.")
         .Field("moneyText", &MoneyManager::moneyText)
+        .Doc("The label that shows the gold on the current screen; may be left empty.")
         .Method("AddMoney", &MoneyManager::AddMoney)
         .Method("AddRubies", &MoneyManager::AddRubies);
 }

@@ -2,6 +2,7 @@
 #include "core/PartyManager.hpp"
 
 #include <array>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 
@@ -31,54 +32,144 @@
 WorldLocal<Ref<PartyManager>> PartyManager::pm;
 PB_STATIC_RESET([] { PartyManager::pm.reset(); });
 
+namespace {
+// What a numbered roster, equipment, bag or shop field of the record holds ("char3Level",
+// "slot7upgrades", "bag2ID", "shopItem4"), in the content reference's words.
+std::string NumberedFieldDoc(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kHero = {{
+        {"class", "class text; empty leaves the entry free"},
+        {"Name", "the hero's name"},
+        {"ID", "unit id; 0 for none"},
+        {"Level", "level"},
+        {"Exp", "experience gathered towards the next level"},
+        {"Spell1Points", "spell points put into its first spell"},
+        {"Spell2Points", "spell points put into its second spell"},
+        {"Spell3Points", "spell points put into its third spell"},
+        {"Spell1ID", "the spell chosen for its first spell slot"},
+        {"Spell2ID", "the spell chosen for its second spell slot"},
+    }};
+    auto numbered = [&](std::string_view prefix, int& number, std::string_view& rest) {
+        if (name.substr(0, prefix.size()) != prefix) return false;
+        size_t at = prefix.size(), end = at;
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+        if (end == at) return false;
+        number = std::stoi(std::string(name.substr(at, end - at)));
+        rest = name.substr(end);
+        return true;
+    };
+    int n = 0;
+    std::string_view rest;
+    if (numbered("char", n, rest))
+        for (const auto& [suffix, what] : kHero)
+            if (suffix == rest) return "Roster entry " + std::to_string(n) + ": " + std::string(what) + ".";
+    if (numbered("slot", n, rest)) {
+        const std::string where = "equipment slot " + std::to_string((n - 1) % 4 + 1) + " of roster entry " +
+                                  std::to_string((n - 1) / 4 + 1);
+        if (rest == "ID") return "The Item ID worn in " + where + "; 0 for none.";
+        if (rest == "upgrades") return "The upgrade level (0 to 10) of the item worn in " + where + ".";
+    }
+    if (numbered("bag", n, rest)) {
+        if (rest == "ID") return "The Item ID in bag slot " + std::to_string(n) + "; 0 for none.";
+        if (rest == "upgrades") return "The upgrade level (0 to 10) of the item in bag slot " + std::to_string(n) + ".";
+    }
+    if (numbered("shopItem", n, rest) && rest.empty())
+        return "The Item ID on offer in shop slot " + std::to_string(n) + "; 0 for none.";
+    return "";
+}
+}  // namespace
+
 REGISTER_COMPONENT(PartyManager) {
     using P = PartyManager;
     t.Field("email", &P::email)
+        .Doc("The signed-in player's e-mail address, written into every saved record.")
         .Field("knight", &P::knight)
+        .Doc("The template a hired knight is made from.")
         .Field("priest", &P::priest)
+        .Doc("The template a hired priest is made from.")
         .Field("berserker", &P::berserker)
+        .Doc("The template a hired berserker is made from.")
         .Field("mage", &P::mage)
+        .Doc("The template a hired mage is made from.")
         .Field("archer", &P::archer)
+        .Doc("The template a hired archer is made from.")
         .Field("monk", &P::monk)
+        .Doc("The template a hired monk is made from.")
         .Field("frostMage", &P::frostMage)
+        .Doc("The template a hired frost mage is made from.")
         .Field("paladin", &P::paladin)
+        .Doc("The template a hired paladin is made from.")
         .Field("pets", &P::pets)
+        .Doc("The templates of the pets, the wolf first.")
         .Field("knightSkin1", &P::knightSkin1)
+        .Doc("The template of the knight's second look.")
         .Field("fireMageSkin1", &P::fireMageSkin1)
+        .Doc("The template of the mage's second look.")
         .Field("classIcons", &P::classIcons)
+        .Doc("The class icon templates the results screen shows beside each hero, by class.")
         .Field("levelsCleared", &P::levelsCleared)
+        .Doc("How many campaign stages the player has cleared.")
         .Field("arenaLevelsCleared", &P::arenaLevelsCleared)
+        .Doc("How many arena stages the player has cleared.")
         .Field("hardLevelsCleared", &P::hardLevelsCleared)
+        .Doc("How many stages the player has cleared in hard mode.")
         .Field("hardModeUnlocked", &P::hardModeUnlocked)
+        .Doc("Whether hard mode is open to the player.")
         .Field("timePlayed", &P::timePlayed)
+        .Doc("How long the player has played, in seconds.")
         .Field("enemiesDowned", &P::enemiesDowned)
+        .Doc("How many enemies the player's heroes have defeated.")
         .Field("ultPoints", &P::ultPoints)
+        .Doc("The ultimate points carried from one battle to the next.")
         .Field("shopSlots", &P::shopSlots)
+        .Doc("How many extra slots the player has bought for the shop.")
         .Field("sortingMode", &P::sortingMode)
+        .Doc("How the party list is sorted, the sort button's choice from 0 to 4.")
         .Field("masterVolume", &P::masterVolume)
+        .Doc("Loudness of all sound, from 0 (silent) to 1 (full).")
         .Field("useShadows", &P::useShadows)
+        .Doc("Whether the battle's light lays shadows under the units.")
         .Field("shopTimeStamp", &P::shopTimeStamp)
+        .Doc("When the shop was last filled, as the shop writes its time stamps.")
         .Field("knightPrice", &P::knightPrice)
+        .Doc("Gold it costs to hire a knight.")
         .Field("priestPrice", &P::priestPrice)
+        .Doc("Gold it costs to hire a priest.")
         .Field("berserkerPrice", &P::berserkerPrice)
+        .Doc("Gold it costs to hire a berserker.")
         .Field("magePrice", &P::magePrice)
+        .Doc("Gold it costs to hire a mage.")
         .Field("archerPrice", &P::archerPrice)
+        .Doc("Gold it costs to hire an archer.")
         .Field("monkPrice", &P::monkPrice)
+        .Doc("Gold it costs to hire a monk.")
         .Field("frostMagePrice", &P::frostMagePrice)
+        .Doc("Gold it costs to hire a frost mage.")
         .Field("paladinPrice", &P::paladinPrice)
+        .Doc("Gold it costs to hire a paladin.")
         .Field("unitIDCount", &P::unitIDCount)
+        .Doc("The next unit id to hand out to a hired hero; 0 means no id, so it starts at 1.")
         .Field("archersUnlocked", &P::archersUnlocked)
+        .Doc("Whether archers can be hired.")
         .Field("monksUnlocked", &P::monksUnlocked)
+        .Doc("Whether monks can be hired.")
         .Field("frostMagesUnlocked", &P::frostMagesUnlocked)
+        .Doc("Whether frost mages can be hired.")
         .Field("paladinsUnlocked", &P::paladinsUnlocked)
+        .Doc("Whether paladins can be hired.")
         .Field("achievementsEarned", &P::achievementsEarned)
+        .Doc("The achievements earned, one bit per entry of the achievement table.")
         .Field("achievementsCollected", &P::achievementsCollected)
+        .Doc("The achievement rewards collected, one bit per entry of the achievement table.")
         .Field("tutorialSwordsGiven", &P::tutorialSwordsGiven)
+        .Doc("Whether the equipment tutorial's gift of swords has been given (once per player).")
         .Field("bagStacks", &P::bagStacks)
+        .Doc("The random statistic stacks of each bag item, one list per item.")
         .Field("currentlyEquippedStacks", &P::currentlyEquippedStacks)
-        .Field("records", &P::records);
+        .Doc("The random statistic stacks of each roster entry's worn items, one list per entry.")
+        .Field("records", &P::records)
+        .Doc("Best times in whole seconds by stage number: 1 to 40 the campaign, 41 to 50 the challenges.");
     // The numbered roster, bag and shop fields, so a scene can start with a prepared roster.
-#define PB_REGISTER_FIELD(Type, name) t.Field(#name, &P::name);
+#define PB_REGISTER_FIELD(Type, name) t.Field(#name, &P::name).Doc(NumberedFieldDoc(#name));
 #define PD_FIELD(Type, name)
 #define PD_EQUIP_SLOT(S) PB_REGISTER_FIELD(int32_t, slot##S##ID) PB_REGISTER_FIELD(int32_t, slot##S##upgrades)
 #define PD_HERO_BLOCK(N, S1, S2, S3, S4) \

@@ -15,19 +15,28 @@
 
 REGISTER_COMPONENT(LoadBattleScene) {
     t.Field("useLoadingScreen", &LoadBattleScene::useLoadingScreen)
+        .Doc("Whether the loading screen is shown while the battle loads.")
         .Field("loadingScreen", &LoadBattleScene::loadingScreen)
+        .Doc("The loading screen shown while the battle loads.")
         .Field("checkFormation5", &LoadBattleScene::checkFormation5)
+        .Doc("Whether a stage after the fifteenth starts only once the five-hero formation is set.")
         .Field("checkFormation10", &LoadBattleScene::checkFormation10)
+        .Doc("Whether the battle starts only once the ten-hero formation is set.")
         .Method("LoadScene", &LoadBattleScene::LoadScene)
         .Method("ConfirmedLoadScene", &LoadBattleScene::ConfirmedLoadScene);
 }
 REGISTER_COMPONENT(LoadSceneOnClick) {
     t.Field("useLoadingScreen", &LoadSceneOnClick::useLoadingScreen)
+        .Doc("Whether the loading screen is shown while the scene loads.")
         .Field("loadingScreen", &LoadSceneOnClick::loadingScreen)
+        .Doc("The loading screen shown while the scene loads.")
         .Method("LoadScene", &LoadSceneOnClick::LoadScene);
 }
 REGISTER_COMPONENT(ResetBools) {}
-REGISTER_COMPONENT(PrefabHolder) { t.Field("prefab", &PrefabHolder::prefab); }
+REGISTER_COMPONENT(PrefabHolder) {
+    t.Field("prefab", &PrefabHolder::prefab)
+        .Doc("The template the buttons beneath this object make.");
+}
 
 namespace {
 bool FormationMissing(const std::vector<int32_t>& formation) {

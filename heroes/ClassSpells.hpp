@@ -18,8 +18,9 @@ struct ClassSpellSet {
 // "Monk", "Paladin"); any other string gets all zeros.
 const ClassSpellSet& ClassSpellsOf(const std::string& className);
 
-// By the hero component a hero object carries (the hero-class table's row of the object). No
-// hero component (or no object) gets all zeros.
+// By the hero component a hero object carries: the classes are tried in the order Knight,
+// Priest, Berserker, Mage, Frost Mage, Archer, Monk, Paladin, and the first whose component the
+// object has decides. No hero component (or no object) gets all zeros.
 const ClassSpellSet& ClassSpellsOf(const GameObject* hero);
 
 // The spell book's texts by spell ID (0..30, 30 = the "????" placeholder). SpellPointsManager

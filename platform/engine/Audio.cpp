@@ -16,7 +16,10 @@ void Read(const nlohmann::json& j, ClipDescription& out, LoadContext&) {
     }
 }
 
-REGISTER_COMPONENT(SoundBank) { t.Field("clips", &SoundBank::clips); }
+REGISTER_COMPONENT(SoundBank) {
+    t.Field("clips", &SoundBank::clips)
+        .Doc("The game's sound clips, each a name with a waveform, pitch, envelope and volume, or a tune of notes.");
+}
 
 namespace {
 constexpr float kPi = 3.14159265358979f;

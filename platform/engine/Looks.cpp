@@ -12,49 +12,103 @@
 
 REGISTER_COMPONENT(Model) {
     t.Field("shape", &Model::shape)
+        .Doc("The simple shape the model is drawn as.")
         .Field("color", &Model::color)
+        .Doc("Colour of the shape.")
         .Field("size", &Model::size)
+        .Doc("Width, height and depth of the shape, in units of distance.")
         .Field("label", &Model::label)
-        .Field("visible", &Model::visible);
+        .Doc("A name drawn above the model (its class or enemy name); empty draws none.")
+        .Field("visible", &Model::visible)
+        .Doc("Whether the model is drawn.");
 }
-REGISTER_COMPONENT(Animator) { t.Field("speed", &Animator::speed); }
+REGISTER_COMPONENT(Animator) {
+    t.Field("speed", &Animator::speed)
+        .Doc("Playback speed of the animations, as a multiple of the ordinary speed.");
+}
 REGISTER_COMPONENT(ParticleSystem) {
     t.Field("startLifetime", &ParticleSystem::startLifetime)
+        .Doc("How long a new particle lives, in seconds.")
         .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Doc("How fast a new particle moves, in units of distance per second.")
         .Field("startColor", &ParticleSystem::startColor)
+        .Doc("Colour of a new particle.")
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Doc("Whether the system starts playing when its object appears.")
         .Field("loop", &ParticleSystem::loop)
+        .Doc("Whether the emission starts again after each duration.")
         .Field("simulateInWorldSpace", &ParticleSystem::simulateInWorldSpace)
+        .Doc("Whether the particles move in the world rather than with their object.")
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Doc("The most particles alive at once.")
         .Field("startSize", &ParticleSystem::startSize)
+        .Doc("Size of a new particle along each axis, in units of distance.")
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Doc("Particles emitted per second while playing; 0 emits none.")
         .Field("duration", &ParticleSystem::duration)
+        .Doc("How long the system emits after it starts playing, in seconds (each loop again).")
         .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
-        .Field("sortingOrder", &ParticleSystem::sortingOrder);
+        .Doc("How many times as fast as the game the system's clock runs.")
+        .Field("sortingOrder", &ParticleSystem::sortingOrder)
+        .Doc("Draw layer of the particles: a higher number is drawn above.");
 }
-REGISTER_COMPONENT(MeshRenderer) { t.Field("materials", &MeshRenderer::materials); }
+REGISTER_COMPONENT(MeshRenderer) {
+    t.Field("materials", &MeshRenderer::materials)
+        .Doc("The model's material slots, by material name.");
+}
 REGISTER_COMPONENT(Light) {
-    t.Field("color", &Light::color).Field("intensity", &Light::intensity).Field("shadows", &Light::shadows);
+    t.Field("color", &Light::color)
+        .Doc("Colour of the light.")
+        .Field("intensity", &Light::intensity)
+        .Doc("Brightness of the light, as a multiple of the ordinary one.")
+        .Field("shadows", &Light::shadows)
+        .Doc("What the light's shadows look like; with shadows on, one is laid under each unit.");
 }
 REGISTER_COMPONENT(RenderSettings) {
-    t.Field("ambientLight", &RenderSettings::ambientLight).Field("skybox", &RenderSettings::skybox);
+    t.Field("ambientLight", &RenderSettings::ambientLight)
+        .Doc("Colour of the light that reaches the sides of things the main light does not.")
+        .Field("skybox", &RenderSettings::skybox)
+        .Doc("Name of the template with the Sky the scene is drawn under; empty keeps the scene's own.");
     t.Method("SetSkybox", &RenderSettings::SetSkybox);
 }
-REGISTER_COMPONENT(Rigidbody) { t.Field("angularDrag", &Rigidbody::angularDrag); }
-REGISTER_COMPONENT(Sky) { t.Field("zenith", &Sky::zenith).Field("horizon", &Sky::horizon).Field("ambient", &Sky::ambient); }
+REGISTER_COMPONENT(Rigidbody) {
+    t.Field("angularDrag", &Rigidbody::angularDrag)
+        .Doc("How fast the body's spin dies down, as a share of it lost per second.");
+}
+REGISTER_COMPONENT(Sky) {
+    t.Field("zenith", &Sky::zenith)
+        .Doc("Colour of the sky overhead.")
+        .Field("horizon", &Sky::horizon)
+        .Doc("Colour of the sky at the horizon.")
+        .Field("ambient", &Sky::ambient)
+        .Doc("Colour of the light that reaches the sides of things the main light does not, when the scene sets none.");
+}
 REGISTER_COMPONENT(AudioSource) {
     t.Field("clip", &AudioSource::clip)
+        .Doc("Name of the sound clip the source plays.")
         .Field("volume", &AudioSource::volume)
+        .Doc("Loudness, from 0 (silent) to 1 (full).")
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("loop", &AudioSource::loop);
+        .Doc("Whether the clip plays when the object appears.")
+        .Field("loop", &AudioSource::loop)
+        .Doc("Whether the clip plays over and over.");
 }
 REGISTER_COMPONENT(Camera) {
     t.Field("fieldOfView", &Camera::fieldOfView)
+        .Doc("How much the camera sees from top to bottom, in degrees.")
         .Field("nearClip", &Camera::nearClip)
+        .Doc("The nearest distance the camera draws, in units of distance.")
         .Field("farClip", &Camera::farClip)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Doc("The farthest distance the camera draws, in units of distance.")
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Doc("Colour drawn where nothing else is.");
 }
-REGISTER_COMPONENT(Collider) { t.Field("center", &Collider::center).Field("radius", &Collider::radius); }
+REGISTER_COMPONENT(Collider) {
+    t.Field("center", &Collider::center)
+        .Doc("Middle of the sphere that taps can hit, relative to the object's position, in units of distance.")
+        .Field("radius", &Collider::radius)
+        .Doc("Radius of that sphere, in units of distance.");
+}
 
 // ---- Animator
 

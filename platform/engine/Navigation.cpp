@@ -7,13 +7,22 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
-REGISTER_COMPONENT(NavMeshSurface) { t.Field("center", &NavMeshSurface::center).Field("size", &NavMeshSurface::size); }
+REGISTER_COMPONENT(NavMeshSurface) {
+    t.Field("center", &NavMeshSurface::center)
+        .Doc("Middle of the walkable rectangle on the ground (x-z) plane, relative to the object's position, in units of distance.")
+        .Field("size", &NavMeshSurface::size)
+        .Doc("Width (x) and depth (z) of the walkable rectangle, in units of distance; y is not used.");
+}
 
 REGISTER_COMPONENT(NavMeshAgent) {
     t.Field("speed", &NavMeshAgent::speed)
+        .Doc("The agent's top speed, in units of distance per second.")
         .Field("acceleration", &NavMeshAgent::acceleration)
+        .Doc("How fast the agent speeds up and slows down, in units of distance per second per second.")
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("isStopped", &NavMeshAgent::isStopped);
+        .Doc("How close to its destination the agent comes to a stop, in units of distance.")
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Doc("Whether the agent stands still while keeping its destination.");
 }
 
 // ---------------------------------------------------------------- the walkable region

@@ -21,6 +21,7 @@
 
 #include "platform/engine/Content.hpp"
 #include "platform/engine/EnumNames.hpp"
+#include "platform/engine/FieldText.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class FieldError : public std::runtime_error {
@@ -201,6 +202,14 @@ struct ComponentType {
     std::map<std::string, FieldRange> ranges;
     // One line per field saying what it is for, shown in the content reference.
     std::map<std::string, std::string> docs;
+    // Each field's type in words and its value on a component, as the content reference writes them.
+    struct FieldText {
+        std::string type;
+        std::function<std::string(const Component&)> value;
+    };
+    std::map<std::string, FieldText> texts;
+    // Registered by a test's fixture, not by the game: left out of the content reference.
+    bool fixture = false;
     using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
     std::map<std::string, MethodCall> methods;
     std::map<std::string, RpcMethod> rpcs;
@@ -212,6 +221,8 @@ public:
     ComponentType& Add(const std::string& name, std::type_index t, std::function<std::unique_ptr<Component>()> create);
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index t) const;
+    // Every registered type, by name.
+    const std::map<std::string, ComponentType>& Types() const { return byName_; }
     // Who may send the remote call of that name: Anyone only when every component type that
     // declares it says so; nullopt when no type declares it.
     std::optional<RpcFrom> RpcPermission(const std::string& method) const;
@@ -340,7 +351,7 @@ public:
     template <class V, class Owner>
         requires std::is_base_of_v<Owner, T>
     ComponentTable& Field(const std::string& name, V Owner::*member) {
-        type_.fieldOrder.push_back(name);
+        Describe(name, member);
         type_.fields[name] = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             fields::Read(j, static_cast<T&>(c).*member, ctx);
         };
@@ -351,7 +362,7 @@ public:
     template <class V, class Owner>
         requires(std::is_base_of_v<Owner, T> && fields::kRangeable<V>)
     ComponentTable& Field(const std::string& name, V Owner::*member, FieldRange range) {
-        type_.fieldOrder.push_back(name);
+        Describe(name, member);
         type_.ranges[name] = range;
         type_.fields[name] = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             V value{};
@@ -410,12 +421,26 @@ public:
     }
 
 private:
+    template <class V, class Owner>
+    void Describe(const std::string& name, V Owner::*member) {
+        type_.fieldOrder.push_back(name);
+        type_.texts[name] = {fields::TypeWords<V>(), [member](const Component& c) {
+                                 return fields::ValueText(static_cast<const T&>(c).*member);
+                             }};
+    }
+
     ComponentType& type_;
 };
 
+// The tests' build defines PB_TEST_COMPONENTS=1, so the types its fixtures register are marked.
+#ifndef PB_TEST_COMPONENTS
+#define PB_TEST_COMPONENTS 0
+#endif
+
 template <class T>
-bool RegisterComponentType(const std::string& name, void (*describe)(ComponentTable<T>&)) {
+bool RegisterComponentType(const std::string& name, void (*describe)(ComponentTable<T>&), bool fixture = false) {
     auto& type = ComponentRegistry::Instance().Add(name, typeid(T), [] { return std::make_unique<T>(); });
+    type.fixture = fixture;
     ComponentTable<T> table(type);
     describe(table);
     return true;
@@ -426,7 +451,7 @@ bool RegisterComponentType(const std::string& name, void (*describe)(ComponentTa
 #define REGISTER_COMPONENT(T)                                                                       \
     static void PB_CONCAT(pb_describe_, T)(ComponentTable<T> & t);                                 \
     [[maybe_unused]] static const bool PB_CONCAT(pb_registered_, T) =                              \
-        RegisterComponentType<T>(#T, &PB_CONCAT(pb_describe_, T));                                 \
+        RegisterComponentType<T>(#T, &PB_CONCAT(pb_describe_, T), PB_TEST_COMPONENTS);             \
     static void PB_CONCAT(pb_describe_, T)([[maybe_unused]] ComponentTable<T> & t)
 
 #ifndef PB_CONCAT

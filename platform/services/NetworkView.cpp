@@ -156,6 +156,8 @@ void NetworkView::SendRpc(const std::string& method, json args) {
 }
 
 REGISTER_COMPONENT(NetworkView) {
-    t.Field("viewId", &NetworkView::viewId);
-    t.Field("observed", &NetworkView::observed);
+    t.Field("viewId", &NetworkView::viewId)
+        .Doc("The view's id in the room: a scene object's fixed id, from 1 to 999; 0 for one given at run time.");
+    t.Field("observed", &NetworkView::observed)
+        .Doc("Type names of the components whose state the view sends, in order; empty sends every streaming component of the object.");
 }

@@ -13,31 +13,51 @@
 REGISTER_COMPONENT(FlyInAnimation) {
     using F = FlyInAnimation;
     t.Field("entryOffset", &F::entryOffset)
+        .Doc("Where the banner starts its slide, relative to its place, in canvas units; it leaves by the opposite side.")
         .Field("flySeconds", &F::flySeconds)
+        .Doc("How long each slide (in, and on out) takes, in seconds of game time.")
         .Field("holdSeconds", &F::holdSeconds)
+        .Doc("How long the banner stays in place between the slides, in seconds of game time.")
         .Field("trigger", &F::trigger)
-        .Field("playOnShow", &F::playOnShow);
+        .Doc("The animator trigger that plays the fly-in again.")
+        .Field("playOnShow", &F::playOnShow)
+        .Doc("Whether the fly-in plays each time the banner is shown.");
     t.Method("Play", &F::Play);
 }
 REGISTER_COMPONENT(SimpleUIAnimationOne) {
     using S = SimpleUIAnimationOne;
     t.Field("fullSize", &S::fullSize)
+        .Doc("The scale the object grows to; the scale it is placed with replaces it when it starts.")
         .Field("startingSize", &S::startingSize)
+        .Doc("The scale the object grows from (and shrinks back to when reversed).")
         .Field("speed", &S::speed)
-        .Field("reversed", &S::reversed);
+        .Doc("How fast the scale changes, in scale units per second.")
+        .Field("reversed", &S::reversed)
+        .Doc("Whether the object is shrinking back, to be hidden on arrival.");
     t.Method("Reverse", &S::Reverse).Method("Restart", &S::Restart);
 }
 REGISTER_COMPONENT(SimpleFlashingAnimation) {
     using S = SimpleFlashingAnimation;
-    t.Field("speed", &S::speed).Field("start", &S::start).Field("end", &S::end).Field("gettingBrighter", &S::gettingBrighter);
+    t.Field("speed", &S::speed)
+        .Doc("Seconds each way of the blend from start to end and back.")
+        .Field("start", &S::start)
+        .Doc("The image's colour at one end of the blend.")
+        .Field("end", &S::end)
+        .Doc("The image's colour at the other end of the blend.")
+        .Field("gettingBrighter", &S::gettingBrighter)
+        .Doc("Not read by the animation; kept so older content still loads.");
 }
 REGISTER_COMPONENT(CursorBounce) {}
 REGISTER_COMPONENT(MoveToMidScreenAnimation) {
-    t.Field("speed", &MoveToMidScreenAnimation::speed);
+    t.Field("speed", &MoveToMidScreenAnimation::speed)
+        .Doc("How fast the element slides up to the middle, in canvas units per second.");
     t.Method("PlayAnimation", &MoveToMidScreenAnimation::PlayAnimation);
 }
 REGISTER_COMPONENT(OCDMakeThisSquare) {}
-REGISTER_COMPONENT(DestroyByTime) { t.Field("lifetime", &DestroyByTime::lifetime); }
+REGISTER_COMPONENT(DestroyByTime) {
+    t.Field("lifetime", &DestroyByTime::lifetime)
+        .Doc("Seconds after its first frame at which the object is removed.");
+}
 REGISTER_COMPONENT(DestroyOnMouseClick) {}
 
 namespace {

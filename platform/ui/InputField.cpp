@@ -4,13 +4,21 @@
 
 REGISTER_COMPONENT(InputField) {
     t.Field("text", &InputField::text)
+        .Doc("The text in the field.")
         .Field("contentType", &InputField::contentType)
+        .Doc("What the field takes: any text, an e-mail address (its characters only), or a password shown as stars.")
         .Field("characterLimit", &InputField::characterLimit)
+        .Doc("The most characters the field holds; 0 for no limit.")
         .Field("interactable", &InputField::interactable)
+        .Doc("Whether a click gives the field the focus.")
         .Field("textComponent", &InputField::textComponent)
+        .Doc("The text that shows what was typed.")
         .Field("placeholder", &InputField::placeholder)
+        .Doc("The text shown while the field is empty.")
         .Field("onValueChanged", &InputField::onValueChanged)
+        .Doc("The handlers run when the text changes; one bound without an argument receives the text.")
         .Field("onEndEdit", &InputField::onEndEdit)
+        .Doc("The handlers run when an edit ends (Enter, Escape or a press elsewhere); one bound without an argument receives the text.")
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField)
         .Method("SetText", &InputField::SetText);

@@ -11,44 +11,70 @@ namespace {
 template <class T>
 void DescribeLayoutGroup(ComponentTable<T>& t) {
     t.Field("paddingLeft", &T::paddingLeft)
+        .Doc("Room left free inside the group's left edge, in canvas units.")
         .Field("paddingRight", &T::paddingRight)
+        .Doc("Room left free inside the group's right edge, in canvas units.")
         .Field("paddingTop", &T::paddingTop)
+        .Doc("Room left free inside the group's top edge, in canvas units.")
         .Field("paddingBottom", &T::paddingBottom)
-        .Field("childAlignment", &T::childAlignment);
+        .Doc("Room left free inside the group's bottom edge, in canvas units.")
+        .Field("childAlignment", &T::childAlignment)
+        .Doc("Where the children sit in the group when they do not fill it.");
 }
 template <class T>
 void DescribeRowOrColumn(ComponentTable<T>& t) {
     DescribeLayoutGroup(t);
     t.Field("spacing", &T::spacing)
+        .Doc("Gap between neighbouring children, in canvas units.")
         .Field("childControlWidth", &T::childControlWidth)
+        .Doc("Whether the group sets its children's widths from their layout sizes; unset, they keep their own.")
         .Field("childControlHeight", &T::childControlHeight)
+        .Doc("Whether the group sets its children's heights from their layout sizes; unset, they keep their own.")
         .Field("childForceExpandWidth", &T::childForceExpandWidth)
-        .Field("childForceExpandHeight", &T::childForceExpandHeight);
+        .Doc("Whether the children share the width left over, as if each were at least flexible 1.")
+        .Field("childForceExpandHeight", &T::childForceExpandHeight)
+        .Doc("Whether the children share the height left over, as if each were at least flexible 1.");
 }
 }  // namespace
 
 REGISTER_COMPONENT(LayoutElement) {
     t.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Doc("Whether a layout group above leaves this object out and lets it place itself.")
         .Field("minWidth", &LayoutElement::minWidth)
+        .Doc("The width a layout group gives this object at least, in canvas units; negative leaves it unset.")
         .Field("minHeight", &LayoutElement::minHeight)
+        .Doc("The height a layout group gives this object at least, in canvas units; negative leaves it unset.")
         .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Doc("The width this object asks a layout group for, in canvas units; negative leaves it unset.")
         .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Doc("The height this object asks a layout group for, in canvas units; negative leaves it unset.")
         .Field("flexibleWidth", &LayoutElement::flexibleWidth)
-        .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+        .Doc("This object's share of the width left over in a layout group; negative leaves it unset.")
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight)
+        .Doc("This object's share of the height left over in a layout group; negative leaves it unset.");
 }
 REGISTER_COMPONENT(HorizontalLayoutGroup) { DescribeRowOrColumn(t); }
 REGISTER_COMPONENT(VerticalLayoutGroup) { DescribeRowOrColumn(t); }
 REGISTER_COMPONENT(GridLayoutGroup) {
     DescribeLayoutGroup(t);
     t.Field("cellSize", &GridLayoutGroup::cellSize)
+        .Doc("Width and height of every cell, in canvas units.")
         .Field("spacing", &GridLayoutGroup::spacing)
+        .Doc("Gaps between neighbouring cells across and down, in canvas units.")
         .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Doc("The corner the first child goes in.")
         .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Doc("Whether the cells are filled row by row (Horizontal) or column by column (Vertical).")
         .Field("constraint", &GridLayoutGroup::constraint)
-        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+        .Doc("What fixes the number of columns or rows; Flexible fits as many as the group's rect holds.")
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Doc("The number of columns or rows a fixed constraint keeps.");
 }
 REGISTER_COMPONENT(ContentSizeFitter) {
-    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Doc("Whether the object's width follows its content's minimum or preferred width, or is left as set.")
+        .Field("verticalFit", &ContentSizeFitter::verticalFit)
+        .Doc("Whether the object's height follows its content's minimum or preferred height, or is left as set.");
 }
 
 namespace {

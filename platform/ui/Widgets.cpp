@@ -6,41 +6,68 @@
 
 REGISTER_COMPONENT(Slider) {
     t.Field("interactable", &Slider::interactable)
+        .Doc("Whether pressing or dragging on the bar sets its value.")
         .Field("minValue", &Slider::minValue)
+        .Doc("The value at the bar's start.")
         .Field("maxValue", &Slider::maxValue)
+        .Doc("The value at the bar's end.")
         .Field("value", &Slider::value)
+        .Doc("The value the bar shows, between minValue and maxValue.")
         .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Doc("Whether a value set through the slider is rounded to a whole number.")
         .Field("direction", &Slider::direction)
+        .Doc("Which way the bar fills as its value grows.")
         .Field("fillRect", &Slider::fillRect)
+        .Doc("The rect stretched from the bar's start to its value; empty shows the slider's own image as the fill.")
         .Field("handleRect", &Slider::handleRect)
+        .Doc("The rect placed at the value (the knob a player drags).")
         .Field("onValueChanged", &Slider::onValueChanged)
+        .Doc("The handlers run when the value changes; one bound without an argument receives the new value.")
         .Method("SetValue", &Slider::SetValue);
 }
 REGISTER_COMPONENT(Toggle) {
     t.Field("interactable", &Toggle::interactable)
+        .Doc("Whether a click flips the toggle.")
         .Field("isOn", &Toggle::isOn)
+        .Doc("Whether the toggle is on.")
         .Field("graphic", &Toggle::graphic)
+        .Doc("The graphic (the check mark) shown while the toggle is on.")
         .Field("group", &Toggle::group)
+        .Doc("The toggle group this toggle belongs to, in which at most one toggle is on.")
         .Field("onValueChanged", &Toggle::onValueChanged)
+        .Doc("The handlers run when the state changes; one bound without an argument receives the new state.")
         .Method("SetIsOn", &Toggle::SetIsOn)
         .Method("Press", &Toggle::Press);
 }
-REGISTER_COMPONENT(ToggleGroup) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+REGISTER_COMPONENT(ToggleGroup) {
+    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
+        .Doc("Whether every toggle of the group may be off; unset, exactly one is on.");
+}
 REGISTER_COMPONENT(ScrollRect) {
     t.Field("content", &ScrollRect::content)
+        .Doc("The rect that dragging moves inside the viewport.")
         .Field("viewport", &ScrollRect::viewport)
+        .Doc("The rect the content is seen through; empty for the scroll rect's own rect.")
         .Field("horizontal", &ScrollRect::horizontal)
+        .Doc("Whether the content scrolls sideways.")
         .Field("vertical", &ScrollRect::vertical)
+        .Doc("Whether the content scrolls up and down.")
         .Field("movementType", &ScrollRect::movementType)
+        .Doc("What stops the content at its edges; Elastic behaves as Clamped.")
         .Field("onValueChanged", &ScrollRect::onValueChanged)
+        .Doc("The handlers run when the scroll position changes.")
         .Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
         .Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
 }
 REGISTER_COMPONENT(CanvasGroup) {
     t.Field("alpha", &CanvasGroup::alpha)
+        .Doc("Opacity of everything under the group, from 0 (invisible) to 1, multiplied with the groups above.")
         .Field("interactable", &CanvasGroup::interactable)
+        .Doc("Whether the widgets under the group can be used.")
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        .Doc("Whether the widgets under the group catch taps and clicks; unset, they pass through.")
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
+        .Doc("Whether the groups above this one are ignored.");
 }
 REGISTER_COMPONENT(RectMask2D) {}
 REGISTER_COMPONENT(GraphicRaycaster) {}
