@@ -59,18 +59,25 @@ bool Open(const Target& t, Pixels& p) {
     return true;
 }
 
+// SDL rounds a blend its own way for each kind of shape: a filled rectangle scales the colour
+// and what lies under it by 255ths, a triangle (blitted from its scratch surface) by 256ths.
+// Both cut each part down to a whole step; so does this, so that the picture stays SDL's.
+enum class Steps { kRect, kTriangle };
+
 // One colour as it goes onto the pixels: replacing them, or blended over them.
 struct Ink {
     bool replace = true;
-    uint32_t mapped = 0;            // the colour in the surface's format, when it replaces
-    uint32_t r = 0, g = 0, b = 0;   // the colour times its alpha, when it blends
-    uint32_t a = 0, keep = 0;       // its alpha, and how much of what is under it stays
+    uint32_t mapped = 0;  // the colour in the surface's format, when it replaces
+    Steps steps = Steps::kRect;
+    uint32_t r = 0, g = 0, b = 0;  // the colour's own part of the blend
+    uint32_t a = 0, keep = 0;      // its alpha, and how much of what is under it stays
     int rs = 0, gs = 0, bs = 0, as = 0;
     uint32_t alphaMask = 0;
+    uint32_t Under(uint32_t d) const { return steps == Steps::kRect ? d * keep / 255u : (d * keep) >> 8; }
 };
 
 // How a colour is drawn in a blend mode, or false where SDL must draw it.
-bool MakeInk(const Pixels& p, SDL_Color c, SDL_BlendMode mode, Ink& k) {
+bool MakeInk(const Pixels& p, SDL_Color c, SDL_BlendMode mode, Steps steps, Ink& k) {
     const SDL_PixelFormat* f = p.format;
     if (c.a == 255 || mode == SDL_BLENDMODE_NONE) {
         k.replace = true;
@@ -79,8 +86,9 @@ bool MakeInk(const Pixels& p, SDL_Color c, SDL_BlendMode mode, Ink& k) {
     }
     if (mode != SDL_BLENDMODE_BLEND) return false;
     k.replace = false;
-    // +127: each channel rounds to the nearest step.
-    k.r = c.r * c.a + 127u, k.g = c.g * c.a + 127u, k.b = c.b * c.a + 127u;
+    k.steps = steps;
+    auto own = [&](uint32_t v) { return steps == Steps::kRect ? v * c.a / 255u : (v * c.a) >> 8; };
+    k.r = own(c.r), k.g = own(c.g), k.b = own(c.b);
     k.a = c.a, k.keep = 255u - c.a;
     k.rs = f->Rshift, k.gs = f->Gshift, k.bs = f->Bshift, k.as = f->Ashift;
     k.alphaMask = f->Amask;
@@ -100,11 +108,9 @@ void Span(const Pixels& p, int y, int x0, int x1, const Ink& k) {
     }
     for (int i = 0; i < n; ++i) {
         const uint32_t d = px[i];
-        const uint32_t r = (k.r + ((d >> k.rs) & 255u) * k.keep) / 255u;
-        const uint32_t g = (k.g + ((d >> k.gs) & 255u) * k.keep) / 255u;
-        const uint32_t b = (k.b + ((d >> k.bs) & 255u) * k.keep) / 255u;
-        uint32_t out = r << k.rs | g << k.gs | b << k.bs;
-        if (k.alphaMask) out |= (k.a + (((d >> k.as) & 255u) * k.keep + 127u) / 255u) << k.as;
+        uint32_t out = (k.r + k.Under((d >> k.rs) & 255u)) << k.rs | (k.g + k.Under((d >> k.gs) & 255u)) << k.gs |
+                       (k.b + k.Under((d >> k.bs) & 255u)) << k.bs;
+        if (k.alphaMask) out |= std::min(255u, k.a + k.Under((d >> k.as) & 255u)) << k.as;
         px[i] = out;
     }
 }
@@ -187,6 +193,11 @@ void TrianglesThroughSdl(SDL_Renderer* renderer, const SDL_Vertex* v, int count)
 }
 }  // namespace
 
+bool WritesDirectly(const Target& target) {
+    Pixels p;
+    return Open(target, p);
+}
+
 SDL_Surface* WindowPixels(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strcmp(info.name, "software") != 0) return nullptr;
@@ -223,10 +234,13 @@ void Triangles(const Target& target, const SDL_Vertex* v, int count) {
         }
         const SDL_Vertex* t = v + start;
         if (!inkValid || !SameColour(t[0].color, inkColour)) {
-            MakeInk(p, t[0].color, Opaque(t) ? SDL_BLENDMODE_NONE : p.blend, ink);
+            MakeInk(p, t[0].color, Opaque(t) ? SDL_BLENDMODE_NONE : p.blend, Steps::kTriangle, ink);
             inkColour = t[0].color, inkValid = true;
         }
-        const SDL_FPoint corners[3] = {t[0].position, t[1].position, t[2].position};
+        SDL_FPoint corners[3] = {t[0].position, t[1].position, t[2].position};
+        // SDL draws a see-through triangle between its corners cut to whole pixels.
+        if (!Opaque(t))
+            for (SDL_FPoint& c : corners) c = {static_cast<float>(static_cast<int>(c.x)), static_cast<float>(static_cast<int>(c.y))};
         TriangleRows(corners, p.clip, [&](int y, int x0, int x1) { Span(p, y, x0, x1, ink); });
         start += 3;
     }
@@ -236,7 +250,7 @@ void FillRect(const Target& target, const SDL_FRect& r, SDL_Color c) {
     SDL_Renderer* renderer = target.renderer;
     Pixels p;
     Ink ink;
-    if (Open(target, p) && MakeInk(p, c, c.a == 255 ? SDL_BLENDMODE_NONE : p.blend, ink)) {
+    if (Open(target, p) && MakeInk(p, c, c.a == 255 ? SDL_BLENDMODE_NONE : p.blend, Steps::kRect, ink)) {
         // The pixels SDL's fill takes for a rectangle in fractions: its corner cut to whole
         // pixels toward zero, its size too, at least one pixel.
         const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);

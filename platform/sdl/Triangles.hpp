@@ -16,6 +16,9 @@ struct Target {
     SDL_Surface* pixels = nullptr;
 };
 
+// Whether shapes go straight into the target's pixels (else through SDL).
+bool WritesDirectly(const Target& target);
+
 // The surface a software renderer draws into for its window, when shapes may be written into
 // it directly; nullptr for any other renderer.
 SDL_Surface* WindowPixels(SDL_Renderer* renderer);
