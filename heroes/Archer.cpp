@@ -23,13 +23,24 @@ REGISTER_COMPONENT(Archer) {
     using A = Archer;
     DescribeHeroFields(t);
     t.Field("scatterShotMultiplier", &A::scatterShotMultiplier)
+        .Doc("Multiplier of Rapid Fire's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("aimedShotMultiplier", &A::aimedShotMultiplier)
+        .Doc("Multiplier of Aimed Shot's damage and stun, 1 plus 0.1 per upgrade point; worked out from the "
+             "hero's spell points whenever its statistics are set.")
         .Field("takeCoverMultiplier", &A::takeCoverMultiplier)
+        .Doc("Multiplier of Take Cover's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("castingRing", &A::castingRing)
+        .Doc("The ring shown at the Archer's feet when it casts a spell.")
         .Field("autoShot", &A::autoShot)
+        .Doc("The arrow of the auto attack, fired at the current target.")
         .Field("aimedShot", &A::aimedShot)
+        .Doc("The single arrow of Aimed Shot and of every combo follow-up.")
         .Field("scatterShot", &A::scatterShot)
+        .Doc("The volley of arrows Rapid Fire spreads over every enemy.")
         .Field("comboText", &A::comboText)
+        .Doc("The text shown over the Archer when it casts a spell inside the combo window.")
         .Rpc("AutoAttackRPC", &A::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Archer);
 }

@@ -11,12 +11,20 @@
 REGISTER_COMPONENT(ArrowParticleController) {
     using A = ArrowParticleController;
     t.Field("doesDamage", &A::doesDamage)
+        .Doc("Whether arriving arrows deal damage; a single-target shot clears it after its first arrival.")
         .Field("singleTarget", &A::singleTarget)
+        .Doc("Whether every arrow flies to one unit and hits once, rather than the arrows spreading over the "
+             "other side, each hitting.")
         .Field("stunDuration", &A::stunDuration)
+        .Doc("Seconds of stun each arriving arrow puts on its target; 0 for none.")
         .Field("damage", &A::damage)
+        .Doc("Damage each arriving arrow deals (once for a single-target shot).")
         .Field("speed", &A::speed)
+        .Doc("How fast the arrows home in on their targets, in units per second.")
         .Field("sound", &A::sound)
-        .Field("launchingSound", &A::launchingSound);
+        .Doc("The sound clip played at each arrival that deals damage.")
+        .Field("launchingSound", &A::launchingSound)
+        .Doc("The sound clip played when the first arrow starts flying to its target.");
 }
 
 std::vector<Particle>& ArrowParticleController::Buffer() {

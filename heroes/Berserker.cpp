@@ -16,13 +16,24 @@ REGISTER_COMPONENT(Berserker) {
     using B = Berserker;
     DescribeHeroFields(t);
     t.Field("berserkMultiplier", &B::berserkMultiplier)
+        .Doc("Multiplier of Berserk's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("cleaveMultiplier", &B::cleaveMultiplier)
+        .Doc("Multiplier of Cleave's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("rageMultiplier", &B::rageMultiplier)
+        .Doc("Multiplier of Rage, 1 plus 0.1 per upgrade point, which sets how many Enrage stacks it gives; "
+             "worked out from the hero's spell points whenever its statistics are set.")
         .Field("physicalHit", &B::physicalHit)
+        .Doc("The hit effect shown on the target of the auto attack and of Berserk, and on each enemy Cleave hits.")
         .Field("powerUpSpell", &B::powerUpSpell)
+        .Doc("The effect shown on the Berserker while Rage builds up.")
         .Field("sliceHit", &B::sliceHit)
+        .Doc("The sweep effect shown in front of the Berserker at each swing of Cleave.")
         .Field("castingRing", &B::castingRing)
+        .Doc("The ring shown at the Berserker's feet when it casts a spell.")
         .Field("comboText", &B::comboText)
+        .Doc("The text shown over the Berserker when it casts a spell inside the combo window.")
         .Rpc("AutoAttackRPC", &B::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Berserker);
 }

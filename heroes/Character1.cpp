@@ -27,13 +27,24 @@ REGISTER_COMPONENT(Character1) {
     using K = Character1;
     DescribeHeroFields(t);
     t.Field("stunMultiplier", &K::stunMultiplier)
+        .Doc("Multiplier of Bash's damage and of how many enemies it hits, 1 plus 0.1 per upgrade point; "
+             "worked out from the hero's spell points whenever its statistics are set.")
         .Field("defendMultiplier", &K::defendMultiplier)
+        .Doc("Multiplier of Defend's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("blessingMultiplier", &K::blessingMultiplier)
+        .Doc("Multiplier of Blessing's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("castingRing", &K::castingRing)
+        .Doc("The ring shown at the Knight's feet when it casts a spell.")
         .Field("defendSpell", &K::defendSpell)
+        .Doc("The effect shown on the Knight while Defend raises its armour.")
         .Field("defendParticle", &K::defendParticle)
+        .Doc("The effect shown on each standing party member that Blessing strengthens.")
         .Field("comboText", &K::comboText)
+        .Doc("The text shown over the Knight when it casts a spell inside the combo window.")
         .Field("stunDuration", &K::stunDuration)
+        .Doc("Seconds each enemy Bash stuns stays stunned; every Bash sets it back to 1.")
         .Rpc("AutoAttackRPC", &K::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Knight);
 }

@@ -20,15 +20,28 @@ REGISTER_COMPONENT(FrostMage) {
     using F = FrostMage;
     DescribeHeroFields(t);
     t.Field("icicleMultiplier", &F::icicleMultiplier)
+        .Doc("Multiplier of Icicles' damage and of how many icicles fly each second, 1 plus 0.1 per upgrade "
+             "point; worked out from the hero's spell points whenever its statistics are set.")
         .Field("fireballMultiplier", &F::fireballMultiplier)
+        .Doc("Multiplier of Frostball's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("cycloneMultiplier", &F::cycloneMultiplier)
+        .Doc("Multiplier of Ice Rain's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("castingRing", &F::castingRing)
+        .Doc("The ring shown at the Frost Mage's feet when it casts a spell.")
         .Field("icicles", &F::icicles)
+        .Doc("The icicle volley Icicles sends at the enemies.")
         .Field("fireBall", &F::fireBall)
+        .Doc("The frostball projectile thrown by Frostball, which stuns what it hits.")
         .Field("iceRainPrefab", &F::iceRainPrefab)
+        .Doc("The falling ice shown above each enemy Ice Rain strikes.")
         .Field("cyclone", &F::cyclone)
+        .Doc("The whirlwind of an older spell that no spell button casts.")
         .Field("comboText", &F::comboText)
+        .Doc("The text shown over the Frost Mage when it casts a spell inside the combo window.")
         .Field("fireSpell", &F::fireSpell)
+        .Doc("The hit effect shown on the target of the auto attack.")
         .Rpc("AutoAttackRPC", &F::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::FrostMage);
 }

@@ -21,13 +21,24 @@ REGISTER_COMPONENT(Healer) {
     using H = Healer;
     DescribeHeroFields(t);
     t.Field("singleHealMultiplier", &H::singleHealMultiplier)
+        .Doc("Multiplier of Holy Light's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("groupHealMultiplier", &H::groupHealMultiplier)
+        .Doc("Multiplier of Holy Circle's strength, 1 plus 0.05 per upgrade point; worked out from the "
+             "hero's spell points whenever its statistics are set.")
         .Field("photonMultiplier", &H::photonMultiplier)
+        .Doc("Multiplier of Photon Blast's strength, 1 plus 0.1 per upgrade point; worked out from the "
+             "hero's spell points whenever its statistics are set.")
         .Field("lightSpell", &H::lightSpell)
+        .Doc("The light shown on each ally Holy Light heals or the resurrection brings back.")
         .Field("areaLightSpell", &H::areaLightSpell)
+        .Doc("The light shown where its template stands when Holy Circle heals the party.")
         .Field("photonSpell", &H::photonSpell)
+        .Doc("The Photon Blast projectile that flies to the target.")
         .Field("comboText", &H::comboText)
+        .Doc("The text shown over the Priest when it casts a spell inside the combo window.")
         .Field("castingRing", &H::castingRing)
+        .Doc("The ring shown at the Priest's feet when it casts a spell.")
         .Rpc("AutoAttackRPC", &H::AutoAttackRPC)
         .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Priest);

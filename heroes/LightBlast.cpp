@@ -10,11 +10,18 @@
 REGISTER_COMPONENT(LightBlast) {
     using L = LightBlast;
     t.Field("target", &L::target)
+        .Doc("The unit the blast flies to; when it is gone the battle's current target is taken, or the "
+             "blast fades out.")
         .Field("explosion", &L::explosion)
+        .Doc("The burst shown where the blast arrives.")
         .Field("hasExploded", &L::hasExploded)
+        .Doc("Whether the blast has arrived and dealt its damage.")
         .Field("damage", &L::damage)
+        .Doc("Magic damage the blast deals to the unit it reaches.")
         .Field("level", &L::level)
-        .Field("speed", &L::speed);
+        .Doc("The casting Priest's level, set at the throw; the blast does not use it.")
+        .Field("speed", &L::speed)
+        .Doc("Flight speed in units per second; it becomes 15 after 2 seconds of flight.");
 }
 
 REGISTER_COMPONENT(LightSpell) {}

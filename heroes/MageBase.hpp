@@ -75,14 +75,28 @@ template <class Table>
 void DescribeMageFields(Table& t) {
     using M = MageBase;
     t.Field("shockMultiplier", &M::shockMultiplier)
+        .Doc("Multiplier of Shock's damage and of its number of bolts, 1 plus 0.1 per upgrade point; the "
+             "Mage works it out from its spell points whenever its statistics are set.")
         .Field("fireballMultiplier", &M::fireballMultiplier)
+        .Doc("Multiplier of the Fireball's damage and burn, 1 plus 0.1 per upgrade point; the Mage works it "
+             "out from its spell points whenever its statistics are set.")
         .Field("cycloneMultiplier", &M::cycloneMultiplier)
+        .Doc("Multiplier of the third spell (the Mage's Explosion, the Druid's whirlwind), 1 plus 0.1 per "
+             "upgrade point for the Mage, worked out from its spell points.")
         .Field("castingRing", &M::castingRing)
+        .Doc("The ring shown at the caster's feet when it casts a spell.")
         .Field("fireBall", &M::fireBall)
+        .Doc("The fireball projectile thrown by Fireball and its combo follow-up.")
         .Field("shock", &M::shock)
+        .Doc("The bolt thrown at each enemy Shock hits.")
         .Field("explosionPrefab", &M::explosionPrefab)
+        .Doc("The blast shown on the target of Explosion.")
         .Field("cyclone", &M::cyclone)
+        .Doc("The whirlwind placed over the enemies by the Druid's third spell.")
         .Field("ignitePrefab", &M::ignitePrefab)
+        .Doc("The burning shown on each enemy that Ignite's fire spreads to.")
         .Field("comboText", &M::comboText)
-        .Field("fireSpell", &M::fireSpell);
+        .Doc("The text shown over the caster when it casts a spell inside the combo window.")
+        .Field("fireSpell", &M::fireSpell)
+        .Doc("The hit effect shown on the target of the auto attack.");
 }

@@ -19,16 +19,30 @@ REGISTER_COMPONENT(Paladin) {
     using P = Paladin;
     DescribeHeroFields(t);
     t.Field("holySwordMultiplier", &P::holySwordMultiplier)
+        .Doc("Multiplier of Holy Sword's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("protectMultiplier", &P::protectMultiplier)
+        .Doc("Multiplier of Protect's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("magicBarrierMultiplier", &P::magicBarrierMultiplier)
+        .Doc("Multiplier of Magic Barrier's strength, 1 plus 0.1 per upgrade point; worked out from the "
+             "hero's spell points whenever its statistics are set.")
         .Field("castingRing", &P::castingRing)
+        .Doc("The ring shown at the Paladin's feet when it casts a spell.")
         .Field("magicZone", &P::magicZone)
+        .Doc("The barrier Magic Barrier raises around the party, placed where its template stands.")
         .Field("defendParticle", &P::defendParticle)
+        .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Field("defendSpell", &P::defendSpell)
+        .Doc("The effect shown on the Paladin while Protect raises its armour.")
         .Field("buffImage", &P::buffImage)
+        .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Field("comboText", &P::comboText)
+        .Doc("The text shown over the Paladin when it casts a spell inside the combo window.")
         .Field("startArmor", &P::startArmor)
+        .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Field("stunDuration", &P::stunDuration)
+        .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Rpc("AutoAttackRPC", &P::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Paladin);
 }

@@ -18,14 +18,26 @@ REGISTER_COMPONENT(Support) {
     using S = Support;
     DescribeHeroFields(t);
     t.Field("singleHealMultiplier", &S::singleHealMultiplier)
+        .Doc("Multiplier of Guardian's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("groupHealMultiplier", &S::groupHealMultiplier)
+        .Doc("Multiplier of Acuity's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("ironFistMultiplier", &S::ironFistMultiplier)
+        .Doc("Multiplier of Iron Strike's strength, 1 plus 0.1 per upgrade point; worked out from the hero's "
+             "spell points whenever its statistics are set.")
         .Field("lightSpell", &S::lightSpell)
+        .Doc("The light shown on the ally Guardian heals.")
         .Field("areaLightSpell", &S::areaLightSpell)
+        .Doc("Not read by the Monk; kept so that content that sets it still loads.")
         .Field("ironHit", &S::ironHit)
+        .Doc("The hit effect shown on the target of Iron Strike.")
         .Field("comboText", &S::comboText)
+        .Doc("The text shown over the Monk when it casts a spell inside the combo window.")
         .Field("castingRing", &S::castingRing)
+        .Doc("The ring shown at the Monk's feet when it casts a spell.")
         .Field("buffSpell", &S::buffSpell)
+        .Doc("The effect shown on each party member Acuity strengthens.")
         .Rpc("AutoAttackRPC", &S::AutoAttackRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Monk);
 }

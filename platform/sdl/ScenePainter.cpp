@@ -214,7 +214,8 @@ ScenePainter::UnitMotion& ScenePainter::MotionOf(const GameObject* unit, double 
     return m;
 }
 
-void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen) {
+void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen, SDL_Surface* pixels) {
+    const sdl_draw::Target target{renderer, pixels};
     verts_.clear();
     tris_.clear();
     models_.clear();
@@ -256,12 +257,12 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
             const float k = hor.y > top.y ? Clamp01((static_cast<float>(y) + 0.5f - top.y) / (hor.y - top.y)) : 1.0f;
             const SDL_Color row{static_cast<Uint8>(z.r + (h.r - z.r) * k + 0.5f), static_cast<Uint8>(z.g + (h.g - z.g) * k + 0.5f),
                                 static_cast<Uint8>(z.b + (h.b - z.b) * k + 0.5f), 255};
-            sdl_draw::FillRect(renderer, {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, row);
+            sdl_draw::FillRect(target, {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, row);
         }
         // Below the horizon, past the ground's edge: haze of the horizon's colour.
         SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
                         screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
-        sdl_draw::FillRect(renderer, below, h);
+        sdl_draw::FillRect(target, below, h);
     }
 
     // The light: the first one of the scene shines along its forward direction.
@@ -504,7 +505,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     ordered.reserve(verts_.size());
     for (const Tri& t : tris_)
         for (uint32_t i = 0; i < 3; ++i) ordered.push_back(verts_[t.first + i]);
-    sdl_draw::Triangles(renderer, ordered.data(), static_cast<int>(ordered.size()));
+    sdl_draw::Triangles(target, ordered.data(), static_cast<int>(ordered.size()));
 }
 
 bool ScenePainter::OnScreenCanvas(const GameObject& object) {

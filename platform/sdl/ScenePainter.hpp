@@ -13,6 +13,7 @@
 #include "platform/engine/Math.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 class World;
 class GameObject;
@@ -43,7 +44,9 @@ class ScenePainter {
 public:
     // Draws the sky, the models and the particles of the world; fills what was drawn. Models
     // under a screen canvas are not part of the world: PaintOnCanvas draws them.
-    void Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen);
+    // pixels: the surface the renderer draws into, when shapes may be written into it
+    // directly (see sdl_draw::Target); nullptr draws everything through SDL.
+    void Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen, SDL_Surface* pixels = nullptr);
     // A model placed on an interface element (a hero on a formation slot, the character menu's
     // large model): the solids under root, seen from the front of the screen, fitted into the
     // rect (reference units, origin bottom-left) and drawn at once, in the canvas's order.

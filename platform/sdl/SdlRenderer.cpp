@@ -196,16 +196,16 @@ void SdlRenderer::Draw(World& world) {
     offsetX_ = (static_cast<float>(w) - Input::kScreenWidth * scale_) / 2;
     offsetY_ = (static_cast<float>(h) - canvasHeight_ * scale_) / 2;
     TrimTextCache();
+    pixels_ = sdl_draw::WindowPixels(renderer_);
     Color bg{0.06f, 0.07f, 0.09f, 1};
     if (Camera* cam = Camera::Main(world)) bg = cam->backgroundColor;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    sdl_draw::Clear(DrawTarget(), {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255});
     DrawWorld(world);
     DrawScreenCanvases(world);
 }
 
 void SdlRenderer::FillRect(float x, float y, float w, float h, Color c) {
-    sdl_draw::FillRect(renderer_, {x, y, w, h}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    sdl_draw::FillRect(DrawTarget(), {x, y, w, h}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
 void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) {
@@ -221,7 +221,7 @@ void SdlRenderer::FillPie(float cx, float cy, float r, float fraction, Color c) 
         v.push_back({{cx + r * std::cos(a0), cy + r * std::sin(a0)}, col, {0, 0}});
         v.push_back({{cx + r * std::cos(a1), cy + r * std::sin(a1)}, col, {0, 0}});
     }
-    sdl_draw::Triangles(renderer_, v.data(), static_cast<int>(v.size()));
+    sdl_draw::Triangles(DrawTarget(), v.data(), static_cast<int>(v.size()));
 }
 
 void SdlRenderer::FillCircle(float cx, float cy, float r, Color c) { FillPie(cx, cy, r, 1.0f, c); }
@@ -354,7 +354,7 @@ void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, f
 void SdlRenderer::DrawWorld(World& world) {
     Camera* cam = Camera::Main(world);
     if (!cam) return;
-    painter_.Paint(world, renderer_, {Input::kScreenWidth, canvasHeight_, scale_, offsetX_, offsetY_});
+    painter_.Paint(world, renderer_, {Input::kScreenWidth, canvasHeight_, scale_, offsetX_, offsetY_}, pixels_);
     for (const WorldLabel& label : painter_.labels()) {
         float px, py;
         ToPixels(label.x - 150, label.y + 40, px, py);
@@ -446,7 +446,7 @@ void SdlRenderer::DrawIcon(const IconLook& icon, float x, float y, float w, floa
         SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
         SDL_Vertex v[6] = {{{cx, cy - r * k}, col, {0, 0}}, {{cx + r * k, cy}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}},
                            {{cx, cy - r * k}, col, {0, 0}}, {{cx, cy + r * k}, col, {0, 0}}, {{cx - r * k, cy}, col, {0, 0}}};
-        sdl_draw::Triangles(renderer_, v, 6);
+        sdl_draw::Triangles(DrawTarget(), v, 6);
     };
     switch (static_cast<IconShape>(icon.shape)) {
         case IconShape::Circle:

@@ -12,10 +12,12 @@
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Renderer.hpp"
 #include "platform/sdl/ScenePainter.hpp"
+#include "platform/sdl/Triangles.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 class GameObject;
 class Content;
@@ -71,6 +73,8 @@ private:
     void DrawBar(float px, float py, float pw, float ph, const Slider& slider, Color c);
     // The mouse's pointer events for this world (made anew when the world changes).
     ui::PointerSystem& PointerFor(World& world);
+    // Where shapes go this frame.
+    sdl_draw::Target DrawTarget() const { return {renderer_, pixels_}; }
     void FillRect(float x, float y, float w, float h, Color c);
     void FillCircle(float cx, float cy, float r, Color c);
     void FillPie(float cx, float cy, float r, float fraction, Color c);
@@ -97,6 +101,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // The software renderer's window surface, written directly; nullptr for other renderers.
+    SDL_Surface* pixels_ = nullptr;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Cached> textCache_;
     std::list<std::string> textOrder_;
