@@ -20,6 +20,7 @@
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 struct TutorialWalk {
@@ -79,8 +80,8 @@ struct ScreenShape {
     ScreenShape& operator=(const ScreenShape&) = delete;
 };
 
-void WalkTheTutorial() {
-    TutorialWalk walk;
+// From the title screen, offline, to the main menu of a fresh record, past its first story scene.
+void OfflineToTheMainMenu(TutorialWalk& walk) {
     World& w = *walk.w;
     w.LoadSceneNow("TitleScreen");
     GameController* gc = GameController::gameController.get();
@@ -91,9 +92,16 @@ void WalkTheTutorial() {
     walk.w.Frames(1);
     ASSERT_EQ(w.activeSceneIndex(), scenes::kMainMenu);
     walk.tm = TutorialManager::tm.get();
+    walk.TalkThrough();
+}
+
+void WalkTheTutorial() {
+    TutorialWalk walk;
+    World& w = *walk.w;
+    OfflineToTheMainMenu(walk);
+    if (::testing::Test::HasFatalFailure()) return;
     TutorialManager& tm = *walk.tm;
     EXPECT_EQ(tm.tutorialStage, 0);
-    walk.TalkThrough();
 
     // The map: the area, then the first stage's GO.
     walk.Tap("Canvas/Buttons/WorldMapButton");
@@ -270,4 +278,31 @@ TEST(TutorialWalk, AFreshRecordIsLedThroughTheFirstBattleAndToTheUltimate) {
         ScreenShape shape(aspect);
         WalkTheTutorial();
     }
+}
+
+// The map's store and party-menu steps by the walk script, from a record at the store step.
+TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
+    TutorialWalk walk;
+    OfflineToTheMainMenu(walk);
+    if (HasFatalFailure()) return;
+    GameWorld& w = walk.w;
+    GameController* gc = GameController::gameController.get();
+    TutorialManager* tm = walk.tm;
+    PartyManager* pm = PartyManager::pm.get();
+    // What the first battle leaves: stage 12, one stage cleared, the Knight in slot 1.
+    tm->tutorialStage = 12;
+    tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    pm->levelsCleared = 1;
+    gc->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+    MoneyManager::mm.get()->currentGold = pm->priestPrice;
+    w->LoadSceneNow(scenes::kWorldMap);
+    const std::string script = walk_script::Read("MapStoreAndPartyMenu.txt");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(walk_script::Run(w, script), "");
+    EXPECT_EQ(tm->tutorialStage, 24);
+    EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_EQ(gc->formation5Man, (std::vector<int32_t>{pm->char1ID, pm->char2ID, 0, 0, 0}));
+    EXPECT_FALSE(tm->BlockerShown());
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
+    EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }
