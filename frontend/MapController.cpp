@@ -40,6 +40,10 @@ REGISTER_COMPONENT(MapController) {
         .Doc("The difficulty controls' images, recoloured when the difficulty changes.")
         .Field("difText", &M::difText)
         .Doc("The label that names the chosen difficulty.")
+        .Field("store", &M::store)
+        .Doc("The shop canvas opened from the map; while it is up the map cannot be dragged.")
+        .Field("charMenu", &M::charMenu)
+        .Doc("The party menu canvas opened from the map; while it is up the map cannot be dragged.")
         .Method("World1Selected", &M::World1Selected)
         .Method("World2Selected", &M::World2Selected)
         .Method("World3Selected", &M::World3Selected)
@@ -111,6 +115,10 @@ void MapController::SetPosition(Vector3 p) {
 }
 
 void MapController::Start() {
+    // The party menu opened from the map shows the roster's heroes: hidden ones stand in, as
+    // after a battle. This runs before the menu's formation slots look their heroes up.
+    if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
+    if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
     // Either way touches reach us as the pointer; the device's kind comes from the settings.
     touchScreen = world().services().settings.touchScreen;
     startY = position().y;
@@ -136,7 +144,14 @@ void MapController::Update() {
     SetPosition(Vector3::MoveTowards(position(), targetpos, speed * world().deltaTime()));
 }
 
+bool MapController::MenuUp() const {
+    for (const Ref<Canvas>& r : {store, charMenu})
+        if (const Canvas* c = r.get(); c && c->enabled() && c->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
 void MapController::OnBeginDrag(const PointerEventData& e) {
+    if (MenuUp()) return;
     dragging = true;
     touchPos = e.position;
     const Vector3 p = position();
@@ -145,6 +160,7 @@ void MapController::OnBeginDrag(const PointerEventData& e) {
 }
 
 void MapController::OnDrag(const PointerEventData& e) {
+    if (!dragging) return;
     touchPos = e.position;
     const float lo = 0.25f * static_cast<float>(kScreenWidth), hi = 0.75f * static_cast<float>(kScreenWidth);
     const Vector3 p{std::clamp(e.position.x - deltaX, lo, hi), startY, 0};

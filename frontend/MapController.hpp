@@ -11,6 +11,7 @@
 #include "platform/engine/Math.hpp"
 #include "platform/ui/Pointer.hpp"
 
+class Canvas;
 class Image;
 class RectTransform;
 class StageButton;
@@ -34,6 +35,9 @@ public:
     Color notSelectedColor{0.5f, 0.5f, 0.5f, 1};
     std::vector<Ref<Image>> buttons;
     Ref<Text> difText;
+    // The shop and the party menu opened over the map; the map holds still while one is up.
+    Ref<Canvas> store;
+    Ref<Canvas> charMenu;
 
     // ---- state
     Vector3 mapPos1{}, mapPos2{}, mapPos3{}, mapPos4{};
@@ -69,6 +73,7 @@ public:
     void SetPosition(Vector3 p);
 
 private:
+    bool MenuUp() const;
     void SelectWorld(int n);
     void ShowHighlight(int n);
     void ShowPanel(bool on);

@@ -32,6 +32,8 @@ REGISTER_COMPONENT(HireButton) {
         .Doc("Object the confirm and message boxes open under; the hire page when not set.")
         .Field("modelSlot", &H::modelSlot)
         .Doc("Where the class's preview model stands.")
+        .Field("closeMenuButton", &H::closeMenuButton)
+        .Doc("The shop's close control: hidden while the tutorial asks for the first hire, pressed once it is made.")
         .Method("OnButtonClick", &H::OnButtonClick)
         .Method("Unlock", &H::Unlock);
 }
@@ -74,6 +76,7 @@ const HireClass* RowOf(const std::string& className) {
 }
 
 constexpr const char* kLockedText = "This class is not unlocked yet";
+constexpr int32_t kTutorialShopStage = 13;
 constexpr int32_t kTutorialHireStage = 14;
 constexpr float kPreviewScale = 100.0f;
 
@@ -121,6 +124,24 @@ void HireButton::Start() {
             if (Text* label = LockLabel()) label->text = kLockedText;
     }
     Make3DModel();
+    HoldTheShopOpen();
+}
+
+void HireButton::Update() { HoldTheShopOpen(); }
+
+void HireButton::HoldTheShopOpen() {
+    // Once the tutorial has sent the player to the shop, the first recruit is hired before it
+    // closes, as long as some class can be hired; the map's store step opens the shop in the
+    // scene this button started in.
+    GameObject* close = closeMenuButton.get();
+    const TutorialManager* tm = TutorialManager::tm.get();
+    const PartyManager* pm = PartyManager::pm.get();
+    const MoneyManager* wallet = MoneyManager::mm.get();
+    if (!close || !tm || !pm || !wallet) return;
+    const bool asked = tm->tutorialStage == kTutorialShopStage || tm->tutorialStage == kTutorialHireStage;
+    const bool hireable = !(Lockable() && !unlocked) && wallet->CanAfford(Price());
+    const bool hold = asked && pm->char2class.empty() && hireable;
+    if (hold && close->activeSelf()) close->SetActive(false);
 }
 
 // The price or lock line is the child named "Label", wherever the button's layout puts it.
@@ -227,9 +248,10 @@ void HireButton::OnButtonClick() {
             if (Shop* shop = canvas->GetComponent<Shop>()) {
                 if (GameObject* old = shop->currentPrompt.get()) world().Destroy(old);
                 shop->currentPrompt = shop->OpenConfirm(ConfirmText(), [self = Ref<HireButton>(this)] {
-                    if (HireButton* b = self.get(); b && b->Hire())
-                        if (GameObject* c = b->world().FindWithTag("Shop"))
-                            if (Shop* s = c->GetComponent<Shop>()) s->ShowMessage(b->lastMessage);
+                    HireButton* b = self.get();
+                    if (!b || !b->Hire() || b->Tutorial()) return;
+                    if (GameObject* c = b->world().FindWithTag("Shop"))
+                        if (Shop* s = c->GetComponent<Shop>()) s->ShowMessage(b->lastMessage);
                 });
                 return;
             }
@@ -249,13 +271,22 @@ void HireButton::OnConfirm() {
     // The roster list of the open menu shows the recruit at once.
     if (GameObject* menu = world().FindWithTag("Menu"))
         if (PartyList* list = menu->GetComponentInChildren<PartyList>(true)) list->MakeFrames();
-    const TutorialManager* tm = TutorialManager::tm.get();
-    if (tm && tm->tutorialStage == kTutorialHireStage) {
-        // The tutorial goes on at once: the page closes without the question.
-        if (GameObject* page = boxParent.get()) page->SetActive(false);
-        return;
-    }
+    if (Tutorial()) return;
     AddToPartyDialogue(AddToPartyLine());
+}
+
+bool HireButton::Tutorial() {
+    TutorialManager* tm = TutorialManager::tm.get();
+    if (!tm || tm->tutorialStage != kTutorialHireStage) return false;
+    // The tutorial goes on at once: the shop (or the hire page) closes without the question.
+    if (GameObject* close = closeMenuButton.get()) {
+        close->SetActive(true);
+        if (Button* b = close->GetComponent<Button>()) b->Press();
+    } else if (GameObject* page = boxParent.get()) {
+        page->SetActive(false);
+    }
+    tm->RecruitHired();
+    return true;
 }
 
 void HireButton::AddToPartyDialogue(const std::string& dialogue) {

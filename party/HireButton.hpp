@@ -25,6 +25,8 @@ public:
     Ref<GameObject> boxParent;
     // Scene data: where the preview model stands.
     Ref<GameObject> modelSlot;
+    // Scene data: the shop's close control; hidden until the tutorial's hire is done.
+    Ref<GameObject> closeMenuButton;
     // The box this button has open, or none.
     Ref<GameObject> box;
     // The preview model shown now, or none.
@@ -35,6 +37,7 @@ public:
     std::string lastMessage;
 
     void Start() override;
+    void Update() override;
 
     // Whether the class starts locked (Archer, Monk, Frost Mage, Paladin).
     bool Lockable() const;
@@ -54,6 +57,9 @@ public:
     void OnButtonClick();
     // The confirm box's first button: hires, then asks about the combat party.
     void OnConfirm();
+    // After the tutorial's hire (stage 14): closes the shop or the hire page without the
+    // question and lets the tutorial go on. False at any other stage.
+    bool Tutorial();
     // The question after a hire; its "Yes" goes to the formation page.
     void AddToPartyDialogue(const std::string& dialogue);
     void GoTo();
@@ -61,6 +67,7 @@ public:
     void Make3DModel();
 
 private:
+    void HoldTheShopOpen();
     void Show(const std::string& message);
     Text* LockLabel() const;
     GameObject* OpenBox(const std::string& message);

@@ -11,7 +11,9 @@
 #include "frontend/tutorial/TutorialPopups.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
+#include "party/ListFrame.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
@@ -158,6 +160,10 @@ void TutorialManager::RecordLoaded() {
     }
 }
 
+void TutorialManager::RecruitHired() {
+    if (tutorialStage == 14 && world().activeSceneIndex() == scenes::kWorldMap) TutorialButtonClicked();
+}
+
 // ---------------------------------------------------------------- advances
 
 void TutorialManager::TutorialButtonClicked() {
@@ -301,7 +307,7 @@ Vector2 TutorialManager::FittingHoleOf(const GameObject* control) {
 
 Routine TutorialManager::DelayedPointer(Ref<GameObject> target) {
     co_await Wait(0.3);
-    if (GameObject* g = target.get()) ShowPointer(LocalCentreOf(g) + Vector2{0, 50});
+    if (GameObject* g = target.get()) ShowPointer(LocalCentreOf(g) + Vector2{0, TutorialDragHandler::kAbove});
 }
 
 Routine TutorialManager::DelayedButtonBlocker(Ref<GameObject> focus, float widthX, float heightX) {
@@ -325,8 +331,10 @@ Routine TutorialManager::GiveTutorialItems() {
         if (n == 0) {
             co_await Wait(0.2);
             GameObject* bagObject = world().FindWithTag("Inventory");
-            if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr; bag && !bag->items.empty())
+            if (Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr; bag && !bag->items.empty()) {
                 tutorialSword1 = bag->items.back();
+                TutorialSword();
+            }
         }
     }
     giftRunning_ = false;
@@ -336,6 +344,23 @@ Routine TutorialManager::GiveTutorialItems() {
     }
     pm->tutorialSwordsGiven = true;
     Inventory::SaveAll(world());
+}
+
+GameObject* TutorialManager::TutorialSword() {
+    if (!tutorialSword1) {
+        // After a restart the sword is the first of its kind in the bag.
+        GameObject* bagObject = world().FindWithTag("Inventory");
+        if (const Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr)
+            for (GameObject* item : bag->GetInventoryItems())
+                if (const Equipment* e = item->GetComponent<Equipment>(); e && e->itemID == kTutorialSwordID) {
+                    tutorialSword1 = item;
+                    break;
+                }
+    }
+    GameObject* sword = tutorialSword1.get();
+    if (sword && upgradeTutorialStage <= 2 && !sword->GetComponent<TutorialDragHandler>())
+        sword->AddComponent<TutorialDragHandler>();
+    return sword;
 }
 
 void TutorialManager::GiveXPTrinket() {
@@ -378,7 +403,9 @@ void TutorialManager::ListenToTheRecruit() {
 
 void TutorialManager::LockFirstRosterEntry(bool locked) {
     GameObject* entry = RosterListEntry(world(), 0);
-    if (Button* b = entry ? entry->GetComponentInChildren<Button>(true) : nullptr) b->interactable = !locked;
+    if (!entry) return;
+    if (ListFrame* drag = entry->GetComponentInChildren<ListFrame>(true)) drag->SetEnabled(!locked);
+    if (Button* b = entry->GetComponentInChildren<Button>(true)) b->interactable = !locked;
 }
 
 // ---------------------------------------------------------------- rows
@@ -417,10 +444,8 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
 
     auto target = [&](const std::string& name) -> GameObject* {
         if (name == "popup") return box;
-        if (name == "tutorialSword") return tutorialSword1.get();
-        GameObject* g = FindTutorialTarget(world(), name);
-        if (!g) world().services().Log("Tutorial: stage " + std::to_string(row.stage) + " finds no '" + name + "' here");
-        return g;
+        if (name == "tutorialSword") return TutorialSword();
+        return FindTutorialTarget(world(), name);
     };
 
     // The blocker first: pointers may be placed at its hole.

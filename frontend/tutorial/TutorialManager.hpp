@@ -81,6 +81,9 @@ public:
     Routine DelayedButtonBlocker(Ref<GameObject> focus, float widthX, float heightX);
     // Two tutorial swords into the bag, once per record.
     Routine GiveTutorialItems();
+    // The first tutorial sword in the bag (found again after a restart), carrying the drag
+    // companion while the equipment steps ask for it; nullptr when the bag has none.
+    GameObject* TutorialSword();
     void GiveXPTrinket();
     // The advice after the first lost battle; no OK button, it goes with the next advance or load.
     void GameOverAdvice();
@@ -88,6 +91,9 @@ public:
     void UnlockHardMode();
     // After the record is read: an equipment tutorial under way goes on where it was left.
     void RecordLoaded();
+    // The recruit of stage 14 is hired and the shop has closed. On the world map the party
+    // menu's step follows at once, as the map's next load would show it.
+    void RecruitHired();
 
     // The blocker's hole as the layer sees it, for tests and the walk: centre and size.
     Vector2 BlockerFocus() const;
@@ -106,7 +112,7 @@ private:
     void RaiseUltimateGauge();
     // Stage 19 is done by selecting the new recruit in the roster list.
     void ListenToTheRecruit();
-    // While slot 2 is to be filled, the first roster entry cannot be picked up.
+    // While slot 2 is to be filled, the first roster entry can be neither picked up nor tapped.
     void LockFirstRosterEntry(bool locked);
     bool giftRunning_ = false;
 };

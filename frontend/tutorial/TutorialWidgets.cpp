@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "items/InventoryPage.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -18,6 +19,10 @@ REGISTER_COMPONENT(ButtonBlocker) {
 REGISTER_COMPONENT(TutorialPointer) {
     t.Field("startY", &TutorialPointer::startY)
         .Doc("The height the pointer bobs up from; set from its own place when it starts.");
+}
+REGISTER_COMPONENT(TutorialDragHandler) {
+    t.Field("hasMoved", &TutorialDragHandler::hasMoved)
+        .Doc("Set once the drag pointer has left the sword for the weapon slot; it then runs back to the sword.");
 }
 REGISTER_COMPONENT(TutorialButton) {
     t.Field("tutorialStage", &TutorialButton::tutorialStage)
@@ -105,6 +110,44 @@ void TutorialPointer::Update() {
         p.y = toward(p.y);
         gameObject()->transform.SetPosition(p);
     }
+}
+
+// ---------------------------------------------------------------- the sword's drag
+
+namespace {
+// The live pointer goes to a spot of the tutorial layer and bobs from there.
+void MovePointer(const TutorialManager& tm, Vector2 at) {
+    GameObject* p = tm.pointerInstance();
+    RectTransform* r = p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!r) return;
+    r->anchoredPosition = at;
+    if (TutorialPointer* bob = p->GetComponent<TutorialPointer>()) bob->startY = at.y - 0.15f;
+}
+
+GameObject* WeaponSlot(World& world) {
+    InventoryPage* page = world.FindObjectOfType<InventoryPage>(true);
+    if (!page || page->equipmentSlots.empty()) return nullptr;
+    EquipmentSlot* slot = page->equipmentSlots.front().get();
+    return slot ? slot->gameObject() : nullptr;
+}
+}  // namespace
+
+void TutorialDragHandler::Start() {
+    if (const TutorialManager* tm = TutorialManager::tm.get(); tm && tm->upgradeTutorialStage > 2) world().Destroy(this);
+}
+
+void TutorialDragHandler::OnDrag(const PointerEventData&) {
+    const TutorialManager* tm = TutorialManager::tm.get();
+    if (hasMoved || !tm) return;
+    if (GameObject* slot = WeaponSlot(world())) MovePointer(*tm, TutorialManager::LocalCentreOf(slot) + Vector2{0, kAbove});
+    hasMoved = true;
+}
+
+void TutorialDragHandler::OnEndDrag(const PointerEventData&) {
+    // The drop has been taken (or refused) before the drag ends: the sword is where it stays.
+    if (const TutorialManager* tm = TutorialManager::tm.get())
+        MovePointer(*tm, TutorialManager::LocalCentreOf(gameObject()) + Vector2{0, kAbove});
+    hasMoved = false;
 }
 
 // ---------------------------------------------------------------- buttons

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/engine/GameObject.hpp"
+#include "platform/ui/Pointer.hpp"
 
 class Button;
 
@@ -31,6 +32,22 @@ public:
     float startY = 0;
     void Start() override;
     void Update() override;
+};
+
+// On the tutorial sword's bag object while the equipment tutorial asks for it on the weapon
+// slot: the live pointer goes ahead to the slot at the first movement of a drag and comes back
+// above the sword when the drag ends.
+class TutorialDragHandler : public Component, public PointerHandler {
+public:
+    // Height of the pointer above what it points at, in the tutorial layer's units.
+    static constexpr float kAbove = 50.0f;
+    // Set once the pointer has gone ahead during this drag.
+    bool hasMoved = false;
+    void Start() override;
+
+    PB_POINTER_EVENTS(TutorialDragHandler)
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData& e) override;
 };
 
 // Advances the main tutorial when its control is pressed at exactly its stage.

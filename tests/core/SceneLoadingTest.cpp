@@ -43,6 +43,10 @@ TEST_F(WorldMap, EmptyFormationIsRefused) {
     } rows[] = {{{}, true}, {{0, 0, 0, 0, 0}, true}, {{0, 0, 7, 0, 0}, false}};
     for (auto& r : rows) {
         w->LoadSceneNow(46);
+        // Message boxes on the map go to the tutorial's layer, which outlives the scene: each
+        // row counts its own.
+        for (GameObject* g : w->FindGameObjectsWithTag("Untagged"))
+            if (g->name == "SimpleMessage(Clone)") w->Destroy(g);
         gc->formation5Man = r.formation;
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/MapView/Map/World1"));  // the stage panel opens with a world
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Panel/Stages/Stage1Button"));

@@ -12,8 +12,12 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialHelpers.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "frontend/tutorial/TutorialPopups.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
+#include "core/MoneyManager.hpp"
 #include "items/Inventory.hpp"
+#include "party/HireButton.hpp"
+#include "party/ListFrame.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -178,10 +182,81 @@ TEST(TutorialGating, TheRecruitsEntryCompletesStageNineteenAndTheFirstEntryWaits
     recruit->Press();
     EXPECT_EQ(t.tm->tutorialStage, 20);
     EXPECT_FALSE(first->interactable);
+    ListFrame* firstDrag = list->GetChild(0)->GetComponent<ListFrame>();
+    EXPECT_FALSE(firstDrag->enabled()) << "nor can the first entry be dragged";
+    EXPECT_TRUE(list->GetChild(1)->GetComponent<ListFrame>()->enabled());
     recruit->Press();
     EXPECT_EQ(t.tm->tutorialStage, 20) << "the listener acts at stage 19 only";
     t.tm->TutorialButtonClicked();
     EXPECT_TRUE(first->interactable);
+    EXPECT_TRUE(firstDrag->enabled());
+}
+
+// The tutorial's first hire: the shop cannot be closed before it, closes after it, and on the
+// map the party menu's step follows at once (the main menu leaves it to the next map visit).
+TEST(TutorialGating, TheFirstHireHoldsTheShopOpenAndClosesIt) {
+    struct Case {
+        const char* name;
+        int scene;
+        int32_t after;
+    };
+    for (const Case& c : {Case{"OnTheMap", scenes::kWorldMap, 15}, Case{"OnTheMainMenu", scenes::kMainMenu, 14}}) {
+        SCOPED_TRACE(c.name);
+        TutorialWorld t;
+        t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+        t.tm->tutorialStage = 12;
+        t.pm->levelsCleared = 1;
+        t.Load(c.scene);
+        GameObject* shop = t.w->FindWithTag("Shop");
+        ASSERT_TRUE(shop);
+        GameObject* close = shop->Find("Panel/SaveAndClose");
+        t.tm->tutorialStage = 13;  // what the store step leaves
+        MoneyManager* wallet = MoneyManager::mm.get();
+        wallet->currentGold = 0;
+        ui::ClickPath(*t.w, c.scene == scenes::kWorldMap ? "Canvas/StoreButton" : "Canvas/Buttons/ShopButton");
+        t.w.Frames(2);
+        ASSERT_TRUE(shop->GetComponent<Canvas>()->enabled());
+        EXPECT_TRUE(close->activeSelf()) << "a player who can pay for nobody may leave";
+        HireButton* knight = shop->Find("Panel/Hire/HireKnight")->GetComponent<HireButton>();
+        wallet->currentGold = knight->Price();
+        t.w.Frames(1);
+        EXPECT_FALSE(close->activeSelf()) << "no way out of the shop before the hire";
+        t.tm->tutorialStage = 14;
+        knight->OnButtonClick();
+        t.w.Frames(1);
+        ASSERT_TRUE(ui::ClickPath(*t.w, "ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton"));
+        t.w.Frames(2);
+        EXPECT_EQ(t.pm->char2class, "Knight");
+        EXPECT_FALSE(shop->GetComponent<Canvas>()->enabled()) << "the hire closes the shop";
+        EXPECT_TRUE(close->activeSelf()) << "and the shop closes again from now on";
+        EXPECT_EQ(t.tm->tutorialStage, c.after);
+    }
+}
+
+// Every row the map builds, and every row of the party menu opened from the map, finds the
+// controls it points at there.
+TEST(TutorialPopups, TheMapsStepsFindTheirControlsOnTheMap) {
+    TutorialWorld t;
+    t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.Load(scenes::kWorldMap);
+    const TutorialPopupTable* table = t.tm->gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+    ASSERT_TRUE(table);
+    int checked = 0;
+    for (const TutorialPopupRow& row : table->rows) {
+        const bool onTheMap = row.equipment ? row.stage == 0 : (row.stage <= 1 || (row.stage >= 12 && row.stage <= 23));
+        if (!onTheMap) continue;
+        std::vector<const TutorialPlace*> places;
+        if (row.blocker) places.push_back(&row.blocker->place);
+        if (row.pointer) places.push_back(&row.pointer->place);
+        if (row.pointer2) places.push_back(&row.pointer2->place);
+        for (const TutorialPlace* p : places) {
+            if (p->fixed || p->target == "blocker" || p->target == "popup") continue;
+            EXPECT_TRUE(FindTutorialTarget(*t.w, p->target)) << "stage " << row.stage << ": " << p->target;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 15);
 }
 
 // ---------------------------------------------------------------- equipment tutorial

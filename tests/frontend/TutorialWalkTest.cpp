@@ -1,23 +1,27 @@
 // A new player's tutorial, headless and tapped as a player would: every tap is a hit test at
 // the control's centre, so a control the tutorial's blocker covers cannot be reached. From a
 // fresh record through the map's first two steps and the first battle's skill, cooldown,
-// attack-bar, combo and speed steps; then the ultimate's battle, whose story passage, pop-up
-// and ultimate button lead to an ultimate cast.
+// attack-bar, combo and speed steps; back on the map the store's hire and the party menu's
+// roster, formation and spell steps; the second battle's rows; then the ultimate's battle,
+// whose story passage, pop-up and ultimate button lead to an ultimate cast.
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
+#include "party/ListFrame.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ScreenShape.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 struct TutorialWalk {
@@ -42,6 +46,12 @@ struct TutorialWalk {
         GameObject* d = tm->dialogueInstance();
         return d ? d->GetComponentInChildren<Text>(true)->text : "";
     }
+    // The blocker's hole lies over the control the step names.
+    void ExpectHoleOver(const std::string& path) {
+        const Rect control = ComputeRect(w->Find(path));
+        const Vector2 hole = tm->BlockerFocus() + ui::ScreenCanvasSize() * 0.5f;
+        EXPECT_TRUE(control.Contains(hole)) << path << " is not under the hole";
+    }
     void TapOk() {
         w.Frames(1, false);
         Tap(tm->buttonInstance());
@@ -63,8 +73,8 @@ struct TutorialWalk {
 };
 }  // namespace
 
-void WalkTheTutorial() {
-    TutorialWalk walk;
+// From the title screen, offline, to the main menu of a fresh record, past its first story scene.
+void OfflineToTheMainMenu(TutorialWalk& walk) {
     World& w = *walk.w;
     w.LoadSceneNow("TitleScreen");
     GameController* gc = GameController::gameController.get();
@@ -75,9 +85,16 @@ void WalkTheTutorial() {
     walk.w.Frames(1);
     ASSERT_EQ(w.activeSceneIndex(), scenes::kMainMenu);
     walk.tm = TutorialManager::tm.get();
+    walk.TalkThrough();
+}
+
+void WalkTheTutorial() {
+    TutorialWalk walk;
+    World& w = *walk.w;
+    OfflineToTheMainMenu(walk);
+    if (::testing::Test::HasFatalFailure()) return;
     TutorialManager& tm = *walk.tm;
     EXPECT_EQ(tm.tutorialStage, 0);
-    walk.TalkThrough();
 
     // The map: the area, then the first stage's GO.
     walk.Tap("Canvas/Buttons/WorldMapButton");
@@ -126,13 +143,98 @@ void WalkTheTutorial() {
     EXPECT_EQ(tm.tutorialStage, 12);
     EXPECT_FALSE(tm.BlockerShown());
 
-    // The store and party-menu steps live on screens of their own; the walk takes up the
-    // tutorial again at the ultimate's battle, with the stages its record would then hold.
+    // The first battle to its end, and back to the map.
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_TRUE(walk.w.FramesUntil([&] { return bm->complete; }, 60 * 300, false)) << "the first stage is won";
+    walk.w.Frames(60 * 9, false);  // the result and the loot display
+    walk.Tap("Battle/Canvas/BackButton");
+    walk.w.Frames(1, false);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::kWorldMap);
+
+    // The map's store: the hire the pop-ups ask for, then the party menu from the map.
     PartyManager* pm = PartyManager::pm.get();
+    EXPECT_EQ(pm->levelsCleared, 1);
+    // The first stage pays far less than a recruit costs; the walk brings the price along.
+    MoneyManager::mm.get()->AddMoney(pm->priestPrice);
+    EXPECT_EQ(walk.Popup(), "You'll need to recruit more members to help fight. Tap on the Store button.");
+    EXPECT_TRUE(tm.BlockerShown());
+    walk.ExpectHoleOver("Canvas/StoreButton");
+    walk.Tap("Canvas/StoreButton");
+    EXPECT_EQ(tm.tutorialStage, 13);
+    GameObject* shop = w.FindWithTag("Shop");
+    ASSERT_TRUE(shop->GetComponent<Canvas>()->enabled());
+    EXPECT_EQ(walk.Popup(), "After the last fight you have enough Gold for a new recruit. Choose which class to hire.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 14);
+    walk.w.Frames(1, false);
+    EXPECT_FALSE(shop->Find("Panel/SaveAndClose")->activeSelf()) << "the shop stays open until the hire";
+    walk.Tap(shop->Find("Panel/Hire/HirePriest"));
+    walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
+    EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_FALSE(shop->GetComponent<Canvas>()->enabled()) << "the hire closes the shop";
+    EXPECT_EQ(tm.tutorialStage, 15) << "the party menu's step follows on the map";
+    EXPECT_EQ(walk.Popup(), "Open the Party Menu with this button.");
+    walk.ExpectHoleOver("Canvas/CharacterMenuButton");
+    walk.Tap("Canvas/CharacterMenuButton");
+    EXPECT_EQ(tm.tutorialStage, 16);
+    GameObject* menu = w.FindWithTag("Menu");
+    ASSERT_TRUE(menu->GetComponent<Canvas>()->enabled());
+    EXPECT_EQ(walk.Popup(), "Your owned fighters are listed here.");
+    walk.TapOk();
+    EXPECT_EQ(walk.Popup(), "You can Select a character to view their equipment and stats.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 18);
+    EXPECT_EQ(walk.Popup(), "To use them in combat we have to add them to the party. Tap the party tab.");
+    walk.Tap(menu->Find("Body/Tabs/FormationTab"));
+    EXPECT_EQ(tm.tutorialStage, 19);
+    EXPECT_EQ(walk.Popup(), "Select your new Priest.");
+    GameObject* list = w.FindWithTag("PartyList");
+    ASSERT_GE(list->childCount(), 2u);
+    walk.Tap(list->GetChild(1));
+    EXPECT_EQ(tm.tutorialStage, 20);
+    EXPECT_EQ(walk.Popup(), "Tap slot number 2 to add them to your formation. you can also drag from the list to the slot.");
+    EXPECT_FALSE(list->GetChild(0)->GetComponent<ListFrame>()->enabled()) << "the Knight stays in slot 1";
+    walk.Tap(menu->Find("Body/Pages/FormationPage/FiveMan/Slot1"));
+    EXPECT_EQ(tm.tutorialStage, 21);
+    EXPECT_TRUE(list->GetChild(0)->GetComponent<ListFrame>()->enabled());
+    EXPECT_EQ(GameController::gameController.get()->formation5Man[1], pm->char2ID);
+    EXPECT_EQ(walk.Popup(), "You can view information about your spells in the spells tab.");
+    walk.Tap(menu->Find("Body/Tabs/SpellsTab"));
+    EXPECT_EQ(tm.tutorialStage, 22);
+    EXPECT_EQ(walk.Popup(), "You can tap the spell icons to read a description of the spell.");
+    walk.TapOk();
+    EXPECT_EQ(walk.Popup(), "You can increase the effectiveness of spells by upgrading them with Gold.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 24);
+    EXPECT_FALSE(tm.BlockerShown());
+    walk.Tap(menu->Find("Body/Header/SaveButton"));
+    EXPECT_FALSE(menu->GetComponent<Canvas>()->enabled());
+
+    // The second battle teaches the two rows.
+    walk.Tap("Canvas/MapView/Map/World1");
+    walk.w.Frames(90, false);
+    walk.Tap("Canvas/Panel/Stages/Stage2Button");
+    walk.w.Frames(1, false);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::Stage(2));
+    ASSERT_TRUE(walk.WaitForStage(25, 20));
+    EXPECT_EQ(walk.Popup(),
+              "Your Priest has been placed behind your Knight in the 2nd row. Your front row will take damage before the 2nd row.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 26);
+    EXPECT_EQ(walk.Popup(),
+              "The enemy also has 2 rows of fighters. Once an enemy has been killed you will be able to target the "
+              "enemies behind them.");
+    walk.TapOk();
+    EXPECT_EQ(walk.Popup(), "Some Skills are able to target the back rows.");
+    walk.TapOk();
+    EXPECT_EQ(tm.tutorialStage, 28);
+    walk.w.Frames(2, false);
+    EXPECT_FALSE(tm.tutorialMode) << "the scripted battles' quiet mode ends with the rows";
+
+    // Stages 3 and 4 are ordinary battles; the walk takes up the tutorial again at the
+    // ultimate's battle, with the stages its record would then hold.
     pm->levelsCleared = 4;
-    tm.tutorialStage = 28;
     tm.upgradeTutorialStage = TutorialManager::kUpgradeFinished;
-    walk.w.Frames(60 * 20, false);
     w.LoadSceneNow(scenes::kWorldMap);
     walk.w.Frames(1, false);
     walk.Tap("Canvas/MapView/Map/World1");
@@ -169,4 +271,31 @@ TEST(TutorialWalk, AFreshRecordIsLedThroughTheFirstBattleAndToTheUltimate) {
         ScreenShape shape(aspect);
         WalkTheTutorial();
     }
+}
+
+// The map's store and party-menu steps by the walk script, from a record at the store step.
+TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
+    TutorialWalk walk;
+    OfflineToTheMainMenu(walk);
+    if (HasFatalFailure()) return;
+    GameWorld& w = walk.w;
+    GameController* gc = GameController::gameController.get();
+    TutorialManager* tm = walk.tm;
+    PartyManager* pm = PartyManager::pm.get();
+    // What the first battle leaves: stage 12, one stage cleared, the Knight in slot 1.
+    tm->tutorialStage = 12;
+    tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    pm->levelsCleared = 1;
+    gc->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+    MoneyManager::mm.get()->currentGold = pm->priestPrice;
+    w->LoadSceneNow(scenes::kWorldMap);
+    const std::string script = walk_script::Read("MapStoreAndPartyMenu.txt");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(walk_script::Run(w, script), "");
+    EXPECT_EQ(tm->tutorialStage, 24);
+    EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_EQ(gc->formation5Man, (std::vector<int32_t>{pm->char1ID, pm->char2ID, 0, 0, 0}));
+    EXPECT_FALSE(tm->BlockerShown());
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
+    EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }

@@ -2,10 +2,14 @@
 // weapon family and armour class, swaps, unequipping, and drops that land on no slot.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
+#include "frontend/tutorial/TutorialWidgets.hpp"
 #include "items/InventoryPage.hpp"
+#include "platform/ui/Layout.hpp"
 #include "tests/items/ItemsRun.hpp"
 
 namespace {
@@ -191,6 +195,56 @@ TEST_F(InventoryPageTest, TheEquipmentTutorialsFirstStepsTakeWhateverTheHeroCanW
     EXPECT_EQ(tm->upgradeTutorialStage, 2) << "a bag item's statistics are not the step";
     staff->GetComponent<Equipment>()->OnPointerDown(press);
     EXPECT_EQ(tm->upgradeTutorialStage, 3);
+}
+
+TEST_F(InventoryPageTest, TheTutorialSwordsDragLeadsThePointerToTheWeaponSlotAndBack) {
+    Open("Knight", {{1, 0}, {1, 0}});
+    TutorialManager* tm = TutorialManager::tm.get();
+    tm->upgradeTutorialStage = 1;
+    tm->startUpgradeTutorial = true;
+    GameObject* sword = tm->TutorialSword();
+    ASSERT_EQ(sword, BagObject(0)) << "the first sword of the bag";
+    TutorialDragHandler* companion = sword->GetComponent<TutorialDragHandler>();
+    ASSERT_TRUE(companion);
+    GameObject* hand = tm->ShowPointer(TutorialManager::LocalCentreOf(sword) + Vector2{0, TutorialDragHandler::kAbove});
+    ASSERT_TRUE(hand);
+    run->Frames(1);
+    auto handX = [&] { return hand->GetComponent<RectTransform>()->anchoredPosition.x; };
+    const float overSword = TutorialManager::LocalCentreOf(sword).x;
+    const float overSlot = TutorialManager::LocalCentreOf(Slot(1).gameObject()).x;
+    ASSERT_GT(std::abs(overSlot - overSword), 50.0f);
+    EXPECT_NEAR(handX(), overSword, 0.5f);
+
+    // A drag that ends on no slot: the pointer goes ahead at the first movement, only once,
+    // and comes back above the sword when the sword is back in its place.
+    ui::PointerSystem pointer(*run->world);
+    pointer.feedInput = false;
+    const Vector2 from = ComputeRect(sword).center();
+    pointer.PointerDown(from);
+    pointer.PointerMove(from + Vector2{30, 30});  // the drag begins
+    pointer.PointerMove(from + Vector2{40, 40});
+    EXPECT_TRUE(companion->hasMoved);
+    EXPECT_NEAR(handX(), overSlot, 0.5f);
+    hand->GetComponent<RectTransform>()->anchoredPosition.x = 0;
+    pointer.PointerMove(from + Vector2{60, 60});
+    EXPECT_NEAR(handX(), 0, 0.5f) << "only the first movement of a drag moves it";
+    pointer.PointerMove({5, 5});
+    pointer.PointerUp({5, 5});
+    run->Frames(1);
+    EXPECT_FALSE(companion->hasMoved);
+    EXPECT_TRUE(sword->parent()->GetComponent<InventorySlot>()) << "no slot took it: back in the bag";
+    EXPECT_NEAR(handX(), overSword, 0.5f);
+    EXPECT_EQ(tm->upgradeTutorialStage, 1);
+
+    // On the weapon slot it is the step; at later steps the companion no longer comes.
+    Drop(sword, Slot(1).gameObject());
+    EXPECT_EQ(tm->upgradeTutorialStage, 2);
+    tm->upgradeTutorialStage = 3;
+    GameObject* second = BagObject(0);
+    ASSERT_NE(second, sword);
+    tm->tutorialSword1 = {};
+    EXPECT_EQ(tm->TutorialSword(), second);
+    EXPECT_FALSE(second->GetComponent<TutorialDragHandler>());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(FormationPage, TheTenHeroListIsSavedOnlyWithMoreThanFiveEntries) {
     EXPECT_EQ(saved.formation2unit1ID, 0);
 }
 
-TEST_F(FormationPage, TutorialStage20RefusesADropOnTheFirstSlotButNotATap) {
+TEST_F(FormationPage, TutorialStage20RefusesADropOnTheFirstSlotOfEitherGroupButNotATap) {
     TutorialManager::tm->tutorialStage = 20;
     m.Tap(m.Slot(false, 0));  // empties it
     m.Tap(m.Slot(false, 1));
@@ -94,6 +94,13 @@ TEST_F(FormationPage, TutorialStage20RefusesADropOnTheFirstSlotButNotATap) {
     m.Drag(EntryOfUnit(3), m.Slot(false, 1));
     EXPECT_EQ(five(), (std::vector<int32_t>{0, 3, 0, 4, 5}));
     EXPECT_EQ(TutorialManager::tm->tutorialStage, 20);
+    // The ten-hero group's first slot refuses the drop too.
+    const std::vector<int32_t> tenBefore = ten();
+    m.Drag(EntryOfUnit(4), m.Slot(true, 0));
+    EXPECT_EQ(ten(), tenBefore) << "the drop on the ten-hero slot 1 is ignored";
+    m.Drag(EntryOfUnit(4), m.Slot(true, 1));
+    ASSERT_GE(ten().size(), 2u);
+    EXPECT_EQ(ten()[1], 4);
     // A tap places the selected hero (Bea) on slot 1: both of the first
     // two hold a hero now, and the stage is done.
     m.Tap(EntryOfUnit(2));
