@@ -144,8 +144,7 @@ TEST(ContentReference, IsUpToDate) {
                   << "\n  field tables:    " << lineB;
 }
 
-// Enabled once every folder's fields carry a description.
-TEST(ContentReference, DISABLED_EveryFieldIsDescribed) {
+TEST(ContentReference, EveryFieldIsDescribed) {
     const std::vector<std::string> missing = UndescribedFields();
     std::string list;
     for (const std::string& field : missing) list += "\n  " + field;
