@@ -6,6 +6,7 @@
 #include "battle/SpellBarManager.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialPopups.hpp"
@@ -188,6 +189,12 @@ void TutorialManager::StartNextDialogue() {
         world().services().Log("Tutorial: no pop-up table");
         return;
     }
+    // The store's step promises the gold for a first recruit, and the first stage pays far less
+    // than the cheapest class costs: the wallet is brought up to that price once the step shows.
+    if (tutorialStage == 13)
+        if (MoneyManager* money = MoneyManager::mm.get())
+            if (const PartyManager* pm = PartyManager::pm.get(); pm && money->currentGold < pm->knightPrice)
+                money->AddMoney(pm->knightPrice - money->currentGold);
     if (const TutorialPopupRow* row = table->Find(false, tutorialStage)) BuildRow(*row);
     if (startUpgradeTutorial)
         if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);

@@ -44,7 +44,10 @@ const Component* AnyLiveInstance(uint32_t classIndex);
 
 template <class T>
 bool TestIs(const Component& c) {
-    return dynamic_cast<const T*>(&c) != nullptr;
+    if constexpr (std::is_base_of_v<T, Component>)
+        return true;  // asked of Component itself: every component is one
+    else
+        return dynamic_cast<const T*>(&c) != nullptr;
 }
 
 template <class T>

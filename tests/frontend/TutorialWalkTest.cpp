@@ -299,3 +299,37 @@ TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
     EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
     EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }
+
+// The store's step says the first fight paid for a recruit; a player who has only the first
+// stage's gold finds the cheapest class paid for, and one with more keeps what they have.
+TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
+    TutorialWalk walk;
+    OfflineToTheMainMenu(walk);
+    if (HasFatalFailure()) return;
+    GameWorld& w = walk.w;
+    TutorialManager* tm = walk.tm;
+    PartyManager* pm = PartyManager::pm.get();
+    MoneyManager* money = MoneyManager::mm.get();
+    tm->tutorialStage = 12;
+    tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    pm->levelsCleared = 1;
+    GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+    money->currentGold = 15;
+    w->LoadSceneNow(scenes::kWorldMap);
+    walk.Tap("Canvas/StoreButton");
+    ASSERT_EQ(tm->tutorialStage, 13);
+    EXPECT_EQ(money->currentGold, pm->knightPrice);
+    walk.TapOk();
+    ASSERT_EQ(tm->tutorialStage, 14);
+    walk.Tap(w->FindWithTag("Shop")->Find("Panel/Hire/HireKnight"));
+    walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
+    EXPECT_EQ(pm->char2class, "Knight");
+    EXPECT_EQ(money->currentGold, 0);
+    EXPECT_EQ(tm->tutorialStage, 15);
+
+    // Shown again with more than the price, the step leaves the wallet alone.
+    money->currentGold = pm->knightPrice + 50;
+    tm->tutorialStage = 13;
+    tm->StartNextDialogue();
+    EXPECT_EQ(money->currentGold, pm->knightPrice + 50);
+}
