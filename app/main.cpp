@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/engine/Snapshot.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/CloudClient.hpp"
 #include "platform/services/HttpGet.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
@@ -211,13 +212,18 @@ int main(int argc, char** argv) {
         world.Step(kStep);
         if (audio) audio->Update(world);
     };
+    // A run of counted frames (a script, --frames) goes as fast as it can: before each frame it
+    // lets the network's requests and the cloud's calls finish, so the run sees the same answers
+    // at the same frames every time. The played game never waits for them.
+    auto settle = [] {
+        HttpGet::WaitForAllDone(std::chrono::seconds(15));
+        CloudCall::WaitForAllDone(std::chrono::seconds(15));
+    };
     if (!script.empty()) {
         ScriptRunner runner(
             world,
             [&] {
-                // A script runs as fast as it can: each frame first lets the network's requests
-                // finish, so a walk sees the same answers at the same frames every time.
-                HttpGet::WaitForAllDone(std::chrono::seconds(15));
+                settle();
                 renderer->PumpEvents(world);
                 step();
                 if (window) renderer->Render(world);
@@ -235,6 +241,7 @@ int main(int argc, char** argv) {
     } else if (frames >= 0) {
         for (int i = 0; i < frames && !g_stop && !Application::quitRequested(); ++i) {
             if (!renderer->PumpEvents(world)) break;
+            settle();
             step();
         }
         renderer->Render(world);

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "tests/support/GameWorld.hpp"
@@ -17,10 +19,7 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunGame(const std::string& args) {
-    const char* bin = std::getenv("PB_GAME_BIN");
-    if (!bin) return {};
-    std::string cmd = std::string(bin) + " " + args + " 2>/dev/null";
+RunResult RunCommand(const std::string& cmd) {
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -30,6 +29,27 @@ RunResult RunGame(const std::string& args) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+RunResult RunGame(const std::string& args) {
+    const char* bin = std::getenv("PB_GAME_BIN");
+    if (!bin) return {};
+    return RunCommand(std::string(bin) + " " + args + " 2>/dev/null");
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value after `option` in a command line ("" when it has none).
+std::string OptionValue(const std::string& command, const std::string& option) {
+    std::istringstream words(command);
+    for (std::string w; words >> w;)
+        if (w == option && words >> w) return w;
+    return "";
 }
 }  // namespace
 
@@ -115,4 +135,57 @@ TEST(GameApp, WithoutADisplayTheWindowSaysSoInOneLineAndStops) {
     EXPECT_NE(code, 124) << "still running after 20 s: " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
+// The README's scripted walk, run from the source folder exactly as its command line reads, on a
+// fresh data folder whose settings point every address at a closed loopback port: the launch
+// opens with the intro crawl, and the title screen has to find out by itself that there is no
+// internet. The steps the README shows are the script's own.
+TEST(GameApp, TheReadmesWalkRunsFromTheCommandLine) {
+    const char* bin = std::getenv("PB_GAME_BIN");
+    if (!bin) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    const std::filesystem::path source = std::filesystem::path(BuiltInContentDir()).parent_path();
+    const std::string readme = ReadFile(source / "README.md");
+    const std::string prefix = "`build/dev/game ";
+    std::string command, shownSteps;
+    std::istringstream lines(readme);
+    bool inBlock = false;
+    std::string block;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "```") {
+            if (inBlock) shownSteps = block;
+            block.clear();
+            inBlock = !inBlock;
+        } else if (inBlock) {
+            block += line + "\n";
+        } else if (line.starts_with(prefix) && line.ends_with("`") && line.find("--script ") != std::string::npos) {
+            command = line.substr(1, line.size() - 2);
+            break;
+        }
+    }
+    ASSERT_FALSE(command.empty()) << "the README shows no `build/dev/game ... --script FILE` line";
+    const std::string scriptFile = OptionValue(command, "--script");
+    const std::string readmeDataDir = OptionValue(command, "--data-dir");
+    ASSERT_FALSE(scriptFile.empty());
+    ASSERT_FALSE(readmeDataDir.empty());
+
+    std::string steps;
+    std::istringstream script(ReadFile(source / scriptFile));
+    for (std::string line; std::getline(script, line);)
+        if (!line.empty() && line[0] != '#') steps += line + "\n";
+    ASSERT_FALSE(steps.empty()) << scriptFile;
+    EXPECT_EQ(shownSteps, steps) << "the README's block above the command is not " << scriptFile;
+
+    const auto dir = FreshTestDir();
+    std::ofstream(dir / "settings.json") << nlohmann::json{{"probeUrl", "http://127.0.0.1:9/probe"},
+                                                            {"versionUrl", "http://127.0.0.1:9/version.txt"},
+                                                            {"storeUrl", "http://127.0.0.1:9/store"},
+                                                            {"changelogUrl", "http://127.0.0.1:9/changelog.txt"},
+                                                            {"cloudUrl", "http://127.0.0.1:9"}}
+                                                .dump();
+    std::string run = command;
+    run.replace(0, std::string("build/dev/game").size(), bin);
+    run.replace(run.find(readmeDataDir), readmeDataDir.size(), dir.string());
+    const RunResult r = RunCommand("cd '" + source.string() + "' && " + run + " 2>&1");
+    EXPECT_EQ(r.status, 0) << run << "\n" << r.out;
 }

@@ -16,9 +16,10 @@ struct Scripted : ::testing::Test {
     std::string Run(const std::string& text) { return walk_script::Run(w, text); }
 };
 
-TEST_F(Scripted, FromTheTitleScreenOfflineToTheFirstStagesBattle) {
-    w->services().reachabilityOverride = NetworkReachability::NotReachable;
-    w->LoadSceneNow("TitleScreen");
+// As a launch: the intro crawl first, and no override of the network's reachability, so the
+// title screen finds out by itself that its addresses cannot be reached.
+TEST_F(Scripted, FromTheLaunchOfflineToTheFirstStagesBattle) {
+    w->LoadSceneNow("Intro");
     const std::string text = ReadScript("OfflineToStage1.txt");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(Run(text), "");
