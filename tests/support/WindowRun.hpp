@@ -38,6 +38,22 @@ inline PlayerData ReturningRecord() {
     return d;
 }
 
+// A returning player with a Knight "Arn" in roster entry 1 and a Mage "Cyd" in entry 2, both at
+// level 1 and in no formation.
+inline PlayerData KnightAndMageRecord() {
+    PlayerData d = ReturningRecord();
+    d.char1class = "Knight";
+    d.char1Name = "Arn";
+    d.char1ID = 1;
+    d.char1Level = 1;
+    d.char2class = "Mage";
+    d.char2Name = "Cyd";
+    d.char2ID = 2;
+    d.char2Level = 1;
+    d.unitIDCount = 3;
+    return d;
+}
+
 // The record as the game's save file in the data folder dir.
 inline void WriteRecord(const std::filesystem::path& dir, const PlayerData& d) {
     const std::vector<uint8_t> bytes = PlayerDataToBytes(d);

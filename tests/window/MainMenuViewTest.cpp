@@ -24,21 +24,6 @@ Box Union(const Box& a, const Box& b) {
 }
 bool Overlaps(const Box& a, const Box& b) { return a.l < b.r - 1 && b.l < a.r - 1 && a.t < b.b - 1 && b.t < a.b - 1; }
 
-// A returning player with a Knight in roster entry 1 and a Mage in entry 2.
-void WriteRecord(const std::filesystem::path& dir) {
-    PlayerData d = window_test::ReturningRecord();
-    d.char1class = "Knight";
-    d.char1Name = "Arn";
-    d.char1ID = 1;
-    d.char1Level = 1;
-    d.char2class = "Mage";
-    d.char2Name = "Cyd";
-    d.char2ID = 2;
-    d.char2Level = 1;
-    d.unitIDCount = 3;
-    window_test::WriteRecord(dir, d);
-}
-
 struct Aspect {
     const char* name;
     int width, height;
@@ -50,7 +35,7 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
     for (const Aspect& a : {Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 1560, 720}}) {
         SCOPED_TRACE(a.name);
         const auto dir = FreshTestDir();
-        WriteRecord(dir);
+        window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
         const std::string script = (dir / "walk.txt").string();
         // Two swipes to the left: on to the Mage and round to the Knight again, whose readout
         // then shows; the camera has long come to rest when the last frame is drawn.

@@ -30,16 +30,7 @@ bool Inside(const Box& in, const Box& out) {
 
 // A returning player with a Knight and a Mage, both in the formation.
 void WriteRecord(const std::filesystem::path& dir) {
-    PlayerData d = window_test::ReturningRecord();
-    d.char1class = "Knight";
-    d.char1Name = "Arn";
-    d.char1ID = 1;
-    d.char1Level = 1;
-    d.char2class = "Mage";
-    d.char2Name = "Cyd";
-    d.char2ID = 2;
-    d.char2Level = 1;
-    d.unitIDCount = 3;
+    PlayerData d = window_test::KnightAndMageRecord();
     d.formation1unit1ID = 1;
     d.formation1unit2ID = 2;
     d.levelsCleared = 5;
