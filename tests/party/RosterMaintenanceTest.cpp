@@ -107,6 +107,42 @@ TEST(EraseData, NothingGoesBeforeTheConfirmationAndThenTheProgramEnds) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
+// The player's way to it: the character menu's statistics page, by hit-tested taps. Its box
+// stands on the tutorial layer; "Keep" closes it with nothing lost, "Delete" erases and ends.
+TEST(EraseData, TheStatisticsPageOffersItAndItsBoxAsksFirst) {
+    MenuWorld m;
+    m.EnterMainMenu(kFour);
+    m.pm()->Save();
+    const auto file = m.pm()->LocalSavePath();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    m.OpenMenu();
+    m.OpenTab("StatsTab");
+    GameObject* control = m.Find(kStats + "/EraseDataButton");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Find("Label")->GetComponent<Text>()->text, "Delete Local Data");
+    auto* erase = control->GetComponent<EraseDataButton>();
+    ASSERT_NE(erase, nullptr);
+    GameObject* layer = m.w->FindWithTag("TutorialManager")->GetChild(0);
+    for (const char* answer : {"SecondButton", "FirstButton"}) {
+        SCOPED_TRACE(answer);
+        m.Tap(control);
+        m.w.Frames(1);
+        GameObject* box = erase->box.get();
+        ASSERT_NE(box, nullptr) << "the tap reaches the control";
+        EXPECT_EQ(box->parent(), layer);
+        EXPECT_EQ(box->GetChild(1)->GetComponent<Text>()->text,
+                  "All local save data will be deleted. Your account on the server will remain. To start a new game "
+                  "delete local data and make a new account. \n Delete Local Data?");
+        EXPECT_TRUE(std::filesystem::exists(file)) << "the box alone deletes nothing";
+        m.Tap(box->Find(std::string("Buttons/") + answer));
+        m.w.Frames(1);
+        EXPECT_EQ(erase->box.get(), nullptr) << "the answer closes the box";
+        const bool kept = std::string(answer) == "SecondButton";
+        EXPECT_EQ(std::filesystem::exists(file), kept);
+        EXPECT_EQ(Application::quitRequested(), !kept);
+    }
+}
+
 TEST(EraseData, WithNoSaveFileTheConfirmationDoesNothing) {
     MenuWorld m;
     EnterTitle(m.w);
