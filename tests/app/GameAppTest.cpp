@@ -152,7 +152,7 @@ TEST(GameApp, TheReadmesWalkRunsFromTheCommandLine) {
     bool inBlock = false;
     std::string block;
     for (std::string line; std::getline(lines, line);) {
-        if (line == "```") {
+        if (line.starts_with("```")) {
             if (inBlock) shownSteps = block;
             block.clear();
             inBlock = !inBlock;
