@@ -93,7 +93,7 @@ GameObject* FrostMage::Frostball(GameObject* at, int32_t damage, int32_t stun, b
     return bolt;
 }
 
-// ---------------------------------------------------------------- Ice Lance
+// ---------------------------------------------------------------- Icicles ("Ice Lance")
 
 Routine FrostMage::Icicles(std::vector<float>) {
     co_await TieTo(gameObject());  // ends with its hero

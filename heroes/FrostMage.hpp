@@ -1,6 +1,6 @@
 #pragma once
-// The Frost Mage: the Mage's magic hit at range; its spells are Ice Lance (24, the routine
-// Icicles: a homing icicle volley), Frostball (25, the routine Fireball: a stunning projectile)
+// The Frost Mage: the Mage's magic hit at range; its spells are Icicles (24, announced as "Ice
+// Lance": a homing icicle volley), Frostball (25, the routine Fireball: a stunning projectile)
 // and Ice Rain (29: a strike on every enemy with a chance to stun). It keeps its last target and
 // its swing running while the fight is not live. The whirlwind (CycloneZZZ) is an older spell no
 // button casts.

@@ -1,6 +1,8 @@
 #pragma once
-// The Priest: a melee auto attack with a step-in, the party's heals, and once per battle a
-// resurrection of a fallen ally, handed to it by the party's aura display.
+// The Priest: a melee auto attack with a step-in; its spells are Holy Light (2, the routine
+// SingleHeal: a heal on the most wounded ally), Holy Circle (3, the routine HealGroup: a heal on
+// the whole side) and Photon Blast (13: a light projectile at the target). Once per battle it
+// resurrects a fallen ally, handed to it by the party's aura display.
 #include <cstdint>
 #include <vector>
 

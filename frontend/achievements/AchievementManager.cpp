@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleManager.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
@@ -161,8 +162,11 @@ void AchievementManager::EarnAchievement(const std::string& title) {
     SaveAchievement(*a, true, false);
     earned.push_back(title);
     CheckForUnCollected();
-    // Stored at once: quitting before the next save point does not lose it.
-    if (PartyManager* pm = PartyManager::pm.get()) pm->Save();
+    // Stored at once, so quitting before the next save point does not lose it; but not in a
+    // battle scene, whose record is saved by the loot display and on leaving: a save now would
+    // write a fight in progress (the tutorial step it stands at) and stall a battle frame on the
+    // disk.
+    if (PartyManager* pm = PartyManager::pm.get(); pm && !BattleManager::bm) pm->Save();
     const std::string next = a->child;  // the table may not be touched again below
     if (!next.empty()) EarnAchievement(next);
 

@@ -74,8 +74,9 @@ public:
     bool IsCollected(const std::string& title) const;
 
     // Earns the achievement unless it is already earned (or a prerequisite is not): the flags
-    // are stored and the record saved at once, its row (if shown) is marked, its follow-on is
-    // earned, and a banner fades in and out.
+    // are stored and, outside a battle, the record saved at once (in a battle the battle's own
+    // saves carry them), its row (if shown) is marked, its follow-on is earned, and a banner
+    // fades in and out.
     void EarnAchievement(const std::string& title);
     // The flags of one achievement, written through to the player record's fields.
     void SaveAchievement(Achievement& a, bool completed, bool collected);

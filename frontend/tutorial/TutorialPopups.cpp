@@ -7,6 +7,9 @@
 #include "battle/BattleControls.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "frontend/tutorial/TutorialHelpers.hpp"
+#include "items/Inventory.hpp"
+#include "items/UpgradeItemButton.hpp"
+#include "party/SpellPointsManager.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -86,10 +89,43 @@ GameObject* FirstHeroFrameChild(World& w, size_t child) {
     return frame ? frame->GetChild(child) : nullptr;
 }
 
+// An icon of the spell page's list (the page the Spells tab opens), built for the selected hero;
+// the list itself until a hero's icons are there.
+GameObject* SpellPageIcon(World& w, Ref<GameObject> SpellPointsManager::*icon) {
+    GameObject* menu = w.FindWithTag("Menu");
+    SpellPointsManager* page = menu ? menu->GetComponentInChildren<SpellPointsManager>(true) : nullptr;
+    if (!page) return nullptr;
+    if (GameObject* built = (page->*icon).get()) return built;
+    return page->spellList.get();
+}
+
+// The upgrade button of the bag's open item tooltip.
+GameObject* TooltipUpgradeButton(World& w) {
+    GameObject* bagObject = w.FindWithTag("Inventory");
+    Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr;
+    GameObject* tip = bag ? bag->toolTip.get() : nullptr;
+    UpgradeItemButton* upgrade = tip ? tip->GetComponentInChildren<UpgradeItemButton>(true) : nullptr;
+    return upgrade ? upgrade->gameObject() : nullptr;
+}
+
+// The first entry of the open upgrade panel's material list; the list until its entries are there.
+GameObject* FirstUpgradeMaterial(World& w) {
+    UpgradeMenu* menu = w.FindObjectOfType<UpgradeMenu>();
+    GameObject* list = menu ? menu->list.get() : nullptr;
+    if (!list) return nullptr;
+    for (GameObject* entry : list->children())
+        if (!entry->destroyPending()) return entry;
+    return list;
+}
+
 const std::vector<std::pair<std::string, Finder>>& Roles() {
     static const std::vector<std::pair<std::string, Finder>> roles{
         {"firstSkill", [](World& w) { return FirstHeroFrameChild(w, 1); }},
         {"secondSkill", [](World& w) { return FirstHeroFrameChild(w, 2); }},
+        {"spellIcon1", [](World& w) { return SpellPageIcon(w, &SpellPointsManager::icon1); }},
+        {"spellIcon2", [](World& w) { return SpellPageIcon(w, &SpellPointsManager::icon2); }},
+        {"tooltipUpgrade", TooltipUpgradeButton},
+        {"upgradeMaterial", FirstUpgradeMaterial},
         {"battleSpeed",
          [](World& w) -> GameObject* {
              BattleSpeedButton* b = w.FindObjectOfType<BattleSpeedButton>();

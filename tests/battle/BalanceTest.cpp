@@ -3,6 +3,9 @@
 // stage's fight lasts roughly 30 to 90 s at speed 1.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -37,13 +40,21 @@ TEST(Balance, FreeKnightAloneClearsStageOneAtLevelOne) {
     }
 }
 
-TEST(Balance, FiveLevelOneHeroesClearTheFirstFourStagesInTime) {
-    for (int stage : {2, 3, 4})
-        for (uint64_t seed : kSeeds) {
-            stage_run::Result r = Fight(stage, kFiveHeroes, seed);
-            ExpectWonInTime(r, "stage " + std::to_string(stage) + ", seed " + std::to_string(seed));
-        }
+// One battle per stage and seed, so that each stays short under a loaded machine.
+class FiveLevelOneHeroes : public ::testing::TestWithParam<std::tuple<int, uint64_t>> {};
+
+TEST_P(FiveLevelOneHeroes, ClearTheFirstFourStagesInTime) {
+    const auto [stage, seed] = GetParam();
+    stage_run::Result r = Fight(stage, kFiveHeroes, seed);
+    ExpectWonInTime(r, "stage " + std::to_string(stage) + ", seed " + std::to_string(seed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Balance, FiveLevelOneHeroes,
+                         ::testing::Combine(::testing::Values(2, 3, 4), ::testing::ValuesIn(kSeeds)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, uint64_t>>& param) {
+                             return "Stage" + std::to_string(std::get<0>(param.param)) + "Seed" +
+                                    std::to_string(std::get<1>(param.param));
+                         });
 
 TEST(Balance, StageFourIsTooMuchForTheKnightAlone) {
     // The stages ask for a party: the Knight that clears stage 1 falls in stage 4.

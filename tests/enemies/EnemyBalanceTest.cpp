@@ -25,21 +25,29 @@ stage_run::Result WavesOf(const std::string& enemy, int32_t level, uint64_t seed
 }
 }  // namespace
 
-TEST(EnemyBalance, AFivePartyClearsThreeWavesOfEachKindInTime) {
-    struct Case {
-        const char* enemy;
-        float longest;
-    };
-    const Case cases[] = {{"RockGolem", 100.0f}, {"Scorpion", 90.0f}, {"Slime", 90.0f}, {"EnemyKnight", 90.0f},
-                          {"EnemyArcher", 90.0f}};
-    for (const Case& c : cases)
-        for (int32_t level : {1, 10}) {
-            const std::string what = std::string(c.enemy) + " at level " + std::to_string(level);
-            SCOPED_TRACE(what);
-            stage_run::Result r = WavesOf(c.enemy, level, 11);
-            EXPECT_TRUE(r.won);
-            EXPECT_GE(r.fightTime, 30.0f);
-            EXPECT_LE(r.fightTime, c.longest);
-            EXPECT_EQ(r.standing, 5);
-        }
+// One battle per case, so that each stays short under a loaded machine.
+struct WaveCase {
+    const char* enemy;
+    int32_t level;
+    float longest;
+};
+class EnemyBalance : public ::testing::TestWithParam<WaveCase> {};
+
+TEST_P(EnemyBalance, AFivePartyClearsThreeWavesOfEachKindInTime) {
+    const WaveCase& c = GetParam();
+    stage_run::Result r = WavesOf(c.enemy, c.level, 11);
+    EXPECT_TRUE(r.won);
+    EXPECT_GE(r.fightTime, 30.0f);
+    EXPECT_LE(r.fightTime, c.longest);
+    EXPECT_EQ(r.standing, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waves, EnemyBalance,
+                         ::testing::Values(WaveCase{"RockGolem", 1, 100.0f}, WaveCase{"RockGolem", 10, 100.0f},
+                                           WaveCase{"Scorpion", 1, 90.0f}, WaveCase{"Scorpion", 10, 90.0f},
+                                           WaveCase{"Slime", 1, 90.0f}, WaveCase{"Slime", 10, 90.0f},
+                                           WaveCase{"EnemyKnight", 1, 90.0f}, WaveCase{"EnemyKnight", 10, 90.0f},
+                                           WaveCase{"EnemyArcher", 1, 90.0f}, WaveCase{"EnemyArcher", 10, 90.0f}),
+                         [](const ::testing::TestParamInfo<WaveCase>& param) {
+                             return std::string(param.param.enemy) + "Level" + std::to_string(param.param.level);
+                         });

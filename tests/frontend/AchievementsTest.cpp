@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/HelpMenu.hpp"
@@ -14,6 +17,7 @@
 #include "items/Inventory.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/core/RosterFixture.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ReturningPlayer.hpp"
@@ -101,6 +105,33 @@ TEST(Achievements, AnEarningIsStoredInThePlayerRecordAtOnceAndOnlyOnce) {
     a.am->EarnAchievement("Skull Samurai");
     EXPECT_EQ(a.am->earned, std::vector<std::string>{"Skull Samurai"});
     EXPECT_FALSE(a.w.SaveExists());  // a second earning saves nothing
+}
+
+TEST(Achievements, AnEarningInABattleIsSavedWhenTheBattleIsLeftNotMidFight) {
+    GameWorld w;
+    const std::filesystem::path save = w.dataDir / "playerInfo.dat";
+    stage_run::EnterTitle(*w, [&] { w.Frames(1); });
+    w->LoadSceneNow(scenes::Stage(1));
+    w.Frames(2);
+    ASSERT_TRUE(BattleManager::bm);
+    AchievementManager* am = AchievementManager::am.get();
+    ASSERT_TRUE(am);
+    std::filesystem::remove(save);
+    am->EarnAchievement("Skull Samurai");
+    EXPECT_TRUE(am->IsEarned("Skull Samurai"));
+    w.Frames(1);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "nothing is written while the fight goes on";
+    // Leaving asks first, then copies the heroes back and saves: the flag goes with it.
+    ASSERT_TRUE(ui::ClickPath(*w, "Battle/Canvas/BackButton"));
+    w.Frames(1);
+    ASSERT_TRUE(ui::ClickPath(*w, "Battle/Canvas/ConfirmBox(Clone)/Buttons/FirstButton"));
+    w.Frames(1);
+    ASSERT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
+    ASSERT_TRUE(std::filesystem::exists(save));
+    const Achievement* a = am->Find("Skull Samurai");
+    std::ifstream in(save, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(PlayerDataFromBytes(bytes).achievementsEarned, int32_t{1} << (a - am->achievements.data()));
 }
 
 TEST(Achievements, TheTenHeroBossEarnsBothOfItsTitlesAndOverPoweredNeverCountsAsWaiting) {

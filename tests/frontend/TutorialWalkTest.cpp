@@ -52,6 +52,14 @@ struct TutorialWalk {
         const Vector2 hole = tm->BlockerFocus() + ui::ScreenCanvasSize() * 0.5f;
         EXPECT_TRUE(control.Contains(hole)) << path << " is not under the hole";
     }
+    // A pointer stands above the control the step names.
+    void ExpectPointerOver(GameObject* pointer, GameObject* control) {
+        ASSERT_TRUE(pointer);
+        ASSERT_TRUE(control);
+        const Rect r = ComputeRect(control);
+        const float x = pointer->GetComponent<RectTransform>()->anchoredPosition.x + ui::ScreenCanvasSize().x * 0.5f;
+        EXPECT_TRUE(x >= r.x && x <= r.x + r.width) << control->Path() << " is not under the pointer";
+    }
     void TapOk() {
         w.Frames(1, false);
         Tap(tm->buttonInstance());
@@ -202,8 +210,17 @@ void WalkTheTutorial() {
     walk.Tap(menu->Find("Body/Tabs/SpellsTab"));
     EXPECT_EQ(tm.tutorialStage, 22);
     EXPECT_EQ(walk.Popup(), "You can tap the spell icons to read a description of the spell.");
+    // The Spells tab opens the spell page: its list of icons and its upgrade button.
+    GameObject* spellPage = menu->Find("Body/Pages/SpellPage");
+    ASSERT_TRUE(spellPage->activeInHierarchy());
+    walk.ExpectHoleOver(spellPage->Path() + "/SpellList");
+    GameObject* icons = spellPage->Find("SpellList");
+    ASSERT_GE(icons->childCount(), 2u);
+    walk.ExpectPointerOver(tm.pointerInstance(), icons->GetChild(0));
+    walk.ExpectPointerOver(tm.pointer2Instance(), icons->GetChild(1));
     walk.TapOk();
     EXPECT_EQ(walk.Popup(), "You can increase the effectiveness of spells by upgrading them with Gold.");
+    walk.ExpectHoleOver(spellPage->Path() + "/InfoPanel/UpgradeButton");
     walk.TapOk();
     EXPECT_EQ(tm.tutorialStage, 24);
     EXPECT_FALSE(tm.BlockerShown());

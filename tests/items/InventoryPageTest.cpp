@@ -247,4 +247,43 @@ TEST_F(InventoryPageTest, TheTutorialSwordsDragLeadsThePointerToTheWeaponSlotAnd
     EXPECT_FALSE(second->GetComponent<TutorialDragHandler>());
 }
 
+// The equipment tutorial's steps stand on the bag page: its blocker leaves the sword and the
+// weapon slot within reach, and the upgrade step's hole and pointer are on the open tooltip's
+// upgrade button.
+TEST_F(InventoryPageTest, TheEquipmentTutorialsStepsLeaveTheBagPageWithinReach) {
+    Open("Knight", {{1, 0}, {1, 0}});
+    TutorialManager* tm = TutorialManager::tm.get();
+    tm->startUpgradeTutorial = true;
+    tm->upgradeTutorialStage = 1;
+    tm->StartNextDialogue();
+    run->Frames(30);
+    auto reachable = [&](GameObject* control) {
+        bool reached = false;
+        for (GameObject* g = ui::HitTest(*run->world, ComputeRect(control).center()); g; g = g->parent())
+            reached = reached || g == control;
+        return reached;
+    };
+    ASSERT_TRUE(tm->BlockerShown());
+    GameObject* sword = tm->TutorialSword();
+    ASSERT_TRUE(sword);
+    EXPECT_TRUE(reachable(sword));
+    EXPECT_TRUE(reachable(Slot(1).gameObject()));
+    Drop(sword, Slot(1).gameObject());
+    ASSERT_EQ(tm->upgradeTutorialStage, 2);
+    PointerEventData press;
+    sword->GetComponent<Equipment>()->OnPointerDown(press);
+    ASSERT_EQ(tm->upgradeTutorialStage, 3);
+    run->Frames(1);
+    GameObject* tip = run->Bag().toolTip.get();
+    ASSERT_TRUE(tip);
+    GameObject* upgrade = tip->Find("UpgradeButton");
+    ASSERT_TRUE(upgrade);
+    const Rect r = ComputeRect(upgrade);
+    EXPECT_TRUE(r.Contains(tm->BlockerFocus() + ui::ScreenCanvasSize() * 0.5f)) << "the hole lies over the upgrade button";
+    GameObject* hand = tm->pointerInstance();
+    ASSERT_TRUE(hand);
+    const float x = hand->GetComponent<RectTransform>()->anchoredPosition.x + ui::ScreenCanvasSize().x * 0.5f;
+    EXPECT_TRUE(x >= r.x && x <= r.x + r.width) << "the pointer stands above the upgrade button";
+}
+
 }  // namespace

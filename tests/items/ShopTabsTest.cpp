@@ -103,6 +103,25 @@ TEST_F(ShopTabs, TheHireTabHiresThroughTheShopsConfirmBox) {
     EXPECT_EQ(MoneyManager::mm.get()->currentGold, 0);
 }
 
+TEST_F(ShopTabs, OneTapOnAHireButtonOpensOnePrompt) {
+    Open(0);
+    PartyManager& pm = run->Pm();
+    pm.archersUnlocked = pm.monksUnlocked = pm.frostMagesUnlocked = pm.paladinsUnlocked = true;
+    GameObject* canvas = run->TheShop().gameObject();
+    for (GameObject* hire : At("Hire")->children()) {
+        auto* button = hire->GetComponent<HireButton>();
+        if (!button) continue;
+        SCOPED_TRACE(button->className);
+        button->Unlock();
+        const size_t before = canvas->childCount();
+        ASSERT_TRUE(ui::ClickPath(*run->world, "ShopCanvas/Panel/Hire/" + hire->name));
+        // Counted before the frame ends, so a prompt opened and replaced in the same tap shows.
+        EXPECT_EQ(canvas->childCount(), before + 1);
+        run->Frames(1);
+        ASSERT_TRUE(TheShopPrompt());
+    }
+}
+
 TEST_F(ShopTabs, ALockedClassSaysSoOnItsHireButtonUntilItIsUnlocked) {
     Open(0);
     auto label = [&](const char* button) { return At(std::string("Hire/") + button + "/Label")->GetComponent<Text>(); };
