@@ -7,6 +7,7 @@
 
 #include "battle/Explosion.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyTurn.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 namespace caster_test {
@@ -69,6 +70,23 @@ inline SwingTiming TimeTheSwing(UnitWorld& u, GameObject* hero, int limit = 200)
         if (f > 1 && !GameController::frozen) t.freeAt = f;
     }
     return t;
+}
+
+// A swing of a caster that steps in (or, stationary, strikes from its place), its timer full
+// with a period of 5: the hit lands within 2 frames of hitFrame and the lock is free again
+// within 3 of freeFrame.
+struct SwingCase {
+    bool stationary;
+    int hitFrame, freeFrame;
+};
+inline void ExpectTheSwing(UnitWorld& u, GameObject* hero, EnemyTurn* e, const SwingCase& c) {
+    e->stationaryEnemy = c.stationary;
+    e->swingTime = 5;
+    e->swingTimer = 5;
+    const SwingTiming t = TimeTheSwing(u, hero);
+    const char* kind = c.stationary ? "stationary" : "stepping in";
+    EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << kind;
+    EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << kind;
 }
 
 // Frames until the lock is free, counting them; -1 if it stays held.

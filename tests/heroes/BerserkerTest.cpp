@@ -113,14 +113,23 @@ TEST(Berserker, ABerserkerWhoseHealthIsAtMostTheRecoilFallsAndStaysWhereItStruck
     EXPECT_NE(Of(hero)->targetPos, Of(hero)->startPosition);
 }
 
-TEST(Berserker, BerserkWithoutATargetDealsNothingAndTakesNoRecoil) {
-    HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    Cast(hero, 4);
-    EXPECT_NEAR(SecondsUntilUnlocked(b), 2.5f, kLengthTolerance);
-    EXPECT_EQ(HeroBattle::Health(enemy), 1000);
-    EXPECT_EQ(HeroBattle::Health(hero), 500);
+TEST(Berserker, BerserkAndCleaveWithoutATargetStrikeNothingAndTakeNoRecoil) {
+    struct Case {
+        const char* spell;
+        int32_t id;
+        float seconds;
+    };
+    const Case cases[] = {{"Berserk", 4, 2.5f}, {"Cleave", 5, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spell);
+        HeroBattle b;
+        GameObject* hero = ReadyHero(b, "Berserker");
+        GameObject* enemy = b.Enemy();
+        Cast(hero, c.id);
+        EXPECT_NEAR(SecondsUntilUnlocked(b), c.seconds, kLengthTolerance);
+        EXPECT_EQ(HeroBattle::Health(enemy), 1000);
+        EXPECT_EQ(HeroBattle::Health(hero), 500);
+    }
 }
 
 TEST(Berserker, BerserkInTheComboWindowFollowsUpAndEmptiesTheSwingTimer) {
@@ -191,15 +200,6 @@ TEST(Berserker, CleaveSkipsAListedEnemyThatIsGoneByTheStrikes) {
     SecondsUntilUnlocked(b);
     EXPECT_EQ(HeroBattle::Health(first), 1000 - 40);
     EXPECT_EQ(HeroBattle::Health(third), 1000 - 40);
-}
-
-TEST(Berserker, CleaveWithoutATargetStrikesNothing) {
-    HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    Cast(hero, 5);
-    EXPECT_NEAR(SecondsUntilUnlocked(b), 2.0f, kLengthTolerance);
-    EXPECT_EQ(HeroBattle::Health(enemy), 1000);
 }
 
 TEST(Berserker, CleaveInTheComboWindowStrikesTheComboFromWhereItStands) {

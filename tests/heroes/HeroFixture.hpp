@@ -29,6 +29,7 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace hero_test {
@@ -47,11 +48,7 @@ struct HeroBattle {
 
     // With a hub, the world is a peer of the in-process room service.
     explicit HeroBattle(uint64_t seed = 11, InProcessRoomHub* hub = nullptr) {
-        WorldOptions o;
-        o.content = RealContent();
-        o.seed = seed;
-        world = std::make_unique<World>(o);
-        if (hub) world->services().SetRoom(hub->CreateClient(*world));
+        world = test_support::MakeWorld(RealContent(), seed, {}, hub);
         World::Scope scope(*world);
         GameObject* controller = world->CreateObject("GameController");
         math = controller->AddComponent<MathManager>();
