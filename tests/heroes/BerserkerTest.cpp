@@ -72,8 +72,7 @@ TEST(Berserker, BerserkStrikesForRecoilPlusDamageAndTakesTheRecoilItself) {
     GameObject* hero = ReadyHero(b, "Berserker");
     hero->GetComponent<PlayerCharHealth>()->startingHealth = 300;
     hero->GetComponent<PlayerCharHealth>()->currentHealth = 300;
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(1);
     Cast(hero, 4);
     EXPECT_TRUE(Locked());
@@ -146,10 +145,7 @@ TEST(Berserker, BerserkInTheComboWindowFollowsUpAndEmptiesTheSwingTimer) {
 
 TEST(Berserker, DuringTheUltimateBerserkTakesNoRecoilAndKeepsTheLock) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     b.gc->ulting = true;
     // The ultimate hosts the routine on the game controller.
     b.gc->StartRoutine(Of(hero)->BerserkingAttack({}));
@@ -252,10 +248,7 @@ TEST(Berserker, RageInTheComboWindowWithATargetStrikesTheCombo) {
 
 TEST(Berserker, TheAutoAttackSwingsOnceForItsDamageAndWalksBack) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     HeroBattle::Unit(hero)->swingTimer = 4.0f;
     b.Frames(1);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 0.8f, kLengthTolerance);
@@ -298,10 +291,7 @@ TEST(BerserkerNumbers, SpellLengthsAndComboFollowUps) {
 
 TEST(Berserker, BerserkWhoseTargetVanishesDuringTheSwingTakesNoRecoil) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     Cast(hero, 4);
     b.Seconds(1.8f);  // stepping in
     b.world->Destroy(enemy);

@@ -118,6 +118,13 @@ struct HeroBattle {
         return enemy;
     }
 
+    // An enemy as Enemy() builds it that is the battle's target.
+    GameObject* Target(Vector3 at = {0, 0, 3}, int32_t health = 1000, float attackingDistance = 1.5f) {
+        GameObject* enemy = Enemy(at, health, attackingDistance);
+        bm->target = enemy;
+        return enemy;
+    }
+
     static BaseCharacterClass* Unit(GameObject* hero) { return hero->GetComponent<BaseCharacterClass>(); }
     static int32_t Health(GameObject* unit) {
         if (auto* e = unit->GetComponent<EnemyHealth>()) return e->currentHealth;
