@@ -9,6 +9,7 @@
 #include "core/GameController.hpp"
 #include "enemies/EnemyTurn.hpp"
 #include "tests/battle/UnitFixture.hpp"
+#include "tests/enemies/EnemyFixture.hpp"
 
 namespace caster_test {
 
@@ -26,12 +27,7 @@ T* Spawned(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vecto
     return e;
 }
 
-inline int CountNamed(World& w, const std::string& name) {
-    int n = 0;
-    for (auto& o : w.objects())
-        if (o->name == name && !o->destroyPending()) ++n;
-    return n;
-}
+using enemy_test::CountNamed;
 
 // The projectiles of one template in creation order.
 inline std::vector<Explosion*> Projectiles(World& w, const std::string& name) {
@@ -44,9 +40,8 @@ inline std::vector<Explosion*> Projectiles(World& w, const std::string& name) {
 
 // Roster entries 1.. hold these heroes (an empty entry for nullptr).
 inline void SetRoster(GameController& gc, const std::vector<GameObject*>& heroes) {
-    Ref<GameObject>* entries[] = {&gc.party1, &gc.party2, &gc.party3, &gc.party4, &gc.party5,
-                                  &gc.party6, &gc.party7, &gc.party8, &gc.party9, &gc.party10};
-    for (size_t i = 0; i < 10; ++i) *entries[i] = i < heroes.size() ? heroes[i] : nullptr;
+    for (int n = 1; n <= 10; ++n)
+        gc.partySlot(n) = static_cast<size_t>(n) <= heroes.size() ? heroes[n - 1] : nullptr;
 }
 
 // A main light for the battle, switched by the dark spells.
