@@ -12,6 +12,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/BattleLock.hpp"
+#include "core/SceneIndex.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
@@ -27,6 +28,8 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/ControllerObject.hpp"
+#include "tests/support/GameWorld.hpp"
 
 namespace battle_test {
 
@@ -86,10 +89,30 @@ inline nlohmann::json NetworkedHeroTemplate(const std::string& name) {
     return t;
 }
 
+// The empty scenes the battle tests load, by name and build index.
+struct SceneEntry {
+    const char* name;
+    int index;
+};
+inline constexpr SceneEntry kEmptyScenes[] = {
+    {"Title", scenes::kTitleScreen},
+    {"MainMenu", scenes::kMainMenu},
+    {"Stage1", scenes::Stage(1)},
+    {"Stage13", scenes::Stage(13)},
+    {"Challenge1", scenes::kFirstChallenge},
+    {"Stage12", scenes::Stage(12)},
+    {"Stage40", scenes::Stage(40)},
+    {"Arena5", scenes::kFiveHeroArena},
+    {"Challenge", scenes::kLastChallenge},
+    {"Arena10", scenes::kTenHeroArena},
+    {"Coop", scenes::kCoopBattle},
+    {"Versus", scenes::kVersusBattle},
+};
+
 inline std::shared_ptr<const Content> TestContent() {
-    static std::shared_ptr<const Content> content =
-        Content::Builder()
-            .Template("Grunt.json", EnemyTemplate("Grunt", 10))
+    static std::shared_ptr<const Content> content = [] {
+        Content::Builder b;
+        b.Template("Grunt.json", EnemyTemplate("Grunt", 10))
             .Template("Lurker.json", EnemyTemplate("Lurker", 10, false))
             .Template("Giant.json", EnemyTemplate("Giant", 30, true, true))
             .Template("TestKnight.json", HeroTemplate("TestKnight", "Character1", "Knight"))
@@ -97,34 +120,22 @@ inline std::shared_ptr<const Content> TestContent() {
             .Template("NetKnight.json", NetworkedHeroTemplate("NetKnight"))
             .Template("Cursor.json", nlohmann::json::parse(R"({"name": "Cursor", "components": [{"type": "Model"}]})"))
             .Template("Spawn.json",
-                      nlohmann::json::parse(R"({"name": "Spawn", "components": [{"type": "ParticleSystem"}]})"))
-            .Scene("Title.json", EmptyScene("Title", 0))
-            .Scene("MainMenu.json", EmptyScene("MainMenu", 1))
-            .Scene("Stage1.json", EmptyScene("Stage1", 5))
-            .Scene("Stage13.json", EmptyScene("Stage13", 17))
-            .Scene("Challenge1.json", EmptyScene("Challenge1", 48))
-            .Scene("Stage12.json", EmptyScene("Stage12", 16))
-            .Scene("Stage40.json", EmptyScene("Stage40", 44))
-            .Scene("Arena5.json", EmptyScene("Arena5", 47))
-            .Scene("Challenge.json", EmptyScene("Challenge", 54))
-            .Scene("Arena10.json", EmptyScene("Arena10", 56))
-            .Scene("Coop.json", EmptyScene("Coop", 57))
-            .Scene("Versus.json", EmptyScene("Versus", 58))
-            .Scene("TenHeroBattle.json", nlohmann::json::parse(R"({
+                      nlohmann::json::parse(R"({"name": "Spawn", "components": [{"type": "ParticleSystem"}]})"));
+        for (const SceneEntry& scene : kEmptyScenes)
+            b.Scene(std::string(scene.name) + ".json", EmptyScene(scene.name, scene.index));
+        b.Scene("TenHeroBattle.json", nlohmann::json::parse(R"({
                 "name": "TenHeroBattle", "buildIndex": 62,
                 "objects": [{"name": "BattleManager", "tag": "BattleManager",
                              "components": [{"type": "BattleManager", "fields": {"tenManBoss": true}}]}]
-            })"))
-            .Build();
+            })"));
+        return b.Build();
+    }();
     return content;
 }
 
-class BattleWorld {
+class BattleWorld : public test_support::ControllerObject {
 public:
     std::unique_ptr<World> world;
-    GameObject* controller = nullptr;
-    PartyManager* pm = nullptr;
-    GameController* gc = nullptr;
     MoneyManager* wallet = nullptr;
     StoryManager* sm = nullptr;
     TutorialManager* tm = nullptr;
@@ -132,17 +143,10 @@ public:
 
     // With a hub, the world is a peer of the in-process room service.
     explicit BattleWorld(int sceneIndex = 5, uint64_t seed = 3, InProcessRoomHub* hub = nullptr) {
-        WorldOptions o;
-        o.content = TestContent();
-        o.seed = seed;
-        world = std::make_unique<World>(o);
-        if (hub) world->services().SetRoom(hub->CreateClient(*world));
+        world = test_support::MakeWorld(TestContent(), seed, {}, hub);
         World::Scope scope(*world);
         world->LoadSceneNow(0);
-        controller = world->CreateObject("GameController");
-        pm = controller->AddComponent<PartyManager>();
-        gc = controller->AddComponent<GameController>();
-        gc->SetEnabled(false);  // no version check: these tests never reach the network
+        AddController(*world);
         gc->useRandomizedDamage = false;
         wallet = controller->AddComponent<MoneyManager>();
         sm = controller->AddComponent<StoryManager>();

@@ -17,6 +17,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 
 namespace {
 
@@ -67,27 +68,18 @@ std::shared_ptr<const Content> LootContent() {
     return content;
 }
 
-struct LootWorld {
+struct LootWorld : test_support::ControllerObject {
     std::filesystem::path dataDir = FreshTestDir();
     std::unique_ptr<World> world;
-    PartyManager* pm = nullptr;
-    GameController* gc = nullptr;
     MoneyManager* wallet = nullptr;
     LootManager* loot = nullptr;
     BattleManager* bm = nullptr;
 
     explicit LootWorld(int scene, uint64_t seed = 3) {
-        WorldOptions o;
-        o.content = LootContent();
-        o.seed = seed;
-        o.dataDir = dataDir;
-        world = std::make_unique<World>(o);
+        world = test_support::MakeWorld(LootContent(), seed, dataDir);
         World::Scope scope(*world);
         world->LoadSceneNow(scene);
-        GameObject* controller = world->CreateObject("GameController");
-        pm = controller->AddComponent<PartyManager>();
-        gc = controller->AddComponent<GameController>();
-        gc->SetEnabled(false);
+        AddController(*world);
         wallet = controller->AddComponent<MoneyManager>();
         gc->simpleMessagePrefab = Prefab(world->content().FindTemplate("Message"));
         GameObject* battle = world->CreateObject("BattleManager");

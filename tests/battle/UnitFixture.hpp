@@ -27,6 +27,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace units_test {
@@ -35,12 +36,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // An empty scene of the real content to build the small battle in.
 constexpr int kScene = 2;
 
-struct UnitWorld {
+struct UnitWorld : test_support::ControllerObject {
     GameWorld game;
     World& w;
-    GameObject* controller = nullptr;
-    GameController* gc = nullptr;
-    PartyManager* pm = nullptr;
     StoryManager* sm = nullptr;
     AchievementManager* am = nullptr;
     BattleManager* bm = nullptr;
@@ -50,10 +48,7 @@ struct UnitWorld {
 
     explicit UnitWorld(uint64_t seed = 11) : game(seed), w(*game.world) {
         w.LoadSceneNow(kScene);
-        controller = w.CreateObject("GameController");
-        pm = controller->AddComponent<PartyManager>();
-        gc = controller->AddComponent<GameController>();
-        gc->SetEnabled(false);  // no version check
+        AddController(w);
         sm = controller->AddComponent<StoryManager>();
         am = controller->AddComponent<AchievementManager>();
         gc->useRandomizedDamage = false;

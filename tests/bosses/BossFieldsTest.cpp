@@ -43,19 +43,7 @@ TEST(BossFields, AStatusStunHoldsTheSwingTimerOfEveryBoss) {
         SCOPED_TRACE(name);
         UnitWorld u;
         u.Hero(0, 100000, 0, 0, 1, {0, 0, -1});
-        EnemyTurn* e = Ready(u, name);
-        u.Frames(10);
-        ASSERT_GT(e->swingTimer, 0.0f);
-        BuffManager* buffs = BuffManager::Of(*e->gameObject());
-        ASSERT_NE(buffs, nullptr);
-        e->StartRoutine(buffs->Stun(2, e->gameObject()));
-        EXPECT_TRUE(static_cast<EnemyController*>(e)->stunned);
-        const float held = e->swingTimer;
-        u.Seconds(2);
-        EXPECT_EQ(e->swingTimer, held);
-        u.Seconds(2.2f);
-        EXPECT_FALSE(e->stunned);
-        EXPECT_GT(e->swingTimer, held);
+        ExpectAStunHoldsTheSwing(u, Ready(u, name));
     }
 }
 
@@ -64,23 +52,10 @@ TEST(BossFields, APushOnTheSwingTimerDelaysTheAttackAndEnrageRaisesItsHit) {
         SCOPED_TRACE(name);
         UnitWorld u;
         GameObject* hero = u.Hero(0, 100000, 0, 0, 1, {0, 0, -1});
-        EnemyTurn* e = Ready(u, name);
-        EnemyController* base = e;
-        base->damage = 20;
-        BuffManager* buffs = BuffManager::Of(*e->gameObject());
-        e->StartRoutine(buffs->Enrage(100, e->gameObject()));
-        EXPECT_EQ(base->damage, 24);
-        // Pushed back through the base's field just before it fills.
-        base->swingTimer = 3.99f;
-        u.Frames(1);
-        base->swingTimer = 0;
-        u.Seconds(7.5f);
-        EXPECT_EQ(HealthOf(hero), 100000);
-        u.Seconds(3.0f);
+        const int lost = EnragedHitAfterAPush(u, Ready(u, name), hero);
         // One attack of the enraged damage (equal levels, no armour), the Garuda's lightning
         // point aside; the Skull Samurai's attack is two such hits.
         const int hits = std::string(name) == "SkullSamurai" ? 2 : 1;
-        const int lost = 100000 - HealthOf(hero);
         EXPECT_TRUE(lost == 24 * hits || lost == 25) << lost;
     }
 }

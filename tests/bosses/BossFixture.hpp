@@ -18,9 +18,7 @@ using namespace enemy_test;
 
 // Roster entry n (1..10) holds the hero.
 inline void SetRosterEntry(UnitWorld& u, int n, GameObject* hero) {
-    Ref<GameObject>* entries[] = {&u.gc->party1, &u.gc->party2, &u.gc->party3, &u.gc->party4, &u.gc->party5,
-                                  &u.gc->party6, &u.gc->party7, &u.gc->party8, &u.gc->party9, &u.gc->party10};
-    *entries[n - 1] = hero;
+    u.gc->partySlot(n) = hero;
 }
 
 // A hero in formation slot n - 1 that is also roster entry n.

@@ -55,6 +55,18 @@ const HireCase kHires[] = {
     {[](PartyManager& p) { p.AddPaladin(); }, "Paladin", &PartyManager::paladinPrice},
 };
 
+// A hire at the price with the gold in the wallet that the roster refuses: no gold is taken and
+// no Unit ID is handed out.
+void ExpectRefusedHire(RosterWorld& w, const HireCase& c, int32_t price, int32_t gold) {
+    PartyManager& pm = *w.pm;
+    pm.*c.price = price;
+    w.wallet->currentGold = gold;
+    const int32_t id = pm.unitIDCount;
+    c.hire(pm);
+    EXPECT_EQ(w.wallet->currentGold, gold);
+    EXPECT_EQ(pm.unitIDCount, id);
+}
+
 TEST_F(RosterTest, HiringWithExactlyThePriceSucceedsAndLeavesNoGold) {
     Boot();  // entry 1: the free Knight
     for (const HireCase& c : kHires) {
@@ -75,13 +87,8 @@ TEST_F(RosterTest, HiringWithTooLittleGoldChangesNothing) {
     Boot();
     for (const HireCase& c : kHires) {
         SCOPED_TRACE(c.className);
-        pm.*c.price = 300;
-        w.wallet->currentGold = 299;
-        const int32_t id = pm.unitIDCount;
-        c.hire(pm);
+        ExpectRefusedHire(w, c, 300, 299);
         EXPECT_EQ(pm.char2class, "");
-        EXPECT_EQ(pm.unitIDCount, id);
-        EXPECT_EQ(w.wallet->currentGold, 299);
     }
 }
 
@@ -89,12 +96,7 @@ TEST_F(RosterTest, HiringIntoAFullRosterChargesNothing) {
     FillRoster(10);
     for (const HireCase& c : kHires) {
         SCOPED_TRACE(c.className);
-        pm.*c.price = 120;
-        w.wallet->currentGold = 500;
-        const int32_t id = pm.unitIDCount;
-        c.hire(pm);
-        EXPECT_EQ(w.wallet->currentGold, 500);
-        EXPECT_EQ(pm.unitIDCount, id);
+        ExpectRefusedHire(w, c, 120, 500);
         for (int n = 1; n <= 10; ++n) EXPECT_EQ(pm.entry(n).charClass, "Knight");
     }
 }

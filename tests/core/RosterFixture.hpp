@@ -30,6 +30,7 @@
 #include "platform/ui/Ui.hpp"
 #include "tests/support/CorruptSaves.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 
 namespace roster_test {
 
@@ -50,13 +51,10 @@ inline PlayerData Record(const std::string& email, int32_t gold, float timePlaye
     return d;
 }
 
-class RosterWorld {
+class RosterWorld : public test_support::ControllerObject {
 public:
     std::filesystem::path dataDir;
     std::unique_ptr<World> world;
-    GameObject* controller = nullptr;
-    PartyManager* pm = nullptr;
-    GameController* gc = nullptr;
     MoneyManager* wallet = nullptr;
     TutorialManager* tm = nullptr;
     StoryManager* sm = nullptr;
@@ -66,18 +64,11 @@ public:
     explicit RosterWorld(uint64_t seed = 7) : RosterWorld(FreshTestDir(), seed) { ownsDir_ = true; }
     // A world on a given data folder (a later run of the game on the same device); the folder stays.
     explicit RosterWorld(std::filesystem::path dir, uint64_t seed = 7) : dataDir(std::move(dir)) {
-        WorldOptions o;
-        o.content = ThreeScenes();
-        o.seed = seed;
-        o.dataDir = dataDir;
-        world = std::make_unique<World>(o);
+        world = test_support::MakeWorld(ThreeScenes(), seed, dataDir);
         world->services().reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
         world->services().cloudOptions = CloudService::CheapHashing();
         world->LoadSceneNow(0);
-        controller = world->CreateObject("GameController");
-        pm = controller->AddComponent<PartyManager>();
-        gc = controller->AddComponent<GameController>();
-        gc->SetEnabled(false);  // no version check: these tests never reach the network
+        AddController(*world);
         wallet = controller->AddComponent<MoneyManager>();
         tm = controller->AddComponent<TutorialManager>();
         sm = controller->AddComponent<StoryManager>();

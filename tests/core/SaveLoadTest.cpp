@@ -37,6 +37,47 @@ PlayerData SavedRecord(const std::string& email, int32_t gold) {
 
 // ---------------------------------------------------------------- round trip
 
+// The whole-number and text fields of the roster a round trip carries, with the values written.
+struct IntField {
+    const char* name;
+    int32_t PartyManager::*field;
+    int32_t value;
+};
+const IntField kIntFields[] = {
+    {"levelsCleared", &PartyManager::levelsCleared, 12},
+    {"arenaLevelsCleared", &PartyManager::arenaLevelsCleared, 3},
+    {"hardLevelsCleared", &PartyManager::hardLevelsCleared, 2},
+    {"ultPoints", &PartyManager::ultPoints, 4},
+    {"shopSlots", &PartyManager::shopSlots, 6},
+    {"sortingMode", &PartyManager::sortingMode, 2},
+    {"achievementsEarned", &PartyManager::achievementsEarned, 0b1000000000000000011},
+    {"achievementsCollected", &PartyManager::achievementsCollected, 0b10},
+    {"unitIDCount", &PartyManager::unitIDCount, 50},
+    {"char2ID", &PartyManager::char2ID, 7},
+    {"char2Level", &PartyManager::char2Level, 31},
+    {"char2Exp", &PartyManager::char2Exp, 123456},
+    {"char2Spell1Points", &PartyManager::char2Spell1Points, 3},
+    {"char2Spell3Points", &PartyManager::char2Spell3Points, 9},
+    {"char2Spell2ID", &PartyManager::char2Spell2ID, 25},
+    {"slot40ID", &PartyManager::slot40ID, 8},
+    {"slot40upgrades", &PartyManager::slot40upgrades, 10},
+    {"slot5upgrades", &PartyManager::slot5upgrades, 6},
+    {"bag18ID", &PartyManager::bag18ID, 4},
+    {"bag18upgrades", &PartyManager::bag18upgrades, 2},
+    {"shopItem15", &PartyManager::shopItem15, 33},
+};
+struct TextField {
+    const char* name;
+    std::string PartyManager::*field;
+    const char* value;
+};
+const TextField kTextFields[] = {
+    {"shopTimeStamp", &PartyManager::shopTimeStamp, "2026-01-01 10:00"},
+    {"char2class", &PartyManager::char2class, "Frost Mage"},
+    {"char2Name", &PartyManager::char2Name, "Zoë"},
+    {"char10class", &PartyManager::char10class, "Monk"},
+};
+
 TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
     SharedDataDir dir;
     std::vector<uint8_t> bytes;
@@ -44,38 +85,15 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
         RosterWorld w(dir.path);
         w.Frames(1);
         PartyManager& pm = *w.pm;
-        pm.levelsCleared = 12;
-        pm.arenaLevelsCleared = 3;
-        pm.hardLevelsCleared = 2;
+        for (const IntField& f : kIntFields) pm.*f.field = f.value;
+        for (const TextField& f : kTextFields) pm.*f.field = f.value;
         pm.hardModeUnlocked = true;
         pm.timePlayed = 3600.5f;
         pm.enemiesDowned = 77;
-        pm.ultPoints = 4;
-        pm.shopSlots = 6;
-        pm.sortingMode = 2;
         pm.masterVolume = 0.25f;
         pm.useShadows = true;
-        pm.shopTimeStamp = "2026-01-01 10:00";
         pm.archersUnlocked = pm.paladinsUnlocked = true;
-        pm.achievementsEarned = 0b1000000000000000011;
-        pm.achievementsCollected = 0b10;
         pm.tutorialSwordsGiven = true;
-        pm.unitIDCount = 50;
-        pm.char2class = "Frost Mage";
-        pm.char2Name = "Zoë";
-        pm.char2ID = 7;
-        pm.char2Level = 31;
-        pm.char2Exp = 123456;
-        pm.char2Spell1Points = 3;
-        pm.char2Spell3Points = 9;
-        pm.char2Spell2ID = 25;
-        pm.char10class = "Monk";
-        pm.slot40ID = 8;
-        pm.slot40upgrades = 10;
-        pm.slot5upgrades = 6;
-        pm.bag18ID = 4;
-        pm.bag18upgrades = 2;
-        pm.shopItem15 = 33;
         pm.bagStacks = {{2, 0, 1, 0, 0}, {}};
         pm.currentlyEquippedStacks = {std::vector<int32_t>(18, 1)};
         pm.records[1] = 90;
@@ -105,44 +123,21 @@ TEST(SaveLoad, ARecordSavedInOneRunComesBackInTheNext) {
     RosterWorld w(dir.path);
     w.Frames(1);  // its first frame loads the file (same, empty, e-mail)
     const PartyManager& pm = *w.pm;
-    EXPECT_EQ(pm.levelsCleared, 12);
+    for (const IntField& f : kIntFields) EXPECT_EQ(pm.*f.field, f.value) << f.name;
+    for (const TextField& f : kTextFields) EXPECT_EQ(pm.*f.field, f.value) << f.name;
     EXPECT_TRUE(w.gc->allowAutoBattle);
-    EXPECT_EQ(pm.arenaLevelsCleared, 3);
-    EXPECT_EQ(pm.hardLevelsCleared, 2);
     EXPECT_TRUE(pm.hardModeUnlocked);
     EXPECT_FLOAT_EQ(pm.timePlayed, 3600.5f + 1.0f / 60.0f);  // plus its first frame
     EXPECT_EQ(pm.enemiesDowned, 77);
-    EXPECT_EQ(pm.ultPoints, 4);
-    EXPECT_EQ(pm.shopSlots, 6);
-    EXPECT_EQ(pm.sortingMode, 2);
     EXPECT_EQ(pm.masterVolume, 0.25f);
     EXPECT_EQ(AudioListener::volume, 0.25f);
     EXPECT_TRUE(pm.useShadows);
-    EXPECT_EQ(pm.shopTimeStamp, "2026-01-01 10:00");
     EXPECT_TRUE(pm.archersUnlocked);
     EXPECT_FALSE(pm.monksUnlocked);
     EXPECT_TRUE(pm.paladinsUnlocked);
     EXPECT_FALSE(pm.frostMagesUnlocked);
-    EXPECT_EQ(pm.achievementsEarned, 0b1000000000000000011);
-    EXPECT_EQ(pm.achievementsCollected, 0b10);
     EXPECT_TRUE(pm.tutorialSwordsGiven);
-    EXPECT_EQ(pm.unitIDCount, 50);
     EXPECT_EQ(pm.char1class, "Knight");
-    EXPECT_EQ(pm.char2class, "Frost Mage");
-    EXPECT_EQ(pm.char2Name, "Zoë");
-    EXPECT_EQ(pm.char2ID, 7);
-    EXPECT_EQ(pm.char2Level, 31);
-    EXPECT_EQ(pm.char2Exp, 123456);
-    EXPECT_EQ(pm.char2Spell1Points, 3);
-    EXPECT_EQ(pm.char2Spell3Points, 9);
-    EXPECT_EQ(pm.char2Spell2ID, 25);
-    EXPECT_EQ(pm.char10class, "Monk");
-    EXPECT_EQ(pm.slot40ID, 8);
-    EXPECT_EQ(pm.slot40upgrades, 10);
-    EXPECT_EQ(pm.slot5upgrades, 6);
-    EXPECT_EQ(pm.bag18ID, 4);
-    EXPECT_EQ(pm.bag18upgrades, 2);
-    EXPECT_EQ(pm.shopItem15, 33);
     EXPECT_EQ(pm.bagStacks, (std::vector<std::vector<int32_t>>{{2, 0, 1, 0, 0}, {}}));
     EXPECT_EQ(pm.currentlyEquippedStacks, (std::vector<std::vector<int32_t>>{std::vector<int32_t>(18, 1)}));
     ASSERT_EQ(pm.records.size(), 51u);

@@ -7,7 +7,9 @@
 
 #include "battle/Explosion.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyTurn.hpp"
 #include "tests/battle/UnitFixture.hpp"
+#include "tests/enemies/EnemyFixture.hpp"
 
 namespace caster_test {
 
@@ -25,12 +27,7 @@ T* Spawned(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vecto
     return e;
 }
 
-inline int CountNamed(World& w, const std::string& name) {
-    int n = 0;
-    for (auto& o : w.objects())
-        if (o->name == name && !o->destroyPending()) ++n;
-    return n;
-}
+using enemy_test::CountNamed;
 
 // The projectiles of one template in creation order.
 inline std::vector<Explosion*> Projectiles(World& w, const std::string& name) {
@@ -43,9 +40,8 @@ inline std::vector<Explosion*> Projectiles(World& w, const std::string& name) {
 
 // Roster entries 1.. hold these heroes (an empty entry for nullptr).
 inline void SetRoster(GameController& gc, const std::vector<GameObject*>& heroes) {
-    Ref<GameObject>* entries[] = {&gc.party1, &gc.party2, &gc.party3, &gc.party4, &gc.party5,
-                                  &gc.party6, &gc.party7, &gc.party8, &gc.party9, &gc.party10};
-    for (size_t i = 0; i < 10; ++i) *entries[i] = i < heroes.size() ? heroes[i] : nullptr;
+    for (int n = 1; n <= 10; ++n)
+        gc.partySlot(n) = static_cast<size_t>(n) <= heroes.size() ? heroes[n - 1] : nullptr;
 }
 
 // A main light for the battle, switched by the dark spells.
@@ -69,6 +65,23 @@ inline SwingTiming TimeTheSwing(UnitWorld& u, GameObject* hero, int limit = 200)
         if (f > 1 && !GameController::frozen) t.freeAt = f;
     }
     return t;
+}
+
+// A swing of a caster that steps in (or, stationary, strikes from its place), its timer full
+// with a period of 5: the hit lands within 2 frames of hitFrame and the lock is free again
+// within 3 of freeFrame.
+struct SwingCase {
+    bool stationary;
+    int hitFrame, freeFrame;
+};
+inline void ExpectTheSwing(UnitWorld& u, GameObject* hero, EnemyTurn* e, const SwingCase& c) {
+    e->stationaryEnemy = c.stationary;
+    e->swingTime = 5;
+    e->swingTimer = 5;
+    const SwingTiming t = TimeTheSwing(u, hero);
+    const char* kind = c.stationary ? "stationary" : "stepping in";
+    EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << kind;
+    EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << kind;
 }
 
 // Frames until the lock is free, counting them; -1 if it stays held.

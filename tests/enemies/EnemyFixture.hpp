@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/BuffManager.hpp"
 #include "core/GameController.hpp"
 #include "enemies/EnemyTurn.hpp"
 #include "tests/battle/UnitFixture.hpp"
@@ -48,6 +49,44 @@ inline int CountNamed(World& w, const std::string& name) {
     for (auto& o : w.objects())
         if (o->name == name && !o->destroyPending()) ++n;
     return n;
+}
+
+// The status checks every enemy class and boss passes on the fields of its base. The enemy's
+// swing period is 4 battle seconds and its swing timer starts empty.
+
+// A status stun of 2 battle seconds holds the swing timer; it runs on once the stun is over.
+inline void ExpectAStunHoldsTheSwing(UnitWorld& u, EnemyTurn* e) {
+    u.Frames(10);
+    ASSERT_GT(e->swingTimer, 0.0f);
+    BuffManager* buffs = BuffManager::Of(*e->gameObject());
+    ASSERT_NE(buffs, nullptr);
+    e->StartRoutine(buffs->Stun(2, e->gameObject()));
+    EXPECT_TRUE(static_cast<EnemyController*>(e)->stunned);
+    const float held = e->swingTimer;
+    u.Seconds(2);
+    EXPECT_EQ(e->swingTimer, held);
+    u.Seconds(2.2f);  // 2 battle seconds: the stun is over
+    EXPECT_FALSE(e->stunned);
+    EXPECT_GT(e->swingTimer, held);
+}
+
+// An Enrage raises a damage of 20 to 24; a timer pushed back (through the base's field) just
+// before it fills holds the next attack off for another 4 battle seconds. The health the hero
+// loses to the attack that follows.
+inline int EnragedHitAfterAPush(UnitWorld& u, EnemyTurn* e, GameObject* hero) {
+    EnemyController* base = e;
+    base->damage = 20;
+    BuffManager* buffs = BuffManager::Of(*e->gameObject());
+    e->StartRoutine(buffs->Enrage(100, e->gameObject()));
+    EXPECT_EQ(base->damage, 24);
+    base->swingTimer = 3.99f;
+    u.Frames(1);
+    base->swingTimer = 0;
+    const int before = HealthOf(hero);
+    u.Seconds(7.5f);
+    EXPECT_EQ(HealthOf(hero), before) << "an attack came before the pushed timer filled again";
+    u.Seconds(3.0f);
+    return before - HealthOf(hero);
 }
 
 }  // namespace enemy_test

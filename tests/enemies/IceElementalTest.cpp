@@ -46,21 +46,16 @@ TEST(IceElementalAttack, TheLevelRatioScalesTheHitWithoutAClamp) {
 
 TEST(IceElementalAttack, AStationaryElementalHitsAfterFourTenthsWithoutTheTrigger) {
     struct Case {
-        bool stationary;
-        int hitFrame, freeFrame, attackTriggers;
+        caster_test::SwingCase swing;
+        int attackTriggers;
     };
-    const Case cases[] = {{false, 48, 90, 1}, {true, 24, 66, 0}};
+    const Case cases[] = {{{false, 48, 90}, 1}, {{true, 24, 66}, 0}};
     for (const Case& c : cases) {
         UnitWorld u;
         GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
         IceElemental* e = Quiet(u);
-        e->stationaryEnemy = c.stationary;
-        e->swingTime = 5;
-        e->swingTimer = 5;
-        const caster_test::SwingTiming t = caster_test::TimeTheSwing(u, hero);
-        EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << c.stationary;
-        EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << c.stationary;
-        EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Attack"), c.attackTriggers);
+        caster_test::ExpectTheSwing(u, hero, e, c.swing);
+        EXPECT_EQ(e->GetComponent<Animator>()->TriggerCount("Attack"), c.attackTriggers) << c.swing.stationary;
     }
 }
 

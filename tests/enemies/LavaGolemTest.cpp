@@ -71,23 +71,14 @@ TEST(LavaGolemTarget, WithNoLivingHeroTheSwingFillsButNoAttackStarts) {
 }
 
 TEST(LavaGolemAttack, ItStepsInThenStrikesHalfASecondLaterAndAStationaryGolemStillPlaysTheTrigger) {
-    struct Case {
-        bool stationary;
-        int hitFrame, freeFrame;
-    };
-    const Case cases[] = {{false, 30, 90}, {true, 18, 78}};
-    for (const Case& c : cases) {
+    const caster_test::SwingCase cases[] = {{false, 30, 90}, {true, 18, 78}};
+    for (const caster_test::SwingCase& c : cases) {
         UnitWorld u;
         GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
         caster_test::SetRoster(*u.gc, {hero});
         LavaGolem* g = Quiet(u);
-        g->stationaryEnemy = c.stationary;
-        g->swingTime = 5;
-        g->swingTimer = 5;
-        const caster_test::SwingTiming t = caster_test::TimeTheSwing(u, hero);
-        EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << c.stationary;
-        EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << c.stationary;
-        EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Attack"), 1);
+        caster_test::ExpectTheSwing(u, hero, g, c);
+        EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Attack"), 1) << c.stationary;
     }
 }
 

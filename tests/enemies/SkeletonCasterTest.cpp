@@ -233,23 +233,14 @@ TEST(SkeletonShadowBolt, WithoutATargetItEndsAfterItsFirstSecond) {
 }
 
 TEST(SkeletonAttack, StepsInAndHitsHalfASecondLaterAndHoldsTheLockTwoAndAHalfSeconds) {
-    struct Case {
-        bool stationary;
-        int hitFrame, heldFrames;
-    };
-    const Case cases[] = {{false, 30, 90}, {true, 18, 78}};
-    for (const Case& c : cases) {
+    const caster_test::SwingCase cases[] = {{false, 30, 90}, {true, 18, 78}};
+    for (const caster_test::SwingCase& c : cases) {
         UnitWorld u;
         GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
         EnemySkeleton* s = Quiet(u, "Skeleton");
-        s->stationaryEnemy = c.stationary;
         s->damage = 10;
-        s->swingTime = 5;
-        s->swingTimer = 5;
-        const caster_test::SwingTiming t = caster_test::TimeTheSwing(u, hero);
-        EXPECT_NEAR(t.hitAt, c.hitFrame, 2) << c.stationary;
-        EXPECT_NEAR(t.freeAt, c.heldFrames, 3) << c.stationary;
-        EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 990);
-        EXPECT_EQ(s->GetComponent<Animator>()->TriggerCount("Attack"), 1);
+        caster_test::ExpectTheSwing(u, hero, s, c);
+        EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 990) << c.stationary;
+        EXPECT_EQ(s->GetComponent<Animator>()->TriggerCount("Attack"), 1) << c.stationary;
     }
 }

@@ -72,8 +72,7 @@ TEST(Berserker, BerserkStrikesForRecoilPlusDamageAndTakesTheRecoilItself) {
     GameObject* hero = ReadyHero(b, "Berserker");
     hero->GetComponent<PlayerCharHealth>()->startingHealth = 300;
     hero->GetComponent<PlayerCharHealth>()->currentHealth = 300;
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(1);
     Cast(hero, 4);
     EXPECT_TRUE(Locked());
@@ -113,14 +112,23 @@ TEST(Berserker, ABerserkerWhoseHealthIsAtMostTheRecoilFallsAndStaysWhereItStruck
     EXPECT_NE(Of(hero)->targetPos, Of(hero)->startPosition);
 }
 
-TEST(Berserker, BerserkWithoutATargetDealsNothingAndTakesNoRecoil) {
-    HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    Cast(hero, 4);
-    EXPECT_NEAR(SecondsUntilUnlocked(b), 2.5f, kLengthTolerance);
-    EXPECT_EQ(HeroBattle::Health(enemy), 1000);
-    EXPECT_EQ(HeroBattle::Health(hero), 500);
+TEST(Berserker, BerserkAndCleaveWithoutATargetStrikeNothingAndTakeNoRecoil) {
+    struct Case {
+        const char* spell;
+        int32_t id;
+        float seconds;
+    };
+    const Case cases[] = {{"Berserk", 4, 2.5f}, {"Cleave", 5, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spell);
+        HeroBattle b;
+        GameObject* hero = ReadyHero(b, "Berserker");
+        GameObject* enemy = b.Enemy();
+        Cast(hero, c.id);
+        EXPECT_NEAR(SecondsUntilUnlocked(b), c.seconds, kLengthTolerance);
+        EXPECT_EQ(HeroBattle::Health(enemy), 1000);
+        EXPECT_EQ(HeroBattle::Health(hero), 500);
+    }
 }
 
 TEST(Berserker, BerserkInTheComboWindowFollowsUpAndEmptiesTheSwingTimer) {
@@ -137,10 +145,7 @@ TEST(Berserker, BerserkInTheComboWindowFollowsUpAndEmptiesTheSwingTimer) {
 
 TEST(Berserker, DuringTheUltimateBerserkTakesNoRecoilAndKeepsTheLock) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     b.gc->ulting = true;
     // The ultimate hosts the routine on the game controller.
     b.gc->StartRoutine(Of(hero)->BerserkingAttack({}));
@@ -193,15 +198,6 @@ TEST(Berserker, CleaveSkipsAListedEnemyThatIsGoneByTheStrikes) {
     EXPECT_EQ(HeroBattle::Health(third), 1000 - 40);
 }
 
-TEST(Berserker, CleaveWithoutATargetStrikesNothing) {
-    HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    Cast(hero, 5);
-    EXPECT_NEAR(SecondsUntilUnlocked(b), 2.0f, kLengthTolerance);
-    EXPECT_EQ(HeroBattle::Health(enemy), 1000);
-}
-
 TEST(Berserker, CleaveInTheComboWindowStrikesTheComboFromWhereItStands) {
     HeroBattle b;
     const auto [hero, enemy] = ReadyDuel(b, "Berserker", 3.0f);
@@ -252,10 +248,7 @@ TEST(Berserker, RageInTheComboWindowWithATargetStrikesTheCombo) {
 
 TEST(Berserker, TheAutoAttackSwingsOnceForItsDamageAndWalksBack) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     HeroBattle::Unit(hero)->swingTimer = 4.0f;
     b.Frames(1);
     EXPECT_NEAR(SecondsUntilUnlocked(b), 0.8f, kLengthTolerance);
@@ -298,10 +291,7 @@ TEST(BerserkerNumbers, SpellLengthsAndComboFollowUps) {
 
 TEST(Berserker, BerserkWhoseTargetVanishesDuringTheSwingTakesNoRecoil) {
     HeroBattle b;
-    GameObject* hero = ReadyHero(b, "Berserker");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
-    b.Frames(1);
+    const auto [hero, enemy] = ReadyDuel(b, "Berserker");
     Cast(hero, 4);
     b.Seconds(1.8f);  // stepping in
     b.world->Destroy(enemy);

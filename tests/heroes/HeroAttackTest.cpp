@@ -58,8 +58,7 @@ TEST(HeroAttack, TheMeleeClassesStepInStrikeAndGoHome) {
         SCOPED_TRACE(c.cls);
         HeroBattle b;
         GameObject* hero = b.Hero(c.cls, home);
-        GameObject* enemy = b.Enemy({0, 0, 3}, 1000, c.enemyReach);
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target({0, 0, 3}, 1000, c.enemyReach);
         b.Frames(1);
         if (c.sureCrit) hero->GetComponent<Character1Stats>()->critChance = 100.0f;
         auto* unit = HeroBattle::Unit(hero);
@@ -126,8 +125,7 @@ TEST(HeroAttack, TheKnightsCritRollFollowsItsCritChance) {
         SCOPED_TRACE(chance);
         HeroBattle b(21);
         GameObject* knight = b.Hero("Knight");
-        GameObject* enemy = b.Enemy({0, 0, 3}, 10000);
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target({0, 0, 3}, 10000);
         b.Frames(1);
         knight->GetComponent<Character1Stats>()->critChance = chance;
         for (int swing = 0; swing < 4; ++swing) {
@@ -152,8 +150,7 @@ TEST(HeroAttack, ARolledMagnitudeReplacesTheHerosDamage) {
         SCOPED_TRACE(c.cls);
         HeroBattle b;
         GameObject* hero = b.Hero(c.cls);
-        GameObject* enemy = b.Enemy();
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target();
         b.Frames(1);
         Attack(hero, 33);
         ASSERT_TRUE(b.FramesUntil([&] { return Unlocked() && HeroBattle::Health(enemy) != 1000; }, 600));
@@ -240,8 +237,7 @@ TEST(HeroAttack, AMagicHitWhoseTargetVanishedIsSkippedAndTheLockIsReleased) {
         SCOPED_TRACE(cls);
         HeroBattle b;
         GameObject* caster = b.Hero(cls);
-        GameObject* enemy = b.Enemy();
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target();
         b.Frames(1);
         HeroBattle::Unit(caster)->swingTimer = 4.0f;
         b.Frames(6);
@@ -258,8 +254,7 @@ TEST(HeroAttack, AMagicHitWhoseTargetVanishedIsSkippedAndTheLockIsReleased) {
 TEST(HeroAttack, TheArchersArrowCarriesItsShotAndHitsOnce) {
     HeroBattle b;
     GameObject* archer = b.Hero("Archer", {2, 0, -4});
-    GameObject* enemy = b.Enemy({0, 0, 3});
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target({0, 0, 3});
     b.Frames(1);
     auto* unit = HeroBattle::Unit(archer);
     unit->swingTimer = 4.0f;
@@ -302,8 +297,7 @@ TEST(HeroAttack, AnArrowShotWithoutATargetTakesTheBattlesTargetInFlight) {
 TEST(HeroAttack, TheStackingPassiveRaisesDamageAndAttackPowerWithEveryHit) {
     HeroBattle b;
     GameObject* knight = b.Hero("Knight");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(1);
     HeroBattle::Unit(knight)->stackAtkEffect = true;
     auto* stats = knight->GetComponent<Character1Stats>();
@@ -337,8 +331,7 @@ TEST(HeroAttack, TheLightningPassiveStrikesAFifthOfATenthOfItsPowerAfterTheHit) 
         SCOPED_TRACE(c.power);
         HeroBattle b;
         GameObject* knight = b.Hero("Knight");
-        GameObject* enemy = b.Enemy();
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target();
         b.Frames(1);
         auto* unit = HeroBattle::Unit(knight);
         unit->lightningEffect = true;

@@ -29,6 +29,7 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace hero_test {
@@ -47,11 +48,7 @@ struct HeroBattle {
 
     // With a hub, the world is a peer of the in-process room service.
     explicit HeroBattle(uint64_t seed = 11, InProcessRoomHub* hub = nullptr) {
-        WorldOptions o;
-        o.content = RealContent();
-        o.seed = seed;
-        world = std::make_unique<World>(o);
-        if (hub) world->services().SetRoom(hub->CreateClient(*world));
+        world = test_support::MakeWorld(RealContent(), seed, {}, hub);
         World::Scope scope(*world);
         GameObject* controller = world->CreateObject("GameController");
         math = controller->AddComponent<MathManager>();
@@ -118,6 +115,13 @@ struct HeroBattle {
         GameObject* frame = world->CreateObject("HealthFrame", enemy);
         GameObject* holder = world->CreateObject("Frame", frame);
         world->CreateObject("StatusEffects", holder)->AddComponent<BuffManager>();
+        return enemy;
+    }
+
+    // An enemy as Enemy() builds it that is the battle's target.
+    GameObject* Target(Vector3 at = {0, 0, 3}, int32_t health = 1000, float attackingDistance = 1.5f) {
+        GameObject* enemy = Enemy(at, health, attackingDistance);
+        bm->target = enemy;
         return enemy;
     }
 

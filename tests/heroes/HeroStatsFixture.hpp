@@ -23,6 +23,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ControllerObject.hpp"
 
 namespace hero_stats_test {
 
@@ -77,27 +78,17 @@ inline std::shared_ptr<const Content> StatsContent() {
     return content;
 }
 
-class StatsWorld {
+class StatsWorld : public test_support::ControllerObject {
 public:
     std::filesystem::path dataDir = FreshTestDir();
     std::unique_ptr<World> world;
-    GameObject* controller = nullptr;
-    PartyManager* pm = nullptr;
-    GameController* gc = nullptr;
     AchievementManager* am = nullptr;
     GameObject* bannerCanvas = nullptr;
 
     explicit StatsWorld(int scene = kBattleScene, uint64_t seed = 3) {
-        WorldOptions o;
-        o.content = StatsContent();
-        o.seed = seed;
-        o.dataDir = dataDir;
-        world = std::make_unique<World>(o);
+        world = test_support::MakeWorld(StatsContent(), seed, dataDir);
         world->LoadSceneNow(0);
-        controller = world->CreateObject("GameController");
-        pm = controller->AddComponent<PartyManager>();
-        gc = controller->AddComponent<GameController>();
-        gc->SetEnabled(false);  // no version check: these tests never reach the network
+        AddController(*world);
         am = controller->AddComponent<AchievementManager>();
         bannerCanvas = world->CreateObject("BannerCanvas", controller);
         bannerCanvas->AddComponent<Canvas>();

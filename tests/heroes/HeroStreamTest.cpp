@@ -14,6 +14,19 @@ using namespace hero_test;
 
 namespace {
 
+// The statistics the stream carries, with the distinct number Fill writes into each.
+struct StatField {
+    const char* name;
+    int32_t Character1Stats::*field;
+    int32_t value;
+};
+const StatField kStreamedStats[] = {
+    {"currentLevel", &Character1Stats::currentLevel, 7}, {"damage", &Character1Stats::damage, 31},
+    {"attackPower", &Character1Stats::attackPower, 17},  {"healing", &Character1Stats::healing, 25},
+    {"armor", &Character1Stats::armor, 12},              {"resistance", &Character1Stats::resistance, 9},
+    {"speed", &Character1Stats::speed, 104},
+};
+
 // Distinct numbers in every streamed field of a hero.
 void Fill(GameObject* hero) {
     auto* unit = HeroBattle::Unit(hero);
@@ -23,13 +36,7 @@ void Fill(GameObject* hero) {
     health->currentHealth = 321;
     health->startingHealth = 456;
     auto* s = hero->GetComponent<Character1Stats>();
-    s->currentLevel = 7;
-    s->damage = 31;
-    s->attackPower = 17;
-    s->healing = 25;
-    s->armor = 12;
-    s->resistance = 9;
-    s->speed = 104;
+    for (const StatField& f : kStreamedStats) s->*f.field = f.value;
 }
 
 std::vector<StreamValue> Write(GameObject* hero) {
@@ -106,13 +113,7 @@ TEST(HeroStream, AReadingPeerTakesEveryValueAndShowsTheLevel) {
     EXPECT_EQ(copy->GetComponent<PlayerCharHealth>()->currentHealth, 321);
     EXPECT_EQ(copy->GetComponent<PlayerCharHealth>()->startingHealth, 456);
     auto* s = copy->GetComponent<Character1Stats>();
-    EXPECT_EQ(s->currentLevel, 7);
-    EXPECT_EQ(s->damage, 31);
-    EXPECT_EQ(s->attackPower, 17);
-    EXPECT_EQ(s->healing, 25);
-    EXPECT_EQ(s->armor, 12);
-    EXPECT_EQ(s->resistance, 9);
-    EXPECT_EQ(s->speed, 104);
+    for (const StatField& f : kStreamedStats) EXPECT_EQ(s->*f.field, f.value) << f.name;
     EXPECT_EQ(copy->GetComponent<Mage>()->fireballMultiplier, 1.3f);
     EXPECT_EQ(copy->GetComponent<Mage>()->shockMultiplier, 1.2f);
     ASSERT_TRUE(unit->levelText);

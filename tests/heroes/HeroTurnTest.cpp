@@ -163,8 +163,7 @@ TEST(HeroTurn, OutOfCombatOnlyTheWalkOfTheKnightsFrameRuns) {
     HeroBattle b;
     GameObject* knight = b.Hero("Knight", {0, 0, -4});
     GameObject* archer = b.Hero("Archer", {2, 0, -4});
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.gc->inCombat = false;
     b.Frames(1);
     for (GameObject* hero : {knight, archer}) {
@@ -181,8 +180,7 @@ TEST(HeroTurn, OutOfCombatOnlyTheWalkOfTheKnightsFrameRuns) {
 TEST(HeroTurn, TheFrostMageKeepsItsLastTargetAndSwingsWhileTheFightIsNotLive) {
     HeroBattle b;
     GameObject* frost = b.Hero("FrostMage");
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(2);
     auto* unit = HeroBattle::Unit(frost);
     ASSERT_EQ(unit->target.get(), enemy);
@@ -247,8 +245,7 @@ TEST(HeroTurn, OneActionAtATime) {
     HeroBattle b;
     GameObject* first = b.Hero("Knight", {-2, 0, -4});
     GameObject* second = b.Hero("Knight", {2, 0, -4});
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(1);
     auto* a = HeroBattle::Unit(first);
     auto* c = HeroBattle::Unit(second);

@@ -34,8 +34,7 @@ struct Duel {
 };
 inline Duel ReadyDuel(HeroBattle& b, const std::string& templ, float swing = 0.0f) {
     GameObject* hero = ReadyHero(b, templ, {0, 0, -4}, swing);
-    GameObject* enemy = b.Enemy();
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target();
     b.Frames(1);
     return {hero, enemy};
 }

@@ -44,8 +44,7 @@ TEST(MeleeHeroGone, ASpellRunElsewhereGivesBackTheLockAndTheCamera) {
             SCOPED_TRACE(testing::Message() << c.name << (ulting ? " in the ultimate" : ""));
             HeroBattle b;
             GameObject* hero = ReadyHero(b, c.templ, {0, 0, -4}, 0.0f);
-            GameObject* enemy = b.Enemy();
-            b.bm->target = enemy;
+            GameObject* enemy = b.Target();
             b.Frames(1);
             b.gc->ulting = ulting;
             RoutineHandle spell = b.gc->StartRoutine(c.spell(hero));

@@ -172,8 +172,7 @@ TEST(MonkNumbers, AcuityGroupHealAmount) {
 TEST(Monk, AcuityInTheComboWindowStrikesFromOneUnitInFront) {
     HeroBattle b;
     GameObject* monk = ReadyHero(b, "Monk", {0, 0, -4}, 3.0f);
-    GameObject* enemy = b.Enemy({0, 0, 3}, 1000, 2.5f);
-    b.bm->target = enemy;
+    GameObject* enemy = b.Target({0, 0, 3}, 1000, 2.5f);
     b.Frames(1);
     Cast(monk, 11);
     b.Seconds(2.7f);
@@ -204,8 +203,7 @@ TEST(MonkNumbers, IronStrikeBlowAndArmourLoss) {
         Of(monk)->ironFistMultiplier = c.multiplier;
         EXPECT_EQ(Of(monk)->IronStrikeDamage(), c.blow);
         EXPECT_EQ(Of(monk)->IronStrikeArmorLoss(), c.armorLoss);
-        GameObject* enemy = b.Enemy();
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target();
         b.Frames(1);
         Cast(monk, 22);
         EXPECT_NEAR(SecondsUntilUnlocked(b), 2.0f, kLengthTolerance);

@@ -73,8 +73,7 @@ TEST_F(OnlineHeroes, ACopyWhoseTimerIsFullStartsNothingAndTakesNoLock) {
         Step(2);
         GameObject* copy = Copy(b, hero);
         ASSERT_TRUE(copy);
-        GameObject* enemy = b.Enemy();
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target();
         Step(1);
         ASSERT_EQ(HeroBattle::Unit(copy)->target.get(), enemy);
         HeroBattle::Unit(copy)->swingTimer = 4.5f;

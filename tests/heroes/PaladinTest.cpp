@@ -43,8 +43,7 @@ TEST(PaladinNumbers, HolySwordStrikeExecuteBonusAndSelfHeal) {
         hero->GetComponent<Character1Stats>()->damage = c.damage;
         hero->GetComponent<PlayerCharHealth>()->currentHealth = 300;
         Of(hero)->holySwordMultiplier = c.multiplier;
-        GameObject* enemy = b.Enemy({0, 0, 3}, c.targetMax);
-        b.bm->target = enemy;
+        GameObject* enemy = b.Target({0, 0, 3}, c.targetMax);
         b.Frames(1);
         enemy->GetComponent<EnemyHealth>()->currentHealth = c.targetNow;
         EXPECT_EQ(Of(hero)->HolySwordDamage(enemy), c.strike);

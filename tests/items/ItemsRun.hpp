@@ -28,14 +28,9 @@ struct GameRun {
     SettableWallClock* clock = nullptr;
 
     explicit GameRun(std::filesystem::path d, uint64_t seed = 3) : dir(std::move(d)) {
-        WorldOptions o;
-        o.content = RealContent();
-        o.seed = seed;
-        o.dataDir = dir;
-        world = std::make_unique<World>(o);
+        world = test_support::MakeWorld(RealContent(), seed, dir);
         Services& s = world->services();
-        s.settings.probeUrl = "http://127.0.0.1:9/probe";
-        s.settings.versionUrl = "http://127.0.0.1:9/version.txt";
+        UseClosedPorts(s);
         s.reachabilityOverride = NetworkReachability::NotReachable;
         auto c = std::make_unique<SettableWallClock>();
         c->now = sys_days{year{2026} / 6 / 1} + hours{12};

@@ -47,14 +47,17 @@ void expectSucceeded(const HttpGet& get, const std::string& body) {
     EXPECT_EQ(get.bytesDownloaded(), body.size());
 }
 
-void expectFailedWithoutResponse(const HttpGet& get) {
+// A failed request with an error that says why, and what (if anything) arrived before it failed.
+void expectFailedWith(const HttpGet& get, int status, const std::string& body) {
     EXPECT_TRUE(get.isDone());
     EXPECT_TRUE(get.failed());
-    EXPECT_EQ(get.status(), 0);
+    EXPECT_EQ(get.status(), status);
     EXPECT_NE(get.error(), "");
-    EXPECT_EQ(get.text(), "");
-    EXPECT_EQ(get.bytesDownloaded(), 0u);
+    EXPECT_EQ(get.text(), body);
+    EXPECT_EQ(get.bytesDownloaded(), body.size());
 }
+
+void expectFailedWithoutResponse(const HttpGet& get) { expectFailedWith(get, 0, ""); }
 
 // ---------------------------------------------------------------------------
 // Lifecycle
@@ -323,11 +326,7 @@ TEST(HttpGetFailure, BodyThatStopsHalfwayTimesOutWithWhatArrived) {
     HttpGet get;
     get.Start(server.url("/partial"), kShort);
     ASSERT_TRUE(get.waitUntilDone(kPatience));
-    EXPECT_TRUE(get.failed());
-    EXPECT_EQ(get.status(), 200);
-    EXPECT_NE(get.error(), "");
-    EXPECT_EQ(get.text(), "1.2.3");
-    EXPECT_EQ(get.bytesDownloaded(), 5u);
+    expectFailedWith(get, 200, "1.2.3");
 }
 
 TEST(HttpGetFailure, BodyLargerThanTheCapFails) {

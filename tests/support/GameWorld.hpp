@@ -14,6 +14,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/CloudClient.hpp"
 #include "platform/services/HttpGet.hpp"
+#include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/services/WallClock.hpp"
 
@@ -35,6 +36,34 @@ inline std::filesystem::path FreshTestDir() {
     return dir;
 }
 
+namespace test_support {
+
+// A world on the content with the seed; with a data folder it keeps its files there (none is
+// written without one), with a hub it is a peer of the in-process room service.
+inline std::unique_ptr<World> MakeWorld(std::shared_ptr<const Content> content, uint64_t seed,
+                                        std::filesystem::path dataDir = {}, InProcessRoomHub* hub = nullptr) {
+    WorldOptions o;
+    o.content = std::move(content);
+    o.seed = seed;
+    o.dataDir = std::move(dataDir);
+    auto world = std::make_unique<World>(o);
+    if (hub) world->services().SetRoom(hub->CreateClient(*world));
+    return world;
+}
+
+}  // namespace test_support
+
+// Every address the game calls at home points at a closed loopback port, and a request gives up
+// after two seconds.
+inline void UseClosedPorts(Services& s) {
+    s.settings.probeUrl = "http://127.0.0.1:9/probe";
+    s.settings.versionUrl = "http://127.0.0.1:9/version.txt";
+    s.settings.storeUrl = "http://127.0.0.1:9/store";
+    s.settings.changelogUrl = "http://127.0.0.1:9/changelog.txt";
+    s.settings.httpConnectTimeoutSeconds = 2;
+    s.settings.httpTotalTimeoutSeconds = 2;
+}
+
 struct GameWorld {
     std::filesystem::path dataDir = FreshTestDir();
     std::unique_ptr<World> world;
@@ -47,18 +76,9 @@ struct GameWorld {
     // A later run of the game on a data folder the test keeps.
     explicit GameWorld(std::filesystem::path dir) : dataDir(std::move(dir)), ownsDir_(false) { Init(1, RealContent()); }
     void Init(uint64_t seed, std::shared_ptr<const Content> content) {
-        WorldOptions o;
-        o.content = std::move(content);
-        o.seed = seed;
-        o.dataDir = dataDir;
-        world = std::make_unique<World>(o);
+        world = test_support::MakeWorld(std::move(content), seed, dataDir);
         Services& s = world->services();
-        s.settings.probeUrl = "http://127.0.0.1:9/probe";
-        s.settings.versionUrl = "http://127.0.0.1:9/version.txt";
-        s.settings.storeUrl = "http://127.0.0.1:9/store";
-        s.settings.changelogUrl = "http://127.0.0.1:9/changelog.txt";
-        s.settings.httpConnectTimeoutSeconds = 2;
-        s.settings.httpTotalTimeoutSeconds = 2;
+        UseClosedPorts(s);
         s.reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
         auto clock = std::make_unique<SettableWallClock>();
         clock->now = WallClock::TimePoint(std::chrono::seconds(1767268800));

@@ -15,6 +15,7 @@
 #include "platform/sdl/ScenePainter.hpp"
 #include "platform/sdl/Triangles.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/window/PaintedField.hpp"
 
 namespace {
 constexpr int kWidth = 160, kHeight = 120;
@@ -170,18 +171,9 @@ TEST(DirectDrawing, TrianglesMatchSdlsInTheRenderersViewport) {
 TEST(DirectDrawing, ABattlePictureWrittenDirectlyLooksAsSdlDrawsIt) {
     GameWorld w;
     World::Scope scope(*w);
-    GameObject* cam = w->CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 4, -8};
-    cam->AddComponent<Camera>();
-    cam->transform.LookAt({0, 0.5f, 0});
+    window_test::CameraAndGround(*w);
     GameObject* looks = w->CreateObject("Looks");
     looks->AddComponent<RenderSettings>()->SetSkybox("ForestSky");
-    GameObject* ground = w->CreateObject("Terrain");
-    auto* plane = ground->AddComponent<Model>();
-    plane->shape = ModelShape::Plane;
-    plane->size = {30, 0, 30};
-    plane->color = {0.3f, 0.6f, 0.3f, 1};
     GameObject* sun = w->CreateObject("MainLight");
     sun->transform.SetEulerAngles({50, 60, 0});
     sun->AddComponent<Light>()->shadows = LightShadows::Hard;

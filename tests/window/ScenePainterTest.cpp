@@ -10,6 +10,7 @@
 #include "platform/sdl/ScenePainter.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/window/PaintedField.hpp"
 
 namespace {
 constexpr int kWidth = 480, kHeight = 270;
@@ -28,16 +29,7 @@ public:
     GameObject* hero;
 
     PainterScene() : scope_(*w) {
-        GameObject* cam = w->CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform.localPosition = {0, 4, -8};
-        cam->AddComponent<Camera>();
-        cam->transform.LookAt({0, 0.5f, 0});
-        GameObject* ground = w->CreateObject("Terrain");
-        auto* plane = ground->AddComponent<Model>();
-        plane->shape = ModelShape::Plane;
-        plane->size = {30, 0, 30};
-        plane->color = {0.3f, 0.6f, 0.3f, 1};
+        window_test::CameraAndGround(*w);
         sun = w->CreateObject("MainLight");
         sun->transform.SetEulerAngles({50, 90, 0});  // shining along +x: shadows fall to the right
         light = sun->AddComponent<Light>();
