@@ -5,6 +5,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/DatabaseHandler.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
@@ -38,8 +39,17 @@ InputField* FieldAt(GameObject* panel, size_t index) {
     return child ? child->GetComponent<InputField>() : nullptr;
 }
 
-void ShowMessage(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+}  // namespace
+
+namespace {
+// The login panel; when it is missing, the log and the player are told and nullptr comes back.
+GameObject* LoginPanelOrNotice(AuthHandler& auth) {
+    GameObject* panel = auth.loginPanel.get();
+    if (!panel) {
+        auth.world().services().Log("Sign-in: the login panel is missing");
+        menubox::Notice(kPanelMissing);
+    }
+    return panel;
 }
 }  // namespace
 
@@ -48,17 +58,13 @@ FIELD_CHILD_CONTRACT(AuthHandler, "loginPanel", "1", "InputField");
 FIELD_CHILD_CONTRACT(AuthHandler, "loginPanel", "3", "InputField");
 
 void AuthHandler::Start() {
-    GameObject* panel = loginPanel.get();
-    if (!panel) {
-        world().services().Log("Sign-in: the login panel is missing");
-        ShowMessage(kPanelMissing);
-        return;
-    }
+    GameObject* panel = LoginPanelOrNotice(*this);
+    if (!panel) return;
     emailInput = FieldAt(panel, 1);
     passwordInput = FieldAt(panel, 3);
     if (!emailInput || !passwordInput) {
         world().services().Log("Sign-in: the login panel has no e-mail field at child 1 or password field at child 3");
-        ShowMessage(kPanelMissing);
+        menubox::Notice(kPanelMissing);
         return;
     }
     usable = world().services().cloud().available();
@@ -94,7 +100,7 @@ bool AuthHandler::LogTaskCompletion(const CloudCall& call, const std::string& op
 
 void AuthHandler::Refuse(const std::string& message, bool signingIn) {
     DebugLog(message);
-    ShowMessage(signingIn ? "Sign in failed." : message);
+    menubox::Notice(signingIn ? "Sign in failed." : message);
 }
 
 bool AuthHandler::ReadFields(std::string& mail, std::string& pass, bool creating) {
@@ -173,7 +179,7 @@ Routine AuthHandler::AwaitSignIn(std::shared_ptr<CloudCall> call) {
 
 void AuthHandler::HandleSignInWithUser(const CloudCall& call) {
     if (!LogTaskCompletion(call, "Sign-in")) {
-        ShowMessage("Sign in failed.");
+        menubox::Notice("Sign in failed.");
         return;
     }
     nlohmann::json answer = nlohmann::json::parse(call.body(), nullptr, false);
@@ -187,15 +193,11 @@ void AuthHandler::HandleSignInWithUser(const CloudCall& call) {
     }
     if (!cloud::IsAccountId(session.accountId) || !cloud::IsToken(session.token)) {
         DebugLog("AuthError.ServiceError: The service gave an answer the game does not understand.");
-        ShowMessage("Sign in failed.");
+        menubox::Notice("Sign in failed.");
         return;
     }
-    GameObject* panel = loginPanel.get();
-    if (!panel) {
-        world().services().Log("Sign-in: the login panel is missing");
-        ShowMessage(kPanelMissing);
-        return;
-    }
+    GameObject* panel = LoginPanelOrNotice(*this);
+    if (!panel) return;
     DatabaseHandler::session = session;
     panel->SetActive(false);
     if (TitleScreenController* title = gameObject()->GetComponent<TitleScreenController>()) title->EnableContinue();

@@ -6,6 +6,8 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "frontend/MenuBoxes.hpp"
+#include "frontend/OwnControl.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -53,11 +55,7 @@ int32_t BackToMenuButton::CampaignStageOf(int buildIndex) {
 
 void BackToMenuButton::Awake() {
     bm = world().FindObjectOfType<BattleManager>();
-    Button* b = button.get();
-    if (!b) b = GetComponent<Button>();
-    if (!b) return;
-    button = b;
-    b->AddListener(WhileAlive(this, &BackToMenuButton::OnButtonClick));
+    ListenToControl(this, button, &BackToMenuButton::OnButtonClick);
 }
 
 bool BackToMenuButton::BattleInProgress() const {
@@ -85,15 +83,10 @@ void BackToMenuButton::AskFirst() {
         world().services().Log("Cannot ask before leaving the battle: no confirm box or canvas");
         return;
     }
-    GameObject* box = world().Instantiate(gc->confirmBoxPrefab, canvas->gameObject());
+    GameObject* box = menubox::Open(world(), gc->confirmBoxPrefab, canvas->gameObject(),
+                                       "Leave the battle? This fight will not count.", 0);
     confirmBox = box;
-    if (GameObject* message = box->GetChild(1))
-        if (Text* text = message->GetComponentInChildren<Text>(true))
-            text->text = "Leave the battle? This fight will not count.";
-    GameObject* buttons = box->GetChild(2);
-    if (GameObject* yes = buttons ? buttons->GetChild(0) : nullptr)
-        if (Button* b = yes->GetComponent<Button>())
-            b->AddListener(WhileAlive(this, &BackToMenuButton::Leave));
+    if (Button* b = menubox::ButtonOf(box, 0)) b->AddListener(WhileAlive(this, &BackToMenuButton::Leave));
 }
 
 void BackToMenuButton::Leave() {

@@ -4,6 +4,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -277,5 +278,5 @@ void UnlockableModeButton::Start() {
 }
 
 void UnlockableModeButton::NotUnlockedMessage() {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(conditionsMessage);
+    menubox::Notice(conditionsMessage);
 }

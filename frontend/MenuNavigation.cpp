@@ -4,6 +4,7 @@
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
+#include "frontend/OwnControl.hpp"
 #include "items/Inventory.hpp"
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
@@ -13,7 +14,6 @@
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(MenuTab) {
@@ -69,22 +69,12 @@ GameObject* BattleOverlay(World& world) {
     GameObject* bm = world.FindWithTag("BattleManager");
     return bm ? bm->GetChild(0) : nullptr;
 }
-template <class T>
-void BindOwnButton(T& self) {
-    if (!self.button) self.button = self.gameObject()->template GetComponent<Button>();
-    if (Button* b = self.button.get()) {
-        b->AddListener(WhileAlive(&self, &T::OnButtonClick));
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------- tabs
 
 void MenuTab::Start() {
-    if (!button) button = gameObject()->GetComponent<Button>();
-    if (Button* b = button.get()) {
-        b->AddListener(WhileAlive(this, &MenuTab::ChangeMenus));
-    }
+    ListenToControl(this, button, &MenuTab::ChangeMenus);
     // Before the first press every tab shows the inventory page.
     Show(inventory, true);
     Show(spells, false);
@@ -154,7 +144,7 @@ void MenuTab::ChangeMenu() {
 // ---------------------------------------------------------------- open and close
 
 void ShowMenuButton::Start() {
-    BindOwnButton(*this);
+    ListenToControl(this, button, &ShowMenuButton::OnButtonClick);
     if (!overlayCanvas) overlayCanvas = BattleOverlay(world());
 }
 
@@ -173,7 +163,7 @@ void ShowMenuButton::OnButtonClick() {
 
 void EnableMainCanvas::Start() {
     mainMenu = world().activeSceneIndex() == scenes::kMainMenu;
-    BindOwnButton(*this);
+    ListenToControl(this, button, &EnableMainCanvas::OnButtonClick);
 }
 
 void EnableMainCanvas::OnButtonClick() {
@@ -192,7 +182,7 @@ void EnableMainCanvas::OnButtonClick() {
 
 // ---------------------------------------------------------------- respawn
 
-void SpawnGhostsOnClick::Start() { BindOwnButton(*this); }
+void SpawnGhostsOnClick::Start() { ListenToControl(this, button, &SpawnGhostsOnClick::OnButtonClick); }
 
 void SpawnGhostsOnClick::OnButtonClick() {
     if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();

@@ -2,9 +2,9 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/OwnControl.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -28,10 +28,7 @@ std::string OnlineButton::Refusal(const GameController& gc, const PartyManager& 
 }
 
 void OnlineButton::Start() {
-    if (!button) button = GetComponent<Button>();
-    if (Button* b = button.get()) {
-        b->AddListener(WhileAlive(this, &OnlineButton::OnButtonClick));
-    }
+    ListenToControl(this, button, &OnlineButton::OnButtonClick);
 }
 
 void OnlineButton::ShowStatus(const std::string& text) {

@@ -2,10 +2,10 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/OwnControl.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(VolumeControl) {
@@ -41,18 +41,9 @@ REGISTER_COMPONENT(OpenOptionsMenuButton) {
         .Method("OnButtonClick", &OpenOptionsMenuButton::OnButtonClick);
 }
 
-namespace {
-template <class C, class W>
-W* OwnOr(C& c, Ref<W>& field) {
-    if (!field) field = c.template GetComponent<W>();
-    return field.get();
-}
-}  // namespace
-
 void VolumeControl::Start() {
-    Slider* s = OwnOr(*this, volumeSlider);
+    Slider* s = ListenToControl(this, volumeSlider, &VolumeControl::VolumeChange);
     if (!s) return;
-    s->AddListener(WhileAlive(this, &VolumeControl::VolumeChange));
     s->SetValue(PartyManager::pm ? PartyManager::pm->masterVolume : 1.0f);
 }
 
@@ -64,10 +55,9 @@ void VolumeControl::VolumeChange() {
 }
 
 void ToggleSpellQueueing::Start() {
-    Toggle* tg = OwnOr(*this, toggle);
+    Toggle* tg = ListenToControl(this, toggle, &ToggleSpellQueueing::ToggleSpells);
     GameController* gc = GameController::gameController.get();
     if (!tg) return;
-    tg->AddListener(WhileAlive(this, &ToggleSpellQueueing::ToggleSpells));
     if (gc) tg->SetIsOn(descriptionToggle ? gc->enableDescriptions : gc->enableSpellQueueing);
 }
 
@@ -79,9 +69,8 @@ void ToggleSpellQueueing::ToggleSpells() {
 }
 
 void DebugToggle1::Start() {
-    Toggle* tg = OwnOr(*this, toggle);
+    Toggle* tg = ListenToControl(this, toggle, &DebugToggle1::ToggleSpells);
     if (!tg) return;
-    tg->AddListener(WhileAlive(this, &DebugToggle1::ToggleSpells));
     if (GameController* gc = GameController::gameController.get()) tg->SetIsOn(gc->useAlternateMenuTheme);
 }
 
@@ -96,9 +85,8 @@ void AlternateMenuTheme::Update() {
     if (CanvasScaler* scaler = GetComponent<CanvasScaler>()) scaler->referencePixelsPerUnit = 0;
 }
 
-void ToggleMotionBlur::Start() { OwnOr(*this, toggle); }
+void ToggleMotionBlur::Start() { OwnControl(this, toggle); }
 
 void OpenOptionsMenuButton::Start() {
-    if (Button* b = OwnOr(*this, button))
-        b->AddListener(WhileAlive(this, &OpenOptionsMenuButton::OnButtonClick));
+    ListenToControl(this, button, &OpenOptionsMenuButton::OnButtonClick);
 }

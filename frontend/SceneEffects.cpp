@@ -3,10 +3,10 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/OwnControl.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -48,17 +48,7 @@ void DescribeEmpty(ComponentTable<EmptyBehaviour>&) {}
 [[maybe_unused]] const bool emptyRegistered = RegisterComponentType<EmptyBehaviour>("test", &DescribeEmpty);
 }  // namespace
 
-namespace {
-// Binds a debug button's press to its component, by handle.
-template <class C>
-void Bind(C& self) {
-    if (!self.button.get()) self.button = self.template GetComponent<Button>();
-    if (Button* b = self.button.get())
-        b->AddListener(WhileAlive(&self, &C::OnButtonClick));
-}
-}  // namespace
-
-void CamTest::Start() { Bind(*this); }
+void CamTest::Start() { ListenToControl(this, button, &CamTest::OnButtonClick); }
 void CamTest::OnButtonClick() {
     MainCamera* director = MainCamera::Find(world());
     if (!director) return;
@@ -66,12 +56,12 @@ void CamTest::OnButtonClick() {
     director->ResetCameraMotion();
 }
 
-void CameraTest2::Start() { Bind(*this); }
+void CameraTest2::Start() { ListenToControl(this, button, &CameraTest2::OnButtonClick); }
 void CameraTest2::OnButtonClick() {
     if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::Manual;
 }
 
-void CameraTest3::Start() { Bind(*this); }
+void CameraTest3::Start() { ListenToControl(this, button, &CameraTest3::OnButtonClick); }
 void CameraTest3::OnButtonClick() {
     if (MainCamera* director = MainCamera::Find(world())) director->cameraMode = CameraModes::Still;
 }

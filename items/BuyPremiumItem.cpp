@@ -3,6 +3,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
@@ -65,22 +66,11 @@ FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0", "Button");
 void BuyPremiumItem::BuyButton() {
     if (GameObject* old = box.get()) world().Destroy(old);
     box = {};
-    Prefab t = confirmBoxPrefab;
-    if (!t)
-        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
     GameObject* parent = boxParent.get();
     if (!parent)
         if (Canvas* canvas = GetComponentInParent<Canvas>()) parent = canvas->gameObject();
-    if (!t || !parent) return;
-    GameObject* made = world().Instantiate(t, parent);
-    made->transform.SetPosition(made->transform.position() - made->transform.forward() * 0.1f);
-    if (GameObject* text = made->GetChild(1))
-        if (Text* label = text->GetComponent<Text>()) label->text = ConfirmText();
-    box = made;
-    GameObject* buttons = made->GetChild(2);
-    if (Button* confirm = buttons && buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
-        confirm->AddListener(WhileAlive(this, &BuyPremiumItem::Buy));
-    }
+    box = menubox::Open(world(), menubox::TemplateOr(confirmBoxPrefab), parent, ConfirmText(), 0.1f);
+    if (Button* confirm = menubox::ButtonOf(box.get(), 0)) confirm->AddListener(WhileAlive(this, &BuyPremiumItem::Buy));
 }
 
 std::string BuyPremiumItem::ConfirmText() const {
@@ -89,7 +79,7 @@ std::string BuyPremiumItem::ConfirmText() const {
 
 void BuyPremiumItem::Show(const std::string& message) {
     lastMessage = message;
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+    menubox::Notice(message);
 }
 
 bool BuyPremiumItem::Buy() {

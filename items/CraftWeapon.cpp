@@ -1,6 +1,7 @@
 #include "items/CraftWeapon.hpp"
 
 #include "core/GameController.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "items/Inventory.hpp"
 #include "items/Shop.hpp"
@@ -22,12 +23,6 @@ REGISTER_COMPONENT(CraftWeapon) {
         .Doc("How many like fragments the craft consumes; set from the fragment when its tooltip opens.")
         .Method("CraftWeaponOnClick", &CraftWeapon::CraftWeaponOnClick);
 }
-
-namespace {
-void Notice(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
-}  // namespace
 
 std::vector<GameObject*> CraftWeapon::LikeFragments(const Inventory& bag, const GameObject& fragment) {
     std::vector<GameObject*> out;
@@ -66,19 +61,19 @@ void CraftWeapon::CraftWeaponOnClick() {
     // Only fragments the player holds in the bag count (not a copy on show elsewhere).
     std::vector<GameObject*> pieces = LikeFragments(*bag, *fragment);
     if (requiredPieces <= 0 || static_cast<int32_t>(pieces.size()) < requiredPieces) {
-        Notice("Not Enough Pieces.");
+        menubox::Notice("Not Enough Pieces.");
         CloseTooltip();
         return;
     }
     if (bag->count() > Inventory::kBagSize - 1) {
-        Notice("Inventory is full.");
+        menubox::Notice("Inventory is full.");
         return;
     }
     // The weapon must exist before any fragment goes.
     if (!s->ItemTemplate(craftedItemID)) {
         world().services().Log("CraftWeaponOnClick: the fragments name Item ID " + std::to_string(craftedItemID) +
                                ", which the registry does not have; nothing was crafted");
-        Notice("This weapon can not be crafted.");
+        menubox::Notice("This weapon can not be crafted.");
         return;
     }
     s->BuyItemByID(craftedItemID, 0);

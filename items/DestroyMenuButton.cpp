@@ -1,9 +1,9 @@
 #include "items/DestroyMenuButton.hpp"
 
+#include "frontend/OwnControl.hpp"
 #include "items/UpgradeItemButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Widgets.hpp"
 
 REGISTER_COMPONENT(DestroyMenuButton) {
@@ -15,9 +15,7 @@ REGISTER_COMPONENT(DestroyMenuButton) {
 }
 
 void DestroyMenuButton::Start() {
-    if (!button.get()) button = GetComponent<Button>();
-    if (Button* b = button.get())
-        b->AddListener(WhileAlive(this, &DestroyMenuButton::OnButtonClick));
+    ListenToControl(this, button, &DestroyMenuButton::OnButtonClick);
 }
 
 void DestroyMenuButton::OnButtonClick() {

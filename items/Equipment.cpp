@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/CharacterEquipment.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/CraftWeapon.hpp"
 #include "items/Inventory.hpp"
@@ -280,4 +281,17 @@ void Equipment::OnPointerDown(const PointerEventData& e) {
     // hero could wear in the first step) shows its statistics.
     if (TutorialManager* tm = TutorialManager::tm.get(); tm && tm->upgradeTutorialStage == 2 && Inventory::IsWorn(*gameObject()))
         tm->UpgradeTutorialButtonClicked();
+}
+
+void RecordWorn(CharacterEquipment& hero, int32_t slotID, GameObject* item, const Equipment& record) {
+    const size_t place = static_cast<size_t>(slotID - 1);
+    if (hero.Equipment.size() <= place) hero.Equipment.resize(CharacterEquipment::kSlots);
+    if (hero.upgrades.size() <= place) hero.upgrades.resize(CharacterEquipment::kSlots, 0);
+    hero.Equipment[place] = item;
+    hero.upgrades[place] = record.upgrades;
+    if (slotID > 3) return;
+    if (hero.stacks.size() < 18) hero.stacks.resize(18, 0);
+    const int32_t s[6] = {record.stacksOfDamage, record.stacksOfHealth, record.stacksOfArmor,
+                          record.stacksOfResist, record.stacksOfSpeed,  record.stacksOfCrit};
+    for (size_t k = 0; k < 6; ++k) hero.stacks[place * 6 + k] = s[k];
 }

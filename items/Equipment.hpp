@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/ui/Pointer.hpp"
 
+class CharacterEquipment;
 class Inventory;
 class Shop;
 
@@ -110,3 +111,7 @@ public:
 private:
     std::optional<Vector2> pressedAt_;  // where the last press on the item was
 };
+
+// The hero's equipment record takes an item worn in the slot slotID (1 to 4): the slot's entry,
+// its upgrade level and, for the weapon, head and chest slots, its six bonus stacks.
+void RecordWorn(CharacterEquipment& hero, int32_t slotID, GameObject* item, const Equipment& record);

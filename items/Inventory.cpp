@@ -5,12 +5,14 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
+#include "party/ListFrame.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -54,9 +56,6 @@ bool InBagSlot(const GameObject* item) {
     return slot && slot->GetComponent<InventorySlot>();
 }
 
-void Notice(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
 }  // namespace
 
 bool Inventory::IsWorn(const GameObject& item) {
@@ -86,7 +85,7 @@ Routine Inventory::UpdateItems() {
             if (const int32_t id = itemregistry::IdOf(world(), t)) KeepWaiting(world(), id);
         }
         templateItems.clear();
-        Notice("Your bag is full. " + names + " will wait until there is room in your bag.");
+        menubox::Notice("Your bag is full. " + names + " will wait until there is room in your bag.");
     }
     if (loadPending_) {
         loadPending_ = false;
@@ -195,10 +194,7 @@ void Inventory::HasChanged() {
 }
 
 void Inventory::HighlightSelected(GameObject* selected) {
-    for (GameObject* entry : world().FindGameObjectsWithTag("ListButton"))
-        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
-    if (selected)
-        if (auto* image = selected->GetComponent<Image>()) image->color = {0.5f, 0.5f, 0.5f, 1};
+    HighlightRosterEntry(world(), selected);
 }
 
 void Inventory::ClearTooltip() {
@@ -227,7 +223,7 @@ bool Inventory::GiveItem(World& world, int32_t itemID, int32_t quality) {
         return false;
     }
     if (BagIsFull(world)) {
-        Notice("Inventory is full.");
+        menubox::Notice("Inventory is full.");
         return false;
     }
     GameObject* shopObject = world.FindWithTag("Shop");

@@ -5,6 +5,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
@@ -53,9 +54,6 @@ bool DraggingLocked() {
     return tm && (tm->upgradeTutorialStage == 2 || tm->upgradeTutorialStage == 3);
 }
 
-void Notice(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
 
 void MoveInto(GameObject* item, GameObject* slot) {
     item->SetParent(slot, false);
@@ -97,11 +95,11 @@ void EquipmentSlot::OnDrop(const PointerEventData&) {
     CharacterEquipment* h = hero ? hero->GetComponent<CharacterEquipment>() : nullptr;
     if (!d || !h || d->slotID != slotID) return;
     if ((d->weaponClass != 0 || slotID == 1) && d->weaponClass != h->weaponClass) {
-        Notice("Can't Equip that Item");
+        menubox::Notice("Can't Equip that Item");
         return;
     }
     if (d->armorClass != 0 && h->armorClass != 0 && d->armorClass != h->armorClass) {
-        Notice(h->armorClass == 1 ? "Can only equip light armor" : "Can only equip heavy armor");
+        menubox::Notice(h->armorClass == 1 ? "Can only equip light armor" : "Can only equip heavy armor");
         return;
     }
     Inventory* bag = inventory.get();
@@ -115,19 +113,7 @@ void EquipmentSlot::OnDrop(const PointerEventData&) {
         if (from) MoveInto(old, from);
     }
     if (bag) std::erase_if(bag->items, [dragged](const Ref<GameObject>& r) { return r.get() == dragged; });
-    if (!Holds(h->Equipment, dragged)) {
-        const size_t place = static_cast<size_t>(slotID - 1);
-        if (h->Equipment.size() <= place) h->Equipment.resize(CharacterEquipment::kSlots);
-        if (h->upgrades.size() <= place) h->upgrades.resize(CharacterEquipment::kSlots, 0);
-        h->Equipment[place] = dragged;
-        h->upgrades[place] = d->upgrades;
-        if (slotID <= 3) {
-            if (h->stacks.size() < 18) h->stacks.resize(18, 0);
-            const int32_t s[6] = {d->stacksOfDamage, d->stacksOfHealth, d->stacksOfArmor,
-                                  d->stacksOfResist, d->stacksOfSpeed,  d->stacksOfCrit};
-            for (size_t k = 0; k < 6; ++k) h->stacks[place * 6 + k] = s[k];
-        }
-    }
+    if (!Holds(h->Equipment, dragged)) RecordWorn(*h, slotID, dragged, *d);
     h->GetEquipmentStats();
     MoveInto(dragged, gameObject());
     if (bag) bag->HasChanged();

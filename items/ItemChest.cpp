@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameController.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"
@@ -96,14 +97,10 @@ void ItemChest::ShowMessage(const std::string& message) {
         b = world().Instantiate(gc->confirmBoxPrefab, parent);
         confBox = b;
         b->AddComponent<TimeScaleHold>()->Hold();
-        GameObject* buttons = b->GetChild(2);
-        if (GameObject* second = buttons ? buttons->GetChild(1) : nullptr) second->SetActive(false);
-        if (GameObject* first = buttons ? buttons->GetChild(0) : nullptr)
-            if (Button* ok = first->GetComponent<Button>())
-                ok->AddListener(WhileAlive(this, &ItemChest::KillMessage));
+        if (Button* second = menubox::ButtonOf(b, 1)) second->gameObject()->SetActive(false);
+        if (Button* ok = menubox::ButtonOf(b, 0)) ok->AddListener(WhileAlive(this, &ItemChest::KillMessage));
     }
-    GameObject* textObject = b->GetChild(1);
-    if (Text* text = textObject ? textObject->GetComponent<Text>() : nullptr) text->text = message;
+    if (Text* text = menubox::MessageOf(b)) text->text = message;
 }
 
 void ItemChest::GiveItem() {

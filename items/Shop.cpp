@@ -3,11 +3,13 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/ShopItemsPanel.hpp"
 #include "items/ShopStamp.hpp"
+#include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -116,7 +118,7 @@ void Shop::AddItemByID(int32_t itemID, int32_t quality) {
     Prefab t = ItemTemplate(itemID);
     if (!bag || !t) return;
     if (bag->InventoryIsFull()) {
-        if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("Inventory is full.");
+        menubox::Notice("Inventory is full.");
         return;
     }
     const size_t before = bag->items.size();
@@ -155,14 +157,11 @@ GameObject* Shop::ShowMessage(const std::string& message) {
     return box;
 }
 
+FIELD_CHILD_CONTRACT(Shop, "confirmBoxPrefab", "1", "Text");
+FIELD_CHILD_CONTRACT(Shop, "confirmBoxPrefab", "2/0", "Button");
+
 GameObject* Shop::OpenConfirm(const std::string& message, std::function<void()> onConfirm) {
-    Prefab t = confirmBoxPrefab;
-    if (!t)
-        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
-    if (!t) return nullptr;
-    GameObject* box = world().Instantiate(t, gameObject());
-    box->transform.SetPosition(box->transform.position() - box->transform.forward() * 0.1f);
-    if (Text* text = box->GetComponentInChildren<Text>(true)) text->text = message;
-    if (Button* confirm = box->GetComponentInChildren<Button>(true)) confirm->AddListener(std::move(onConfirm));
+    GameObject* box = menubox::Open(world(), menubox::TemplateOr(confirmBoxPrefab), gameObject(), message, 0.1f);
+    if (Button* confirm = menubox::ButtonOf(box, 0)) confirm->AddListener(std::move(onConfirm));
     return box;
 }

@@ -1,6 +1,7 @@
 #include "items/ToolTip.hpp"
 
 #include "core/GameController.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/Shop.hpp"
@@ -27,12 +28,6 @@ REGISTER_COMPONENT(SellItemButton) {
         .Method("Sell", &SellItemButton::Sell);
 }
 
-namespace {
-void Notice(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
-}  // namespace
-
 void SellItemButton::Start() {
     if (Button* b = GetComponent<Button>())
         b->AddListener(WhileAlive(this, &SellItemButton::OnButtonClick));
@@ -43,25 +38,22 @@ void SellItemButton::OnButtonClick() {
     Equipment* record = object ? object->GetComponent<Equipment>() : nullptr;
     if (!record) return;
     if (record->itemID == kUnsellableItemID) {
-        Notice("This item can not be sold.");
+        menubox::Notice("This item can not be sold.");
         return;
     }
     if (Inventory::IsWorn(*object)) {
-        Notice("Unequip this item before selling it.");
+        menubox::Notice("Unequip this item before selling it.");
         return;
     }
-    Prefab boxTemplate = confirmBoxPrefab;
-    if (!boxTemplate)
-        if (GameController* gc = GameController::gameController.get()) boxTemplate = gc->confirmBoxPrefab;
+    const Prefab boxTemplate = menubox::TemplateOr(confirmBoxPrefab);
     GameObject* menu = world().FindWithTag("Menu");
     if (!boxTemplate || !menu) return;
     if (GameObject* old = box.get()) world().Destroy(old);
-    GameObject* b = world().Instantiate(boxTemplate, menu);
-    b->transform.SetPosition(b->transform.position() - b->transform.forward() * 0.15f);
+    const std::string question =
+        "Sell " + object->name + " for " + std::to_string(Shop::SalePrice(record->goldValue)) + " coins?";
+    GameObject* b = menubox::Open(world(), boxTemplate, menu, question, 0.15f);
     box = b;
-    if (Text* text = b->GetComponentInChildren<Text>(true))
-        text->text = "Sell " + object->name + " for " + std::to_string(Shop::SalePrice(record->goldValue)) + " coins?";
-    if (Button* confirm = b->GetComponentInChildren<Button>(true)) {
+    if (Button* confirm = menubox::ButtonOf(b, 0)) {
         confirmButton = confirm;
         confirm->AddListener(WhileAlive(this, &SellItemButton::Sell));
     }

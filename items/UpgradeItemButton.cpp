@@ -4,6 +4,7 @@
 
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Equipment.hpp"
@@ -45,9 +46,6 @@ REGISTER_COMPONENT(UpgradeMenu) {
 REGISTER_COMPONENT(MaterialListButton) { t.Method("OnButtonClick", &MaterialListButton::OnButtonClick); }
 
 namespace {
-void Notice(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
 
 Shop* TaggedShop(World& world) {
     GameObject* o = world.FindWithTag("Shop");
@@ -129,7 +127,7 @@ void UpgradeItemButton::OnButtonClick() {
     Equipment* e = Record();
     if (!e) return;
     if (e->upgrades > 9) {
-        Notice(kMaxedOut);
+        menubox::Notice(kMaxedOut);
         return;
     }
     craftMaterials.clear();
@@ -148,7 +146,7 @@ void UpgradeItemButton::OnButtonClick() {
             }
         }
     if (!found) {
-        Notice("No Upgrade Material.");
+        menubox::Notice("No Upgrade Material.");
         AdvanceUpgradeTutorialAt(3);
         return;
     }
@@ -185,34 +183,27 @@ void UpgradeItemButton::CreateConfirmBox(GameObject* material) {
     Equipment* mat = RecordOf(material);
     if (!e || !mat) return;
     if (e->upgrades > 9) {
-        Notice(kMaxedOut);
+        menubox::Notice(kMaxedOut);
         return;
     }
     selectedMaterial = material;
-    Prefab t = confirmBoxPrefab;
-    if (!t)
-        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
+    const Prefab t = menubox::TemplateOr(confirmBoxPrefab);
     GameObject* menu = world().FindWithTag("Menu");
     if (!t || !menu) return;
     DestroyNow(world(), box.get());
-    GameObject* b = world().Instantiate(t, menu);
-    b->transform.SetPosition(b->transform.position() - b->transform.forward() * 0.15f);
-    box = b;
     const Shop* s = shop.get();
-    if (Text* text = b->GetComponentInChildren<Text>(true))
-        text->text = "Do you want to consume <color=#" + mat->RarityHex() + ">" + RegistryName(s, *mat) +
-                     LevelSuffix(*mat) + "</color> to upgrade <color=#" + e->RarityHex() + ">" + RegistryName(s, *e) +
-                     LevelSuffix(*e) + "</color>?";
-    if (Button* confirm = b->GetComponentInChildren<Button>(true)) {
+    const std::string question = "Do you want to consume <color=#" + mat->RarityHex() + ">" + RegistryName(s, *mat) +
+                                 LevelSuffix(*mat) + "</color> to upgrade <color=#" + e->RarityHex() + ">" +
+                                 RegistryName(s, *e) + LevelSuffix(*e) + "</color>?";
+    GameObject* b = menubox::Open(world(), t, menu, question, 0.15f);
+    box = b;
+    if (Button* confirm = menubox::ButtonOf(b, 0)) {
         confirmButton = confirm;
         confirm->AddListener(WhileAlive(this, &UpgradeItemButton::Upgrade));
     }
-    if (UpgradeTutorialStage() == 4) {
-        GameObject* buttons = b->GetChild(2);
-        GameObject* cancel = buttons ? buttons->GetChild(1) : nullptr;
-        if (Button* c = cancel ? cancel->GetComponent<Button>() : nullptr)
+    if (UpgradeTutorialStage() == 4)
+        if (Button* c = menubox::ButtonOf(b, 1))
             c->AddListener(WhileAlive(this, &UpgradeItemButton::CancelDuringUpgradeTutorial));
-    }
 }
 
 void UpgradeItemButton::Upgrade() {
@@ -221,7 +212,7 @@ void UpgradeItemButton::Upgrade() {
     Equipment* mat = RecordOf(materialObject);
     if (!e) return;
     if (e->upgrades > 9) {
-        Notice(kMaxedOut);
+        menubox::Notice(kMaxedOut);
         DestroyNow(world(), box.get());
         return;
     }
@@ -247,17 +238,7 @@ void UpgradeItemButton::Upgrade() {
     if (EquipmentSlot* slot = me->parent() ? me->parent()->GetComponent<EquipmentSlot>() : nullptr) {
         GameObject* hero = slot->character.get();
         if (auto* h = hero ? hero->GetComponent<CharacterEquipment>() : nullptr; h && e->slotID >= 1 && e->slotID <= 4) {
-            const size_t place = static_cast<size_t>(e->slotID - 1);
-            if (h->Equipment.size() <= place) h->Equipment.resize(CharacterEquipment::kSlots);
-            if (h->upgrades.size() <= place) h->upgrades.resize(CharacterEquipment::kSlots, 0);
-            h->Equipment[place] = me;
-            h->upgrades[place] = e->upgrades;
-            if (e->slotID <= 3) {
-                if (h->stacks.size() < 18) h->stacks.resize(18, 0);
-                const int32_t s[6] = {e->stacksOfDamage, e->stacksOfHealth, e->stacksOfArmor,
-                                      e->stacksOfResist, e->stacksOfSpeed,  e->stacksOfCrit};
-                for (size_t k = 0; k < 6; ++k) h->stacks[place * 6 + k] = s[k];
-            }
+            RecordWorn(*h, e->slotID, me, *e);
             h->GetEquipmentStats();
         }
     }

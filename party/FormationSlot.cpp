@@ -35,11 +35,6 @@ REGISTER_COMPONENT(FormationSlot) {
 }
 
 namespace {
-bool InCombat() {
-    GameController* gc = GameController::gameController.get();
-    return gc && gc->inCombat;
-}
-
 std::vector<int32_t>* GroupList(bool tenMan) {
     GameController* gc = GameController::gameController.get();
     if (!gc) return nullptr;

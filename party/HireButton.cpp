@@ -5,6 +5,7 @@
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/MenuNavigation.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Shop.hpp"
@@ -190,7 +191,7 @@ std::string HireButton::AddToPartyLine() const {
 
 void HireButton::Show(const std::string& message) {
     lastMessage = message;
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
+    menubox::Notice(message);
 }
 
 bool HireButton::Hire() {
@@ -223,20 +224,16 @@ FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "1", "Text");
 FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/0/0", "Text");
 FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/1/0", "Text");
 
+FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/0", "Button");
+
 GameObject* HireButton::OpenBox(const std::string& message) {
-    Prefab t = confirmBoxPrefab;
-    if (!t)
-        if (GameController* gc = GameController::gameController.get()) t = gc->confirmBoxPrefab;
+    const Prefab t = menubox::TemplateOr(confirmBoxPrefab);
     GameObject* parent = boxParent.get() ? boxParent.get() : gameObject()->parent();
     if (!t || !parent) {
         world().services().Log("HireButton: no confirm box or no place for it: " + message);
         return nullptr;
     }
-    GameObject* made = world().Instantiate(t, parent);
-    made->transform.SetPosition(made->transform.position() - made->transform.forward() * 0.1f);
-    if (GameObject* text = made->GetChild(1))
-        if (Text* label = text->GetComponent<Text>()) label->text = message;
-    return made;
+    return menubox::Open(world(), t, parent, message, 0.1f);
 }
 
 void HireButton::OnButtonClick() {
@@ -257,11 +254,7 @@ void HireButton::OnButtonClick() {
             }
     if (GameObject* old = box.get()) world().Destroy(old);
     box = OpenBox(ConfirmText());
-    GameObject* buttons = box ? box->GetChild(2) : nullptr;
-    GameObject* first = buttons ? buttons->GetChild(0) : nullptr;
-    if (Button* confirm = first ? first->GetComponent<Button>() : nullptr) {
-        confirm->AddListener(WhileAlive(this, &HireButton::OnConfirm));
-    }
+    if (Button* confirm = menubox::ButtonOf(box.get(), 0)) confirm->AddListener(WhileAlive(this, &HireButton::OnConfirm));
 }
 
 void HireButton::OnConfirm() {
@@ -299,9 +292,7 @@ void HireButton::AddToPartyDialogue(const std::string& dialogue) {
         if (GameObject* b = buttons->GetChild(k))
             if (GameObject* l = b->GetChild(0))
                 if (Text* t = l->GetComponent<Text>()) t->text = labels[k];
-    if (Button* yes = buttons->GetChild(0) ? buttons->GetChild(0)->GetComponent<Button>() : nullptr) {
-        yes->AddListener(WhileAlive(this, &HireButton::GoTo));
-    }
+    if (Button* yes = menubox::ButtonOf(box.get(), 0)) yes->AddListener(WhileAlive(this, &HireButton::GoTo));
 }
 
 void HireButton::GoTo() {

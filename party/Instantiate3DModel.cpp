@@ -26,12 +26,12 @@ REGISTER_COMPONENT(CharMenuUIHelper) {
         .Doc("Whether the menu's hero model was removed when the menu hid; it is built again when the menu shows.");
 }
 
-namespace {
 bool InCombat() {
     GameController* gc = GameController::gameController.get();
     return gc && gc->inCombat;
 }
 
+namespace {
 std::string WithoutClone(std::string name) {
     static const std::string kClone = "(Clone)";
     for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone)) name.erase(at, kClone.size());

@@ -31,3 +31,6 @@ public:
     bool hasbeencleared = false;
     void Update() override;
 };
+
+// Whether a battle is under way: the party menus' models and formation places stay as they are.
+bool InCombat();

@@ -145,3 +145,10 @@ void ListFrame::OnEndDrag(const PointerEventData&) {
     if (auto* tester = GetComponent<GraphicRaycaster>()) tester->SetEnabled(true);
     if (i) i->transform.localScale = {1, 1, 1};
 }
+
+void HighlightRosterEntry(World& world, GameObject* picked) {
+    for (GameObject* entry : world.FindGameObjectsWithTag("ListButton"))
+        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
+    if (picked)
+        if (auto* image = picked->GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1.0f};
+}

@@ -38,3 +38,6 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
 };
+
+// Marks the roster entry picked: every entry of the list white, the picked one (if any) grey.
+void HighlightRosterEntry(World& world, GameObject* picked);

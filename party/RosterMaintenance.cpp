@@ -2,6 +2,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/OwnControl.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "items/Inventory.hpp"
 #include "party/FormationSlot.hpp"
@@ -34,19 +35,10 @@ REGISTER_COMPONENT(EraseDataButton) {
         .Method("EraseTheData", &EraseDataButton::EraseTheData);
 }
 
-namespace {
-template <class T>
-void BindClick(T* self, Ref<Button>& button, void (T::*handler)()) {
-    button = self->template GetComponent<Button>();
-    if (Button* b = button.get()) {
-        b->AddListener(WhileAlive(self, handler));
-    }
-}
-}  // namespace
 
 // ---------------------------------------------------------------- save and close
 
-void SaveMenuChanges::Start() { BindClick(this, button, &SaveMenuChanges::OnButtonClick); }
+void SaveMenuChanges::Start() { ListenToControl(this, button, &SaveMenuChanges::OnButtonClick); }
 
 // The hero model maker of the character menu (the object tagged "Menu").
 TEMPLATE_CHILD_CONTRACT("CharacterMenu", "1/1", "Instantiate3DModel");
@@ -72,7 +64,7 @@ void SaveMenuChanges::OnButtonClick() {
 // ---------------------------------------------------------------- dismissal
 
 void DeleteCharacter::Start() {
-    BindClick(this, button, &DeleteCharacter::DeleteSelectedCharacter);
+    ListenToControl(this, button, &DeleteCharacter::DeleteSelectedCharacter);
     if (GameObject* menu = world().FindWithTag("Menu")) statsScreen = menu->GetComponentInChildren<StatsScreen>(true);
     pList = world().FindObjectOfType<PartyList>(true);
 }
@@ -150,7 +142,7 @@ TAG_CHILD_CONTRACT("TutorialManager", "0", "");
 
 void EraseDataButton::Start() {
     if (GameObject* tutorial = world().FindWithTag("TutorialManager")) boxParent = tutorial->GetChild(0);
-    BindClick(this, button, &EraseDataButton::OnButtonClick);
+    ListenToControl(this, button, &EraseDataButton::OnButtonClick);
 }
 
 void EraseDataButton::OnButtonClick() {

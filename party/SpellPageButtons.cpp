@@ -2,11 +2,12 @@
 
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
+#include "frontend/MenuBoxes.hpp"
+#include "frontend/OwnControl.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpellIcon) {
@@ -30,15 +31,9 @@ REGISTER_COMPONENT(SetCombatSpellButton) {
 namespace {
 // The colour of an offered upgrade; a fully transparent one means none is offered.
 constexpr Color kOfferColour{251 / 255.0f, 232 / 255.0f, 135 / 255.0f, 1.0f};
-
-template <class T>
-void Listen(T& self, void (T::*handler)()) {
-    self.button = self.gameObject()->template GetComponent<Button>();
-    if (Button* b = self.button.get()) b->AddListener(WhileAlive(&self, handler));
-}
 }  // namespace
 
-void SpellIcon::Start() { Listen(*this, &SpellIcon::ButtonClicked); }
+void SpellIcon::Start() { ListenToControl(this, button, &SpellIcon::ButtonClicked); }
 
 void SpellIcon::ButtonClicked() {
     SpellPointsManager* spm = GetComponentInParent<SpellPointsManager>();
@@ -51,7 +46,7 @@ void SpendSpellPointsButton::Start() {
     if (!buttonText) buttonText = gameObject()->GetComponentInChildren<Text>(true);
     if (Offered())
         if (Text* t = buttonText.get()) t->text = "Upgrade: " + std::to_string(upgradeCost) + "g";
-    Listen(*this, &SpendSpellPointsButton::ButtonClicked);
+    ListenToControl(this, button, &SpendSpellPointsButton::ButtonClicked);
 }
 
 void SpendSpellPointsButton::Offer(int32_t spell, bool offered, int32_t cost) {
@@ -72,7 +67,7 @@ void SpendSpellPointsButton::ButtonClicked() {
     MoneyManager* wallet = MoneyManager::mm.get();
     if (!wallet) return;
     if (wallet->currentGold < upgradeCost) {
-        if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("Not enough gold");
+        menubox::Notice("Not enough gold");
         return;
     }
     SpellPointsManager* spm = GetComponentInParent<SpellPointsManager>();
@@ -88,7 +83,7 @@ void SetCombatSpellButton::Start() {
         if (GameObject* parent = gameObject()->parent()) parent->SetActive(false);
         gameObject()->SetActive(false);
     }
-    Listen(*this, &SetCombatSpellButton::SetAsSpell1);
+    ListenToControl(this, button, &SetCombatSpellButton::SetAsSpell1);
 }
 
 void SetCombatSpellButton::SetAsSpell1() {

@@ -18,6 +18,7 @@
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
+#include "party/ListFrame.hpp"
 #include "party/SpellPageButtons.hpp"
 #include "party/StatsScreen.hpp"
 #include "platform/engine/Registry.hpp"
@@ -119,10 +120,7 @@ void SpellPointsManager::MoveHighlight(GameObject* icon) {
 void SpellPointsManager::HighlightSelected(GameObject* frame) {
     const GameController* gc = GameController::gameController.get();
     if (gc && gc->inCombat) return;
-    for (GameObject* button : world().FindGameObjectsWithTag("ListButton"))
-        if (auto* image = button->GetComponent<Image>()) image->color = Color::white();
-    if (frame)
-        if (auto* image = frame->GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    HighlightRosterEntry(world(), frame);
     selectedFrame = frame;
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "heroes/Character1Stats.hpp"
+#include "party/ListFrame.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -84,10 +85,7 @@ void StatsScreen::UpdateStats() {
 }
 
 void StatsScreen::HighlightSelected(GameObject* entry) {
-    for (GameObject* button : world().FindGameObjectsWithTag("ListButton"))
-        if (auto* image = button->GetComponent<Image>()) image->color = Color::white();
-    if (entry)
-        if (auto* image = entry->GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    HighlightRosterEntry(world(), entry);
     selectedFrame = entry;
 }
 

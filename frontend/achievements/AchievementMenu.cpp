@@ -4,6 +4,7 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/HelpMenu.hpp"
+#include "frontend/MenuBoxes.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "items/Inventory.hpp"
 #include "party/HireButton.hpp"
@@ -30,9 +31,6 @@ REGISTER_COMPONENT(AchievementReward) {
 }
 
 namespace {
-void Tell(const std::string& message) {
-    if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage(message);
-}
 
 // The unlock rewards: the banner, its picture and what the unlock opens.
 struct UnlockReward {
@@ -95,8 +93,8 @@ void AchievementReward::CollectReward() {
     theTitle = titleText->text;
     Achievement* a = am->Find(theTitle);
     if (!a) return;
-    if (!a->completed) return Tell(theTitle + " is not complete");
-    if (a->rewardCollected) return Tell("Reward Already Collected");
+    if (!a->completed) return menubox::Notice(theTitle + " is not complete");
+    if (a->rewardCollected) return menubox::Notice("Reward Already Collected");
 
     if (a->IsUnlock()) {
         // Nothing is marked collected when the unlock could not be given.
@@ -105,7 +103,7 @@ void AchievementReward::CollectReward() {
         if (MoneyManager* money = MoneyManager::mm.get()) money->AddMoney(a->gold);
         const std::string added = std::to_string(a->gold) + " Coins added";
         world().services().Log(added);
-        Tell(added);
+        menubox::Notice(added);
     }
     am->MarkCollected(gameObject());
     am->SaveAchievement(*a, true, true);
@@ -123,7 +121,7 @@ bool AchievementReward::UnlockNewStuff() {
             for (HireButton* hire : world().FindObjectsOfType<HireButton>(true))
                 if (hire->className == u.hireClass) hire->Unlock();
         } else if (Inventory::BagIsFull(world())) {
-            Tell("Your bag is full. Make room for the talisman, then collect it again.");
+            menubox::Notice("Your bag is full. Make room for the talisman, then collect it again.");
             return false;
         } else if (!Inventory::GiveItem(world(), kXPTalismanID)) {
             return false;

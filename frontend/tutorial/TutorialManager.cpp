@@ -167,17 +167,13 @@ void TutorialManager::RecruitHired() {
 
 // ---------------------------------------------------------------- advances
 
-void TutorialManager::TutorialButtonClicked() {
-    HideBlocker();
-    tutorialStage += 1;
-    DestroyInstances();
-    StartNextDialogue();
-    BattleLock::Unfreeze();
-}
+void TutorialManager::TutorialButtonClicked() { StepDone(tutorialStage); }
 
-void TutorialManager::UpgradeTutorialButtonClicked() {
+void TutorialManager::UpgradeTutorialButtonClicked() { StepDone(upgradeTutorialStage); }
+
+void TutorialManager::StepDone(int32_t& stage) {
     HideBlocker();
-    upgradeTutorialStage += 1;
+    stage += 1;
     DestroyInstances();
     StartNextDialogue();
     BattleLock::Unfreeze();

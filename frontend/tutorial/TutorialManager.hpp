@@ -109,6 +109,8 @@ private:
     void BuildRow(const TutorialPopupRow& row);
     const std::vector<TutorialPopupRow>* Rows() const;
     void SetGrowIn(bool on);
+    // A step of either tutorial is done: the next one's dialogue starts and the battle goes on.
+    void StepDone(int32_t& stage);
     void RaiseUltimateGauge();
     // Stage 19 is done by selecting the new recruit in the roster list.
     void ListenToTheRecruit();

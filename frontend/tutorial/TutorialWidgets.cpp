@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "frontend/OwnControl.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/InventoryPage.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(ButtonBlocker) {
@@ -46,14 +46,6 @@ REGISTER_COMPONENT(HideDuringTutorial) {
 
 namespace {
 RectTransform* RectOf(const Ref<GameObject>& g) { return g ? g->GetComponent<RectTransform>() : nullptr; }
-
-// The control's own button, kept in its button field, presses OnButtonClick.
-template <class T>
-void ListenToOwnButton(T& self) {
-    Button* b = self.gameObject()->template GetComponent<Button>();
-    self.button = b;
-    if (b) b->AddListener(WhileAlive(&self, &T::OnButtonClick));
-}
 }  // namespace
 
 // ---------------------------------------------------------------- blocker
@@ -152,11 +144,16 @@ void TutorialDragHandler::OnEndDrag(const PointerEventData&) {
 
 // ---------------------------------------------------------------- buttons
 
-void TutorialButton::Start() {
-    ListenToOwnButton(*this);
-    if (const TutorialManager* tm = TutorialManager::tm.get(); tm && tutorialStage < tm->tutorialStage)
-        world().Destroy(this);
+namespace {
+// A step button listens to its own button; one whose step the tutorial has passed goes.
+template <class T>
+void StartStepButton(T* self, int32_t step, int32_t TutorialManager::*reached) {
+    ListenToControl(self, self->button, &T::OnButtonClick);
+    if (const TutorialManager* tm = TutorialManager::tm.get(); tm && step < tm->*reached) self->world().Destroy(self);
 }
+}  // namespace
+
+void TutorialButton::Start() { StartStepButton(this, tutorialStage, &TutorialManager::tutorialStage); }
 
 void TutorialButton::OnButtonClick() {
     if (!enabled()) return;
@@ -164,9 +161,7 @@ void TutorialButton::OnButtonClick() {
 }
 
 void UpgradeTutorialButton::Start() {
-    ListenToOwnButton(*this);
-    if (const TutorialManager* tm = TutorialManager::tm.get(); tm && upgradeTutorialStage < tm->upgradeTutorialStage)
-        world().Destroy(this);
+    StartStepButton(this, upgradeTutorialStage, &TutorialManager::upgradeTutorialStage);
 }
 
 void UpgradeTutorialButton::OnButtonClick() {
@@ -180,7 +175,7 @@ void OverrideTutorialButton::Start() {
         world().Destroy(this);
         return;
     }
-    ListenToOwnButton(*this);
+    ListenToControl(this, button, &OverrideTutorialButton::OnButtonClick);
 }
 
 CHILD_CONTRACT(TutorialManager, "0", "");
