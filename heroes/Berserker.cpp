@@ -194,10 +194,7 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
 
     if (target) {
         PointCameraAt(target.get());
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        co_await StepInAndSwing();
         PlayVoiceClip(1);
         PlayEffectClip(3);
         Transform& me = gameObject()->transform;

@@ -106,8 +106,7 @@ Routine MeleeHero::ComboStrikeAndReturn(bool combo, BattleLock& lock, std::vecto
         if (ComboHit(multipliers, rollIndex)) OnHitEffects(target.get());
         swingTimer = 0.0f;
     }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
     co_await Wait(0.4);
     ReleaseLock(lock);
 }

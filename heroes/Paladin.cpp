@@ -132,8 +132,7 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
         swingTimer = 0.0f;
         co_await Wait(0.5);
     }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
     co_await Wait(0.3);
     ReleaseLock(lock);
 }
