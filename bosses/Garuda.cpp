@@ -139,13 +139,7 @@ Routine Garuda::EarthQuake() {
     co_await Wait(0.85);
     if (ParticleSystem* p = ripple.get()) p->Play();
     world().Instantiate(earthQuake, Vector3{0, 0, 1}, Quaternion::Euler(earthQuake.spec()->rotation));
-    co_await Wait(0.5);
-    SetCameraMode(CameraModes::Manual);
-    co_await Wait(1.0);
-    for (int i = 0; i < 4; ++i) {
-        Blast(world(), kQuakeReach, tick, DamageType::Magic);
-        co_await Wait(1.0);
-    }
+    co_await QuakeBlasts(kQuakeReach, tick);
     lock.Release();
 }
 

@@ -150,13 +150,7 @@ Routine Sandwyrm::EarthQuake() {
     if (Animator* a = anim.get()) a->SetBool("Dive", true);
     co_await Wait(1.85);
     world().Instantiate(earthQuake);
-    co_await Wait(0.5);
-    SetCameraMode(CameraModes::Manual);
-    co_await Wait(1.0);
-    for (int i = 0; i < 4; ++i) {
-        Blast(world(), kQuakeReach, tick, DamageType::Magic);
-        co_await Wait(1.0);
-    }
+    co_await QuakeBlasts(kQuakeReach, tick);
     if (Animator* a = anim.get()) a->SetBool("Dive", false);
     co_await Wait(2.0);
     lock.Release();  // also while the ultimate runs

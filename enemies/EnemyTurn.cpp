@@ -12,6 +12,7 @@
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
+#include "enemies/EnemyAbilities.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
@@ -369,6 +370,16 @@ Routine EnemyTurn::SelfBuffCast(std::string name, const Prefab& effect, BuffGest
     buff();
     targetPos = startPosition;
     lock.Release();
+}
+
+Routine EnemyTurn::QuakeBlasts(const enemy_abilities::TargetRule& reach, int32_t tick) {
+    co_await Wait(0.5);
+    SetCameraMode(CameraModes::Manual);
+    co_await Wait(1.0);
+    for (int i = 0; i < 4; ++i) {
+        enemy_abilities::Blast(world(), reach, tick, DamageType::Magic);
+        co_await Wait(1.0);
+    }
 }
 
 void EnemyTurn::FocusCamera() {

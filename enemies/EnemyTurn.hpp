@@ -23,6 +23,9 @@ class GameController;
 class SpellAnnouncer;
 class Animator;
 class BattleManager;
+namespace enemy_abilities {
+struct TargetRule;
+}
 
 // Level scaling of one class (GainLevels). M = GameController::multiplyPlayerHealthBy, L = level.
 struct EnemyScalingRow {
@@ -180,6 +183,9 @@ protected:
     // A whole self buff: lock, banner, a ring fixed to the unit, 0.5 s, the gesture, the buff,
     // home, the lock released (also while the heroes' ultimate runs).
     Routine SelfBuffCast(std::string name, const Prefab& effect, BuffGestureRow row, std::function<void()> buff);
+    // An earthquake's landing, awaited by the cast once its effect shows: 0.5 s, the camera back
+    // to the player, 1 s, then four blasts of tick as magic on the heroes in reach, 1 s apart.
+    Routine QuakeBlasts(const enemy_abilities::TargetRule& reach, int32_t tick);
     // The main camera frames this enemy.
     void FocusCamera();
     void SetCameraMode(CameraModes mode);

@@ -169,12 +169,7 @@ Routine Archer::AimedShot(std::vector<float> multipliers) {
     const int32_t shotDamage = AimedShotDamage();
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
-
-    lock.Take();
-    spellsteps::Announce(*this, "Aimed Shot");
-    if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
-    spellsteps::CastingRing(*this, castingRing);
-    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    spellsteps::OpenCast(*this, lock, "Aimed Shot", castingRing, comboText);
     co_await Wait(1.0);
 
     if (!target) {
@@ -219,12 +214,7 @@ Routine Archer::ScatterShot(std::vector<float> multipliers) {
     const int32_t shotDamage = ScatterShotDamage();
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
-
-    lock.Take();
-    spellsteps::Announce(*this, "Rapid Fire");
-    if (InComboWindow() && !Ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
-    spellsteps::CastingRing(*this, castingRing);
-    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    spellsteps::OpenCast(*this, lock, "Rapid Fire", castingRing, comboText);
     co_await Wait(1.0);
 
     if (target) {

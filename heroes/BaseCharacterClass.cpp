@@ -205,14 +205,23 @@ void BaseCharacterClass::Trigger(const std::string& name) {
     if (Animator* a = anim.get()) a->SetTrigger(name);
 }
 
-Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
-    if (!target) co_return;
-    BattleLock lock;
-    lock.Take();
+Routine BaseCharacterClass::StepInAndSwing() {
     targetPos = StepInPosition();
     co_await Wait(0.2);
     Trigger("Attack");
     co_await Wait(0.3);
+}
+
+void BaseCharacterClass::StepBack() {
+    targetPos = startPosition;
+    gameObject()->transform.SetPosition(startPosition);
+}
+
+Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
+    if (!target) co_return;
+    BattleLock lock;
+    lock.Take();
+    co_await StepInAndSwing();
     int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
     if (crit) {
         float factor = MathManager::mm ? MathManager::mm->critDamageKnight : 1.0f;
@@ -228,8 +237,7 @@ Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
     GainAttackPoint();
     PlayAttackSound();
     co_await Wait(0.5);
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
     lock.Release();
 }
 

@@ -90,6 +90,11 @@ public:
     // Where a melee hit is struck from: in front of an enemy by its attacking distance; in
     // front of a hero otherwise (from behind it for the second player of a versus battle).
     Vector3 StepInPosition() const;
+    // The melee swing, awaited by an attack or spell: the hero steps in toward its target, swings
+    // 0.2 s later, and the blow is due 0.3 s after that.
+    Routine StepInAndSwing();
+    // The hero stands at its start spot again at once, with its walk goal there too.
+    void StepBack();
     // A spell cast while the swing timer is at least 0.7 x swingTime gets the combo follow-up.
     bool InComboWindow() const;
     // Damage + damage / 2 (integer division).

@@ -116,11 +116,7 @@ Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
-    Announce("Berserk");
-    const bool combo = InComboWindow();
-    if (combo && !Ulting()) FocusOn(gameObject());
-    Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
-    if (combo) ComboMarker(comboText);
+    const bool combo = OpenStrikeCast("Berserk", startPosition, castingRing, comboText);
     co_await Wait(1.5);
 
     if (target) {
@@ -198,10 +194,7 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
 
     if (target) {
         PointCameraAt(target.get());
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        co_await StepInAndSwing();
         PlayVoiceClip(1);
         PlayEffectClip(3);
         Transform& me = gameObject()->transform;
@@ -240,12 +233,7 @@ Routine Berserker::PowerUp() {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
-    Announce("Rage");
-    const bool combo = InComboWindow();
-    if (combo) FocusOn(gameObject());
-    Transform& me = gameObject()->transform;
-    Effect(castingRing, me.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing), gameObject());
-    if (target && combo) ComboMarker(comboText);
+    const bool combo = OpenBuffCast("Rage", castingRing, comboText);
     co_await Wait(0.5);
     Effect(powerUpSpell, gameObject()->transform.position(), gameObject()->transform.rotation(), gameObject());
     lock.Take();

@@ -141,8 +141,7 @@ void Character1::ComboHit(GameObject* on, float roll) {
 }
 
 void Character1::ReturnHome() {
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
 }
 
 // ---------------------------------------------------------------- Bash

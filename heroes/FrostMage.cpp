@@ -132,15 +132,9 @@ Routine FrostMage::Fireball(std::vector<float> multipliers) {
     // The Frost Mage keeps its own current target.
     const int32_t frostballDamage = FrostballDamage();
     auto roll = [&](size_t i) { return online ? spellrolls::At(multipliers, i) : 1.0f; };
-    GameController* gc = GameController::gameController.get();
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
-
-    lock.Take();
-    spellsteps::Announce(*this, "Frostball");
-    if (InComboWindow() && !(gc && gc->ulting)) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
-    spellsteps::CastingRing(*this, castingRing);
-    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    spellsteps::OpenCast(*this, lock, "Frostball", castingRing, comboText);
     co_await Wait(1.0);
 
     if (target) {

@@ -83,10 +83,7 @@ Routine Healer::AutoAttack(int32_t magnitude) {
     BattleLock lock;
     if (target) {
         lock.Take();
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Trigger("Attack");
-        co_await Wait(0.3);
+        co_await StepInAndSwing();
         if (GameObject* t = target.get()) {
             int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
             DealHit(t, amount, false, false);

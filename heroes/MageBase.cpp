@@ -128,12 +128,7 @@ Routine MageBase::Fireball(std::vector<float> multipliers) {
     };
 
     BattleLock lock(BattleLock::Ultimate::Keeps);
-
-    lock.Take();
-    spellsteps::Announce(*this, "Fireball");
-    if (InComboWindow() && !ulting()) spellsteps::Camera(world(), CameraModes::Focus, gameObject());
-    spellsteps::CastingRing(*this, castingRing);
-    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    spellsteps::OpenCast(*this, lock, "Fireball", castingRing, comboText);
     co_await Wait(1.0);
 
     if (target) {

@@ -49,6 +49,24 @@ void MeleeHero::ComboMarker(const Prefab& comboText) {
     Effect(comboText, gameObject()->transform.position(), gameObject()->transform.rotation());
 }
 
+bool MeleeHero::OpenStrikeCast(const std::string& name, Vector3 ringAt, const Prefab& ring, const Prefab& comboText) {
+    Announce(name);
+    const bool combo = InComboWindow();
+    if (combo && !Ulting()) FocusOn(gameObject());
+    Effect(ring, ringAt + Vector3::up() * 0.05f, TemplateRotation(ring));
+    if (combo) ComboMarker(comboText);
+    return combo;
+}
+
+bool MeleeHero::OpenBuffCast(const std::string& name, const Prefab& ring, const Prefab& comboText) {
+    Announce(name);
+    const bool combo = InComboWindow();
+    if (combo) FocusOn(gameObject());
+    Effect(ring, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(ring), gameObject());
+    if (target && combo) ComboMarker(comboText);
+    return combo;
+}
+
 bool MeleeHero::ComboHit(const std::vector<float>& multipliers, size_t rollIndex) {
     GameObject* t = target.get();
     if (!t) return false;
@@ -88,8 +106,7 @@ Routine MeleeHero::ComboStrikeAndReturn(bool combo, BattleLock& lock, std::vecto
         if (ComboHit(multipliers, rollIndex)) OnHitEffects(target.get());
         swingTimer = 0.0f;
     }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
     co_await Wait(0.4);
     ReleaseLock(lock);
 }

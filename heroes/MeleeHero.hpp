@@ -37,6 +37,13 @@ protected:
     // A spell that will follow up with a combo: the game controller's combo beat starts and
     // the combo marker shows at the hero, turned like it.
     void ComboMarker(const Prefab& comboText);
+    // A strike spell's opening (the lock already taken): the banner, the combo test (returned),
+    // in a combo the camera on the caster (not while the ultimate runs), the ring at ringAt, in a
+    // combo the combo marker.
+    bool OpenStrikeCast(const std::string& name, Vector3 ringAt, const Prefab& ring, const Prefab& comboText);
+    // A buff spell's opening (the lock already taken): the banner, the combo test (returned), in a
+    // combo the camera on the caster, the ring fixed to it, the combo marker when there is a target.
+    bool OpenBuffCast(const std::string& name, const Prefab& ring, const Prefab& comboText);
     // The combo beat alone (a spell that announces its combo a second time).
     void StartComboAttack();
     // The combo follow-up's hit on the target: combo damage, Physical, no crit; online scaled by

@@ -101,11 +101,7 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
-    Announce("Holy Sword");
-    const bool combo = InComboWindow();
-    if (combo && !Ulting()) FocusOn(gameObject());
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
-    if (combo) ComboMarker(comboText);
+    const bool combo = OpenStrikeCast("Holy Sword", gameObject()->transform.position(), castingRing, comboText);
     co_await Wait(1.5);
 
     if (target) {
@@ -136,8 +132,7 @@ Routine Paladin::HolySword(std::vector<float> multipliers) {
         swingTimer = 0.0f;
         co_await Wait(0.5);
     }
-    targetPos = startPosition;
-    gameObject()->transform.SetPosition(startPosition);
+    StepBack();
     co_await Wait(0.3);
     ReleaseLock(lock);
 }
@@ -150,7 +145,7 @@ Routine Paladin::Defend(std::vector<float> multipliers) {
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     if (gameObject()->childCount() > 0)
         if (BuffManager* buffs = BuffManager::Of(*gameObject())) buffs->bonusArmor = ProtectFirstBonus();
-    const bool combo = OpenBuffCast("Protect");
+    const bool combo = OpenBuffCast("Protect", castingRing, comboText);
     co_await Wait(0.5);
     if (SwapToFront()) {
         co_await Wait(0.3);
@@ -183,7 +178,7 @@ Routine Paladin::MagicZone(std::vector<float> multipliers) {
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero
     int32_t shieldAmount = BarrierAmount();
-    const bool combo = OpenBuffCast("Magic Barrier");
+    const bool combo = OpenBuffCast("Magic Barrier", castingRing, comboText);
     co_await Wait(0.5);
     Fire("Defend");
     co_await Wait(0.4);
@@ -223,12 +218,3 @@ void Paladin::TankSwap() { tank_swap::TankSwap(*gameObject()); }
 
 void Paladin::TankSwapAsEnemy(GameObject* frontMan) { tank_swap::TankSwapAsEnemy(*gameObject(), frontMan); }
 
-bool Paladin::OpenBuffCast(const std::string& name) {
-    Announce(name);
-    const bool combo = InComboWindow();
-    if (combo) FocusOn(gameObject());
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing),
-           gameObject());
-    if (target && combo) ComboMarker(comboText);
-    return combo;
-}

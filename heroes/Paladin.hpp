@@ -60,7 +60,4 @@ protected:
 private:
     // The tank swap of Protect; true when the caster moved.
     bool SwapToFront();
-    // A buff spell's opening (the lock already taken): the banner, the combo test (returned),
-    // the camera on the caster in a combo, the ring fixed to it, the combo marker.
-    bool OpenBuffCast(const std::string& name);
 };

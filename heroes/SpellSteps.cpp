@@ -36,6 +36,15 @@ void ComboText(BaseCharacterClass& hero, const Prefab& comboText) {
     Spawn(hero.world(), comboText, hero.gameObject()->transform.position(), hero.gameObject()->transform.rotation());
 }
 
+void OpenCast(BaseCharacterClass& hero, BattleLock& lock, const std::string& bannerText, const Prefab& ring,
+              const Prefab& comboText) {
+    lock.Take();
+    Announce(hero, bannerText);
+    if (hero.InComboWindow() && !BattleLock::UltimateRuns()) Camera(hero.world(), CameraModes::Focus, hero.gameObject());
+    CastingRing(hero, ring);
+    if (hero.InComboWindow()) ComboText(hero, comboText);
+}
+
 void Camera(World& world, CameraModes mode, GameObject* target) {
     MainCamera* camera = MainCamera::Find(world);
     if (!camera) return;

@@ -29,6 +29,10 @@ void Announce(BaseCharacterClass& hero, const std::string& bannerText);
 void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached = false);
 // The combo pop-up at the hero, with the hero's rotation.
 void ComboText(BaseCharacterClass& hero, const Prefab& comboText);
+// A ranged spell's opening: the lock taken, the banner, in a combo the camera on the hero (not
+// while the ultimate runs), the casting ring, in a combo the combo pop-up.
+void OpenCast(BaseCharacterClass& hero, BattleLock& lock, const std::string& bannerText, const Prefab& ring,
+              const Prefab& comboText);
 // Frames `target` in `mode` (a null target keeps the camera's target).
 void Camera(World& world, CameraModes mode, GameObject* target = nullptr);
 // The spell's release: unless the ultimate runs (it releases both itself), the spell's lock is

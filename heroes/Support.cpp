@@ -76,10 +76,7 @@ Routine Support::AutoAttack(int32_t magnitude) {
     if (!target) co_return;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
-    targetPos = StepInPosition();
-    co_await Wait(0.2);
-    Fire("Attack");
-    co_await Wait(0.3);
+    co_await StepInAndSwing();
     if (GameObject* t = target.get()) {
         Strike(t, magnitude != 0 ? magnitude : (stats ? stats->damage : 0));
         OnHitEffects(t);
@@ -240,10 +237,7 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     if (target) {
         if (combo) ComboMarker(comboText);
         co_await Wait(1.0);
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        co_await StepInAndSwing();
         if (GameObject* t = target.get()) {
             Strike(t, strikeDamage);
             SimulatorManager::AddSkillDamage(world(), strikeDamage);
@@ -258,10 +252,7 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     }
 
     if (target && combo) {
-        targetPos = StepInPosition();
-        co_await Wait(0.2);
-        Fire("Attack");
-        co_await Wait(0.3);
+        co_await StepInAndSwing();
         ComboHit(multipliers, 1);
         PlayVoiceClip(2);
         PlayEffectClip(1);
