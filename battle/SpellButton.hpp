@@ -25,6 +25,9 @@ class PlayerCharHealth;
 class Slider;
 class SpellBarManager;
 class Text;
+namespace heroclass {
+struct Row;
+}
 
 class SpellButton : public Component {
 public:
@@ -93,6 +96,13 @@ private:
     void ApplyIcon();
     // The rect's height at rest; a waiting button stands 30 above it.
     float restY_ = 0.0f;
+    // The hero component the hero's class name names (see ComboHighlight).
+    BaseCharacterClass* NamedUnit(const GameObject& hero, const heroclass::Row& row);
+    const heroclass::Row* namedRow_ = nullptr;
+    Ref<BaseCharacterClass> namedUnit_;
+    // What the name label shows now.
+    std::string labelLine_, labelName_;
+    int32_t labelCurrent_ = 0, labelStarting_ = 0;
     // The hero's parts the button reads every frame.
     mutable ComponentMemo<BaseCharacterClass> heroClass_;
     ComponentMemo<Character1Stats> heroStats_;

@@ -414,6 +414,25 @@ LayoutMemo::Entry& LayoutMemo::Add(const GameObject* object) {
 }
 
 namespace {
+// The span of an object that is not the top canvas of its tree, inside its parent's span.
+void SpanWithin(const GameObject* object, const RectTransform* rt, int axis, float parentStart, float parentSize,
+                float& start, float& size) {
+    if (!rt) {
+        start = parentStart;
+        size = parentSize;
+        return;
+    }
+    if (const LayoutGroup* group = GroupOf(object->parent()); group && IsLayoutChild(object))
+        if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
+    float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
+    float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
+    size = (hi - lo) + On(rt->sizeDelta, axis);
+    if (auto fitted = FittedSize(object, axis)) size = *fitted;
+    float pivot = On(rt->pivot, axis);
+    float reference = lo + (hi - lo) * pivot;
+    start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+}
+
 // The span of an object that is not the screen; its parent's comes through the memo, if any.
 void SpanOf(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo) {
     auto* rt = object->GetComponent<RectTransform>();
@@ -431,20 +450,7 @@ void SpanOf(const GameObject* object, int axis, float& start, float& size, Layou
     }
     float parentStart = 0, parentSize = ScreenSize(axis);
     if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize, memo);
-    if (!rt) {
-        start = parentStart;
-        size = parentSize;
-        return;
-    }
-    if (const LayoutGroup* group = GroupOf(object->parent()); group && IsLayoutChild(object))
-        if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
-    float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
-    float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
-    size = (hi - lo) + On(rt->sizeDelta, axis);
-    if (auto fitted = FittedSize(object, axis)) size = *fitted;
-    float pivot = On(rt->pivot, axis);
-    float reference = lo + (hi - lo) * pivot;
-    start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+    SpanWithin(object, rt, axis, parentStart, parentSize, start, size);
 }
 }  // namespace
 
@@ -483,6 +489,14 @@ Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
     Rect r;
     LayoutSpan(object, 0, r.x, r.width, &memo);
     LayoutSpan(object, 1, r.y, r.height, &memo);
+    return r;
+}
+
+Rect LayoutRectIn(const GameObject* object, const Rect& parentRect) {
+    const auto* rt = object->GetComponent<RectTransform>();
+    Rect r;
+    SpanWithin(object, rt, 0, parentRect.x, parentRect.width, r.x, r.width);
+    SpanWithin(object, rt, 1, parentRect.y, parentRect.height, r.y, r.height);
     return r;
 }
 

@@ -34,7 +34,7 @@ Canvas* WorldCanvasPlacer::TopCanvas(const GameObject* object) {
     return top;
 }
 
-bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
+bool WorldCanvasPlacer::PlaceCanvasOf(const GameObject* object, Rect& local) {
     // As WorldCanvasOf, with the objects above shared by the rects asked for.
     Canvas* canvas = TopCanvas(object);
     if (!canvas || canvas->renderMode != RenderMode::WorldSpace) return false;
@@ -46,9 +46,14 @@ bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
         if (inFront_) unitsToReference_ = WorldCanvasUnitsToReference(camera_, *root, depth);
     }
     if (!inFront_) return false;
-    const float k = unitsToReference_;
-    const Rect r = LayoutRect(object, layout_);
-    out = {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
+    local = LayoutRect(object, layout_);
+    return true;
+}
+
+bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
+    Rect local;
+    if (!PlaceCanvasOf(object, local)) return false;
+    out = Project(local);
     return true;
 }
 }  // namespace ui
