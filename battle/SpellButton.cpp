@@ -194,23 +194,10 @@ void SpellButtonGeneric::ComboHighlight() {
     GameObject* hero = character.get();
     // The hero component named by the hero's class name (none for any other name).
     Character1Stats* stats = heroStats_.Of(hero);
-    const heroclass::Row* row = stats ? heroclass::ByName(stats->characterName) : nullptr;
-    if (BaseCharacterClass* unit = row ? NamedUnit(*hero, *row) : nullptr) {
+    if (BaseCharacterClass* unit = stats ? namedHero_.Of(*hero, stats->characterName) : nullptr) {
         on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
     }
     highlight->SetEnabled(on);
-}
-
-BaseCharacterClass* SpellButtonGeneric::NamedUnit(const GameObject& hero, const heroclass::Row& row) {
-    // The row's component is the hero's first hero component whenever that one is of the row's
-    // class: a first component found to be of the row's class once stays the answer while it
-    // is still the first.
-    BaseCharacterClass* first = heroClass_.Of(&hero);
-    if (first && &row == namedRow_ && namedUnit_.get() == first) return first;
-    BaseCharacterClass* unit = row.find(hero);
-    namedRow_ = unit && unit == first ? &row : nullptr;
-    namedUnit_ = namedRow_ ? first : nullptr;
-    return unit;
 }
 
 void SpellButtonGeneric::Update() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HeroClasses.hpp"
 #include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -25,9 +26,6 @@ class PlayerCharHealth;
 class Slider;
 class SpellBarManager;
 class Text;
-namespace heroclass {
-struct Row;
-}
 
 class SpellButton : public Component {
 public:
@@ -96,10 +94,8 @@ private:
     void ApplyIcon();
     // The rect's height at rest; a waiting button stands 30 above it.
     float restY_ = 0.0f;
-    // The hero component the hero's class name names (see ComboHighlight).
-    BaseCharacterClass* NamedUnit(const GameObject& hero, const heroclass::Row& row);
-    const heroclass::Row* namedRow_ = nullptr;
-    Ref<BaseCharacterClass> namedUnit_;
+    // The hero component the hero's class name names (the combo highlight reads its swing).
+    heroclass::NamedComponentMemo namedHero_;
     // What the name label shows now.
     std::string labelLine_, labelName_;
     int32_t labelCurrent_ = 0, labelStarting_ = 0;

@@ -414,20 +414,45 @@ LayoutMemo::Entry& LayoutMemo::Add(const GameObject* object) {
 }
 
 namespace {
-// The span of an object that is not the top canvas of its tree, inside its parent's span.
-void SpanWithin(const GameObject* object, const RectTransform* rt, int axis, float parentStart, float parentSize,
-                float& start, float& size) {
+// What the layout reads of an object's own components: its rect transform, and whether it may
+// carry a size fitter (false only when it surely has none).
+struct OwnParts {
+    const RectTransform* rt = nullptr;
+    bool mayFit = true;
+};
+
+// Both found in one pass over the components.
+OwnParts PartsOf(const GameObject* g) {
+    OwnParts parts{nullptr, false};
+    for (const auto& c : g->components()) {
+        if (c->destroyPending()) continue;
+        if (!parts.rt)
+            if (const auto* rt = ::detail::ComponentAs<RectTransform>(c.get())) {
+                parts.rt = rt;
+                continue;
+            }
+        if (!parts.mayFit && ::detail::ComponentAs<ContentSizeFitter>(c.get())) parts.mayFit = true;
+    }
+    return parts;
+}
+
+// The span of an object that is not the top canvas of its tree, inside its parent's span;
+// group is the layout group of its parent (GroupOf).
+void SpanWithin(const GameObject* object, const OwnParts& parts, const LayoutGroup* group, int axis,
+                float parentStart, float parentSize, float& start, float& size) {
+    const RectTransform* rt = parts.rt;
     if (!rt) {
         start = parentStart;
         size = parentSize;
         return;
     }
-    if (const LayoutGroup* group = GroupOf(object->parent()); group && IsLayoutChild(object))
+    if (group && IsLayoutChild(object))
         if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
     float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
     float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
     size = (hi - lo) + On(rt->sizeDelta, axis);
-    if (auto fitted = FittedSize(object, axis)) size = *fitted;
+    if (parts.mayFit)
+        if (auto fitted = FittedSize(object, axis)) size = *fitted;
     float pivot = On(rt->pivot, axis);
     float reference = lo + (hi - lo) * pivot;
     start = reference + On(rt->anchoredPosition, axis) - pivot * size;
@@ -450,7 +475,15 @@ void SpanOf(const GameObject* object, int axis, float& start, float& size, Layou
     }
     float parentStart = 0, parentSize = ScreenSize(axis);
     if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize, memo);
-    SpanWithin(object, rt, axis, parentStart, parentSize, start, size);
+    SpanWithin(object, OwnParts{rt}, GroupOf(object->parent()), axis, parentStart, parentSize, start, size);
+}
+
+Rect RectWithin(const GameObject* object, const LayoutGroup* group, const Rect& parentRect) {
+    const OwnParts parts = PartsOf(object);
+    Rect r;
+    SpanWithin(object, parts, group, 0, parentRect.x, parentRect.width, r.x, r.width);
+    SpanWithin(object, parts, group, 1, parentRect.y, parentRect.height, r.y, r.height);
+    return r;
 }
 }  // namespace
 
@@ -493,11 +526,22 @@ Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
 }
 
 Rect LayoutRectIn(const GameObject* object, const Rect& parentRect) {
-    const auto* rt = object->GetComponent<RectTransform>();
-    Rect r;
-    SpanWithin(object, rt, 0, parentRect.x, parentRect.width, r.x, r.width);
-    SpanWithin(object, rt, 1, parentRect.y, parentRect.height, r.y, r.height);
-    return r;
+    return RectWithin(object, GroupOf(object->parent()), parentRect);
+}
+
+void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+    visit(context, *object, rect);
+    // The group placing the children is looked for once for all of them.
+    const LayoutGroup* group = nullptr;
+    bool groupKnown = false;
+    for (const GameObject* child : object->children()) {
+        if (!child->activeSelf()) continue;
+        if (!groupKnown) {
+            group = GroupOf(object);
+            groupKnown = true;
+        }
+        LayOutTree(child, RectWithin(child, group, rect), visit, context);
+    }
 }
 
 LayoutSizes LayoutSizesOf(const GameObject* object, int axis) {

@@ -144,11 +144,12 @@ Rect LayoutRectIn(const GameObject* object, const Rect& parentRect);
 // order GetComponentsInChildren lists their components in), with the rect LayoutRect gives.
 // The object must be on a canvas and active in the hierarchy, and nothing may change while the
 // walk runs.
+using TreeVisit = void (*)(void* context, const GameObject& object, const Rect& rect);
+void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context);
 template <class Visit>
 void LayOutTree(const GameObject* object, const Rect& rect, Visit& visit) {
-    visit(*object, rect);
-    for (const GameObject* child : object->children())
-        if (child->activeSelf()) LayOutTree(child, LayoutRectIn(child, rect), visit);
+    LayOutTree(
+        object, rect, [](void* v, const GameObject& g, const Rect& r) { (*static_cast<Visit*>(v))(g, r); }, &visit);
 }
 
 struct LayoutSizes {

@@ -33,7 +33,7 @@ public:
     template <class Visit>
     void ForEachGraphicOnScreen(const GameObject* object, Visit visit) {
         Rect local;
-        if (!object || !object->activeInHierarchy() || !PlaceCanvasOf(object, local)) return;
+        if (!object || !object->activeInHierarchy() || !PlaceTreeOf(object, local)) return;
         auto onScreen = [&](const GameObject& g, const Rect& r) {
             for (const auto& c : g.components())
                 if (!c->destroyPending())
@@ -46,6 +46,10 @@ private:
     // Finds the object's canvas and where it is on the screen; false when it is on no world
     // canvas or the canvas is behind the camera. local is the object's rect on its canvas.
     bool PlaceCanvasOf(const GameObject* object, Rect& local);
+    // The same for the top of a tree laid out in one walk.
+    bool PlaceTreeOf(const GameObject* object, Rect& local);
+    // Where the canvas is on the screen; false when it is no world canvas or behind the camera.
+    bool PlaceCanvas(const Canvas* canvas);
     Rect Project(const Rect& r) const {
         const float k = unitsToReference_;
         return {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
