@@ -293,7 +293,7 @@ void BuffManager::Tick(size_t i) {
 }
 
 void BuffManager::Update() {
-    if (auto* box = collider_.Of(gameObject())) box->SetEnabled(!currentBuffs.empty());
+    if (auto* box = GetComponent<Collider>()) box->SetEnabled(!currentBuffs.empty());
     if (GameController::frozen) return;
     const float step = world().deltaTime() * GameController::battleSpeed;
     for (size_t i = 0; i < currentBuffs.size();) {

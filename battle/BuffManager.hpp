@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class Character1Stats;
-class Collider;
 class EnemyHealth;
 class EnemyController;
 class PlayerCharHealth;
@@ -82,8 +80,6 @@ private:
     };
     // Parallel to the six public lists.
     std::vector<Change> changes_;
-    // The unit's tap target, on while an effect runs; looked at every frame.
-    ComponentMemo<Collider> collider_;
 
     // Raises (or, negative, lowers) the unit's armour on the field it carries.
     Change ChangeArmor(GameObject* unit, int32_t amount);
