@@ -526,9 +526,8 @@ void BattleManager::UpdateHealthLabel() {
     Rect frame{};
     ui::WorldCanvasPlacer placer(*cam);
     if (Canvas* c = t->FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; })) {
-        for (Graphic* g : c->gameObject()->GetComponentsInChildren<Graphic>()) {
-            Rect r;
-            if (!g->enabled() || !placer.RectOnScreen(g->gameObject(), r)) continue;
+        placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
+            if (!g.enabled()) return;
             if (!placed) frame = r;
             const float right = std::max(frame.x + frame.width, r.x + r.width);
             const float top = std::max(frame.y + frame.height, r.y + r.height);
@@ -537,7 +536,7 @@ void BattleManager::UpdateHealthLabel() {
             frame.width = right - frame.x;
             frame.height = top - frame.y;
             placed = true;
-        }
+        });
     }
     auto* rect = label->GetComponent<RectTransform>();
     if (placed) {

@@ -132,8 +132,7 @@ void PlayerCharHealth::Update() {
 void PlayerCharHealth::UpdateSwingBar() {
     const Character1Stats* s = stats.get();
     if (!s) return;
-    const heroclass::Row* row = heroclass::ByName(s->characterName);
-    BaseCharacterClass* hero = row ? row->find(*gameObject()) : nullptr;
+    BaseCharacterClass* hero = swingHero_.Of(*gameObject(), s->characterName);
     if (!hero) return;
     if (Slider* bar = hero->timerSlider.get()) bar->maxValue = s->swingTime;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "battle/DamageType.hpp"
+#include "core/HeroClasses.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -77,6 +78,8 @@ private:
     int32_t Resistance() const;
     bool Online() const;
     void UpdateSwingBar();
+    // The class component whose swing bar the health keeps in range.
+    heroclass::NamedComponentMemo swingHero_;
 };
 
 // Deals one hit to whatever health a unit carries: its EnemyHealth when it has one, otherwise

@@ -194,8 +194,7 @@ void SpellButtonGeneric::ComboHighlight() {
     GameObject* hero = character.get();
     // The hero component named by the hero's class name (none for any other name).
     Character1Stats* stats = heroStats_.Of(hero);
-    const heroclass::Row* row = stats ? heroclass::ByName(stats->characterName) : nullptr;
-    if (BaseCharacterClass* unit = row ? row->find(*hero) : nullptr) {
+    if (BaseCharacterClass* unit = stats ? namedHero_.Of(*hero, stats->characterName) : nullptr) {
         on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
     }
     highlight->SetEnabled(on);
@@ -207,16 +206,25 @@ void SpellButtonGeneric::Update() {
     if (Text* label = uniqueNameText.get(); label && hero) {
         Character1Stats* stats = heroStats_.Of(hero);
         PlayerCharHealth* health = heroHealth_.Of(hero);
-        // Rebuilt every frame in one buffer: the label changes whenever the health does.
-        thread_local std::string line;
-        line.assign("<line-height=0><align=left>");
-        if (stats) line += stats->uniqueName;
-        line += "\n<line-height=1em><align=right>";
-        ui::AppendInt(line, health ? health->currentHealth : 0);
-        line += '/';
-        ui::AppendInt(line, health ? health->startingHealth : 0);
-        line += ' ';
-        ui::SetInPlace(label->text, line);
+        const int32_t current = health ? health->currentHealth : 0;
+        const int32_t starting = health ? health->startingHealth : 0;
+        static const std::string kNoName;
+        const std::string& name = stats ? stats->uniqueName : kNoName;
+        // Written again only when the name or the health changed (or the label was written over).
+        if (labelLine_.empty() || current != labelCurrent_ || starting != labelStarting_ || name != labelName_ ||
+            label->text != labelLine_) {
+            labelCurrent_ = current;
+            labelStarting_ = starting;
+            labelName_ = name;
+            labelLine_.assign("<line-height=0><align=left>");
+            labelLine_ += name;
+            labelLine_ += "\n<line-height=1em><align=right>";
+            ui::AppendInt(labelLine_, current);
+            labelLine_ += '/';
+            ui::AppendInt(labelLine_, starting);
+            labelLine_ += ' ';
+            ui::SetInPlace(label->text, labelLine_);
+        }
     }
     if (EnemiesExist()) {
         if (activated && (HeroStunned() || HeroFallen())) {

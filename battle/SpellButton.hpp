@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HeroClasses.hpp"
 #include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -93,6 +94,11 @@ private:
     void ApplyIcon();
     // The rect's height at rest; a waiting button stands 30 above it.
     float restY_ = 0.0f;
+    // The hero component the hero's class name names (the combo highlight reads its swing).
+    heroclass::NamedComponentMemo namedHero_;
+    // What the name label shows now.
+    std::string labelLine_, labelName_;
+    int32_t labelCurrent_ = 0, labelStarting_ = 0;
     // The hero's parts the button reads every frame.
     mutable ComponentMemo<BaseCharacterClass> heroClass_;
     ComponentMemo<Character1Stats> heroStats_;

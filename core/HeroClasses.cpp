@@ -135,4 +135,17 @@ Prefab TemplateOf(const Row& row, const PartyManager& pm, bool skins) {
     return pm.*row.classTemplate;
 }
 
+BaseCharacterClass* NamedComponentMemo::Of(const GameObject& hero, std::string_view className) {
+    const Row* row = ByName(className);
+    if (!row) return nullptr;
+    // The row's component is the first hero component whenever that one is of the row's class:
+    // a first component found to be of the row's class stays the answer while it is the first.
+    BaseCharacterClass* first = first_.Of(&hero);
+    if (first && row == row_ && unit_.get() == first) return first;
+    BaseCharacterClass* unit = row->find(hero);
+    row_ = unit && unit == first ? row : nullptr;
+    unit_ = row_ ? first : nullptr;
+    return unit;
+}
+
 }  // namespace heroclass

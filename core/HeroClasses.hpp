@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heroes/ClassSpells.hpp"
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Routine.hpp"
 
@@ -63,5 +64,20 @@ BaseCharacterClass* Component(const GameObject* hero, Id id);
 
 // The hero template of the class, the skin one when the game's skin option is on.
 Prefab TemplateOf(const Row& row, const PartyManager& pm, bool skins);
+
+// The hero component a hero's class name names (ByName(name)->find(hero)), looked for again only
+// when the answer could differ. Per-frame code that reads it every frame keeps one.
+class NamedComponentMemo {
+public:
+    // nullptr for a name of no hero class or a hero without that class's component.
+    BaseCharacterClass* Of(const GameObject& hero, std::string_view className);
+
+private:
+    ComponentMemo<BaseCharacterClass> first_;
+    // The row and component of the last answer, kept while that component was the hero's first
+    // hero component.
+    const Row* row_ = nullptr;
+    Ref<BaseCharacterClass> unit_;
+};
 
 }  // namespace heroclass

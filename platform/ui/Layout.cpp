@@ -414,6 +414,50 @@ LayoutMemo::Entry& LayoutMemo::Add(const GameObject* object) {
 }
 
 namespace {
+// What the layout reads of an object's own components: its rect transform, and whether it may
+// carry a size fitter (false only when it surely has none).
+struct OwnParts {
+    const RectTransform* rt = nullptr;
+    bool mayFit = true;
+};
+
+// Both found in one pass over the components.
+OwnParts PartsOf(const GameObject* g) {
+    OwnParts parts{nullptr, false};
+    for (const auto& c : g->components()) {
+        if (c->destroyPending()) continue;
+        if (!parts.rt)
+            if (const auto* rt = ::detail::ComponentAs<RectTransform>(c.get())) {
+                parts.rt = rt;
+                continue;
+            }
+        if (!parts.mayFit && ::detail::ComponentAs<ContentSizeFitter>(c.get())) parts.mayFit = true;
+    }
+    return parts;
+}
+
+// The span of an object that is not the top canvas of its tree, inside its parent's span;
+// group is the layout group of its parent (GroupOf).
+void SpanWithin(const GameObject* object, const OwnParts& parts, const LayoutGroup* group, int axis,
+                float parentStart, float parentSize, float& start, float& size) {
+    const RectTransform* rt = parts.rt;
+    if (!rt) {
+        start = parentStart;
+        size = parentSize;
+        return;
+    }
+    if (group && IsLayoutChild(object))
+        if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
+    float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
+    float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
+    size = (hi - lo) + On(rt->sizeDelta, axis);
+    if (parts.mayFit)
+        if (auto fitted = FittedSize(object, axis)) size = *fitted;
+    float pivot = On(rt->pivot, axis);
+    float reference = lo + (hi - lo) * pivot;
+    start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+}
+
 // The span of an object that is not the screen; its parent's comes through the memo, if any.
 void SpanOf(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo) {
     auto* rt = object->GetComponent<RectTransform>();
@@ -431,20 +475,15 @@ void SpanOf(const GameObject* object, int axis, float& start, float& size, Layou
     }
     float parentStart = 0, parentSize = ScreenSize(axis);
     if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize, memo);
-    if (!rt) {
-        start = parentStart;
-        size = parentSize;
-        return;
-    }
-    if (const LayoutGroup* group = GroupOf(object->parent()); group && IsLayoutChild(object))
-        if (group->ChildSpan(object, axis, parentStart, parentSize, start, size)) return;
-    float lo = parentStart + On(rt->anchorMin, axis) * parentSize;
-    float hi = parentStart + On(rt->anchorMax, axis) * parentSize;
-    size = (hi - lo) + On(rt->sizeDelta, axis);
-    if (auto fitted = FittedSize(object, axis)) size = *fitted;
-    float pivot = On(rt->pivot, axis);
-    float reference = lo + (hi - lo) * pivot;
-    start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+    SpanWithin(object, OwnParts{rt}, GroupOf(object->parent()), axis, parentStart, parentSize, start, size);
+}
+
+Rect RectWithin(const GameObject* object, const LayoutGroup* group, const Rect& parentRect) {
+    const OwnParts parts = PartsOf(object);
+    Rect r;
+    SpanWithin(object, parts, group, 0, parentRect.x, parentRect.width, r.x, r.width);
+    SpanWithin(object, parts, group, 1, parentRect.y, parentRect.height, r.y, r.height);
+    return r;
 }
 }  // namespace
 
@@ -484,6 +523,25 @@ Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
     LayoutSpan(object, 0, r.x, r.width, &memo);
     LayoutSpan(object, 1, r.y, r.height, &memo);
     return r;
+}
+
+Rect LayoutRectIn(const GameObject* object, const Rect& parentRect) {
+    return RectWithin(object, GroupOf(object->parent()), parentRect);
+}
+
+void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+    visit(context, *object, rect);
+    // The group placing the children is looked for once for all of them.
+    const LayoutGroup* group = nullptr;
+    bool groupKnown = false;
+    for (const GameObject* child : object->children()) {
+        if (!child->activeSelf()) continue;
+        if (!groupKnown) {
+            group = GroupOf(object);
+            groupKnown = true;
+        }
+        LayOutTree(child, RectWithin(child, group, rect), visit, context);
+    }
 }
 
 LayoutSizes LayoutSizesOf(const GameObject* object, int axis) {

@@ -135,6 +135,22 @@ Rect LayoutRect(const GameObject* object);
 Rect LayoutRect(const GameObject* object, LayoutMemo& memo);
 // One axis of it (0 x, 1 y).
 void LayoutSpan(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo = nullptr);
+// The rect of an object that has a canvas above it, given its parent's rect: what LayoutRect
+// gives, without working the parents out again.
+Rect LayoutRectIn(const GameObject* object, const Rect& parentRect);
+
+// Lays out a tree from the top down, each object once: visit(object, rect) runs for the object
+// and then for each object active in the hierarchy below it, depth-first in child order (the
+// order GetComponentsInChildren lists their components in), with the rect LayoutRect gives.
+// The object must be on a canvas and active in the hierarchy, and nothing may change while the
+// walk runs.
+using TreeVisit = void (*)(void* context, const GameObject& object, const Rect& rect);
+void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context);
+template <class Visit>
+void LayOutTree(const GameObject* object, const Rect& rect, Visit& visit) {
+    LayOutTree(
+        object, rect, [](void* v, const GameObject& g, const Rect& r) { (*static_cast<Visit*>(v))(g, r); }, &visit);
+}
 
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;

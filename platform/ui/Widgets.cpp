@@ -191,7 +191,7 @@ void Slider::UpdateVisuals() {
     float n = normalizedValue();
     int axis = horizontalAxis() ? 0 : 1;
     if (RectTransform* fill = fillRect.get()) {
-        Image* image = fill->GetComponent<Image>();
+        Image* image = fillImage_.Of(fill->gameObject());
         if (image && image->type == ImageType::Filled) {
             // A filled image shows the value itself; its rect covers the whole bar.
             image->fillAmount = n;

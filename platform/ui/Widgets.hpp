@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
@@ -72,6 +73,8 @@ private:
     }
     std::vector<std::function<void(float)>> listeners_;
     Vector2 grabOffset_{};
+    // The fill's image, read every frame.
+    ComponentMemo<Image> fillImage_;
 };
 
 class ToggleGroup;

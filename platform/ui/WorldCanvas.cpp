@@ -34,9 +34,24 @@ Canvas* WorldCanvasPlacer::TopCanvas(const GameObject* object) {
     return top;
 }
 
-bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
+bool WorldCanvasPlacer::PlaceCanvasOf(const GameObject* object, Rect& local) {
     // As WorldCanvasOf, with the objects above shared by the rects asked for.
-    Canvas* canvas = TopCanvas(object);
+    if (!PlaceCanvas(TopCanvas(object))) return false;
+    local = LayoutRect(object, layout_);
+    return true;
+}
+
+bool WorldCanvasPlacer::PlaceTreeOf(const GameObject* object, Rect& local) {
+    // Asked once for the whole tree: nothing to share with other rects.
+    Canvas* top = nullptr;
+    for (const GameObject* g = object; g; g = g->parent())
+        if (auto* c = g->GetComponent<Canvas>()) top = c;
+    if (!PlaceCanvas(top)) return false;
+    local = LayoutRect(object);
+    return true;
+}
+
+bool WorldCanvasPlacer::PlaceCanvas(const Canvas* canvas) {
     if (!canvas || canvas->renderMode != RenderMode::WorldSpace) return false;
     if (canvas != canvas_) {
         canvas_ = canvas;
@@ -45,10 +60,13 @@ bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
         inFront_ = camera_.WorldToScreenPoint(root->transform.position(), origin_, &depth);
         if (inFront_) unitsToReference_ = WorldCanvasUnitsToReference(camera_, *root, depth);
     }
-    if (!inFront_) return false;
-    const float k = unitsToReference_;
-    const Rect r = LayoutRect(object, layout_);
-    out = {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
+    return inFront_;
+}
+
+bool WorldCanvasPlacer::RectOnScreen(const GameObject* object, Rect& out) {
+    Rect local;
+    if (!PlaceCanvasOf(object, local)) return false;
+    out = Project(local);
     return true;
 }
 }  // namespace ui

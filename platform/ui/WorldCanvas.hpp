@@ -26,8 +26,34 @@ class WorldCanvasPlacer {
 public:
     explicit WorldCanvasPlacer(const Camera& camera) : camera_(camera) {}
     bool RectOnScreen(const GameObject* object, Rect& out);
+    // visit(graphic, rect) for each graphic of the object and of the objects active below it,
+    // in the order GetComponentsInChildren<Graphic> lists them, with the rect RectOnScreen
+    // gives; each object is laid out once. Nothing is visited when the object is inactive, on
+    // no world canvas, or its canvas lies behind the camera.
+    template <class Visit>
+    void ForEachGraphicOnScreen(const GameObject* object, Visit visit) {
+        Rect local;
+        if (!object || !object->activeInHierarchy() || !PlaceTreeOf(object, local)) return;
+        auto onScreen = [&](const GameObject& g, const Rect& r) {
+            for (const auto& c : g.components())
+                if (!c->destroyPending())
+                    if (Graphic* graphic = ::detail::ComponentAs<Graphic>(c.get())) visit(*graphic, Project(r));
+        };
+        LayOutTree(object, local, onScreen);
+    }
 
 private:
+    // Finds the object's canvas and where it is on the screen; false when it is on no world
+    // canvas or the canvas is behind the camera. local is the object's rect on its canvas.
+    bool PlaceCanvasOf(const GameObject* object, Rect& local);
+    // The same for the top of a tree laid out in one walk.
+    bool PlaceTreeOf(const GameObject* object, Rect& local);
+    // Where the canvas is on the screen; false when it is no world canvas or behind the camera.
+    bool PlaceCanvas(const Canvas* canvas);
+    Rect Project(const Rect& r) const {
+        const float k = unitsToReference_;
+        return {origin_.x + r.x * k, origin_.y + r.y * k, r.width * k, r.height * k};
+    }
     // The topmost canvas at or above an object, each object looked at once.
     Canvas* TopCanvas(const GameObject* object);
     std::vector<std::pair<const GameObject*, Canvas*>> tops_;

@@ -340,8 +340,22 @@ TEST(SpellButtonDisplay, TheNameLabelShowsTheHeroNameAndHealth) {
     World::Scope scope(s.w);
     BarBattle::Health(knight)->currentHealth = 321;
     s.Frames(1);
-    EXPECT_EQ(s.Button(0, 0)->uniqueNameText->text,
-              "<line-height=0><align=left>Sir Ann\n<line-height=1em><align=right>321/500 ");
+    Text* label = s.Button(0, 0)->uniqueNameText.get();
+    EXPECT_EQ(label->text, "<line-height=0><align=left>Sir Ann\n<line-height=1em><align=right>321/500 ");
+    // The label follows each change of the name or the health, and is put back when something
+    // else writes over it.
+    BarBattle::Health(knight)->currentHealth = 320;
+    s.Frames(1);
+    EXPECT_EQ(label->text, "<line-height=0><align=left>Sir Ann\n<line-height=1em><align=right>320/500 ");
+    BarBattle::Health(knight)->startingHealth = 600;
+    s.Frames(1);
+    EXPECT_EQ(label->text, "<line-height=0><align=left>Sir Ann\n<line-height=1em><align=right>320/600 ");
+    knight->GetComponent<Character1Stats>()->uniqueName = "Sir Bo";
+    s.Frames(1);
+    EXPECT_EQ(label->text, "<line-height=0><align=left>Sir Bo\n<line-height=1em><align=right>320/600 ");
+    label->text = "scribbled";
+    s.Frames(1);
+    EXPECT_EQ(label->text, "<line-height=0><align=left>Sir Bo\n<line-height=1em><align=right>320/600 ");
 }
 
 TEST(SpellButtonDisplay, TheComboHighlightShowsLateInTheSwingWhileTheSpellIsReady) {
@@ -361,6 +375,47 @@ TEST(SpellButtonDisplay, TheComboHighlightShowsLateInTheSwingWhileTheSpellIsRead
         k.Frames(1);
         EXPECT_EQ(k.bash->Highlight->enabled(), c.shown);
     }
+}
+
+TEST(SpellButtonDisplay, TheComboHighlightReadsTheComponentTheClassNameNames) {
+    OneKnight k;
+    World::Scope scope(k.w);
+    BarBattle::Unit(k.knight)->swingTimer = 2.8f;
+    BattleLock::Freeze();
+    k.Frames(1);
+    ASSERT_TRUE(k.bash->Highlight->enabled());
+    auto* stats = k.knight->GetComponent<Character1Stats>();
+    stats->characterName = "Wolf";
+    k.Frames(1);
+    EXPECT_FALSE(k.bash->Highlight->enabled()) << "a name of no hero class";
+    stats->characterName = "Priest";
+    k.Frames(1);
+    EXPECT_FALSE(k.bash->Highlight->enabled()) << "a class whose component the hero lacks";
+    stats->characterName = "Knight";
+    k.Frames(1);
+    EXPECT_TRUE(k.bash->Highlight->enabled());
+    // A hero component of another class in front: the one the name names, behind it, is read.
+    stats->characterName = "Priest";
+    auto* priest = k.knight->AddComponent<Healer>();
+    priest->SetEnabled(false);
+    priest->swingTimer = 0.0f;
+    k.Frames(1);
+    EXPECT_FALSE(k.bash->Highlight->enabled());
+    priest->swingTimer = 2.8f;
+    k.Frames(1);
+    EXPECT_TRUE(k.bash->Highlight->enabled());
+    // The knight's component gone, a fresh one of its class behind it is read instead.
+    stats->characterName = "Knight";
+    BaseCharacterClass* old = BarBattle::Unit(k.knight);
+    auto* fresh = k.knight->AddComponent<Character1>();
+    fresh->SetEnabled(false);
+    fresh->swingTimer = 0.0f;
+    k.w.Destroy(old);
+    k.Frames(1);
+    EXPECT_FALSE(k.bash->Highlight->enabled()) << "the new component's swing is at its start";
+    fresh->swingTimer = 2.8f;
+    k.Frames(1);
+    EXPECT_TRUE(k.bash->Highlight->enabled());
 }
 
 TEST(SpellButtonDisplay, TheRingsShowTheShareOfEachCooldownStillToRun) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/WorldCanvas.hpp"
 #include "tests/ui/UiFixture.hpp"
 
 using nlohmann::json;
@@ -427,6 +428,56 @@ TEST(CanvasRects, AWorldCanvasIsCentredOnItsObjectWhereverItHangs) {
     GameObject* bar = AddRect(w, "HealthBar", frame, {.position = {0, -14}, .size = {150, 8}});
     ExpectRect(ComputeRect(frame), {-80, -30, 160, 60});
     ExpectRect(ComputeRect(bar), {-75, -18, 150, 8});
+}
+
+// A health frame of every kind of part the layout knows: a row group with a fitted label, an
+// object without a rect, a nested canvas, an inactive branch and a disabled image. Laid out
+// from the top down in one walk, each graphic lands where it does when asked for alone.
+TEST(CanvasRects, OneWalkDownAWorldCanvasPlacesEachGraphicAsAskingForItAlone) {
+    World w;
+    GameObject* camObject = w.CreateObject("Camera");
+    camObject->transform.localPosition = {0, 2, -10};
+    auto* cam = camObject->AddComponent<Camera>();
+    GameObject* hero = w.CreateObject("Hero");
+    hero->transform.localPosition = {1, 0, 3};
+    GameObject* frame = AddRect(w, "HealthFrame", hero, {.size = {160, 60}});
+    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    frame->AddComponent<Image>();
+    frame->transform.localScale = {0.01f, 0.01f, 0.01f};
+    GameObject* row = AddRect(w, "Row", frame, {.position = {0, 10}, .size = {150, 20}});
+    row->AddComponent<HorizontalLayoutGroup>()->spacing = 4;
+    AddPanel(w, "Icon", row, {.size = {16, 16}});
+    GameObject* label = AddRect(w, "Label", row);
+    label->AddComponent<Text>()->text = "Lv 12";
+    label->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    GameObject* plain = w.CreateObject("NoRect", frame);
+    AddPanel(w, "InPlain", plain, At(2, 3, 10, 5));
+    GameObject* nested = AddRect(w, "Nested", frame, At(5, 5, 40, 20));
+    nested->AddComponent<Canvas>()->overrideSorting = true;
+    AddPanel(w, "InNested", nested, Filling());
+    GameObject* hidden = AddPanel(w, "Hidden", frame, At(0, 0, 500, 500));
+    AddPanel(w, "UnderHidden", hidden, Filling());
+    hidden->SetActive(false);
+    AddPanel(w, "Dim", frame, {.position = {0, -20}, .size = {70, 6}})->GetComponent<Image>()->SetEnabled(false);
+
+    ui::WorldCanvasPlacer placer(*cam);
+    std::vector<const Graphic*> walked;
+    placer.ForEachGraphicOnScreen(frame, [&](const Graphic& g, const Rect& r) {
+        SCOPED_TRACE(g.gameObject()->Path());
+        walked.push_back(&g);
+        Rect alone;
+        ASSERT_TRUE(ui::WorldCanvasRectOnScreen(*cam, g.gameObject(), alone));
+        ExpectRect(r, alone);
+    });
+    const std::vector<Graphic*> listed = frame->GetComponentsInChildren<Graphic>();
+    EXPECT_EQ(walked, std::vector<const Graphic*>(listed.begin(), listed.end())) << "the order of the list";
+    EXPECT_EQ(walked.size(), 6u) << "the inactive branch is left out, the disabled image is not";
+
+    // Behind the camera, nothing is placed.
+    hero->transform.localPosition = {0, 0, -20};
+    int behind = 0;
+    ui::WorldCanvasPlacer(*cam).ForEachGraphicOnScreen(frame, [&](const Graphic&, const Rect&) { ++behind; });
+    EXPECT_EQ(behind, 0);
 }
 
 // ---------------------------------------------------------------- from scene data, by path
