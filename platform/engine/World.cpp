@@ -849,13 +849,14 @@ void World::RunRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead || e.running) continue;
         Component* host = e.host.get();
-        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy()) {
+        // A host destroyed this frame (itself, its object or a parent) ends its routines at
+        // once: they take no step between the Destroy and the end of the frame.
+        if (!host || host->destroyPending_ || host->owner_->destroyPending_ || !host->owner_->activeInHierarchy()) {
             ReleaseEntry(e);
             continue;
         }
         if (RoutineTie* broken = BrokenTie(e)) {
-            // A host on its way out takes its routines with it, hooks unrun.
-            if (broken->onGone && !host->owner_->destroyPending_) {
+            if (broken->onGone) {
                 // The hook may start or stop routines; this entry counts as running meanwhile.
                 auto hook = std::move(broken->onGone);
                 e.running = true;
