@@ -61,17 +61,16 @@ void HealthBarColor::Start() {
     if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
 }
 
-Image* HealthBarColor::FillImage() const {
-    auto* slider = GetComponent<Slider>();
+Image* HealthBarColor::FillImage(Slider* slider) {
     if (slider)
         if (RectTransform* fill = slider->fillRect.get())
-            if (auto* image = fill->GetComponent<Image>()) return image;
-    return GetComponent<Image>();
+            if (auto* image = fillImage_.Of(fill->gameObject())) return image;
+    return ownImage_.Of(gameObject());
 }
 
 void HealthBarColor::LateUpdate() {
-    auto* slider = GetComponent<Slider>();
-    Image* fill = FillImage();
+    auto* slider = slider_.Of(gameObject());
+    Image* fill = FillImage(slider);
     if (!slider || !fill) return;
     if (!bm.get()) {
         if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
@@ -103,13 +102,13 @@ void HealthBarColor::LateUpdate() {
 void HealthBarFaceCamera::Start() { startScale = gameObject()->transform.localScale; }
 
 void HealthBarFaceCamera::LateUpdate() {
-    GameObject* cam = MainCameraObject(world());
+    GameObject* cam = camera_.Of(world());
     if (!cam) return;
     Transform& t = gameObject()->transform;
-    const Vector3 camPos = cam->transform.position();
+    const Vector3 camPos = cameraPose_.Of(*cam);
     // Turning changes the frame's rotation only, not where it is.
-    const Vector3 pos = t.position();
-    const Vector3 along = camPos - cam->transform.forward() * 100.0f - pos;
+    const Vector3 pos = pose_.Of(*gameObject());
+    const Vector3 along = camPos - cameraPose_.RotationOf(*cam) * Vector3::forward() * 100.0f - pos;
     if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
         lookRotation_ = Quaternion::LookRotation(along);
         lookedAlong_ = along;
@@ -128,26 +127,30 @@ struct FrameArea {
     GameObject* object;
     Vector3 centre;
     float halfW, halfH;
+    // The object's memo, until the next look at the frames.
+    PositionMemo* pose;
 };
 struct CameraAxes {
     Vector3 right, up, facing;
 };
 
+CameraAxes AxesOf(Quaternion r) { return {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()}; }
+
 CameraAxes AxesOf(const GameObject* cam) {
     if (!cam) return {Vector3::right(), Vector3::up(), Vector3::forward()};
-    const Quaternion r = cam->transform.rotation();
-    return {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()};
+    return AxesOf(cam->transform.rotation());
 }
 
 // Every frame's area once, so the rays of one frame's spacing share the work. Each frame spacing
 // object keeps a memo of its position: of the frames every spacing looks at, only the few that
 // moved since the last look (the frame just lifted, the one just turned to the camera) are
-// worked out again. The list lives until the next call (kept buffers: no allocation a frame).
+// worked out again. The list of spacing objects is looked up again only when the world's objects
+// changed. The list lives until the next call (kept buffers: no allocation a frame).
 const std::vector<FrameArea>& FrameAreas(World& world) {
-    thread_local std::vector<AdjustHealthFrameHeight*> found;
+    thread_local TypeLookup<AdjustHealthFrameHeight> spacings;
     thread_local std::vector<PositionMemo> positions;
     thread_local std::vector<FrameArea> out;
-    world.FindObjectsOfType(found);
+    const std::vector<AdjustHealthFrameHeight*>& found = spacings.Of(world);
     if (positions.size() < found.size()) positions.resize(found.size());
     out.clear();
     for (size_t i = 0; i < found.size(); ++i) {
@@ -155,7 +158,7 @@ const std::vector<FrameArea>& FrameAreas(World& world) {
         GameObject* frame = g->parent();
         const float scale = frame ? frame->transform.localScale.x : 1.0f;
         out.push_back({g, positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
-                       AdjustHealthFrameHeight::kHitHeight * 0.5f * scale});
+                       AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &positions[i]});
     }
     return out;
 }
@@ -190,11 +193,6 @@ GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin,
     return CastAmong(FrameAreas(world), AxesOf(MainCameraObject(world)), origin, direction, maxDistance);
 }
 
-HealthBarFaceCamera* AdjustHealthFrameHeight::Face() const {
-    GameObject* frame = gameObject()->parent();
-    return frame ? frame->GetComponent<HealthBarFaceCamera>() : nullptr;
-}
-
 void AdjustHealthFrameHeight::Start() {
     GameObject* frame = gameObject()->parent();
     GameController* gc = GameController::gameController.get();
@@ -207,18 +205,23 @@ void AdjustHealthFrameHeight::Start() {
 
 void AdjustHealthFrameHeight::LateUpdate() {
     GameObject* frame = gameObject()->parent();
-    GameObject* cam = MainCameraObject(world());
+    GameObject* cam = camera_.Of(world());
     if (!frame || !cam) return;
     GameObject* root = frame->parent();
-    HealthBarFaceCamera* face = Face();
+    HealthBarFaceCamera* face = face_.Of(frame);
     const float factor = face ? face->ScaleFactor() : 1.0f;
-    Transform& a = gameObject()->transform;
-    const Vector3 pos = a.position();
-    const Vector3 toCamera = (cam->transform.position() - pos).normalized();
-    const Vector3 origin = pos - a.up() * (0.09f * factor);
-    // Nothing moves between the two rays, so they share one look at the frames.
+    // Nothing moves between the two rays, so they share one look at the frames; this object's
+    // own place and turn come from its entry there.
     const std::vector<FrameArea>& areas = FrameAreas(world());
-    const CameraAxes axes = AxesOf(cam);
+    const FrameArea* own = nullptr;
+    for (const FrameArea& area : areas)
+        if (area.object == gameObject()) own = &area;
+    Transform& a = gameObject()->transform;
+    const Vector3 pos = own ? own->centre : a.position();
+    const Vector3 up = (own ? own->pose->RotationOf(*gameObject()) : a.rotation()) * Vector3::up();
+    const Vector3 toCamera = (cameraPose_.Of(*cam) - pos).normalized();
+    const Vector3 origin = pos - up * (0.09f * factor);
+    const CameraAxes axes = AxesOf(cameraPose_.RotationOf(*cam));
     GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
@@ -226,7 +229,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
         // nothing in the way, the frame holds.
         if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
     } else {
-        GameObject* hit2 = CastAmong(areas, axes, origin - a.up() * 0.04f, toCamera, 50.0f);
+        GameObject* hit2 = CastAmong(areas, axes, origin - up * 0.04f, toCamera, 50.0f);
         if (!hit2) {
             const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;

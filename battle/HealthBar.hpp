@@ -5,8 +5,11 @@
 // opponent's bars red in a versus battle). BarManager shows the screen bar group of each hero.
 #include <cstdint>
 
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/LookupMemo.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/PositionMemo.hpp"
 
 class BattleManager;
 class Image;
@@ -26,7 +29,9 @@ public:
     static Color ColorFor(float value, float maxValue);
 
 private:
-    Image* FillImage() const;
+    Image* FillImage(Slider* slider);
+    ComponentMemo<Slider> slider_;
+    ComponentMemo<Image> fillImage_, ownImage_;
     bool loggedMissingManager_ = false;
     bool loggedMissingView_ = false;
 };
@@ -52,6 +57,8 @@ private:
     bool looked_ = false;
     Vector3 lookedAlong_{};
     Quaternion lookRotation_{};
+    TagLookup camera_{"MainCamera"};
+    PositionMemo cameraPose_, pose_;
 };
 
 // On the object directly under the health frame (the frame's spacing object).
@@ -75,7 +82,9 @@ public:
     static constexpr float kHitHeight = 30.0f;
 
 private:
-    HealthBarFaceCamera* Face() const;
+    TagLookup camera_{"MainCamera"};
+    PositionMemo cameraPose_;
+    ComponentMemo<HealthBarFaceCamera> face_;
 };
 
 // The screen's bar groups of the heroes in party slots 2..10 (the first hero's group is not

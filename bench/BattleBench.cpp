@@ -2,6 +2,7 @@
 // party against three enemies, and a whole stage-4 battle from its start to the result at 60
 // frames per simulated second, and the whole campaign fought stage after stage.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <memory>
@@ -58,6 +59,19 @@ void BM_BattleFrame(benchmark::State& state) {
     // The reported time per iteration is the cost of one frame, in microseconds.
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same 600 frames of one seeded battle every run, for counting instructions, which the load
+// of the machine does not change: `valgrind --tool=callgrind --collect-atstart=no` collects only
+// the frames, not the scene load and the warm-up before them.
+void BM_BattleFrameCounted(benchmark::State& state) {
+    std::unique_ptr<World> world = PartyWorld(1);
+    world->LoadSceneNow(8);
+    for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
+    CALLGRIND_TOGGLE_COLLECT;
+    for (auto _ : state) world->Step(stage_run::kFrame);
+    CALLGRIND_TOGGLE_COLLECT;
+}
+BENCHMARK(BM_BattleFrameCounted)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A whole stage-4 battle, from the scene load to the result.
 void BM_WholeStage4Battle(benchmark::State& state) {

@@ -422,7 +422,7 @@ public:
         if (!s) throw FieldError("unknown template '" + name + "'");
         return s;
     }
-    void Defer(std::function<void()> step) override { pending_.push_back({std::move(step), where_}); }
+    void Defer(std::function<void()> step) override { pending_.push_back({std::move(step), Where()}); }
     GameObject* ResolvePath(const std::string& path) override {
         GameObject* g = nullptr;
         if (scopeRoot_) {
@@ -482,18 +482,16 @@ public:
                 else
                     scopeRoot_ = ancestors[ancestors.size() - 1 - static_cast<size_t>(set.scopeDepth)];
                 for (auto& [key, value] : set.fields.items()) {
-                    // An override or an instance's values were written in another file than the node.
-                    where_ = (set.where.empty() ? spec.file + ": " + spec.sourcePath : set.where) + " " + cs.type +
-                             "." + key;
+                    place_ = {&spec, &set.where, &cs.type, &key};
                     auto f = type->fields.find(key);
                     if (f == type->fields.end()) {
-                        Report(where_, "unknown field");
+                        Report(Where(), "unknown field");
                         continue;
                     }
                     try {
                         f->second(*comp, value, *this);
                     } catch (const FieldError& e) {
-                        Report(where_, e.what());
+                        Report(Where(), e.what());
                     }
                 }
             }
@@ -527,7 +525,21 @@ private:
     std::vector<std::string>* errors_;
     std::vector<Pending> pending_;
     GameObject* scopeRoot_ = nullptr;
-    std::string where_;
+    // The field being applied; its place is spelled out only for a report or a deferred step,
+    // so a build writes no text for the fields that go well.
+    struct FieldPlace {
+        const ObjectSpec* spec = nullptr;
+        const std::string* setWhere = nullptr;
+        const std::string* type = nullptr;
+        const std::string* key = nullptr;
+    };
+    FieldPlace place_;
+    std::string Where() const {
+        if (!place_.spec) return {};
+        // An override or an instance's values were written in another file than the node.
+        return (place_.setWhere->empty() ? place_.spec->file + ": " + place_.spec->sourcePath : *place_.setWhere) +
+               " " + *place_.type + "." + *place_.key;
+    }
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// The world position of one object, worked out again only when a transform on its chain of
-// parents has changed since the last look. The answer is always the one transform.position()
-// gives: the memo keeps, for every object from this one up to its root, the local position,
-// rotation and scale it last saw, and recomputes when any of them differs in a single bit or
-// the chain itself is another one. Per-frame code that looks at many objects many times a frame
-// (every health frame against every other) keeps one memo per object it watches.
+// The world position and rotation of one object, worked out again only when a transform on its
+// chain of parents has changed since the last look. The answers are always the ones
+// transform.position() and transform.rotation() give: the memo keeps, for every object from this
+// one up to its root, the local position, rotation and scale it last saw, and recomputes when any
+// of them differs in a single bit or the chain itself is another one. Per-frame code that looks at
+// many objects many times a frame (every health frame against every other, the camera from every
+// frame) keeps one memo per object it watches.
 #include <cstring>
 #include <vector>
 
@@ -13,13 +14,20 @@
 class PositionMemo {
 public:
     Vector3 Of(const GameObject& object) {
-        if (!Unchanged(object)) {
-            chain_.clear();
-            for (const GameObject* g = &object; g; g = g->parent())
-                chain_.push_back({g, g->transform.localPosition, g->transform.localRotation, g->transform.localScale});
+        Check(object);
+        if (!havePosition_) {
             position_ = object.transform.position();
+            havePosition_ = true;
         }
         return position_;
+    }
+    Quaternion RotationOf(const GameObject& object) {
+        Check(object);
+        if (!haveRotation_) {
+            rotation_ = object.transform.rotation();
+            haveRotation_ = true;
+        }
+        return rotation_;
     }
 
 private:
@@ -33,6 +41,13 @@ private:
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
+    void Check(const GameObject& object) {
+        if (Unchanged(object)) return;
+        chain_.clear();
+        for (const GameObject* g = &object; g; g = g->parent())
+            chain_.push_back({g, g->transform.localPosition, g->transform.localRotation, g->transform.localScale});
+        havePosition_ = haveRotation_ = false;
+    }
     bool Unchanged(const GameObject& object) const {
         const GameObject* g = &object;
         for (const Level& l : chain_) {
@@ -45,5 +60,7 @@ private:
     }
 
     std::vector<Level> chain_;
+    bool havePosition_ = false, haveRotation_ = false;
     Vector3 position_{};
+    Quaternion rotation_{};
 };

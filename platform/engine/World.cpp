@@ -200,6 +200,7 @@ Object* World::Resolve(uint32_t index, uint32_t generation) const {
 GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
+    ++lookupEpoch_;
     Register(raw);
     raw->creationSeq_ = nextSeq_++;
     objects_.push_back(std::move(obj));
@@ -214,6 +215,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 void World::TagChanged(GameObject* g, const std::string& oldTag) {
+    ++lookupEpoch_;
     auto bySeq = [](const GameObject* o) { return o->creationSeq_; };
     if (auto old = byTag_.find(oldTag); old != byTag_.end()) {
         auto it = FindBySeq(old->second, g->creationSeq_, bySeq);
@@ -226,6 +228,7 @@ void World::TagChanged(GameObject* g, const std::string& oldTag) {
 }
 
 void World::ComponentAttached(Component* c) {
+    ++lookupEpoch_;
     Register(c);
     c->creationSeq_ = nextSeq_++;
     components_.push_back({c->creationSeq_, c});
@@ -287,6 +290,7 @@ void Subtree(GameObject* root, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::ActivationChanged(GameObject* root) {
+    ++lookupEpoch_;
     std::vector<GameObject*> tree;
     Subtree(root, tree);
     if (!root->activeInHierarchy()) StopRoutinesOfObjectTree(root);
@@ -375,6 +379,7 @@ void World::Destroy(GameObject* object, float delaySeconds) {
         delayedDestroys_.push_back({Ref<GameObject>(object), time_ + delaySeconds});
         return;
     }
+    ++lookupEpoch_;
     std::vector<GameObject*> tree;
     Subtree(object, tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
@@ -398,6 +403,7 @@ void World::DestroyImmediate(GameObject* object) {
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    ++lookupEpoch_;
     componentDestroyQueue_.emplace_back(component);
 }
 
@@ -418,6 +424,7 @@ void World::StopRoutinesOfObjectTree(GameObject* root) {
 
 
 void World::DestroyNow(GameObject* object) {
+    ++lookupEpoch_;
     std::vector<GameObject*> tree;
     Subtree(object, tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
@@ -451,6 +458,7 @@ void World::DestroyNow(GameObject* object) {
 }
 
 void World::UnindexComponent(Component* c) {
+    ++lookupEpoch_;
     // Hooks may have started routines on the dying component; they end with it.
     StopAllRoutines(c);
     toStart_.erase(c->creationSeq_);
@@ -469,6 +477,7 @@ void World::UnindexComponent(Component* c) {
 }
 
 void World::Unindex(GameObject* g) {
+    ++lookupEpoch_;
     if (auto list = byTag_.find(g->tag.str()); list != byTag_.end()) {
         auto it = FindBySeq(list->second, g->creationSeq_, [](const GameObject* o) { return o->creationSeq_; });
         if (it != list->second.end()) list->second.erase(it);
@@ -849,13 +858,14 @@ void World::RunRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead || e.running) continue;
         Component* host = e.host.get();
-        if (!host || host->destroyPending_ || !host->owner_->activeInHierarchy()) {
+        // A host destroyed this frame (itself, its object or a parent) ends its routines at
+        // once: they take no step between the Destroy and the end of the frame.
+        if (!host || host->destroyPending_ || host->owner_->destroyPending_ || !host->owner_->activeInHierarchy()) {
             ReleaseEntry(e);
             continue;
         }
         if (RoutineTie* broken = BrokenTie(e)) {
-            // A host on its way out takes its routines with it, hooks unrun.
-            if (broken->onGone && !host->owner_->destroyPending_) {
+            if (broken->onGone) {
                 // The hook may start or stop routines; this entry counts as running meanwhile.
                 auto hook = std::move(broken->onGone);
                 e.running = true;

@@ -75,6 +75,10 @@ public:
     GameObject* Find(const std::string& nameOrPath) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // Moves on every change that can alter what a lookup by tag or by type returns: an object
+    // or component added, destroyed or marked for destroy, an activation or a tag changed.
+    // Per-frame code that keeps a lookup's answer (LookupMemo.hpp) looks again only when it moved.
+    uint64_t lookupEpoch() const { return lookupEpoch_; }
     // The index of components by type makes these cost what they return.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -236,6 +240,7 @@ private:
     // Objects by tag, in creation order.
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     uint64_t nextSeq_ = 1;
+    uint64_t lookupEpoch_ = 1;
     int buildDepth_ = 0;  // objects under construction get their hooks once the whole build is done
 
     std::vector<std::function<void()>> inputQueue_;

@@ -1,6 +1,6 @@
-// The position memo answers what transform.position() answers, bit for bit, after any change on
-// the object's chain of parents: a move, turn or scale of the object or of any object above it,
-// a new parent, or a parent taken away.
+// The position memo answers what transform.position() and rotation() answer, bit for bit, after
+// any change on the object's chain of parents: a move, turn or scale of the object or of any
+// object above it, a new parent, or a parent taken away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,10 @@
 
 namespace {
 
-bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <class T>
+bool SameBits(T a, T b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct Chain {
     World w;
@@ -54,10 +57,13 @@ TEST(PositionMemo, FollowsEveryChangeOnTheChainOfParents) {
         Chain c;
         PositionMemo memo;
         ASSERT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+        ASSERT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
         k.apply(c);
         EXPECT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+        EXPECT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
         // Asked again with nothing changed, it still agrees.
         EXPECT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+        EXPECT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
     }
 }
 
@@ -68,6 +74,9 @@ TEST(PositionMemo, OneMemoAskedAboutAnotherObjectAnswersForThatObject) {
     EXPECT_TRUE(SameBits(memo.Of(*c.mid), c.mid->transform.position()));
     EXPECT_TRUE(SameBits(memo.Of(*c.other), c.other->transform.position()));
     EXPECT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+    // The rotation asked first after a switch is the new object's too.
+    memo.Of(*c.other);
+    EXPECT_TRUE(SameBits(memo.RotationOf(*c.mid), c.mid->transform.rotation()));
 }
 
 }  // namespace

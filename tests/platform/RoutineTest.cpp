@@ -290,15 +290,18 @@ TEST_P(RoutineHostChanges, EndTheRoutineOnlyWhenTheHostObjectGoesAway) {
     w.Run(2, kFrame);
 
     c.act(w, parent, hostObject, host);
+    const int ticksAtChange = ticks;
     w.Step(kFrame);  // a deferred destroy lands at the end of this frame
     const int ticksAfter = ticks;
     w.Run(5, kFrame);
 
     if (c.keepsRunning) {
+        EXPECT_EQ(ticksAfter, ticksAtChange + 1);
         EXPECT_EQ(ticks, ticksAfter + 5);
         EXPECT_TRUE(w.IsRunning(h));
         EXPECT_EQ(freed, 0);
     } else {
+        EXPECT_EQ(ticksAfter, ticksAtChange) << "a routine whose host is on its way out takes no further step";
         EXPECT_EQ(ticks, ticksAfter);
         EXPECT_FALSE(w.IsRunning(h));
         EXPECT_EQ(freed, 1) << "the ended routine's frame must be freed";
