@@ -55,7 +55,7 @@ std::string OptionValue(const std::string& command, const std::string& option) {
 
 TEST(GameApp, HeadlessRunPrintsTheTitleScreen) {
     if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     RunResult r = RunGame("--headless --frames 120 --seed 7 --scene 0 --print-state --data-dir " + dir.string());
     ASSERT_EQ(r.status, 0) << r.out;
     auto state = nlohmann::json::parse(r.out);
@@ -74,7 +74,7 @@ TEST(GameApp, HeadlessRunPrintsTheTitleScreen) {
 
 TEST(GameApp, ALaunchOpensWithTheIntroCrawl) {
     if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     RunResult r = RunGame("--headless --frames 60 --seed 7 --print-state --data-dir " + dir.string());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(nlohmann::json::parse(r.out)["scene"]["name"], "Intro");
@@ -82,7 +82,7 @@ TEST(GameApp, ALaunchOpensWithTheIntroCrawl) {
 
 TEST(GameApp, SceneShortcutAndBadArguments) {
     if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     RunResult stage = RunGame("--headless --frames 3 --scene 5 --print-state --data-dir " + dir.string());
     ASSERT_EQ(stage.status, 0);
     auto state = nlohmann::json::parse(stage.out);
@@ -97,7 +97,7 @@ TEST(GameApp, SceneShortcutAndBadArguments) {
 
 TEST(GameApp, ScreenshotUnderAVirtualDisplay) {
     PB_SKIP_WITHOUT_WINDOW();
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     auto png = dir / "title.png";
     std::string why;
     ASSERT_TRUE(window_test::RunInWindow("--frames 30 --seed 3 --data-dir " + dir.string() + " --screenshot " + png.string(),
@@ -118,7 +118,7 @@ TEST(GameApp, ScreenshotUnderAVirtualDisplay) {
 
 TEST(GameApp, WithoutADisplayTheWindowSaysSoInOneLineAndStops) {
     if (!std::getenv("PB_GAME_BIN")) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     // No display of any kind, no frame limit: the run must end by itself, with an error.
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
                       std::string(std::getenv("PB_GAME_BIN")) + " --seed 1 --data-dir " + dir.string() + " 2>&1";
@@ -176,13 +176,7 @@ TEST(GameApp, TheReadmesWalkRunsFromTheCommandLine) {
     ASSERT_FALSE(steps.empty()) << scriptFile;
     EXPECT_EQ(shownSteps, steps) << "the README's block above the command is not " << scriptFile;
 
-    const auto dir = FreshTestDir();
-    std::ofstream(dir / "settings.json") << nlohmann::json{{"probeUrl", "http://127.0.0.1:9/probe"},
-                                                            {"versionUrl", "http://127.0.0.1:9/version.txt"},
-                                                            {"storeUrl", "http://127.0.0.1:9/store"},
-                                                            {"changelogUrl", "http://127.0.0.1:9/changelog.txt"},
-                                                            {"cloudUrl", "http://127.0.0.1:9"}}
-                                                .dump();
+    const auto dir = LoopbackDataDir();
     std::string run = command;
     run.replace(0, std::string("build/dev/game").size(), bin);
     run.replace(run.find(readmeDataDir), readmeDataDir.size(), dir.string());

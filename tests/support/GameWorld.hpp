@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/engine/BuildInfo.hpp"
@@ -62,6 +64,19 @@ inline void UseClosedPorts(Services& s) {
     s.settings.changelogUrl = "http://127.0.0.1:9/changelog.txt";
     s.settings.httpConnectTimeoutSeconds = 2;
     s.settings.httpTotalTimeoutSeconds = 2;
+}
+
+// A fresh data folder for a run of the game program, whose settings point every address it calls
+// at home at a closed loopback port, so the run never reaches out.
+inline std::filesystem::path LoopbackDataDir() {
+    auto dir = FreshTestDir();
+    std::ofstream(dir / "settings.json") << nlohmann::json{{"probeUrl", "http://127.0.0.1:9/probe"},
+                                                            {"versionUrl", "http://127.0.0.1:9/version.txt"},
+                                                            {"storeUrl", "http://127.0.0.1:9/store"},
+                                                            {"changelogUrl", "http://127.0.0.1:9/changelog.txt"},
+                                                            {"cloudUrl", "http://127.0.0.1:9"}}
+                                                .dump();
+    return dir;
 }
 
 struct GameWorld {

@@ -33,7 +33,7 @@ class AchievementScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!window_test::WhyNoWindow().empty()) return;
-        const auto dir = FreshTestDir();
+        const auto dir = LoopbackDataDir();
         PlayerData d = window_test::ReturningRecord();
         d.char1class = "Knight";
         d.char1Name = "Ser Anna";

@@ -34,7 +34,7 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
     PB_SKIP_WITHOUT_WINDOW();
     for (const Aspect& a : {Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 1560, 720}}) {
         SCOPED_TRACE(a.name);
-        const auto dir = FreshTestDir();
+        const auto dir = LoopbackDataDir();
         window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
         const std::string script = (dir / "walk.txt").string();
         // Two swipes to the left: on to the Mage and round to the Knight again, whose readout

@@ -40,7 +40,7 @@ void WriteRecord(const std::filesystem::path& dir) {
 
 TEST(WindowMenuModels, TheFormationSlotsAndTheViewerShowTheirHeroesOnTheMenu) {
     PB_SKIP_WITHOUT_WINDOW();
-    const auto dir = FreshTestDir();
+    const auto dir = LoopbackDataDir();
     WriteRecord(dir);
     const std::string script = (dir / "walk.txt").string();
     {

@@ -80,7 +80,7 @@ struct Shot {
 // Stage 1 through the developer shortcut, drawn after the given frames in a window of the given
 // size (`size` adds the window options; without it the game opens its own default window).
 bool ShootStageOne(int frames, Shot& shot, std::string& why, int width = 1280, int height = 720, bool size = false) {
-    auto dir = FreshTestDir();
+    auto dir = LoopbackDataDir();
     auto png = (dir / "shot.png").string();
     auto layout = (dir / "shot.json").string();
     std::string args = "--scene 5 --frames " + std::to_string(frames) + " --seed 5";

@@ -68,7 +68,7 @@ TEST(WindowStandInFigure, AUnitWithoutAFigureIsDrawnAsTheStandIn) {
          }}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const fs::path dir = FreshTestDir();
+        const fs::path dir = LoopbackDataDir();
         nlohmann::json layout;
         std::string why;
         ASSERT_TRUE(StageOneLayout(dir, ContentWithWolf(dir, k.strip), layout, why)) << why;
