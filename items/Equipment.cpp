@@ -233,9 +233,22 @@ void Equipment::UpdateToolTip() {
     if (Inventory* bag = inventory.get()) bag->toolTip = box;
 }
 
+// Where an item's box opens: under the menu, unless the item is shown on a canvas outside it,
+// then under that canvas's root (the main menu's bag is a canvas of its own, drawn over the
+// party menu, so a box under the party menu would open behind the bag's page, out of reach).
+static GameObject* ToolTipParent(GameObject* item, GameObject* menu) {
+    GameObject* outermostCanvas = nullptr;
+    for (GameObject* g = item; g; g = g->parent()) {
+        if (g == menu) return menu;
+        if (g->GetComponent<Canvas>()) outermostCanvas = g;
+    }
+    return outermostCanvas ? outermostCanvas : menu;
+}
+
 void Equipment::ShowToolTip() {
     GameObject* menu = CharMenu.get();
     if (!toolTip || !menu) return;
+    menu = ToolTipParent(gameObject(), menu);
     const Vector2 at = pressedAt_ ? *pressedAt_ : ComputeRect(gameObject()).center();
     GameObject* box = world().Instantiate(toolTip, menu);
     box->transform.localScale = {1, 1, 1};

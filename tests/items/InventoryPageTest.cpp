@@ -286,4 +286,32 @@ TEST_F(InventoryPageTest, TheEquipmentTutorialsStepsLeaveTheBagPageWithinReach) 
     EXPECT_TRUE(x >= r.x && x <= r.x + r.width) << "the pointer stands above the upgrade button";
 }
 
+
+TEST_F(InventoryPageTest, ATapOnABagItemOpensItsBoxWithinReachOverTheBag) {
+    Open("Knight", {{1, 0}, {1, 0}});
+    run->Frames(5);
+    GameObject* item = nullptr;
+    for (auto* e : run->world->FindObjectsOfType<Equipment>())
+        if (e->gameObject()->activeInHierarchy() && !Inventory::IsWorn(*e->gameObject())) {
+            item = e->gameObject();
+            break;
+        }
+    ASSERT_TRUE(item) << "no item in the bag";
+    PointerEventData press;
+    press.position = press.pressPosition = ComputeRect(item).center();
+    item->GetComponent<Equipment>()->OnPointerDown(press);
+    run->Frames(2);
+    GameObject* tip = run->Bag().toolTip.get();
+    ASSERT_TRUE(tip) << "the press opened no box";
+    for (const char* name : {"UpgradeButton", "SellButton"}) {
+        GameObject* button = tip->Find(name);
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->activeInHierarchy()) << name;
+        bool reached = false;
+        for (GameObject* g = ui::HitTest(*run->world, ComputeRect(button).center()); g; g = g->parent())
+            reached = reached || g == button;
+        EXPECT_TRUE(reached) << "a tap on the box's " << name << " lands on something else";
+    }
+}
+
 }  // namespace
