@@ -72,6 +72,8 @@ public:
     void Update() override;
 };
 
-// Scene leftovers with nothing to do; kept so that the scenes naming them still load.
+// Two components with nothing to do, known to content as "NewBehaviourScript" and "test": an
+// object that names either of them loads and gets a component that does nothing. No scene of
+// ours carries them today; they stay registered so that content which does still loads.
 class NewBehaviourScript : public Component {};
 class EmptyBehaviour : public Component {};

@@ -14,6 +14,7 @@
 #include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
+#include "party/FormationSlot.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
@@ -405,10 +406,18 @@ void TutorialManager::ListenToTheRecruit() {
 }
 
 void TutorialManager::LockFirstRosterEntry(bool locked) {
-    GameObject* entry = RosterListEntry(world(), 0);
-    if (!entry) return;
-    if (ListFrame* drag = entry->GetComponentInChildren<ListFrame>(true)) drag->SetEnabled(!locked);
-    if (Button* b = entry->GetComponentInChildren<Button>(true)) b->interactable = !locked;
+    if (GameObject* entry = RosterListEntry(world(), 0)) {
+        if (ListFrame* drag = entry->GetComponentInChildren<ListFrame>(true)) drag->SetEnabled(!locked);
+        if (Button* b = entry->GetComponentInChildren<Button>(true)) b->interactable = !locked;
+    }
+    // The first five-slot holds the Knight: a tap there would empty it instead of filling slot 2.
+    GameObject* menu = world().FindWithTag("Menu");
+    if (!menu) return;
+    for (FormationSlot* slot : menu->GetComponentsInChildren<FormationSlot>(true))
+        if (!slot->tenMan && slot->gameObject()->siblingIndex() == 0) {
+            if (Button* b = slot->GetComponent<Button>()) b->interactable = !locked;
+            break;
+        }
 }
 
 // ---------------------------------------------------------------- rows

@@ -114,7 +114,8 @@ private:
     void RaiseUltimateGauge();
     // Stage 19 is done by selecting the new recruit in the roster list.
     void ListenToTheRecruit();
-    // While slot 2 is to be filled, the first roster entry can be neither picked up nor tapped.
+    // While slot 2 is to be filled, the first roster entry can be neither picked up nor tapped,
+    // and the first five-slot takes no tap.
     void LockFirstRosterEntry(bool locked);
     bool giftRunning_ = false;
 };

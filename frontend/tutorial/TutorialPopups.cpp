@@ -28,7 +28,7 @@ constexpr std::array kEffects{
     "unlockHardMode",    // the OK shows the hard-mode notice instead of advancing
     "ultBarAbove",       // the ultimate gauge draws above the blocker
     "recruitListener",   // tapping the second roster entry advances
-    "lockFirstEntry",    // the first roster entry and the tabs stay put while slot 2 is filled
+    "lockFirstEntry",    // the first roster entry and the first five-slot stay put while slot 2 is filled
     "unlockFirstEntry",  // undoes lockFirstEntry
 };
 

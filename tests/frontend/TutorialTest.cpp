@@ -185,11 +185,19 @@ TEST(TutorialGating, TheRecruitsEntryCompletesStageNineteenAndTheFirstEntryWaits
     ListFrame* firstDrag = list->GetChild(0)->GetComponent<ListFrame>();
     EXPECT_FALSE(firstDrag->enabled()) << "nor can the first entry be dragged";
     EXPECT_TRUE(list->GetChild(1)->GetComponent<ListFrame>()->enabled());
+    // The Knight's slot takes no tap either: it would empty slot 1 instead of filling slot 2.
+    GameObject* slots = t.w->FindWithTag("Menu")->Find("Body/Pages/FormationPage/FiveMan");
+    ASSERT_TRUE(slots);
+    Button* firstSlot = slots->GetChild(0)->GetComponent<Button>();
+    ASSERT_TRUE(firstSlot);
+    EXPECT_FALSE(firstSlot->interactable);
+    EXPECT_TRUE(slots->GetChild(1)->GetComponent<Button>()->interactable);
     recruit->Press();
     EXPECT_EQ(t.tm->tutorialStage, 20) << "the listener acts at stage 19 only";
     t.tm->TutorialButtonClicked();
     EXPECT_TRUE(first->interactable);
     EXPECT_TRUE(firstDrag->enabled());
+    EXPECT_TRUE(firstSlot->interactable);
 }
 
 // The tutorial's first hire: the shop cannot be closed before it, closes after it, and on the

@@ -82,4 +82,18 @@ inline bool ReadLayout(const std::string& path, nlohmann::json& layout, std::str
     return true;
 }
 
+// The main menu of the record in dir, walked by the script's steps in a window of width x
+// height; the layout of what the script's screenshot step drew is read into drawn. True when
+// the game ended well and wrote it, else why.
+inline bool WalkMainMenu(const std::filesystem::path& dir, const std::string& steps, nlohmann::json& drawn,
+                         std::string& why, int width = 1280, int height = 720) {
+    const std::string script = (dir / "walk.txt").string();
+    std::ofstream(script) << steps;
+    const std::string layout = (dir / "layout.json").string();
+    return RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script + " --layout " + layout +
+                           " --window-width " + std::to_string(width) + " --window-height " + std::to_string(height),
+                       why, width, height) &&
+           ReadLayout(layout, drawn, why);
+}
+
 }  // namespace window_test

@@ -1,7 +1,7 @@
 // The window under a virtual display: the main menu's camera comes to rest in front of the hero
-// it shows, facing it, not among or behind the line-up, and the hero's statistics readout that a
-// swipe opens stays on the screen, clear of the title and the menu's controls, on a 16:9 screen
-// and on a 19.5:9 phone.
+// it shows, facing it, not among or behind the line-up, which reads left to right in roster
+// order, and the hero's statistics readout that a swipe opens stays on the screen, clear of the
+// title and the menu's controls, on a 16:9 screen and on a 19.5:9 phone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,31 +36,28 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
         SCOPED_TRACE(a.name);
         const auto dir = LoopbackDataDir();
         window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
-        const std::string script = (dir / "walk.txt").string();
         // Two swipes to the left: on to the Mage and round to the Knight again, whose readout
         // then shows; the camera has long come to rest when the last frame is drawn.
-        std::ofstream(script) << "wait 1\n"
-                                 "drag 1400 500 900 500\n"
-                                 "wait 2\n"
-                                 "drag 1400 500 900 500\n"
-                                 "wait 8\n"
-                                 "screenshot "
-                              << (dir / "menu.png").string() << "\n";
-        const std::string layout = (dir / "menu.json").string();
-        std::string why;
-        ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
-                                                 " --layout " + layout + " --window-width " + std::to_string(a.width) +
-                                                 " --window-height " + std::to_string(a.height),
-                                             why, a.width, a.height))
-            << why;
+        const std::string steps = "wait 1\n"
+                                  "drag 1400 500 900 500\n"
+                                  "wait 2\n"
+                                  "drag 1400 500 900 500\n"
+                                  "wait 8\n"
+                                  "screenshot " +
+                                  (dir / "menu.png").string() + "\n";
         nlohmann::json drawn;
-        ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
+        std::string why;
+        ASSERT_TRUE(window_test::WalkMainMenu(dir, steps, drawn, why, a.width, a.height)) << why;
 
-        std::map<std::string, Box> parts;
+        std::map<std::string, Box> parts, mage;
         for (const auto& m : drawn["models"]) {
             const std::string path = m["path"];
             if (path.rfind("Knight(Clone)/", 0) == 0) parts[path.substr(path.rfind('/') + 1)] = PixelsOf(m);
+            if (path.rfind("Mage(Clone)/", 0) == 0) mage[path.substr(path.rfind('/') + 1)] = PixelsOf(m);
         }
+        // The line-up reads left to right in roster order, as the swipes walk it: the next hero
+        // (roster entry 2, the Mage) stands on the Knight's right.
+        ASSERT_TRUE(mage.count("Body")) << "the Mage beside the Knight is drawn";
         ASSERT_TRUE(parts.count("Body") && parts.count("Sword")) << "the Knight is drawn";
         Box knight = parts["Body"];
         for (const auto& [name, b] : parts) knight = Union(knight, b);
@@ -71,6 +68,7 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
         EXPECT_LE(knight.r, a.width);
         EXPECT_LE(knight.b, a.height);
         EXPECT_NEAR(parts["Body"].cx(), a.width / 2.0f, a.width / 6.0f) << "the shown hero stands in the middle";
+        EXPECT_GT(mage["Body"].cx(), parts["Body"].cx()) << "roster entry 2 stands left of entry 1";
 
         const nlohmann::json* readout = nullptr;
         for (const auto& e : drawn["world"])

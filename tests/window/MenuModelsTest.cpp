@@ -42,29 +42,20 @@ TEST(WindowMenuModels, TheFormationSlotsAndTheViewerShowTheirHeroesOnTheMenu) {
     PB_SKIP_WITHOUT_WINDOW();
     const auto dir = LoopbackDataDir();
     WriteRecord(dir);
-    const std::string script = (dir / "walk.txt").string();
-    {
-        std::ofstream s(script);
-        // Opening the menu sorts the roster and saves; with no internet the player is asked to
-        // save offline.
-        s << "wait 1\n"
-             "tap Canvas/Buttons/CharacterMenuButton\n"
-             "wait-until CharacterMenu/ConfirmBox(Clone)/Buttons/SecondButton 15\n"
-             "tap CharacterMenu/ConfirmBox(Clone)/Buttons/SecondButton\n"
-             "wait 0.5\n"
-             "tap CharacterMenu/Body/Tabs/FormationTab\n"
-             "wait 0.5\n"
-             "screenshot "
-          << (dir / "formation.png").string() << "\n";
-    }
-    const std::string layout = (dir / "formation.json").string();
-    std::string why;
-    ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
-                                             " --layout " + layout,
-                                         why))
-        << why;
+    // Opening the menu sorts the roster and saves; with no internet the player is asked to save
+    // offline.
+    const std::string steps = "wait 1\n"
+                              "tap Canvas/Buttons/CharacterMenuButton\n"
+                              "wait-until CharacterMenu/ConfirmBox(Clone)/Buttons/SecondButton 15\n"
+                              "tap CharacterMenu/ConfirmBox(Clone)/Buttons/SecondButton\n"
+                              "wait 0.5\n"
+                              "tap CharacterMenu/Body/Tabs/FormationTab\n"
+                              "wait 0.5\n"
+                              "screenshot " +
+                              (dir / "formation.png").string() + "\n";
     nlohmann::json drawn;
-    ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
+    std::string why;
+    ASSERT_TRUE(window_test::WalkMainMenu(dir, steps, drawn, why)) << why;
 
     const std::string slots = "CharacterMenu/Body/Pages/FormationPage/FiveMan/";
     std::vector<std::pair<std::string, Box>> screen;
