@@ -1,5 +1,6 @@
 #include "items/Equipment.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CharacterEquipment.hpp"
@@ -221,6 +222,10 @@ void Equipment::UpdateToolTip() {
         sell->item = gameObject();
         // A worn item is not for sale: the hero would keep wearing what was paid for.
         sell->gameObject()->SetActive(!Inventory::IsWorn(*gameObject()));
+        if (Button* b = sell->GetComponent<Button>()) {
+            const TutorialManager* tm = TutorialManager::tm.get();
+            b->interactable = !(tm && tm->SellHeld());
+        }
     }
     if (UpgradeItemButton* upgrade = box->GetComponentInChildren<UpgradeItemButton>(true)) {
         // A non-upgradable item has no upgrade control.
@@ -245,6 +250,19 @@ static GameObject* ToolTipParent(GameObject* item, GameObject* menu) {
     return outermostCanvas ? outermostCanvas : menu;
 }
 
+// Keeps a box anchored at its parent's lower left corner wholly on that parent: a press near
+// the top of a short screen would otherwise open it past the top edge.
+static void KeepOnParent(RectTransform& box, const GameObject* parent) {
+    const Rect area = ComputeRect(parent);
+    const Vector2 size = box.sizeDelta;
+    auto fit = [](float at, float length, float pivot, float span) {
+        const float lo = length * pivot, hi = span - length * (1 - pivot);
+        return lo <= hi ? std::clamp(at, lo, hi) : span * 0.5f + length * (pivot - 0.5f);
+    };
+    box.anchoredPosition = {fit(box.anchoredPosition.x, size.x, box.pivot.x, area.width),
+                            fit(box.anchoredPosition.y, size.y, box.pivot.y, area.height)};
+}
+
 void Equipment::ShowToolTip() {
     GameObject* menu = CharMenu.get();
     if (!toolTip || !menu) return;
@@ -260,6 +278,7 @@ void Equipment::ShowToolTip() {
         else if (at.y < 0.66f * Canvas::kReferenceHeight) lift = 100;
         rect->anchorMin = rect->anchorMax = {0, 0};
         rect->anchoredPosition = {at.x, at.y + lift};
+        KeepOnParent(*rect, menu);
     }
     if (craftingMaterial) {
         if (SellItemButton* sell = box->GetComponentInChildren<SellItemButton>(true)) sell->item = gameObject();

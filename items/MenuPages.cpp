@@ -1,5 +1,6 @@
 #include "items/MenuPages.hpp"
 
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/ShopItemsPanel.hpp"
@@ -16,6 +17,7 @@ void OpenInventoryButton::OnButtonClick() {
     if (!page) return;
     if (auto* canvas = page->GetComponent<Canvas>()) canvas->SetEnabled(true);
     page->Open();
+    if (TutorialManager* tm = TutorialManager::tm.get()) tm->BagPageShownOrHidden();
 }
 
 void OpenShopButton::OnButtonClick() {
@@ -30,4 +32,6 @@ void SaveMenuChanges::SaveAndClose() {
         if (Inventory* inventory = bag->GetComponent<Inventory>()) inventory->ClearTooltip();
     Inventory::SaveAll(world());
     if (auto* canvas = GetComponent<Canvas>()) canvas->SetEnabled(false);
+    if (GetComponent<InventoryPage>())
+        if (TutorialManager* tm = TutorialManager::tm.get()) tm->BagPageShownOrHidden();
 }

@@ -14,6 +14,9 @@
 #include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
+#include "items/InventoryPage.hpp"
+#include "items/MenuPages.hpp"
+#include "items/ToolTip.hpp"
 #include "party/FormationSlot.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/engine/ChildContracts.hpp"
@@ -85,6 +88,15 @@ GameObject* AddWidget(TutorialManager& tm, const Prefab& shape, Vector2 position
     return g;
 }
 
+// A control in a canvas that is switched off is not on the screen, whatever its place.
+bool InHiddenCanvas(const GameObject* g) {
+    for (; g; g = g->parent())
+        if (const Canvas* c = g->GetComponent<Canvas>(); c && !c->enabled()) return true;
+    return false;
+}
+
+bool OnScreen(const GameObject* g) { return g && g->activeInHierarchy() && !InHiddenCanvas(g); }
+
 // Shrinks a text's font until it fits its box.
 void BestFit(Text& text, Vector2 box) {
     while (text.fontSize > 12) {
@@ -120,7 +132,7 @@ const std::vector<TutorialPopupRow>* TutorialManager::Rows() const {
 // ---------------------------------------------------------------- scene-load gating
 
 void TutorialManager::OnSceneLoaded(int buildIndex) {
-    DestroyInstances();
+    ClearStep();
     scene = buildIndex;
     const PartyManager* pm = PartyManager::pm.get();
     const int32_t cleared = pm ? pm->levelsCleared : 0;
@@ -146,18 +158,16 @@ void TutorialManager::OnSceneLoaded(int buildIndex) {
         StartRoutine(GiveTutorialItems());
         startUpgradeTutorial = true;
         loadRow(true, 0);
-    } else if (startUpgradeTutorial && upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6 && world().FindWithTag("Menu")) {
-        // An equipment step under way is shown again where the player comes back to the party
-        // menu; battles and the map stay clear of it.
-        if (table)
-            if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);
+    } else if (startUpgradeTutorial && table) {
+        // An equipment step under way is taken up again on the bag page, or points the way there.
+        BuildEquipmentStep(*table);
     }
 }
 
 void TutorialManager::RecordLoaded() {
     if (upgradeTutorialStage >= 1 && upgradeTutorialStage <= 6 && !startUpgradeTutorial) {
         startUpgradeTutorial = true;
-        DestroyInstances();
+        ClearStep();
         StartNextDialogue();
     }
 }
@@ -175,9 +185,41 @@ void TutorialManager::UpgradeTutorialButtonClicked() { StepDone(upgradeTutorialS
 void TutorialManager::StepDone(int32_t& stage) {
     HideBlocker();
     stage += 1;
-    DestroyInstances();
+    ClearStep();
     StartNextDialogue();
     BattleLock::Unfreeze();
+}
+
+void TutorialManager::ClearStep() {
+    DestroyInstances();
+    HoldSellButton(false);
+}
+
+void TutorialManager::BagPageShownOrHidden() {
+    if (!startUpgradeTutorial || upgradeTutorialStage < 1 || upgradeTutorialStage >= kUpgradeFinished) return;
+    HideBlocker();
+    ClearStep();
+    StartNextDialogue();
+}
+
+bool TutorialManager::BagPageShown() const {
+    const InventoryPage* page = world().FindObjectOfType<InventoryPage>(true);
+    return page && OnScreen(page->gameObject());
+}
+
+void TutorialManager::BuildEquipmentStep(const TutorialPopupTable& table) {
+    const TutorialPopupRow* row = table.Find(true, upgradeTutorialStage);
+    if (!row) return;
+    // The equipment steps are done on the bag page: they show while it is open. Elsewhere a
+    // pointer stands over the control that opens it, where this screen has one; the map has no
+    // bag page, so there the step waits for the player's next visit to the main menu.
+    if (BagPageShown()) {
+        BuildRow(*row);
+        return;
+    }
+    const OpenInventoryButton* opener = world().FindObjectOfType<OpenInventoryButton>();
+    if (opener && OnScreen(opener->gameObject()))
+        ShowPointer(LocalCentreOf(opener->gameObject()) + Vector2{0, TutorialDragHandler::kAbove});
 }
 
 void TutorialManager::StartNextDialogue() {
@@ -193,8 +235,7 @@ void TutorialManager::StartNextDialogue() {
             if (const PartyManager* pm = PartyManager::pm.get(); pm && money->currentGold < pm->knightPrice)
                 money->AddMoney(pm->knightPrice - money->currentGold);
     if (const TutorialPopupRow* row = table->Find(false, tutorialStage)) BuildRow(*row);
-    if (startUpgradeTutorial)
-        if (const TutorialPopupRow* row = table->Find(true, upgradeTutorialStage)) BuildRow(*row);
+    if (startUpgradeTutorial) BuildEquipmentStep(*table);
 }
 
 void TutorialManager::GameOverAdvice() {
@@ -420,6 +461,15 @@ void TutorialManager::LockFirstRosterEntry(bool locked) {
         }
 }
 
+void TutorialManager::HoldSellButton(bool held) {
+    sellHeld_ = held;
+    GameObject* bagObject = world().FindWithTag("Inventory");
+    const Inventory* bag = bagObject ? bagObject->GetComponent<Inventory>() : nullptr;
+    GameObject* tip = bag ? bag->toolTip.get() : nullptr;
+    SellItemButton* sell = tip ? tip->GetComponentInChildren<SellItemButton>(true) : nullptr;
+    if (Button* b = sell ? sell->GetComponent<Button>() : nullptr) b->interactable = !held;
+}
+
 // ---------------------------------------------------------------- rows
 
 void TutorialManager::BuildRow(const TutorialPopupRow& row) {
@@ -445,6 +495,7 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
         if (e == "ultBarAbove") RaiseUltimateGauge();
         if (e == "recruitListener") ListenToTheRecruit();
         if (e == "lockFirstEntry" || e == "unlockFirstEntry") LockFirstRosterEntry(e == "lockFirstEntry");
+        if (e == "holdSell") HoldSellButton(true);
     }
     if (row.growIn) SetGrowIn(*row.growIn);
 
@@ -467,7 +518,8 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
         if (b.place.fixed) {
             ShowButtonBlockerScreenSpaceCamera(b.place.at, b.size.x, b.size.y);
             blockerPlaced = true;
-        } else if (GameObject* g = target(b.place.target)) {
+        } else if (GameObject* g = target(b.place.target); g && !InHiddenCanvas(g)) {
+            // A hole over a control whose canvas is off would leave nothing within reach.
             const Vector2 hole = b.size.x > 0 ? b.size : FittingHoleOf(g);
             if (b.delayed) {
                 StartRoutine(DelayedButtonBlocker(g, hole.x, hole.y));

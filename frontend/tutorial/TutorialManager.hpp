@@ -15,6 +15,7 @@
 
 class Inventory;
 struct TutorialPopupRow;
+class TutorialPopupTable;
 
 class TutorialManager : public Component {
 public:
@@ -91,6 +92,13 @@ public:
     void UnlockHardMode();
     // After the record is read: an equipment tutorial under way goes on where it was left.
     void RecordLoaded();
+    // The bag page was opened or closed: an equipment step under way is shown again where its
+    // controls now are.
+    void BagPageShownOrHidden();
+    bool BagPageShown() const;
+    // The upgrade step holds the Sell button of every item box opened while it shows.
+    bool SellHeld() const { return sellHeld_; }
+
     // The recruit of stage 14 is hired and the shop has closed. On the world map the party
     // menu's step follows at once, as the map's next load would show it.
     void RecruitHired();
@@ -117,5 +125,12 @@ private:
     // While slot 2 is to be filled, the first roster entry can be neither picked up nor tapped,
     // and the first five-slot takes no tap.
     void LockFirstRosterEntry(bool locked);
+    // While the upgrade is to be pressed, the Sell button beside it in the open item box takes
+    // no tap; any step after gives it back.
+    void HoldSellButton(bool held);
+    // The live widgets go and what a step held is given back.
+    void ClearStep();
+    void BuildEquipmentStep(const TutorialPopupTable& table);
     bool giftRunning_ = false;
+    bool sellHeld_ = false;
 };

@@ -30,6 +30,7 @@ constexpr std::array kEffects{
     "recruitListener",   // tapping the second roster entry advances
     "lockFirstEntry",    // the first roster entry and the first five-slot stay put while slot 2 is filled
     "unlockFirstEntry",  // undoes lockFirstEntry
+    "holdSell",          // the open item box's Sell takes no tap while the upgrade is asked for
 };
 
 Vector2 ReadPair(const nlohmann::json& j, const char* key) {

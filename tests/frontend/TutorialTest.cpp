@@ -72,6 +72,14 @@ struct TutorialWorld {
         for (int k = 1; k <= 18; ++k) n += pm->bagID(k) == TutorialManager::kTutorialSwordID;
         return n;
     }
+    // A tap at the control's centre would reach it (or a child of it).
+    bool Reachable(const std::string& path) {
+        GameObject* control = w->Find(path);
+        if (!control || !control->activeInHierarchy()) return false;
+        for (GameObject* g = ui::HitTest(*w, ComputeRect(control).center()); g; g = g->parent())
+            if (g == control) return true;
+        return false;
+    }
     bool Logged(const std::string& part) const {
         for (const std::string& l : w.world->services().logLines)
             if (l.find(part) != std::string::npos) return true;
@@ -292,12 +300,64 @@ TEST(EquipmentTutorial, AfterARestartEachStageShowsItsStepAndTheOkStepsStillAdva
         saved.upgradeTutorialStage = stage;
         t.pm->PullData(saved);
         EXPECT_TRUE(t.tm->startUpgradeTutorial);
+        // The step is done on the bag page: until it opens, the main menu stays within reach.
+        EXPECT_EQ(t.Popup(), "");
+        EXPECT_FALSE(t.tm->BlockerShown());
+        ASSERT_TRUE(t.Reachable("Canvas/Buttons/InventoryButton"));
+        ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/Buttons/InventoryButton"));
+        t.w.Frames(1);
         EXPECT_EQ(t.Popup(), texts[stage]);
         if (stage >= 5) {
             t.PressOk();
             EXPECT_EQ(t.tm->upgradeTutorialStage, stage + 1);
         }
     }
+}
+
+// The equipment tutorial starts on the map, whose party menu has no bag: its steps wait for
+// the main menu's bag page, and no step ever leaves the player without a control to go on with.
+TEST(EquipmentTutorial, FromTheMapToTheBagPageEveryStepLeavesAWayOn) {
+    TutorialWorld t;
+    stage_run::SetRoster({{"Knight", 3}});
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.pm->levelsCleared = 2;
+    t.Load(scenes::kWorldMap);
+    t.w.Frames(60);
+    ASSERT_TRUE(t.Reachable("Canvas/CharacterMenuButton"));
+    ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/CharacterMenuButton"));
+    t.w.Frames(30);
+    ASSERT_EQ(t.tm->upgradeTutorialStage, 1);
+    EXPECT_EQ(t.Popup(), "") << "the map shows no step whose controls are on the bag page";
+    EXPECT_FALSE(t.tm->BlockerShown());
+    EXPECT_TRUE(t.Reachable("CharacterMenu/Body/Header/SaveButton"));
+    ASSERT_TRUE(ui::ClickPath(*t.w, "CharacterMenu/Body/Header/SaveButton"));
+    t.w.Frames(2);
+    EXPECT_TRUE(t.Reachable("Canvas/BackButton"));
+
+    // The main menu points the way to the bag, and every control stays within reach.
+    t.Load(scenes::kMainMenu);
+    t.w.Frames(2);
+    EXPECT_FALSE(t.tm->BlockerShown());
+    EXPECT_TRUE(t.Reachable("Canvas/Buttons/WorldMapButton"));
+    ASSERT_TRUE(t.Reachable("Canvas/Buttons/InventoryButton"));
+    GameObject* hand = t.tm->pointerInstance();
+    ASSERT_TRUE(hand);
+    const Rect bagButton = ComputeRect(t.w->Find("Canvas/Buttons/InventoryButton"));
+    const float handX = hand->GetComponent<RectTransform>()->anchoredPosition.x + ui::ScreenCanvasSize().x * 0.5f;
+    EXPECT_TRUE(handX >= bagButton.x && handX <= bagButton.x + bagButton.width) << "the pointer stands over the bag's button";
+
+    // On the bag page the step shows; closing the page takes it away with its blocker.
+    ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/Buttons/InventoryButton"));
+    t.w.Frames(30);
+    EXPECT_EQ(t.Popup(), "Drag the sword to the Weapon slot to equip it.");
+    EXPECT_TRUE(t.tm->BlockerShown());
+    ASSERT_TRUE(t.Reachable("InventoryCanvas/Page/SaveAndClose"));
+    ASSERT_TRUE(ui::ClickPath(*t.w, "InventoryCanvas/Page/SaveAndClose"));
+    t.w.Frames(2);
+    EXPECT_FALSE(t.tm->BlockerShown());
+    EXPECT_TRUE(t.Reachable("Canvas/Buttons/WorldMapButton"));
+    EXPECT_TRUE(t.Reachable("Canvas/Buttons/InventoryButton"));
+    EXPECT_EQ(t.tm->upgradeTutorialStage, 1);
 }
 
 TEST(EquipmentTutorial, TheSwordsComeOnceAndOnlyIntoABagWithRoom) {
@@ -343,6 +403,8 @@ TEST(TutorialWidgets, EveryWidgetOfOneCallGoesAtTheNextAdvance) {
     t.tm->upgradeTutorialStage = 5;
     t.tm->startUpgradeTutorial = true;
     t.Load(scenes::kMainMenu);
+    // The equipment step shows on the bag page.
+    ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/Buttons/InventoryButton"));
     t.tm->tutorialStage = 32;
     t.tm->DestroyInstances();
     t.tm->StartNextDialogue();

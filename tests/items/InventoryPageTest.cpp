@@ -11,6 +11,7 @@
 #include "items/InventoryPage.hpp"
 #include "platform/ui/Layout.hpp"
 #include "tests/items/ItemsRun.hpp"
+#include "tests/support/ScreenShape.hpp"
 
 namespace {
 
@@ -286,6 +287,73 @@ TEST_F(InventoryPageTest, TheEquipmentTutorialsStepsLeaveTheBagPageWithinReach) 
     EXPECT_TRUE(x >= r.x && x <= r.x + r.width) << "the pointer stands above the upgrade button";
 }
 
+// While the upgrade step shows, the Sell button of any item box takes no tap; the next step
+// gives it back, to the open box and to the next one.
+TEST_F(InventoryPageTest, TheUpgradeStepHoldsTheSellButtonUntilItIsDone) {
+    Open("Knight", {{1, 0}, {1, 0}});
+    TutorialManager* tm = TutorialManager::tm.get();
+    tm->startUpgradeTutorial = true;
+    tm->upgradeTutorialStage = 1;
+    tm->StartNextDialogue();
+    run->Frames(30);
+    GameObject* sword = tm->TutorialSword();
+    ASSERT_TRUE(sword);
+    Drop(sword, Slot(1).gameObject());
+    PointerEventData press;
+    sword->GetComponent<Equipment>()->OnPointerDown(press);
+    ASSERT_EQ(tm->upgradeTutorialStage, 3);
+    // The worn sword's box has no Sell; the other sword's box has one.
+    GameObject* other = BagObject(0);
+    ASSERT_NE(other, sword);
+    other->GetComponent<Equipment>()->OnPointerDown(press);
+    run->Frames(1);
+    auto sellButton = [&]() -> Button* {
+        GameObject* tip = run->Bag().toolTip.get();
+        GameObject* sell = tip ? tip->Find("SellButton") : nullptr;
+        return sell && sell->activeInHierarchy() ? sell->GetComponent<Button>() : nullptr;
+    };
+    ASSERT_TRUE(sellButton());
+    EXPECT_FALSE(sellButton()->interactable);
+    EXPECT_FALSE(sellButton()->Press()) << "a tap on Sell does nothing at the upgrade step";
+    EXPECT_EQ(run->Bag().GetInventoryItems().size(), 1u);
+    tm->UpgradeTutorialButtonClicked();
+    EXPECT_TRUE(sellButton()->interactable) << "the next step gives the open box's Sell back";
+    other->GetComponent<Equipment>()->OnPointerDown(press);
+    run->Frames(1);
+    ASSERT_TRUE(sellButton());
+    EXPECT_TRUE(sellButton()->interactable);
+}
+
+// An item's box stays wholly on the screen wherever the item is pressed, on a 16:9 screen and on
+// a 19.5:9 phone: at the bag's top row it would otherwise open past the top edge.
+TEST_F(InventoryPageTest, AnItemsBoxStaysOnTheScreenFromTheBagsTopAndBottomRows) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        Open("Knight", std::vector<std::pair<int32_t, int32_t>>(18, {1, 0}));
+        run->Frames(5);
+        GameObject* slots = run->world->Find("InventoryCanvas/Page/BagSlots");
+        ASSERT_TRUE(slots);
+        const Vector2 screen = ui::ScreenCanvasSize();
+        for (size_t slot : {size_t{0}, slots->childCount() - 1}) {
+            SCOPED_TRACE(slot);
+            GameObject* place = slots->GetChild(slot);
+            ASSERT_TRUE(place && place->childCount() > 0) << "an item in the bag's slot";
+            GameObject* item = place->GetChild(0);
+            PointerEventData press;
+            press.position = press.pressPosition = ComputeRect(item).center();
+            item->GetComponent<Equipment>()->OnPointerDown(press);
+            run->Frames(1);
+            GameObject* tip = run->Bag().toolTip.get();
+            ASSERT_TRUE(tip);
+            const Rect r = ComputeRect(tip);
+            EXPECT_GE(r.x, -0.5f);
+            EXPECT_GE(r.y, -0.5f);
+            EXPECT_LE(r.x + r.width, screen.x + 0.5f);
+            EXPECT_LE(r.y + r.height, screen.y + 0.5f) << "the box runs past the top of the screen";
+        }
+    }
+}
 
 TEST_F(InventoryPageTest, ATapOnABagItemOpensItsBoxWithinReachOverTheBag) {
     Open("Knight", {{1, 0}, {1, 0}});
