@@ -54,6 +54,16 @@ protected:
         run->Drag(item, onto);
         run->Frames(1);
     }
+    // A Knight with the two tutorial swords in the bag, at the equipment tutorial's drag step.
+    TutorialManager* AtTheDragStep() {
+        Open("Knight", {{1, 0}, {1, 0}});
+        TutorialManager* tm = TutorialManager::tm.get();
+        tm->startUpgradeTutorial = true;
+        tm->upgradeTutorialStage = 1;
+        tm->StartNextDialogue();
+        run->Frames(30);
+        return tm;
+    }
 };
 
 struct RefusalCase {
@@ -252,12 +262,7 @@ TEST_F(InventoryPageTest, TheTutorialSwordsDragLeadsThePointerToTheWeaponSlotAnd
 // weapon slot within reach, and the upgrade step's hole and pointer are on the open tooltip's
 // upgrade button.
 TEST_F(InventoryPageTest, TheEquipmentTutorialsStepsLeaveTheBagPageWithinReach) {
-    Open("Knight", {{1, 0}, {1, 0}});
-    TutorialManager* tm = TutorialManager::tm.get();
-    tm->startUpgradeTutorial = true;
-    tm->upgradeTutorialStage = 1;
-    tm->StartNextDialogue();
-    run->Frames(30);
+    TutorialManager* tm = AtTheDragStep();
     auto reachable = [&](GameObject* control) {
         bool reached = false;
         for (GameObject* g = ui::HitTest(*run->world, ComputeRect(control).center()); g; g = g->parent())
@@ -290,12 +295,7 @@ TEST_F(InventoryPageTest, TheEquipmentTutorialsStepsLeaveTheBagPageWithinReach) 
 // While the upgrade step shows, the Sell button of any item box takes no tap; the next step
 // gives it back, to the open box and to the next one.
 TEST_F(InventoryPageTest, TheUpgradeStepHoldsTheSellButtonUntilItIsDone) {
-    Open("Knight", {{1, 0}, {1, 0}});
-    TutorialManager* tm = TutorialManager::tm.get();
-    tm->startUpgradeTutorial = true;
-    tm->upgradeTutorialStage = 1;
-    tm->StartNextDialogue();
-    run->Frames(30);
+    TutorialManager* tm = AtTheDragStep();
     GameObject* sword = tm->TutorialSword();
     ASSERT_TRUE(sword);
     Drop(sword, Slot(1).gameObject());
