@@ -19,12 +19,7 @@ using units_test::UnitWorld;
 // timers are left as its first frame set them.
 template <class T>
 T* Spawned(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    GameObject* g = u.Enemy(templateName, lvl, at);
-    T* e = g->GetComponent<T>();
-    e->swingTime = 1000;
-    u.Frames(1);
-    e->swingTimer = 0;
-    return e;
+    return enemy_test::Quiet<T>(u, templateName, lvl, at, enemy_test::HoldSwing::BeforeFirstFrame);
 }
 
 using enemy_test::CountNamed;

@@ -13,6 +13,7 @@
 
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -124,6 +125,12 @@ struct MenuWorld {
         w.Frames(1);
     }
     void TapPath(const std::string& path) { Tap(Find(path)); }
+    // A tap on one of the page buttons at the menu's side ("HireButton", "SpellBookButton"), and
+    // the frames the page takes to build.
+    void OpenPage(const std::string& button, int frames = 2) {
+        TapPath(MenuPath("Body/PageButtons/" + button));
+        w.Frames(frames);
+    }
     // Press on the entry, move in steps to the slot, release there.
     void Drag(GameObject* from, GameObject* onto) {
         ASSERT_NE(from, nullptr);
@@ -168,5 +175,19 @@ inline void DressInOwnItems(MenuWorld& m, GameObject& hero) {
         if (place < 3) gear->upgrades[place] = unit;
     }
 }
+
+// A test on one page of the character menu: the main menu with a roster, the menu opened and
+// the page's button tapped; the wallet as the title made it.
+struct MenuPageTest : ::testing::Test {
+    MenuWorld m;
+    MoneyManager* wallet = nullptr;
+
+    void OpenOn(const std::vector<Hero>& heroes, const std::string& pageButton) {
+        m.EnterMainMenu(heroes);
+        wallet = MoneyManager::mm.get();
+        m.OpenMenu();
+        m.OpenPage(pageButton);
+    }
+};
 
 }  // namespace party_test

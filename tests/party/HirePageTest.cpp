@@ -16,20 +16,9 @@ using party_test::MenuPath;
 
 const std::string kPage = MenuPath("Body/Pages/HirePage");
 
-struct HirePage : ::testing::Test {
-    party_test::MenuWorld m;
-    MoneyManager* wallet = nullptr;
-
-    void SetUp() override {
-        m.EnterMainMenu({{"Knight", "Ser Anders"}});
-        wallet = MoneyManager::mm.get();
-        m.OpenMenu();
-        OpenPage();
-    }
-    void OpenPage() {
-        m.TapPath(MenuPath("Body/PageButtons/HireButton"));
-        m.w.Frames(2);
-    }
+struct HirePage : party_test::MenuPageTest {
+    void SetUp() override { OpenOn({{"Knight", "Ser Anders"}}, "HireButton"); }
+    void OpenPage() { m.OpenPage("HireButton"); }
     GameObject* Slot(const std::string& name) { return m.Find(kPage + "/Classes/" + name); }
     HireButton* Button(const std::string& name) { return Slot(name)->GetComponent<HireButton>(); }
     std::string Label(const std::string& name) { return Slot(name)->GetChild(3)->GetComponent<Text>()->text; }
@@ -202,8 +191,7 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     later.EnterMainMenu({{"Knight", "Ser Anders"}});
     PartyManager::pm->frostMagesUnlocked = true;
     later.OpenMenu();
-    later.TapPath(MenuPath("Body/PageButtons/HireButton"));
-    later.w.Frames(2);
+    later.OpenPage("HireButton");
     EXPECT_FALSE(later.Find(kPage + "/RubyOffers/UnlockFrostMages")->activeSelf());
     EXPECT_TRUE(later.Find(kPage + "/RubyOffers/UnlockPaladins")->activeSelf());
     World::Scope back(*m.w);

@@ -48,8 +48,7 @@ struct HireWalk : MenuWorld {
     }
     // Hire page, the class's button, "Spend ...", then "Yes" to the combat-party question.
     void HireAndAddToParty(const std::string& buttonName, const std::string& className) {
-        TapPath(MenuPath("Body/PageButtons/HireButton"));
-        w.Frames(2);
+        OpenPage("HireButton");
         ASSERT_TRUE(Find(kHirePage)->activeInHierarchy());
         TapPath(kHirePage + "/Classes/" + buttonName);
         EXPECT_EQ(BoxText(), "Spend " + std::to_string(Find(kHirePage + "/Classes/" + buttonName)
