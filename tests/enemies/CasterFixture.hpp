@@ -79,13 +79,6 @@ inline void ExpectTheSwing(UnitWorld& u, GameObject* hero, EnemyTurn* e, const S
     EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << kind;
 }
 
-// Frames until the lock is free, counting them; -1 if it stays held.
-inline int FramesHeld(UnitWorld& u, int limit = 1200) {
-    for (int i = 1; i <= limit; ++i) {
-        u.Frames(1);
-        if (!GameController::frozen) return i;
-    }
-    return -1;
-}
+using enemy_test::FramesHeld;
 
 }  // namespace caster_test

@@ -42,6 +42,15 @@ inline int FramesUntilFree(UnitWorld& u, int maxFrames = 2400) {
     return GameController::frozen ? -1 : maxFrames;
 }
 
+// Frames until the lock is free, counting them (the first frame is 1); -1 if it stays held.
+inline int FramesHeld(UnitWorld& u, int limit = 1200) {
+    for (int i = 1; i <= limit; ++i) {
+        u.Frames(1);
+        if (!GameController::frozen) return i;
+    }
+    return -1;
+}
+
 // Seconds the action started by start holds the lock (to a frame).
 inline float LockSeconds(UnitWorld& u, const std::function<void()>& start) {
     start();

@@ -29,12 +29,21 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace hero_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// One row of a spell amount table: the amount a spell makes of one of the caster's statistics
+// (healing, attack power, maximum health...) at one multiplier, halves rounded to even.
+struct ScaledCase {
+    int32_t stat;
+    float multiplier;
+    int32_t amount;
+};
 
 struct HeroBattle {
     std::unique_ptr<World> world;
@@ -58,16 +67,10 @@ struct HeroBattle {
         gc->inCombat = true;
         gc->useRandomizedDamage = false;
 
-        GameObject* battle = world->CreateObject("BattleManager");
-        battle->tag = "BattleManager";
-        bm = battle->AddComponent<BattleManager>();
-        GameObject* spells = world->CreateObject("SpellBar", battle);
-        spells->tag = "SpellBarManager";
-        bar = spells->AddComponent<SpellBarManager>();
+        bm = test_support::AddTagged<BattleManager>(*world, "BattleManager", "BattleManager");
+        bar = test_support::AddTagged<SpellBarManager>(*world, "SpellBar", "SpellBarManager", bm->gameObject());
         common = world->CreateObject("CommonSpells")->AddComponent<CommonSpellsManager>();
-        GameObject* cam = world->CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<MainCamera>();
+        camera = test_support::AddTagged<MainCamera>(*world, "Main Camera", "MainCamera");
     }
     ~HeroBattle() {
         World::Scope scope(*world);

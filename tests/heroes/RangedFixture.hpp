@@ -13,6 +13,7 @@ namespace ranged_test {
 
 using hero_test::HeroBattle;
 using hero_test::kFrame;
+using hero_test::ScaledCase;
 
 // The multiplier as the hero statistics compute it from spell points.
 inline float Points(int points) { return static_cast<float>(points) * 0.1f + 1.0f; }

@@ -147,6 +147,41 @@ struct MenuWorld {
         w->QueueInput([this, b] { pointer.PointerUp(b); });
         w.Frames(1);
     }
+    // The confirm box a page shows now (the last one made), its question and a tap on its
+    // button k (0 first).
+    GameObject* ConfirmBox(const std::string& page) {
+        GameObject* last = nullptr;
+        for (GameObject* c : Find(page)->children())
+            if (c->name == "ConfirmBox(Clone)") last = c;
+        return last;
+    }
+    std::string ConfirmText(const std::string& page) {
+        GameObject* box = ConfirmBox(page);
+        return box ? box->GetChild(1)->GetComponent<Text>()->text : "";
+    }
+    void TapConfirm(const std::string& page, size_t k) {
+        GameObject* box = ConfirmBox(page);
+        ASSERT_NE(box, nullptr);
+        Tap(box->GetChild(2)->GetChild(k));
+        w.Frames(1);
+    }
+    // The message box text shown last, or "".
+    std::string LastMessage() {
+        std::string text;
+        for (GameObject* box : w->FindGameObjectsWithTag("Untagged"))
+            if (box->name == "SimpleMessage(Clone)")
+                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
+        return text;
+    }
+    // The OK of every message box on screen.
+    void CloseMessages() {
+        std::vector<Ref<GameObject>> oks;
+        for (GameObject* box : w->FindGameObjectsWithTag("Untagged"))
+            if (box->name == "SimpleMessage(Clone)") oks.emplace_back(box->Find("OkButton"));
+        for (const Ref<GameObject>& ok : oks)
+            if (ok) Tap(ok.get());
+        w.Frames(1);
+    }
     GameObject* Slot(bool tenMan, int k) { return Find((tenMan ? kTenMan : kFiveMan) + "/Slot" + std::to_string(k)); }
 
     // The record as saved on disk.

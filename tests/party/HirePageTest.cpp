@@ -26,33 +26,11 @@ struct HirePage : party_test::MenuPageTest {
         GameObject* slot = Slot(name)->Find("ModelSlot");
         return slot->childCount() ? slot->GetChild(0) : nullptr;
     }
-    GameObject* Box() {
-        GameObject* last = nullptr;
-        for (GameObject* c : m.Find(kPage)->children())
-            if (c->name == "ConfirmBox(Clone)") last = c;
-        return last;
-    }
-    std::string BoxText() { return Box() ? Box()->GetChild(1)->GetComponent<Text>()->text : ""; }
-    void TapBox(size_t k) {
-        ASSERT_NE(Box(), nullptr);
-        m.Tap(Box()->GetChild(2)->GetChild(k));
-        m.w.Frames(1);
-    }
-    void CloseMessage() {
-        std::vector<Ref<GameObject>> oks;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)") oks.emplace_back(box->Find("OkButton"));
-        for (const Ref<GameObject>& ok : oks)
-            if (ok) m.Tap(ok.get());
-        m.w.Frames(1);
-    }
-    std::string LastMessage() {
-        std::string text;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)")
-                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
-        return text;
-    }
+    GameObject* Box() { return m.ConfirmBox(kPage); }
+    std::string BoxText() { return m.ConfirmText(kPage); }
+    void TapBox(size_t k) { m.TapConfirm(kPage, k); }
+    void CloseMessage() { m.CloseMessages(); }
+    std::string LastMessage() { return m.LastMessage(); }
 };
 
 TEST_F(HirePage, LockedClassesSayItShowNoModelAndIgnoreTaps) {

@@ -25,23 +25,9 @@ const std::string kHirePage = MenuPath("Body/Pages/HirePage");
 struct HireWalk : MenuWorld {
     MoneyManager* wallet() { return MoneyManager::mm.get(); }
     // The box the hire page shows now (the last one made).
-    GameObject* Box() {
-        GameObject* page = Find(kHirePage);
-        GameObject* last = nullptr;
-        for (GameObject* c : page->children())
-            if (c->name == "ConfirmBox(Clone)") last = c;
-        return last;
-    }
-    std::string BoxText() {
-        GameObject* box = Box();
-        return box ? box->GetChild(1)->GetComponent<Text>()->text : "";
-    }
-    void TapBoxButton(size_t k) {
-        GameObject* box = Box();
-        ASSERT_NE(box, nullptr);
-        Tap(box->GetChild(2)->GetChild(k));
-        w.Frames(1);
-    }
+    GameObject* Box() { return ConfirmBox(kHirePage); }
+    std::string BoxText() { return ConfirmText(kHirePage); }
+    void TapBoxButton(size_t k) { TapConfirm(kHirePage, k); }
     GameObject* Selected() {
         StatsScreen* stats = Find(party_test::kMenu)->GetComponentInChildren<StatsScreen>(true);
         return stats ? stats->selectedCharacter.get() : nullptr;

@@ -59,14 +59,7 @@ struct SpellPageWalk : party_test::MenuPageTest {
     }
     GameObject* Knight() { return m.gc()->party1.get(); }
     BaseCharacterClass* KnightUnit() { return Knight()->GetComponent<BaseCharacterClass>(); }
-    // The message box text shown last, or "".
-    std::string LastMessage() {
-        std::string text;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)")
-                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
-        return text;
-    }
+    std::string LastMessage() { return m.LastMessage(); }
 };
 
 TEST_F(SpellPageWalk, OpensOnTheSelectedHeroWithItsFirstSpellShown) {
