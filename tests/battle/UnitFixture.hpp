@@ -105,6 +105,11 @@ struct UnitWorld : test_support::ControllerObject {
     }
 
     static PlayerCharHealth& HealthOf(GameObject* unit) { return *unit->GetComponent<PlayerCharHealth>(); }
+    // A hero out of the fight: dead, with its turn switched off.
+    static void Fall(GameObject* hero) {
+        HealthOf(hero).dead = true;
+        hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    }
     static EnemyHealth& EnemyHealthOf(GameObject* unit) { return *unit->GetComponent<EnemyHealth>(); }
 
     // A copy of a real enemy template at a point, at a level, before its first frame.

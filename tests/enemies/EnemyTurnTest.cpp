@@ -211,8 +211,7 @@ TEST(EnemyAutoAttack, WithNoHeroStandingNoAttackStartsAndTheLockIsNotTaken) {
     GameObject* hero = u.Hero(0);
     GameObject* g = u.Enemy("Wolf");
     u.Frames(1);
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     Wolf* w = ReadyWolf(g);
     w->target = {};
     u.Frames(1);
