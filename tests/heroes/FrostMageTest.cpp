@@ -155,18 +155,8 @@ TEST(FrostMageSpells, IceRainStunsAboutOneEnemyInThreeAndItsFollowUpNone) {
 }
 
 TEST(FrostMageSpells, WithoutATargetNothingIsSpawned) {
-    struct Case {
-        int32_t spell;
-        float seconds;
-    };
-    for (Case c : {Case{24, 1.0f}, Case{25, 2.0f}, Case{29, 3.0f}}) {
-        FrostBattle b;
-        b.Ready(nullptr, true);
-        EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f) << c.spell;
-        EXPECT_TRUE(b.Copies("FrostMageIcicles").empty());
-        EXPECT_TRUE(b.Copies("Frostball").empty());
-        EXPECT_TRUE(b.Copies("IceRainFall").empty());
-    }
+    for (UntargetedCase c : {UntargetedCase{24, 1.0f}, UntargetedCase{25, 2.0f}, UntargetedCase{29, 3.0f}})
+        ExpectNothingLeaves("FrostMage", c, {"FrostMageIcicles", "Frostball", "IceRainFall"});
 }
 
 TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
