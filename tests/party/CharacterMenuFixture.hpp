@@ -24,6 +24,7 @@
 #include "party/PartyList.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ReturningPlayer.hpp"
 
@@ -43,9 +44,7 @@ inline const std::string kList = MenuPath("Roster/List");
 
 // The title screen has made the persistent managers; the start-up check is stopped.
 inline void EnterTitle(GameWorld& w) {
-    w->LoadSceneNow("TitleScreen");
-    w.Frames(2);
-    if (GameController* gc = GameController::gameController.get()) gc->StopAllRoutines();
+    stage_run::EnterTitle(*w, [&w] { w.Frames(1); });
     if (TutorialManager* tm = TutorialManager::tm.get()) tm->tutorialStage = 42;
 }
 
