@@ -171,9 +171,7 @@ TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
         GameObject& hero = *b.frost()->gameObject();
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(21, 1.0f)})), "");
-        EXPECT_FALSE(GameController::frozen);
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(hero, c.receiver, 21);
         ASSERT_TRUE(b.FramesUntil([&] { return !b.Copies(c.effect).empty(); }, 600)) << c.effect;
         EXPECT_TRUE(b.Copies(c.effect == std::string("Frostball") ? "FrostMageIcicles" : "Frostball").empty());
     }

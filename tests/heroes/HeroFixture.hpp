@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -25,6 +27,7 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
@@ -147,6 +150,14 @@ struct HeroBattle {
         return done();
     }
 };
+
+// A spell's receiver reads the caster's 20 rolls: a call with another count (wrongCount) is
+// dropped and takes no lock; then the call with 20 is answered, which starts the spell.
+inline void CallWithRolls(GameObject& hero, const std::string& receiver, size_t wrongCount) {
+    EXPECT_EQ(InvokeRpc(hero, receiver, nlohmann::json::array({std::vector<float>(wrongCount, 1.0f)})), "");
+    EXPECT_FALSE(GameController::frozen);
+    EXPECT_EQ(InvokeRpc(hero, receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+}
 
 // Two hero battles as the peers of one online battle.
 using HeroPeers = two_peers::TwoPeers<HeroBattle>;

@@ -170,9 +170,7 @@ TEST(MageSpells, EachReceiverPlaysItsOwnSpellAndDropsAMalformedCall) {
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
         GameObject& hero = *b.mage()->gameObject();
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(19, 1.0f)})), "");
-        EXPECT_FALSE(GameController::frozen);
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(hero, c.receiver, 19);
         EXPECT_TRUE(GameController::frozen);
         // Read at the release, before any burn ticks.
         ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));

@@ -74,9 +74,7 @@ inline void ExpectReceiversCheckTheRolls(HeroBattle& b, GameObject* hero, std::i
                                          size_t wrongCount) {
     for (const char* call : calls) {
         SCOPED_TRACE(call);
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(wrongCount, 1.0f)})), "");
-        EXPECT_FALSE(Locked());
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(*hero, call, wrongCount);
         EXPECT_TRUE(Locked());
         SecondsUntilUnlocked(b);
     }
