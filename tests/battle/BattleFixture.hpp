@@ -28,6 +28,7 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -181,9 +182,7 @@ public:
     // A battle manager on an object tagged "BattleManager" with five spawn points, created in the
     // current scene but not started.
     BattleManager* Manager() {
-        GameObject* holder = world->CreateObject("BattleManager");
-        holder->tag = "BattleManager";
-        auto* manager = holder->AddComponent<BattleManager>();
+        auto* manager = test_support::AddTagged<BattleManager>(*world, "BattleManager", "BattleManager");
         for (int i = 0; i < 5; ++i) {
             GameObject* point = world->CreateObject("Position" + std::to_string(i));
             point->transform.localPosition = {static_cast<float>(i) * 3.0f, 0, 5.0f};

@@ -27,6 +27,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
@@ -59,9 +60,7 @@ struct UnitWorld : test_support::ControllerObject {
         gc->bossBaseXP = 60;
         gc->bossExpExponent = 1.4f;
 
-        GameObject* battle = w.CreateObject("BattleManager");
-        battle->tag = "BattleManager";
-        bm = battle->AddComponent<BattleManager>();
+        bm = test_support::AddTagged<BattleManager>(w, "BattleManager", "BattleManager");
         bm->party.resize(5);
         bm->waves = 1;
         bm->enemiesPerWave = 1;
@@ -69,17 +68,8 @@ struct UnitWorld : test_support::ControllerObject {
         bm->enemyCount = 99;
         gc->bm = bm;
 
-        GameObject* lootDisplay = w.CreateObject("LootDisplay");
-        lootDisplay->tag = "LootDisplay";
-        loot = lootDisplay->AddComponent<LootManager>();
-
-        GameObject* bannerObject = w.CreateObject("SpellBanner");
-        bannerObject->tag = "SpellAnnouncer";
-        banner = bannerObject->AddComponent<SpellAnnouncer>();
-        GameObject* panel = w.CreateObject("Panel", bannerObject);
-        panel->SetActive(false);
-        banner->panel = panel;
-        banner->spellText = w.CreateObject("Text", bannerObject)->AddComponent<Text>();
+        loot = test_support::AddTagged<LootManager>(w, "LootDisplay", "LootDisplay");
+        banner = test_support::AddSpellBanner(w);
 
         cam = w.CreateObject("Main Camera")->AddComponent<MainCamera>();
     }
@@ -115,6 +105,11 @@ struct UnitWorld : test_support::ControllerObject {
     }
 
     static PlayerCharHealth& HealthOf(GameObject* unit) { return *unit->GetComponent<PlayerCharHealth>(); }
+    // A hero out of the fight: dead, with its turn switched off.
+    static void Fall(GameObject* hero) {
+        HealthOf(hero).dead = true;
+        hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    }
     static EnemyHealth& EnemyHealthOf(GameObject* unit) { return *unit->GetComponent<EnemyHealth>(); }
 
     // A copy of a real enemy template at a point, at a level, before its first frame.

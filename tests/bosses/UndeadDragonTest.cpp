@@ -14,11 +14,7 @@ using namespace boss_test;
 
 namespace {
 UndeadDragon* QuietDragon(UnitWorld& u, int32_t lvl = 1, const std::string& templateName = "Undead_Dragon") {
-    GameObject* g = u.Enemy(templateName, lvl, {0, 0, 4});
-    u.Frames(1);
-    auto* d = g->GetComponent<UndeadDragon>();
-    d->swingTime = 1000;
-    d->swingTimer = 0;
+    auto* d = Quiet<UndeadDragon>(u, templateName, lvl, {0, 0, 4});
     d->spellCooldown = d->spell2Cooldown = d->flameBuffCooldown = 1000;
     d->spellTimer = d->spell2Timer = d->flameBuffTimer = 0;
     return d;

@@ -40,6 +40,13 @@ struct CameraRig {
     Vector3 cam() const { return camera->transform.position(); }
     Vector3 aimAt() const { return aim->transform.position(); }
     void Frames(int n) { w.Frames(n); }
+    // The director switched to a mode and one frame run in it; where the camera stood before.
+    Vector3 FrameIn(CameraModes mode) {
+        director->cameraMode = mode;
+        Vector3 before = cam();
+        Frames(1);
+        return before;
+    }
     GameObject* Unit(const std::string& name, const std::string& tag, Vector3 at) {
         GameObject* u = w->CreateObject(name);
         u->tag = tag;
@@ -118,9 +125,7 @@ TEST(MainCameraModes, FocusPlacesTheCameraByTheTargetsSide) {
 TEST(MainCameraModes, FocusWithoutATargetFallsBackToManualWithoutMoving) {
     CameraRig r;
     r.Frames(1);
-    r.director->cameraMode = CameraModes::Focus;
-    Vector3 before = r.cam();
-    r.Frames(1);
+    Vector3 before = r.FrameIn(CameraModes::Focus);
     EXPECT_EQ(r.director->cameraMode, CameraModes::Manual);
     ExpectNear(r.cam(), before, "nothing moves that frame");
 }
@@ -153,9 +158,7 @@ TEST(MainCameraModes, FixedViews) {
 TEST(MainCameraModes, IncommingAndRevolveMoveAtTheirSpeeds) {
     CameraRig r;
     r.Frames(1);
-    r.director->cameraMode = CameraModes::Incomming;
-    Vector3 before = r.cam();
-    r.Frames(1);
+    Vector3 before = r.FrameIn(CameraModes::Incomming);
     EXPECT_NEAR(Vector3::Distance(before, r.cam()), 6.0f / 60.0f, 1e-3f);
     r.w.Scaled(10);
     ExpectNear(r.cam(), {0, 3, 2}, "incoming view");
@@ -198,9 +201,7 @@ TEST(MainCameraModes, ActorModesTakeTheFirstEnemySlotAndPanToTheEnd) {
     r.director->actorTalkingEndPoint = {3, 2, 3};
     r.director->actorHeight = 0;
     r.director->panSpeed = 0;
-    r.director->cameraMode = CameraModes::dynamicActorFocus;
-    Vector3 before = r.cam();
-    r.Frames(1);
+    Vector3 before = r.FrameIn(CameraModes::dynamicActorFocus);
     EXPECT_EQ(r.director->camTarget.get(), boss);
     ExpectNear(r.cam(), before, "nothing moves while the target is taken");
     r.Frames(1);
@@ -229,9 +230,7 @@ TEST(MainCameraModes, AModeSetAndRestoredInOneFrameKeepsItsTimer) {
     r.director->cameraMode = CameraModes::Swing;
     r.Frames(1);
     EXPECT_GT(r.director->camTimer, timer);
-    r.director->cameraMode = CameraModes::Nullish;
-    Vector3 before = r.cam();
-    r.Frames(1);
+    Vector3 before = r.FrameIn(CameraModes::Nullish);
     EXPECT_EQ(r.director->camTimer, 0.0f) << "a new mode restarts the timer";
     ExpectNear(r.cam(), before, "no camera work");
     r.director->SwingMode();

@@ -7,17 +7,13 @@
 #include "items/Inventory.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
 // The world map: stage buttons under a confirm-box holder, a bag, and a box anchor.
-struct WorldMap : ::testing::Test {
-    GameWorld w;
-    GameController* gc = nullptr;
+struct WorldMap : ::testing::Test, test_support::TitleWorld {
     void SetUp() override {
-        w->LoadSceneNow("TitleScreen");
-        gc = GameController::gameController.get();
-        gc->StopAllRoutines();  // no start-up check in these tests
-        TutorialManager::tm->tutorialStage = 42;
+        tm->tutorialStage = 42;
         w->LoadSceneNow(46);
     }
     LoadBattleScene* Stage1() {

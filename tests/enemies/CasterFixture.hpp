@@ -19,12 +19,7 @@ using units_test::UnitWorld;
 // timers are left as its first frame set them.
 template <class T>
 T* Spawned(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    GameObject* g = u.Enemy(templateName, lvl, at);
-    T* e = g->GetComponent<T>();
-    e->swingTime = 1000;
-    u.Frames(1);
-    e->swingTimer = 0;
-    return e;
+    return enemy_test::Quiet<T>(u, templateName, lvl, at, enemy_test::HoldSwing::BeforeFirstFrame);
 }
 
 using enemy_test::CountNamed;
@@ -84,13 +79,6 @@ inline void ExpectTheSwing(UnitWorld& u, GameObject* hero, EnemyTurn* e, const S
     EXPECT_NEAR(t.freeAt, c.freeFrame, 3) << kind;
 }
 
-// Frames until the lock is free, counting them; -1 if it stays held.
-inline int FramesHeld(UnitWorld& u, int limit = 1200) {
-    for (int i = 1; i <= limit; ++i) {
-        u.Frames(1);
-        if (!GameController::frozen) return i;
-    }
-    return -1;
-}
+using enemy_test::FramesHeld;
 
 }  // namespace caster_test

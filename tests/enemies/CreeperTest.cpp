@@ -206,12 +206,10 @@ TEST(CreeperChase, AFallenTargetIsReplacedInTheNextFrameAndNobodyLeftMeansStandi
     GameObject* b = u.Hero(1, 100, 0, 0, 1, {3, 0, -3});
     Creeper* c = CreeperAt(u, {0, 0, 6});
     EXPECT_EQ(c->target.get(), a);
-    UnitWorld::HealthOf(a).dead = true;
-    a->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(a);
     u.Frames(1);
     EXPECT_EQ(c->target.get(), b);
-    UnitWorld::HealthOf(b).dead = true;
-    b->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(b);
     u.Frames(1);
     EXPECT_EQ(c->target.get(), nullptr);
 }

@@ -20,8 +20,7 @@ EnemyArcher* QuietArcher(UnitWorld& u) {
 }
 
 void Fall(GameObject* hero) {
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
 }
 }  // namespace
 

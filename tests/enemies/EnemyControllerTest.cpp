@@ -22,8 +22,7 @@ struct TargetWorld {
             GameObject* h = u.Hero(i);
             heroes.push_back(h);
             if (!standing.count(i)) {
-                UnitWorld::HealthOf(h).dead = true;
-                h->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+                UnitWorld::Fall(h);
             }
         }
         enemy = u.w.CreateObject("Enemy")->AddComponent<EnemyController>();

@@ -14,13 +14,20 @@ namespace enemy_test {
 
 using units_test::UnitWorld;
 
-// An enemy of the template after its first frame, with its swing held back.
+// When the long swing that holds an enemy's attacks back is set: after its first frame (which
+// runs with the template's own swing), or before it, so that frame already sees it.
+enum class HoldSwing { AfterFirstFrame, BeforeFirstFrame };
+
+// An enemy of the template after its first frame, with its swing held back and its swing timer
+// empty (what else the first frame sets is left as it set it).
 template <class T>
-T* Quiet(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
+T* Quiet(UnitWorld& u, const std::string& templateName, int32_t lvl = 1, Vector3 at = {0, 0, 3},
+         HoldSwing hold = HoldSwing::AfterFirstFrame) {
     GameObject* g = u.Enemy(templateName, lvl, at);
-    u.Frames(1);
     T* e = g->GetComponent<T>();
-    e->swingTime = 1000;
+    if (hold == HoldSwing::BeforeFirstFrame) e->swingTime = 1000;
+    u.Frames(1);
+    if (hold == HoldSwing::AfterFirstFrame) e->swingTime = 1000;
     e->swingTimer = 0;
     return e;
 }
@@ -33,6 +40,15 @@ inline int FramesUntilFree(UnitWorld& u, int maxFrames = 2400) {
         u.w.Step(units_test::kFrame);
     }
     return GameController::frozen ? -1 : maxFrames;
+}
+
+// Frames until the lock is free, counting them (the first frame is 1); -1 if it stays held.
+inline int FramesHeld(UnitWorld& u, int limit = 1200) {
+    for (int i = 1; i <= limit; ++i) {
+        u.Frames(1);
+        if (!GameController::frozen) return i;
+    }
+    return -1;
 }
 
 // Seconds the action started by start holds the lock (to a frame).

@@ -5,6 +5,7 @@
 #include "core/BattleLock.hpp"
 #include "enemies/Wolf.hpp"
 #include "tests/battle/UnitFixture.hpp"
+#include "tests/enemies/EnemyFixture.hpp"
 
 using units_test::UnitWorld;
 
@@ -21,13 +22,15 @@ Wolf* ReadyWolf(GameObject* g) {
     return w;
 }
 
-// Frames until the battle's lock is released, counting them; -1 if it never is.
-int FramesHeld(UnitWorld& u, int limit = 600) {
-    for (int i = 1; i <= limit; ++i) {
-        u.Frames(1);
-        if (!GameController::frozen) return i;
-    }
-    return -1;
+// Frames until the battle's lock is released, counting them; -1 if it is still held after 10 s.
+int FramesHeld(UnitWorld& u) { return enemy_test::FramesHeld(u, 600); }
+
+// A wolf facing one hero, after its first frame.
+Wolf* WolfFacingAHero(UnitWorld& u) {
+    u.Hero(0, 500);
+    GameObject* g = u.Enemy("Wolf");
+    u.Frames(1);
+    return WolfOf(g);
 }
 }  // namespace
 
@@ -208,8 +211,7 @@ TEST(EnemyAutoAttack, WithNoHeroStandingNoAttackStartsAndTheLockIsNotTaken) {
     GameObject* hero = u.Hero(0);
     GameObject* g = u.Enemy("Wolf");
     u.Frames(1);
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     Wolf* w = ReadyWolf(g);
     w->target = {};
     u.Frames(1);
@@ -252,10 +254,7 @@ TEST(EnemyAutoAttack, AHeroGoneBeforeTheHitIsSkippedAndTheLockStillReleases) {
 
 TEST(EnemyTimers, AStunnedWolfsSwingTimerStandsStill) {
     UnitWorld u;
-    u.Hero(0, 500);
-    GameObject* g = u.Enemy("Wolf");
-    u.Frames(1);
-    Wolf* w = ReadyWolf(g);
+    Wolf* w = ReadyWolf(WolfFacingAHero(u)->gameObject());
     w->swingTimer = 1.0f;
     w->spellTimer = 2.0f;
     w->stunned = true;
@@ -269,10 +268,8 @@ TEST(EnemyTimers, AStunnedWolfsSwingTimerStandsStill) {
 
 TEST(EnemyTimers, AFullAbilityTimerFiresUnderAStunOnceTheLockIsFree) {
     UnitWorld u;
-    u.Hero(0, 500);
-    GameObject* g = u.Enemy("Wolf");
-    u.Frames(1);
-    Wolf* w = WolfOf(g);
+    Wolf* w = WolfFacingAHero(u);
+    GameObject* g = w->gameObject();
     w->swingTimer = 0;
     w->spellTimer = w->spellCooldown;  // the Howl is due
     w->stunned = true;

@@ -163,8 +163,7 @@ TEST(RockGolemEarthquake, WithoutATargetTheQuakeReleasesAtOnceAndLeavesTheCamera
     GameObject* hero = u.Hero(0, 1000);
     RockGolem* g = QuietGolem(u);
     g->target = {};
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     const float held = LockSeconds(u, [&] { g->StartRoutine(g->EarthQuake({})); });
     EXPECT_NEAR(held, 0.5f, 0.03f);
     EXPECT_EQ(u.cam->cameraMode, CameraModes::Focus);

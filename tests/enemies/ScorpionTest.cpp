@@ -80,8 +80,7 @@ TEST(ScorpionSting, WithNobodyToStingTheLockIsFreedAfterTheWindUp) {
     UnitWorld u;
     GameObject* hero = u.Hero(0, 1000);
     Scorpion* s = QuietScorpion(u);
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     EXPECT_NEAR(LockSeconds(u, [&] { s->StartRoutine(s->PoisonSting()); }), 1.0f, 0.03f);
     EXPECT_EQ(u.cam->cameraMode, CameraModes::Manual);
 }

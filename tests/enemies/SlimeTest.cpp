@@ -122,8 +122,7 @@ TEST(SlimeSpray, WithoutATargetOnlyTheLockIsHeldForTheOpening) {
     GameObject* hero = u.Hero(0, 1000);
     Slime* s = QuietSlime(u);
     s->target = {};
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     EXPECT_NEAR(LockSeconds(u, [&] { s->StartRoutine(s->SlimeSpray()); }), 1.0f, 0.03f);
     EXPECT_EQ(s->GetComponent<Animator>()->TriggerCount("Spell1"), 0);
 }
@@ -144,8 +143,7 @@ TEST(SlimeSpray, TheSpellTimerFillsWithTheSwingAndStartsTheSprayOnlyWithATarget)
     s->slimeSprayCooldown = 1;
     s->spellTimer = 0.999f;
     s->target = {};
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     u.Frames(2);
     EXPECT_FALSE(GameController::frozen);
     EXPECT_GE(s->spellTimer, 1.0f);

@@ -5,20 +5,15 @@
 #include "battle/BuffManager.hpp"
 #include "enemies/Wolf.hpp"
 #include "tests/battle/UnitFixture.hpp"
+#include "tests/enemies/EnemyFixture.hpp"
 
 using units_test::UnitWorld;
 
 namespace {
-Wolf* WolfOf(GameObject* g) { return g->GetComponent<Wolf>(); }
-
 // A wolf whose first frame has run, with every timer held at 0 so a test starts its actions
 // by hand (or by filling a timer).
 Wolf* QuietWolf(UnitWorld& u, const std::string& name, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    GameObject* g = u.Enemy(name, lvl, at);
-    u.Frames(1);
-    Wolf* w = WolfOf(g);
-    w->swingTime = 1000;
-    w->swingTimer = 0;
+    Wolf* w = enemy_test::Quiet<Wolf>(u, name, lvl, at);
     w->spellTimer = w->spell2Timer = w->spell3Timer = 0;
     w->spellCooldown = w->spell2Cooldown = w->spell3Cooldown = 1000;
     return w;
@@ -152,8 +147,7 @@ TEST(WolfIceCleave, WithoutATargetTheCleaveReleasesAfterItsOpening) {
     GameObject* hero = u.Hero(0, 100);
     Wolf* w = QuietWolf(u, "Wolf");
     w->target = {};
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     w->StartRoutine(w->IceCleave());
     u.Seconds(0.9f);
     EXPECT_TRUE(GameController::frozen);
@@ -246,8 +240,7 @@ TEST(WolfAbilities, WithoutATargetAFullFirstTimerWaits) {
     UnitWorld u;
     GameObject* hero = u.Hero(0, 100);
     Wolf* w = QuietWolf(u, "Wolf");
-    UnitWorld::HealthOf(hero).dead = true;
-    hero->GetComponent<BaseCharacterClass>()->SetEnabled(false);
+    UnitWorld::Fall(hero);
     w->target = {};
     w->spellCooldown = 1.0f;
     w->spellTimer = 1.0f;

@@ -15,25 +15,19 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
 enum class Ending { Won, Lost, Fighting };
 
-struct Leaving {
-    GameWorld w;
-    GameController* gc = nullptr;
-    PartyManager* pm = nullptr;
+struct Leaving : test_support::TitleWorld {
     BattleManager* bm = nullptr;
     std::string back = "Battle/Canvas/BackButton";
 
     // A battle scene with the starting Knight; the arena is built from the battle field
     // template in the arena's scene.
     explicit Leaving(int scene, int32_t cleared = 12) {
-        w->LoadSceneNow("TitleScreen");
-        gc = GameController::gameController.get();
-        gc->StopAllRoutines();
-        TutorialManager::tm->tutorialStage = 42;
-        pm = PartyManager::pm.get();
+        tm->tutorialStage = 42;
         pm->GiveFreeKnight();
         pm->levelsCleared = cleared;
         pm->hardLevelsCleared = 2;

@@ -10,14 +10,10 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
-struct MusicWorld {
-    GameWorld w;
-    MusicWorld() {
-        w->LoadSceneNow("TitleScreen");
-        GameController::gameController->StopAllRoutines();
-    }
+struct MusicWorld : test_support::TitleWorld {
     // A music object of this scene, as the scene data writes one.
     FadeMusic* Music(const std::string& name, float volume, bool menu) {
         GameObject* g = w->CreateObject(name);

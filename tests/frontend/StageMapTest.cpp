@@ -10,20 +10,14 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
-struct StageMap {
-    GameWorld w;
-    GameController* gc = nullptr;
-    PartyManager* pm = nullptr;
+struct StageMap : test_support::TitleWorld {
     MapController* map = nullptr;
 
     explicit StageMap(int32_t cleared = 0, int32_t hardCleared = 0, int32_t arenaCleared = 0) {
-        w->LoadSceneNow("TitleScreen");
-        gc = GameController::gameController.get();
-        gc->StopAllRoutines();
-        TutorialManager::tm->tutorialStage = 42;
-        pm = PartyManager::pm.get();
+        tm->tutorialStage = 42;
         pm->levelsCleared = cleared;
         pm->hardLevelsCleared = hardCleared;
         pm->arenaLevelsCleared = arenaCleared;

@@ -9,17 +9,13 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
-struct StoryWorld {
-    GameWorld w;
+struct StoryWorld : test_support::TitleWorld {
     StoryManager* sm = nullptr;
-    GameController* gc = nullptr;
     static constexpr float kStep = 0.25f;
 
     StoryWorld() {
-        w->LoadSceneNow("TitleScreen");
-        gc = GameController::gameController.get();
-        gc->StopAllRoutines();  // no start-up check
         sm = StoryManager::sm.get();
         w->Step(kStep);
         sm->textThrottle = kStep;

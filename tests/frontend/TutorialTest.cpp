@@ -22,21 +22,10 @@
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
-struct TutorialWorld {
-    GameWorld w;
-    GameController* gc = nullptr;
-    PartyManager* pm = nullptr;
-    TutorialManager* tm = nullptr;
-
-    TutorialWorld() {
-        w->LoadSceneNow("TitleScreen");
-        gc = GameController::gameController.get();
-        gc->StopAllRoutines();
-        pm = PartyManager::pm.get();
-        tm = TutorialManager::tm.get();
-    }
+struct TutorialWorld : test_support::TitleWorld {
     void Load(int buildIndex) {
         w->LoadSceneNow(buildIndex);
         w.Frames(1);

@@ -107,17 +107,8 @@ TEST(ArcherSpells, RapidFiresComboArrowTakesTheBattlesTargetWithoutAChosenFoe) {
 }
 
 TEST(ArcherSpells, WithoutATargetNoArrowLeaves) {
-    struct Case {
-        int32_t spell;
-        float seconds;
-    };
-    for (Case c : {Case{8, 2.0f}, Case{9, 3.0f}}) {
-        ArcherBattle b;
-        b.Ready(nullptr, true);
-        EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f) << c.spell;
-        EXPECT_TRUE(b.Copies("AimedShotArrow").empty());
-        EXPECT_TRUE(b.Copies("RapidFireVolley").empty());
-    }
+    for (UntargetedCase c : {UntargetedCase{8, 2.0f}, UntargetedCase{9, 3.0f}})
+        ExpectNothingLeaves("Archer", c, {"AimedShotArrow", "RapidFireVolley"});
 }
 
 TEST(ArcherSpells, OnlineEveryArrowTakesTheFirstRoll) {

@@ -33,10 +33,9 @@ TEST(BerserkerNumbers, BerserkRecoilAndDamage) {
         SCOPED_TRACE(c.maxHealth);
         HeroBattle b;
         b.gc->multiplyPlayerHealthBy = c.healthFactor;
-        GameObject* hero = ReadyHero(b, "Berserker");
+        GameObject* hero = ReadyScaledHero(b, "Berserker", &Character1Stats::attackPower, c.attackPower,
+                                           &Berserker::berserkMultiplier, c.multiplier);
         hero->GetComponent<PlayerCharHealth>()->startingHealth = c.maxHealth;
-        hero->GetComponent<Character1Stats>()->attackPower = c.attackPower;
-        Of(hero)->berserkMultiplier = c.multiplier;
         EXPECT_EQ(Of(hero)->Recoil(), c.recoil);
         EXPECT_EQ(Of(hero)->BerserkDamage(), c.berserk);
     }
@@ -58,9 +57,8 @@ TEST(BerserkerNumbers, RageStacksDurationAndArmourLossBySpellPoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         HeroBattle b;
-        GameObject* hero = ReadyHero(b, "Berserker");
-        hero->GetComponent<Character1Stats>()->armor = c.armor;
-        Of(hero)->rageMultiplier = PointsMultiplier(c.points);
+        GameObject* hero = ReadyScaledHero(b, "Berserker", &Character1Stats::armor, c.armor, &Berserker::rageMultiplier,
+                                           PointsMultiplier(c.points));
         EXPECT_EQ(Of(hero)->RageStacks(), c.stacks);
         EXPECT_EQ(Of(hero)->RageDuration(), c.duration);
         EXPECT_EQ(Of(hero)->RageArmorLoss(), c.armorLoss);

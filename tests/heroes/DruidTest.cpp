@@ -22,17 +22,14 @@ TEST(Druid, KeepsTheMultipliersOfItsTemplateThroughTheStatistics) {
 }
 
 TEST(Druid, TheWhirlwindTicksFiveTimesOnEveryEnemyAndEndsTheUltimate) {
-    struct Case {
-        int32_t ap;
-        float multiplier;
-        int32_t tick;  // nearest(m x (AP / 4))
-    };
-    for (Case c : {Case{10, 1.0f, 2}, Case{10, 1.25f, 2}, Case{30, 1.5f, 10}, Case{22, 1.5f, 8}}) {
+    // Attack power, multiplier, tick: nearest(m x (AP / 4)).
+    const ScaledCase cases[] = {{10, 1.0f, 2}, {10, 1.25f, 2}, {30, 1.5f, 10}, {22, 1.5f, 8}};
+    for (const ScaledCase& c : cases) {
         RangedBattle b("Druid");
         auto* druid = b.As<Druid>();
-        b.hero->GetComponent<Character1Stats>()->attackPower = c.ap;
+        b.hero->GetComponent<Character1Stats>()->attackPower = c.stat;
         druid->cycloneMultiplier = c.multiplier;
-        EXPECT_EQ(druid->CycloneTick(), c.tick);
+        EXPECT_EQ(druid->CycloneTick(), c.amount);
         b.gc->ulting = true;
         b.Ready(b.enemies[0], false);
         World::Scope scope(*b.world);
@@ -44,7 +41,7 @@ TEST(Druid, TheWhirlwindTicksFiveTimesOnEveryEnemyAndEndsTheUltimate) {
         b.Seconds(0.2f);
         EXPECT_FALSE(b.gc->ulting);
         EXPECT_FALSE(GameController::frozen);
-        EXPECT_EQ(b.Lost(), (std::vector<int32_t>(3, 5 * c.tick)));
+        EXPECT_EQ(b.Lost(), (std::vector<int32_t>(3, 5 * c.amount)));
     }
 }
 

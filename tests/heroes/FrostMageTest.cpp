@@ -155,18 +155,8 @@ TEST(FrostMageSpells, IceRainStunsAboutOneEnemyInThreeAndItsFollowUpNone) {
 }
 
 TEST(FrostMageSpells, WithoutATargetNothingIsSpawned) {
-    struct Case {
-        int32_t spell;
-        float seconds;
-    };
-    for (Case c : {Case{24, 1.0f}, Case{25, 2.0f}, Case{29, 3.0f}}) {
-        FrostBattle b;
-        b.Ready(nullptr, true);
-        EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f) << c.spell;
-        EXPECT_TRUE(b.Copies("FrostMageIcicles").empty());
-        EXPECT_TRUE(b.Copies("Frostball").empty());
-        EXPECT_TRUE(b.Copies("IceRainFall").empty());
-    }
+    for (UntargetedCase c : {UntargetedCase{24, 1.0f}, UntargetedCase{25, 2.0f}, UntargetedCase{29, 3.0f}})
+        ExpectNothingLeaves("FrostMage", c, {"FrostMageIcicles", "Frostball", "IceRainFall"});
 }
 
 TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
@@ -181,9 +171,7 @@ TEST(FrostMageSpells, EachReceiverPlaysItsOwnSpell) {
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
         GameObject& hero = *b.frost()->gameObject();
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(21, 1.0f)})), "");
-        EXPECT_FALSE(GameController::frozen);
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(hero, c.receiver, 21);
         ASSERT_TRUE(b.FramesUntil([&] { return !b.Copies(c.effect).empty(); }, 600)) << c.effect;
         EXPECT_TRUE(b.Copies(c.effect == std::string("Frostball") ? "FrostMageIcicles" : "Frostball").empty());
     }

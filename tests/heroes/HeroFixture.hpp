@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
@@ -25,16 +27,26 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
 #include "tests/support/TwoPeers.hpp"
 
 namespace hero_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// One row of a spell amount table: the amount a spell makes of one of the caster's statistics
+// (healing, attack power, maximum health...) at one multiplier, halves rounded to even.
+struct ScaledCase {
+    int32_t stat;
+    float multiplier;
+    int32_t amount;
+};
 
 struct HeroBattle {
     std::unique_ptr<World> world;
@@ -58,16 +70,10 @@ struct HeroBattle {
         gc->inCombat = true;
         gc->useRandomizedDamage = false;
 
-        GameObject* battle = world->CreateObject("BattleManager");
-        battle->tag = "BattleManager";
-        bm = battle->AddComponent<BattleManager>();
-        GameObject* spells = world->CreateObject("SpellBar", battle);
-        spells->tag = "SpellBarManager";
-        bar = spells->AddComponent<SpellBarManager>();
+        bm = test_support::AddTagged<BattleManager>(*world, "BattleManager", "BattleManager");
+        bar = test_support::AddTagged<SpellBarManager>(*world, "SpellBar", "SpellBarManager", bm->gameObject());
         common = world->CreateObject("CommonSpells")->AddComponent<CommonSpellsManager>();
-        GameObject* cam = world->CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<MainCamera>();
+        camera = test_support::AddTagged<MainCamera>(*world, "Main Camera", "MainCamera");
     }
     ~HeroBattle() {
         World::Scope scope(*world);
@@ -144,6 +150,14 @@ struct HeroBattle {
         return done();
     }
 };
+
+// A spell's receiver reads the caster's 20 rolls: a call with another count (wrongCount) is
+// dropped and takes no lock; then the call with 20 is answered, which starts the spell.
+inline void CallWithRolls(GameObject& hero, const std::string& receiver, size_t wrongCount) {
+    EXPECT_EQ(InvokeRpc(hero, receiver, nlohmann::json::array({std::vector<float>(wrongCount, 1.0f)})), "");
+    EXPECT_FALSE(GameController::frozen);
+    EXPECT_EQ(InvokeRpc(hero, receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+}
 
 // Two hero battles as the peers of one online battle.
 using HeroPeers = two_peers::TwoPeers<HeroBattle>;

@@ -14,6 +14,7 @@
 #include "platform/services/NetworkView.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/heroes/HeroFixture.hpp"
+#include "tests/support/BattleObjects.hpp"
 
 using namespace hero_test;
 
@@ -28,11 +29,7 @@ struct KnightField {
 
     explicit KnightField(int enemyCount = 1, uint64_t seed = 11) : b(seed) {
         World::Scope scope(*b.world);
-        GameObject* bannerObject = b.world->CreateObject("SpellBanner");
-        bannerObject->tag = "SpellAnnouncer";
-        banner = bannerObject->AddComponent<SpellAnnouncer>();
-        banner->panel = b.world->CreateObject("Panel", bannerObject);
-        banner->spellText = b.world->CreateObject("Text", bannerObject)->AddComponent<Text>();
+        banner = test_support::AddSpellBanner(*b.world);
         knight = b.Hero("Knight", {0, 0, -4});
         k = knight->GetComponent<Character1>();
         b.bm->party = {Ref<GameObject>(knight)};

@@ -105,18 +105,8 @@ TEST(MageSpells, ShockBoltsCarryNoBurn) {
 }
 
 TEST(MageSpells, WithoutATargetNothingLeavesAndTheLockIsReleasedLater) {
-    struct Case {
-        int32_t spell;
-        float seconds;
-    };
-    for (Case c : {Case{6, 3.0f}, Case{7, 2.0f}, Case{15, 2.0f}}) {
-        MageBattle b;
-        b.Ready(nullptr, true);
-        EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f) << c.spell;
-        EXPECT_EQ(b.Lost(), (std::vector<int32_t>{0, 0, 0})) << c.spell;
-        EXPECT_TRUE(b.Copies("MageFireball").empty());
-        EXPECT_TRUE(b.Copies("ShockBolt").empty());
-    }
+    for (UntargetedCase c : {UntargetedCase{6, 3.0f}, UntargetedCase{7, 2.0f}, UntargetedCase{15, 2.0f}})
+        ExpectNothingLeaves("Mage", c, {"MageFireball", "ShockBolt"});
 }
 
 TEST(MageSpells, WhileTheUltimateRunsASpellLeavesTheLockAndTheCamera) {
@@ -180,9 +170,7 @@ TEST(MageSpells, EachReceiverPlaysItsOwnSpellAndDropsAMalformedCall) {
         b.Ready(b.enemies[2], false);
         World::Scope scope(*b.world);
         GameObject& hero = *b.mage()->gameObject();
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(19, 1.0f)})), "");
-        EXPECT_FALSE(GameController::frozen);
-        EXPECT_EQ(InvokeRpc(hero, c.receiver, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(hero, c.receiver, 19);
         EXPECT_TRUE(GameController::frozen);
         // Read at the release, before any burn ticks.
         ASSERT_TRUE(b.FramesUntil([] { return !GameController::frozen; }));

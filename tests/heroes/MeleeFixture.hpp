@@ -14,6 +14,7 @@ namespace melee_test {
 
 using hero_test::HeroBattle;
 using hero_test::kFrame;
+using hero_test::ScaledCase;
 
 inline bool Locked() { return GameController::frozen; }
 
@@ -23,6 +24,17 @@ inline GameObject* ReadyHero(HeroBattle& b, const std::string& templ, Vector3 at
     GameObject* hero = b.Hero(templ, at);
     b.Frames(1);
     HeroBattle::Unit(hero)->swingTimer = swing;
+    return hero;
+}
+
+// A hero ready to cast (as ReadyHero) with one of its numbers and one multiplier of its class
+// set: the number on its statistics or its health component, the multiplier on its class.
+template <class Holder, class Class>
+GameObject* ReadyScaledHero(HeroBattle& b, const std::string& templ, int32_t Holder::*number, int32_t value,
+                            float Class::*multiplier, float factor) {
+    GameObject* hero = ReadyHero(b, templ);
+    hero->GetComponent<Holder>()->*number = value;
+    hero->GetComponent<Class>()->*multiplier = factor;
     return hero;
 }
 
@@ -62,9 +74,7 @@ inline void ExpectReceiversCheckTheRolls(HeroBattle& b, GameObject* hero, std::i
                                          size_t wrongCount) {
     for (const char* call : calls) {
         SCOPED_TRACE(call);
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(wrongCount, 1.0f)})), "");
-        EXPECT_FALSE(Locked());
-        EXPECT_EQ(InvokeRpc(*hero, call, nlohmann::json::array({std::vector<float>(20, 1.0f)})), "");
+        hero_test::CallWithRolls(*hero, call, wrongCount);
         EXPECT_TRUE(Locked());
         SecondsUntilUnlocked(b);
     }

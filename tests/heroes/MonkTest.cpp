@@ -151,18 +151,13 @@ TEST(Monk, AcuityEnragesEveryLivingAllyAndSkipsTheFallen) {
 }
 
 TEST(MonkNumbers, AcuityGroupHealAmount) {
-    struct Case {
-        int32_t healing;
-        float multiplier;
-        int32_t amount;
-    };
-    const Case cases[] = {{61, 1.0f, 30}, {60, 1.5f, 45}, {50, 1.1f, 28}, {10, 1.5f, 8}};  // 27.5 -> 28; 7.5 -> 8
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.healing);
+    // Healing, multiplier, amount.
+    const ScaledCase cases[] = {{61, 1.0f, 30}, {60, 1.5f, 45}, {50, 1.1f, 28}, {10, 1.5f, 8}};  // 27.5 -> 28; 7.5 -> 8
+    for (const ScaledCase& c : cases) {
+        SCOPED_TRACE(c.stat);
         HeroBattle b;
-        GameObject* monk = ReadyHero(b, "Monk");
-        monk->GetComponent<Character1Stats>()->healing = c.healing;
-        Of(monk)->groupHealMultiplier = c.multiplier;
+        GameObject* monk = ReadyScaledHero(b, "Monk", &Character1Stats::healing, c.stat, &Support::groupHealMultiplier,
+                                           c.multiplier);
         Cast(monk, 11);
         EXPECT_EQ(Of(monk)->groupHealAmount, c.amount);
         SecondsUntilUnlocked(b);
@@ -198,9 +193,8 @@ TEST(MonkNumbers, IronStrikeBlowAndArmourLoss) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attackPower);
         HeroBattle b;
-        GameObject* monk = ReadyHero(b, "Monk");
-        monk->GetComponent<Character1Stats>()->attackPower = c.attackPower;
-        Of(monk)->ironFistMultiplier = c.multiplier;
+        GameObject* monk = ReadyScaledHero(b, "Monk", &Character1Stats::attackPower, c.attackPower,
+                                           &Support::ironFistMultiplier, c.multiplier);
         EXPECT_EQ(Of(monk)->IronStrikeDamage(), c.blow);
         EXPECT_EQ(Of(monk)->IronStrikeArmorLoss(), c.armorLoss);
         GameObject* enemy = b.Target();

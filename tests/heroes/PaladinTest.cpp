@@ -157,19 +157,14 @@ TEST(Paladin, ProtectInTheComboWindowFollowsUp) {
 }
 
 TEST(PaladinNumbers, MagicBarrierAmount) {
-    struct Case {
-        int32_t maxHealth;
-        float multiplier;
-        int32_t shield;
-    };
-    const Case cases[] = {{500, 1.0f, 200}, {500, 1.5f, 300}, {250, 1.0f, 100}, {505, 1.0f, 202}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.maxHealth);
+    // Maximum health, multiplier, shield.
+    const ScaledCase cases[] = {{500, 1.0f, 200}, {500, 1.5f, 300}, {250, 1.0f, 100}, {505, 1.0f, 202}};
+    for (const ScaledCase& c : cases) {
+        SCOPED_TRACE(c.stat);
         HeroBattle b;
-        GameObject* hero = ReadyHero(b, "Paladin");
-        hero->GetComponent<PlayerCharHealth>()->startingHealth = c.maxHealth;
-        Of(hero)->magicBarrierMultiplier = c.multiplier;
-        EXPECT_EQ(Of(hero)->BarrierAmount(), c.shield);
+        GameObject* hero = ReadyScaledHero(b, "Paladin", &PlayerCharHealth::startingHealth, c.stat,
+                                           &Paladin::magicBarrierMultiplier, c.multiplier);
+        EXPECT_EQ(Of(hero)->BarrierAmount(), c.amount);
     }
 }
 

@@ -48,6 +48,11 @@ struct PriestField {
         return shot;
     }
     Character1Stats& Stats() { return *priest->GetComponent<Character1Stats>(); }
+    // The healing and the spell's multiplier of a row of a heal table.
+    void Heals(const ScaledCase& c, float Healer::*multiplier) {
+        Stats().healing = c.stat;
+        healer->*multiplier = c.multiplier;
+    }
 };
 
 constexpr int32_t kHolyLight = 2, kHolyCircle = 3, kPhotonBlast = 13;
@@ -55,24 +60,20 @@ constexpr int32_t kHolyLight = 2, kHolyCircle = 3, kPhotonBlast = 13;
 }  // namespace
 
 TEST(PriestSpells, HolyLightHealsTheRoundedMultipliedHealing) {
-    struct Case {
-        int32_t healing;
-        float multiplier;
-        int32_t healed;
-    } cases[] = {
+    // Healing, multiplier, health healed.
+    const ScaledCase cases[] = {
         {25, 1.0f, 25},
         {25, 1.5f, 38},  // 37.5 to the even neighbour
         {27, 1.5f, 40},  // 40.5 to the even neighbour
         {30, 1.1f, 33},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.healing);
+    for (const ScaledCase& c : cases) {
+        SCOPED_TRACE(c.stat);
         PriestField f;
-        f.Stats().healing = c.healing;
-        f.healer->singleHealMultiplier = c.multiplier;
+        f.Heals(c, &Healer::singleHealMultiplier);
         f.SetHealth(f.ally, 100);
         f.Cast(kHolyLight);
-        EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 100 + c.healed);
+        EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 100 + c.amount);
         EXPECT_FALSE(GameController::frozen);
         EXPECT_EQ(HeroBattle::Health(f.enemy), 1000) << "no combo follow-up outside the window";
     }
@@ -108,26 +109,22 @@ TEST(PriestSpells, HolyLightPicksTheLowestShareOfHealthAndNeverTheFallen) {
 }
 
 TEST(PriestSpells, HolyCircleHealsEveryStandingMemberByHalfTheHealing) {
-    struct Case {
-        int32_t healing;
-        float multiplier;
-        int32_t each;
-    } cases[] = {
+    // Healing, multiplier, what each member receives.
+    const ScaledCase cases[] = {
         {25, 1.0f, 12},   // 25 / 2 = 12
         {30, 1.1f, 16},   // 16.5 to the even neighbour
         {40, 1.25f, 25},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.healing);
+    for (const ScaledCase& c : cases) {
+        SCOPED_TRACE(c.stat);
         PriestField f;
-        f.Stats().healing = c.healing;
-        f.healer->groupHealMultiplier = c.multiplier;
+        f.Heals(c, &Healer::groupHealMultiplier);
         f.SetHealth(f.priest, 300);
         f.SetHealth(f.ally, 200);
         f.Cast(kHolyCircle);
-        EXPECT_EQ(f.healer->groupHealAmount, c.each);
-        EXPECT_EQ(PriestField::HealthOf(f.priest)->currentHealth, 300 + c.each);
-        EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 200 + c.each);
+        EXPECT_EQ(f.healer->groupHealAmount, c.amount);
+        EXPECT_EQ(PriestField::HealthOf(f.priest)->currentHealth, 300 + c.amount);
+        EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 200 + c.amount);
         EXPECT_FALSE(GameController::frozen);
     }
 }

@@ -3,6 +3,7 @@
 // and casting helpers that run a spell until its lock is released.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace ranged_test {
 
 using hero_test::HeroBattle;
 using hero_test::kFrame;
+using hero_test::ScaledCase;
 
 // The multiplier as the hero statistics compute it from spell points.
 inline float Points(int points) { return static_cast<float>(points) * 0.1f + 1.0f; }
@@ -68,5 +70,21 @@ struct RangedBattle : HeroBattle {
         return out;
     }
 };
+
+// A spell cast in the combo window with nobody targeted: it holds the lock for `seconds`, no
+// enemy loses health and no copy of any of the class's effects appears.
+struct UntargetedCase {
+    int32_t spell;
+    float seconds;
+};
+inline void ExpectNothingLeaves(const std::string& templ, const UntargetedCase& c,
+                                std::initializer_list<const char*> effects) {
+    SCOPED_TRACE(testing::Message() << templ << " spell " << c.spell);
+    RangedBattle b(templ);
+    b.Ready(nullptr, true);
+    EXPECT_NEAR(b.Cast(c.spell), c.seconds, 0.05f);
+    EXPECT_EQ(b.Lost(), std::vector<int32_t>(b.enemies.size(), 0));
+    for (const char* effect : effects) EXPECT_TRUE(b.Copies(effect).empty()) << effect;
+}
 
 }  // namespace ranged_test

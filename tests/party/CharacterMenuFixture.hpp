@@ -13,6 +13,7 @@
 
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -23,6 +24,7 @@
 #include "party/PartyList.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ReturningPlayer.hpp"
 
@@ -42,9 +44,7 @@ inline const std::string kList = MenuPath("Roster/List");
 
 // The title screen has made the persistent managers; the start-up check is stopped.
 inline void EnterTitle(GameWorld& w) {
-    w->LoadSceneNow("TitleScreen");
-    w.Frames(2);
-    if (GameController* gc = GameController::gameController.get()) gc->StopAllRoutines();
+    stage_run::EnterTitle(*w, [&w] { w.Frames(1); });
     if (TutorialManager* tm = TutorialManager::tm.get()) tm->tutorialStage = 42;
 }
 
@@ -124,6 +124,12 @@ struct MenuWorld {
         w.Frames(1);
     }
     void TapPath(const std::string& path) { Tap(Find(path)); }
+    // A tap on one of the page buttons at the menu's side ("HireButton", "SpellBookButton"), and
+    // the frames the page takes to build.
+    void OpenPage(const std::string& button, int frames = 2) {
+        TapPath(MenuPath("Body/PageButtons/" + button));
+        w.Frames(frames);
+    }
     // Press on the entry, move in steps to the slot, release there.
     void Drag(GameObject* from, GameObject* onto) {
         ASSERT_NE(from, nullptr);
@@ -138,6 +144,41 @@ struct MenuWorld {
             w.Frames(1);
         }
         w->QueueInput([this, b] { pointer.PointerUp(b); });
+        w.Frames(1);
+    }
+    // The confirm box a page shows now (the last one made), its question and a tap on its
+    // button k (0 first).
+    GameObject* ConfirmBox(const std::string& page) {
+        GameObject* last = nullptr;
+        for (GameObject* c : Find(page)->children())
+            if (c->name == "ConfirmBox(Clone)") last = c;
+        return last;
+    }
+    std::string ConfirmText(const std::string& page) {
+        GameObject* box = ConfirmBox(page);
+        return box ? box->GetChild(1)->GetComponent<Text>()->text : "";
+    }
+    void TapConfirm(const std::string& page, size_t k) {
+        GameObject* box = ConfirmBox(page);
+        ASSERT_NE(box, nullptr);
+        Tap(box->GetChild(2)->GetChild(k));
+        w.Frames(1);
+    }
+    // The message box text shown last, or "".
+    std::string LastMessage() {
+        std::string text;
+        for (GameObject* box : w->FindGameObjectsWithTag("Untagged"))
+            if (box->name == "SimpleMessage(Clone)")
+                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
+        return text;
+    }
+    // The OK of every message box on screen.
+    void CloseMessages() {
+        std::vector<Ref<GameObject>> oks;
+        for (GameObject* box : w->FindGameObjectsWithTag("Untagged"))
+            if (box->name == "SimpleMessage(Clone)") oks.emplace_back(box->Find("OkButton"));
+        for (const Ref<GameObject>& ok : oks)
+            if (ok) Tap(ok.get());
         w.Frames(1);
     }
     GameObject* Slot(bool tenMan, int k) { return Find((tenMan ? kTenMan : kFiveMan) + "/Slot" + std::to_string(k)); }
@@ -168,5 +209,19 @@ inline void DressInOwnItems(MenuWorld& m, GameObject& hero) {
         if (place < 3) gear->upgrades[place] = unit;
     }
 }
+
+// A test on one page of the character menu: the main menu with a roster, the menu opened and
+// the page's button tapped; the wallet as the title made it.
+struct MenuPageTest : ::testing::Test {
+    MenuWorld m;
+    MoneyManager* wallet = nullptr;
+
+    void OpenOn(const std::vector<Hero>& heroes, const std::string& pageButton) {
+        m.EnterMainMenu(heroes);
+        wallet = MoneyManager::mm.get();
+        m.OpenMenu();
+        m.OpenPage(pageButton);
+    }
+};
 
 }  // namespace party_test

@@ -16,20 +16,9 @@ using party_test::MenuPath;
 
 const std::string kPage = MenuPath("Body/Pages/HirePage");
 
-struct HirePage : ::testing::Test {
-    party_test::MenuWorld m;
-    MoneyManager* wallet = nullptr;
-
-    void SetUp() override {
-        m.EnterMainMenu({{"Knight", "Ser Anders"}});
-        wallet = MoneyManager::mm.get();
-        m.OpenMenu();
-        OpenPage();
-    }
-    void OpenPage() {
-        m.TapPath(MenuPath("Body/PageButtons/HireButton"));
-        m.w.Frames(2);
-    }
+struct HirePage : party_test::MenuPageTest {
+    void SetUp() override { OpenOn({{"Knight", "Ser Anders"}}, "HireButton"); }
+    void OpenPage() { m.OpenPage("HireButton"); }
     GameObject* Slot(const std::string& name) { return m.Find(kPage + "/Classes/" + name); }
     HireButton* Button(const std::string& name) { return Slot(name)->GetComponent<HireButton>(); }
     std::string Label(const std::string& name) { return Slot(name)->GetChild(3)->GetComponent<Text>()->text; }
@@ -37,33 +26,11 @@ struct HirePage : ::testing::Test {
         GameObject* slot = Slot(name)->Find("ModelSlot");
         return slot->childCount() ? slot->GetChild(0) : nullptr;
     }
-    GameObject* Box() {
-        GameObject* last = nullptr;
-        for (GameObject* c : m.Find(kPage)->children())
-            if (c->name == "ConfirmBox(Clone)") last = c;
-        return last;
-    }
-    std::string BoxText() { return Box() ? Box()->GetChild(1)->GetComponent<Text>()->text : ""; }
-    void TapBox(size_t k) {
-        ASSERT_NE(Box(), nullptr);
-        m.Tap(Box()->GetChild(2)->GetChild(k));
-        m.w.Frames(1);
-    }
-    void CloseMessage() {
-        std::vector<Ref<GameObject>> oks;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)") oks.emplace_back(box->Find("OkButton"));
-        for (const Ref<GameObject>& ok : oks)
-            if (ok) m.Tap(ok.get());
-        m.w.Frames(1);
-    }
-    std::string LastMessage() {
-        std::string text;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)")
-                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
-        return text;
-    }
+    GameObject* Box() { return m.ConfirmBox(kPage); }
+    std::string BoxText() { return m.ConfirmText(kPage); }
+    void TapBox(size_t k) { m.TapConfirm(kPage, k); }
+    void CloseMessage() { m.CloseMessages(); }
+    std::string LastMessage() { return m.LastMessage(); }
 };
 
 TEST_F(HirePage, LockedClassesSayItShowNoModelAndIgnoreTaps) {
@@ -202,8 +169,7 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     later.EnterMainMenu({{"Knight", "Ser Anders"}});
     PartyManager::pm->frostMagesUnlocked = true;
     later.OpenMenu();
-    later.TapPath(MenuPath("Body/PageButtons/HireButton"));
-    later.w.Frames(2);
+    later.OpenPage("HireButton");
     EXPECT_FALSE(later.Find(kPage + "/RubyOffers/UnlockFrostMages")->activeSelf());
     EXPECT_TRUE(later.Find(kPage + "/RubyOffers/UnlockPaladins")->activeSelf());
     World::Scope back(*m.w);

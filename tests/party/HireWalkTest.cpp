@@ -25,31 +25,16 @@ const std::string kHirePage = MenuPath("Body/Pages/HirePage");
 struct HireWalk : MenuWorld {
     MoneyManager* wallet() { return MoneyManager::mm.get(); }
     // The box the hire page shows now (the last one made).
-    GameObject* Box() {
-        GameObject* page = Find(kHirePage);
-        GameObject* last = nullptr;
-        for (GameObject* c : page->children())
-            if (c->name == "ConfirmBox(Clone)") last = c;
-        return last;
-    }
-    std::string BoxText() {
-        GameObject* box = Box();
-        return box ? box->GetChild(1)->GetComponent<Text>()->text : "";
-    }
-    void TapBoxButton(size_t k) {
-        GameObject* box = Box();
-        ASSERT_NE(box, nullptr);
-        Tap(box->GetChild(2)->GetChild(k));
-        w.Frames(1);
-    }
+    GameObject* Box() { return ConfirmBox(kHirePage); }
+    std::string BoxText() { return ConfirmText(kHirePage); }
+    void TapBoxButton(size_t k) { TapConfirm(kHirePage, k); }
     GameObject* Selected() {
         StatsScreen* stats = Find(party_test::kMenu)->GetComponentInChildren<StatsScreen>(true);
         return stats ? stats->selectedCharacter.get() : nullptr;
     }
     // Hire page, the class's button, "Spend ...", then "Yes" to the combat-party question.
     void HireAndAddToParty(const std::string& buttonName, const std::string& className) {
-        TapPath(MenuPath("Body/PageButtons/HireButton"));
-        w.Frames(2);
+        OpenPage("HireButton");
         ASSERT_TRUE(Find(kHirePage)->activeInHierarchy());
         TapPath(kHirePage + "/Classes/" + buttonName);
         EXPECT_EQ(BoxText(), "Spend " + std::to_string(Find(kHirePage + "/Classes/" + buttonName)

@@ -18,18 +18,12 @@ using party_test::MenuPath;
 
 const std::string kPage = MenuPath("Body/Pages/SpellPage");
 
-struct SpellPageWalk : ::testing::Test {
-    party_test::MenuWorld m;
-    MoneyManager* wallet = nullptr;
-
+struct SpellPageWalk : party_test::MenuPageTest {
     void SetUp() override {
         // A Knight who has learned the third spell and the passive, and a young Mage.
-        m.EnterMainMenu({{"Knight", "Ser Anders", Character1Stats::LevelThreshold(24)},
-                         {"Mage", "Ilsa", Character1Stats::LevelThreshold(4)}});
-        wallet = MoneyManager::mm.get();
-        m.OpenMenu();
-        m.TapPath(MenuPath("Body/PageButtons/SpellBookButton"));
-        m.w.Frames(2);
+        OpenOn({{"Knight", "Ser Anders", Character1Stats::LevelThreshold(24)},
+                {"Mage", "Ilsa", Character1Stats::LevelThreshold(4)}},
+               "SpellBookButton");
     }
     SpellPointsManager* Page() { return m.Find(kPage)->GetComponent<SpellPointsManager>(); }
     std::vector<int32_t> IconIDs() {
@@ -65,14 +59,7 @@ struct SpellPageWalk : ::testing::Test {
     }
     GameObject* Knight() { return m.gc()->party1.get(); }
     BaseCharacterClass* KnightUnit() { return Knight()->GetComponent<BaseCharacterClass>(); }
-    // The message box text shown last, or "".
-    std::string LastMessage() {
-        std::string text;
-        for (GameObject* box : m.w->FindGameObjectsWithTag("Untagged"))
-            if (box->name == "SimpleMessage(Clone)")
-                if (Text* t = box->GetComponentInChildren<Text>()) text = t->text;
-        return text;
-    }
+    std::string LastMessage() { return m.LastMessage(); }
 };
 
 TEST_F(SpellPageWalk, OpensOnTheSelectedHeroWithItsFirstSpellShown) {
@@ -166,8 +153,7 @@ TEST_F(SpellPageWalk, AYoungHeroShowsQuestionMarksWithoutOffers) {
     TapPage("CloseButton");
     EXPECT_FALSE(m.Find(kPage)->activeInHierarchy());
     m.Tap(m.EntryOf("Ser Anders"));
-    m.TapPath(MenuPath("Body/PageButtons/SpellBookButton"));
-    m.w.Frames(1);
+    m.OpenPage("SpellBookButton", 1);
     EXPECT_EQ(IconIDs(), (std::vector<int32_t>{0, 1, 12, 16}));
 }
 
@@ -192,8 +178,7 @@ TEST_F(SpellPageWalk, TheSpellsTabAndTheSpellBookButtonOpenTheOnePage) {
     // From the hire page, the spells tab and the spell book button both come back to it.
     for (const char* back : {"Body/Tabs/SpellsTab", "Body/PageButtons/SpellBookButton"}) {
         SCOPED_TRACE(back);
-        m.TapPath(MenuPath("Body/PageButtons/HireButton"));
-        m.w.Frames(1);
+        m.OpenPage("HireButton", 1);
         ASSERT_TRUE(m.Find(MenuPath("Body/Pages/HirePage"))->activeInHierarchy());
         m.TapPath(MenuPath(back));
         m.w.Frames(1);

@@ -38,10 +38,17 @@ bool pollUntil(Pred pred) {
     return true;
 }
 
-void expectSucceeded(const HttpGet& get, const std::string& body) {
+// The server answers the path with r from now on, and get asks it.
+void startServed(HttpGet& get, LoopbackHttpServer& server, const std::string& path,
+                 const LoopbackHttpServer::Response& r, HttpTimeouts t = {}) {
+    server.serve(path, r);
+    get.Start(server.url(path), t);
+}
+
+void expectSucceeded(const HttpGet& get, const std::string& body, int status = 200) {
     EXPECT_TRUE(get.isDone());
     EXPECT_FALSE(get.failed()) << get.error();
-    EXPECT_EQ(get.status(), 200);
+    EXPECT_EQ(get.status(), status);
     EXPECT_EQ(get.error(), "");
     EXPECT_EQ(get.text(), body);
     EXPECT_EQ(get.bytesDownloaded(), body.size());
@@ -133,6 +140,7 @@ struct BodyCase {
     const char* name;
     std::string body;
     bool sendLength;
+    int status = 200;
 };
 
 TEST(HttpGetBody, BodyArrivesExactlyWithItsByteCount) {
@@ -146,48 +154,23 @@ TEST(HttpGetBody, BodyArrivesExactlyWithItsByteCount) {
         {"64 KiB body", std::string(64 * 1024, 'x'), true},
         {"body ended by close", "1.4.2\n", false},
         {"large body ended by close", std::string(200 * 1024, 'y'), false},
+        // An empty body is done and not failed.
+        {"200 with zero length", "", true},
+        {"200 closed at once", "", false},
+        {"204 no content", "", false, 204},
     };
     LoopbackHttpServer server;
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackHttpServer::Response r;
         r.body = c.body;
-        r.sendLength = c.sendLength;
-        server.serve("/file", r);
-        HttpGet get;
-        get.Start(server.url("/file"));
-        EXPECT_TRUE(get.isStarted());
-        ASSERT_TRUE(get.waitUntilDone(kPatience));
-        expectSucceeded(get, c.body);
-    }
-}
-
-TEST(HttpGetBody, EmptyBodyIsDoneAndNotFailed) {
-    struct Case {
-        const char* name;
-        int status;
-        bool sendLength;
-    };
-    const Case cases[] = {
-        {"200 with zero length", 200, true},
-        {"200 closed at once", 200, false},
-        {"204 no content", 204, false},
-    };
-    LoopbackHttpServer server;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoopbackHttpServer::Response r;
         r.status = c.status;
         r.sendLength = c.sendLength;
-        server.serve("/empty", r);
         HttpGet get;
-        get.Start(server.url("/empty"));
+        startServed(get, server, "/file", r);
+        EXPECT_TRUE(get.isStarted());
         ASSERT_TRUE(get.waitUntilDone(kPatience));
-        EXPECT_FALSE(get.failed()) << get.error();
-        EXPECT_EQ(get.status(), c.status);
-        EXPECT_EQ(get.text(), "");
-        EXPECT_EQ(get.bytesDownloaded(), 0u);
-        EXPECT_EQ(get.error(), "");
+        expectSucceeded(get, c.body, c.status);
     }
 }
 
@@ -205,10 +188,8 @@ TEST(HttpGetBody, ByteCountGrowsWhileTheBodyIsStillArriving) {
     LoopbackHttpServer::Response r;
     r.body = std::string(1000, 'p');
     r.stallAfterBytes = 300;
-    server.serve("/partial", r);
-
     HttpGet get;
-    get.Start(server.url("/partial"));
+    startServed(get, server, "/partial", r);
     ASSERT_TRUE(pollUntil([&] { return get.bytesDownloaded() >= 300; }));
     EXPECT_EQ(get.bytesDownloaded(), 300u);
     // The server holds the rest back, so the request cannot have finished.
@@ -322,9 +303,8 @@ TEST(HttpGetFailure, BodyThatStopsHalfwayTimesOutWithWhatArrived) {
     LoopbackHttpServer::Response r;
     r.body = "1.2.3-and-the-rest";
     r.stallAfterBytes = 5;
-    server.serve("/partial", r);
     HttpGet get;
-    get.Start(server.url("/partial"), kShort);
+    startServed(get, server, "/partial", r, kShort);
     ASSERT_TRUE(get.waitUntilDone(kPatience));
     expectFailedWith(get, 200, "1.2.3");
 }
@@ -353,9 +333,8 @@ TEST(HttpGetFailure, BodyLargerThanTheCapFails) {
         LoopbackHttpServer::Response r;
         r.body = std::string(c.bodySize, 'z');
         r.sendLength = c.sendLength;
-        server.serve("/big", r);
         HttpGet get(c.cap);
-        get.Start(server.url("/big"));
+        startServed(get, server, "/big", r);
         ASSERT_TRUE(get.waitUntilDone(kPatience));
         EXPECT_EQ(get.failed(), c.fails) << get.error();
         EXPECT_LE(get.bytesDownloaded(), c.cap);
