@@ -82,4 +82,16 @@ inline bool ReadLayout(const std::string& path, nlohmann::json& layout, std::str
     return true;
 }
 
+// A walk from the main menu (scene 1, seed 5) in the data folder dir: the steps, then a last
+// screenshot; drawn receives the layout of that last frame. False (and why) when the run failed.
+inline bool WalkFromTheMainMenu(const std::filesystem::path& dir, const std::string& steps, nlohmann::json& drawn,
+                                std::string& why) {
+    const std::string script = (dir / "walk.txt").string();
+    std::ofstream(script) << steps << "screenshot " << (dir / "walk.png").string() << "\n";
+    const std::string layout = (dir / "walk.json").string();
+    return RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script + " --layout " + layout,
+                       why) &&
+           ReadLayout(layout, drawn, why);
+}
+
 }  // namespace window_test

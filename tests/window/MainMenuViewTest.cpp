@@ -96,20 +96,10 @@ TEST(WindowMainMenuView, TheWorldMapsLayoutNamesNoModelOfTheMenuItLeft) {
     PB_SKIP_WITHOUT_WINDOW();
     const auto dir = LoopbackDataDir();
     window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
-    const std::string script = (dir / "walk.txt").string();
-    std::ofstream(script) << "wait 1\n"
-                             "tap Canvas/Buttons/WorldMapButton\n"
-                             "wait-scene WorldMap 5\n"
-                             "wait 1\n"
-                             "screenshot "
-                          << (dir / "map.png").string() << "\n";
-    const std::string layout = (dir / "map.json").string();
-    std::string why;
-    ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
-                                             " --layout " + layout,
-                                         why))
-        << why;
     nlohmann::json drawn;
-    ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
+    std::string why;
+    ASSERT_TRUE(window_test::WalkFromTheMainMenu(
+        dir, "wait 1\ntap Canvas/Buttons/WorldMapButton\nwait-scene WorldMap 5\nwait 1\n", drawn, why))
+        << why;
     for (const auto& m : drawn["models"]) ADD_FAILURE() << "a model of the menu is named: " << m["path"];
 }
