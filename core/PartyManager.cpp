@@ -121,7 +121,7 @@ REGISTER_COMPONENT(PartyManager) {
         .Field("ultPoints", &P::ultPoints)
         .Doc("The ultimate points carried from one battle to the next.")
         .Field("shopSlots", &P::shopSlots)
-        .Doc("How many extra slots the player has bought for the shop.")
+        .Doc("Entries in each shop shipment: the count a new player starts with, one more per store expansion, at most 15.")
         .Field("sortingMode", &P::sortingMode)
         .Doc("How the party list is sorted, the sort button's choice from 0 to 4.")
         .Field("masterVolume", &P::masterVolume)

@@ -148,7 +148,7 @@ void ShopItemsPanel::SelectItems() {
     std::vector<int32_t>& stock = selectedItems.value();
     stock.clear();
     for (int32_t i = 0; i < slots && !pool.empty(); ++i)
-        stock.push_back(pool[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(pool.size())))]);
+        stock.push_back(pool[static_cast<size_t>(world().stockRandom().Range(0, static_cast<int32_t>(pool.size())))]);
     const WallClock::TimePoint now = world().services().wallClock().UtcNow();
     timeStamp = shopstamp::TicksOf(now);
     if (pm) pm->shopTimeStamp = shopstamp::Encode(now);
@@ -220,7 +220,7 @@ void ShopItemsPanel::RefreshItems() {
 void ShopItemsPanel::NewSlot() {
     std::vector<int32_t> pool = Pool();
     if (pool.empty()) return;
-    const int32_t id = pool[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(pool.size())))];
+    const int32_t id = pool[static_cast<size_t>(world().stockRandom().Range(0, static_cast<int32_t>(pool.size())))];
     selectedItems.value().push_back(id);
     BuildEntry(id);
     // The offer stays last in the list.

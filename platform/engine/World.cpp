@@ -109,7 +109,8 @@ World::World(WorldOptions options)
       content_(std::move(options.content)),
       dataDir_(std::move(options.dataDir)),
       runHooks_(options.runHooks),
-      random_(options.seed) {
+      random_(options.seed),
+      stockRandom_(options.seed ^ 0x5d0c4a11u) {
     detail::LiveWorlds().push_back({id_, this});
     ++detail::g_worldsVersion;
     if (runHooks_) {

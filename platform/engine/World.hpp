@@ -135,6 +135,8 @@ public:
     void QueueInput(std::function<void()> event);
 
     Random& random() { return random_; }
+    // A stream of its own for the shop's stock draws, so a restock never shifts a battle's rolls.
+    Random& stockRandom() { return stockRandom_; }
     Input& input() { return input_; }
     const Content& content() const;
     bool hasContent() const { return content_ != nullptr; }
@@ -203,6 +205,7 @@ private:
     std::filesystem::path dataDir_;
     bool runHooks_;
     Random random_;
+    Random stockRandom_;
     Input input_;
     std::unique_ptr<Services> services_;
 

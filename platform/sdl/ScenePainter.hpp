@@ -55,6 +55,12 @@ public:
     // Whether an object is drawn by PaintOnCanvas: it sits under a screen canvas.
     static bool OnScreenCanvas(const GameObject& object);
     const std::vector<DrawnModel>& models() const { return models_; }
+    // A frame without a world view (a scene with no camera) draws no models: the list from an
+    // earlier frame would name objects that may be gone.
+    void ForgetDrawn() {
+        models_.clear();
+        labels_.clear();
+    }
     const std::vector<WorldLabel>& labels() const { return labels_; }
 
 private:

@@ -12,6 +12,7 @@ bool ParseColor(const std::string& v, Color& out) {
         {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},          {"red", {1, 0, 0, 1}},
         {"green", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},           {"yellow", {1, 0.92f, 0.016f, 1}},
         {"orange", {1, 0.5f, 0, 1}},   {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"cyan", {0, 1, 1, 1}},        {"lime", {0, 1, 0, 1}},           {"olive", {0.5f, 0.5f, 0, 1}},
     };
     std::string s = v;
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);

@@ -125,6 +125,42 @@ TEST(Options, SwitchesShowTheirFlagAndWriteIt) {
     EXPECT_EQ(gc->useAlternateMenuTheme, before) << "the motion-blur switch changes nothing";
 }
 
+// A switch that is off draws no check; a box stands where the check goes, so the player sees a
+// switch there and that it is off (without it an off switch was a bare bar with a gap).
+TEST(Options, EverySwitchShowsABoxWhereItsCheckGoesWhenOff) {
+    MusicWorld m;
+    GameController* gc = GameController::gameController.get();
+    gc->enableSpellQueueing = gc->enableDescriptions = gc->useAlternateMenuTheme = false;
+    m.w->LoadSceneNow(46);
+    GameObject* panel = m.w->Find("Canvas/OptionsPanel");
+    panel->SetActive(true);
+    m.Steps(1);
+    int switches = 0;
+    for (GameObject* sw : panel->children()) {
+        auto* toggle = sw->GetComponent<Toggle>();
+        if (!toggle) continue;
+        ++switches;
+        SCOPED_TRACE(sw->name);
+        if (toggle->isOn) {
+            ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/OptionsPanel/" + sw->name));
+        }
+        m.Steps(1);
+        GameObject* check = sw->Find("Check");
+        ASSERT_TRUE(check);
+        EXPECT_FALSE(check->activeInHierarchy() && check->GetComponent<Image>()->enabled()) << "the check shows when off";
+        const Vector2 at = ComputeRect(check).center();
+        const Color bar = sw->GetComponent<Image>()->color;
+        bool boxed = false;
+        for (GameObject* part : sw->children()) {
+            auto* img = part->GetComponent<Image>();
+            if (part == check || !img || !part->activeInHierarchy() || !img->enabled()) continue;
+            boxed = boxed || (ComputeRect(part).Contains(at) && !(img->color == bar) && img->color.a > 0);
+        }
+        EXPECT_TRUE(boxed) << "nothing marks where the check goes";
+    }
+    EXPECT_EQ(switches, 4);
+}
+
 TEST(Options, TheAlternateThemeSwitchDrawsTheMenusFlatForTheRun) {
     MusicWorld m;
     GameController* gc = GameController::gameController.get();

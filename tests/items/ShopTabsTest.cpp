@@ -132,3 +132,22 @@ TEST_F(ShopTabs, ALockedClassSaysSoOnItsHireButtonUntilItIsUnlocked) {
 }
 
 }  // namespace
+
+namespace {
+class NewPlayersShop : public items_test::WithDataDir {};
+}  // namespace
+
+// A player with no record yet opens the shop's item tab: the store starts at level 1 with a full
+// first shipment (it used to start at no slots at all, "Store Level: -3" over an empty list).
+TEST_F(NewPlayersShop, StartsAtStoreLevelOneWithAShipmentToBuyFrom) {
+    items_test::GameRun run(dir);
+    run.Menu();
+    run.OpenShop();
+    ASSERT_TRUE(ui::ClickPath(*run.world, "ShopCanvas/Panel/Tabs/ItemsTab"));
+    run.Frames(1);
+    EXPECT_EQ(run.world->Find("ShopCanvas/Panel/StoreLevel")->GetComponent<Text>()->text, "Store Level: 1");
+    size_t entries = 0;
+    for (GameObject* e : run.world->Find("ShopCanvas/Panel/Stock")->children())
+        if (e->GetComponent<BuyItemButton>() && !e->destroyPending()) ++entries;
+    EXPECT_EQ(entries, 4u);
+}

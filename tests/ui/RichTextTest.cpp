@@ -37,6 +37,24 @@ TEST(RichText, ColoursSizesAndStylesNestAndClose) {
     EXPECT_FLOAT_EQ(r[5].size, 24);
 }
 
+// The item boxes name their colours: the slot line in cyan, bonus stacks in lime, the value in
+// olive. A name the reader did not know was shown to the player as the tag itself.
+TEST(RichText, TheColourNamesOfTheItemBoxesAreColours) {
+    struct Case {
+        const char* name;
+        Color color;
+    };
+    for (const Case& c : {Case{"cyan", {0, 1, 1, 1}}, Case{"lime", {0, 1, 0, 1}}, Case{"olive", {0.5f, 0.5f, 0, 1}},
+                          Case{"yellow", {1, 0.92f, 0.016f, 1}}, Case{"white", {1, 1, 1, 1}}}) {
+        SCOPED_TRACE(c.name);
+        auto lines = ParseRichText(std::string("<color=") + c.name + ">Value: 50g</color>", Color{0, 0, 0, 1}, 10);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0].runs.size(), 1u);
+        EXPECT_EQ(lines[0].runs[0].text, "Value: 50g");
+        EXPECT_EQ(lines[0].runs[0].color, c.color);
+    }
+}
+
 TEST(RichText, UnknownOrBrokenTagsStayText) {
     struct Case {
         const char* text;
