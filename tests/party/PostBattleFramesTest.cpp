@@ -10,6 +10,7 @@
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TextInk.hpp"
 
 namespace {
 std::shared_ptr<const Content> PanelContent() {
@@ -100,5 +101,36 @@ TEST(PostBattlePanel, AWonStageShowsOneFramePerHeroOfTheFormation) {
         EXPECT_EQ(frame->character->GetComponent<Character1Stats>()->characterName, classes[i]);
         EXPECT_EQ(frame->name->text, frame->character->GetComponent<Character1Stats>()->uniqueName);
         EXPECT_EQ(frame->iconSlot->childCount(), 1u) << "the class icon";
+    }
+}
+
+// Each hero's frame on the won battle's panel, as the player reads it: the class icon and every
+// line lie inside the frame, and none lies over another.
+TEST(PostBattlePanel, EveryLineAndTheClassIconOfAHerosFrameCanBeRead) {
+    GameWorld w(1);
+    auto step = [&] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    stage_run::SetRoster({{"Knight", 3}, {"Priest", 3}, {"Berserker", 3}, {"Mage", 3}, {"Archer", 3}});
+    // The longest names the hire desk gives.
+    const char* names[] = {"Siegfried", "Catherine", "Alexander", "Gloriana", "Benedict"};
+    for (int n = 1; n <= 5; ++n) PartyManager::pm->entry(n).name = names[n - 1];
+    stage_run::Result r = stage_run::RunStage(*w, 2, step);
+    ASSERT_TRUE(r.won);
+    GameObject* row = GameController::gameController->pbCanvas->Find("Heroes");
+    ASSERT_EQ(row->childCount(), 5u);
+    for (GameObject* frame : row->children()) {
+        const Rect box = ComputeRect(frame);
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (GameObject* icon : frame->Find("IconSlot")->children()) parts.push_back({"the class icon", ComputeRect(icon)});
+        for (GameObject* line : frame->children())
+            if (Text* text = line->GetComponent<Text>(); text && !text->text.empty())
+                parts.push_back({line->name + " \"" + text->text + "\"", text_ink::Ink(*text, ComputeRect(line))});
+        ASSERT_GE(parts.size(), 9u) << "icon, name, level and the statistics";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(text_ink::Inside(parts[i].second, box)) << parts[i].first << " is cut at the frame's edge";
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(text_ink::Overlap(parts[i].second, parts[j].second))
+                    << parts[i].first << " lies over " << parts[j].first;
+        }
     }
 }
