@@ -8,9 +8,11 @@
 #include "heroes/Character1Stats.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/arena/ArenaRun.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/TextInk.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 std::shared_ptr<const Content> PanelContent() {
@@ -132,5 +134,30 @@ TEST(PostBattlePanel, EveryLineAndTheClassIconOfAHerosFrameCanBeRead) {
                 EXPECT_FALSE(text_ink::Overlap(parts[i].second, parts[j].second))
                     << parts[i].first << " lies over " << parts[j].first;
         }
+    }
+}
+
+// After a ten-hero win the row of frames spans the screen: the battle's own controls (pause,
+// speed, auto-cast, target swap) are put away with the fight, so none of them is left under a
+// frame, and every control still offered can be tapped clear of the frames.
+TEST(PostBattlePanel, TheFightsControlsArePutAwayAndNothingLeftLiesUnderAFrame) {
+    GameWorld w(52);
+    arena_run::AtTheMainMenu(w, true, 12, 11);
+    ASSERT_EQ(walk_script::Run(w, "tap Canvas/Buttons/RaidArenaButton\n"
+                                  "wait-scene Arena10 5\n"
+                                  "wait-until Battle/Canvas/FlyInTextLeft/ResultLine 600\n"
+                                  "wait-until PostBattlePanel(Clone)/Heroes 20\n"
+                                  "wait 1\n"),
+              "");
+    GameController* gc = GameController::gameController.get();
+    GameObject* row = gc->pbCanvas->Find("Heroes");
+    ASSERT_EQ(row->childCount(), 10u);
+    for (Button* b : w->FindObjectsOfType<Button>()) {
+        const std::string& name = b->gameObject()->name;
+        for (const char* control : {"PauseButton", "BattleSpeedButton", "AutoSpellsButton", "TargetingButton"})
+            EXPECT_NE(name, control) << "still offered after the fight";
+        const Rect at = ComputeRect(b->gameObject());
+        for (GameObject* frame : row->children())
+            EXPECT_FALSE(text_ink::Overlap(at, ComputeRect(frame))) << b->gameObject()->name << " lies under a hero's frame";
     }
 }
