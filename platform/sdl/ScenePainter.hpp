@@ -55,6 +55,12 @@ public:
     // Whether an object is drawn by PaintOnCanvas: it sits under a screen canvas.
     static bool OnScreenCanvas(const GameObject& object);
     const std::vector<DrawnModel>& models() const { return models_; }
+    // A frame drawn without painting the world (no camera): what an earlier frame drew is gone,
+    // and its objects may be too.
+    void ForgetDrawn() {
+        models_.clear();
+        labels_.clear();
+    }
     const std::vector<WorldLabel>& labels() const { return labels_; }
 
 private:

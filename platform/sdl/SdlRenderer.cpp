@@ -353,7 +353,10 @@ void SdlRenderer::DrawText(const std::string& raw, int size, Color c, float x, f
 
 void SdlRenderer::DrawWorld(World& world) {
     Camera* cam = Camera::Main(world);
-    if (!cam) return;
+    if (!cam) {
+        painter_.ForgetDrawn();
+        return;
+    }
     painter_.Paint(world, renderer_, {Input::kScreenWidth, canvasHeight_, scale_, offsetX_, offsetY_}, pixels_);
     for (const WorldLabel& label : painter_.labels()) {
         float px, py;
