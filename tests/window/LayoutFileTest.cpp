@@ -21,15 +21,12 @@ TEST(WindowLayoutFile, AfterTheMainMenusHeroesTheWorldMapListsNoModels) {
                              "tap Canvas/Buttons/WorldMapButton\n"
                              "wait-scene WorldMap 5\n"
                              "wait 0.5\n";
-    const std::string layout = (dir / "map.json").string();
     std::string why;
-    // The main menu draws its line-up of heroes; the map is a screen canvas with no world camera.
-    ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
-                                             " --layout " + layout,
-                                         why))
-        << why;
     nlohmann::json drawn;
-    ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
+    // The main menu draws its line-up of heroes; the map is a screen canvas with no world camera.
+    ASSERT_TRUE(window_test::RunForLayout("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script,
+                                          (dir / "map.json").string(), drawn, why))
+        << why;
     EXPECT_TRUE(drawn["models"].empty()) << drawn["models"].dump().substr(0, 400);
     EXPECT_FALSE(drawn["screen"].empty()) << "the map itself is listed";
 }

@@ -57,14 +57,11 @@ TEST(WindowMenuModels, TheFormationSlotsAndTheViewerShowTheirHeroesOnTheMenu) {
              "screenshot "
           << (dir / "formation.png").string() << "\n";
     }
-    const std::string layout = (dir / "formation.json").string();
     std::string why;
-    ASSERT_TRUE(window_test::RunInWindow("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script +
-                                             " --layout " + layout,
-                                         why))
-        << why;
     nlohmann::json drawn;
-    ASSERT_TRUE(window_test::ReadLayout(layout, drawn, why)) << why;
+    ASSERT_TRUE(window_test::RunForLayout("--scene 1 --seed 5 --data-dir " + dir.string() + " --script " + script,
+                                          (dir / "formation.json").string(), drawn, why))
+        << why;
 
     const std::string slots = "CharacterMenu/Body/Pages/FormationPage/FiveMan/";
     std::vector<std::pair<std::string, Box>> screen;
