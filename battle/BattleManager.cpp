@@ -545,12 +545,29 @@ void BattleManager::UpdateHealthLabel() {
     } else if (!cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt)) {
         return;
     }
+    if (rect && placed) LiftOverTheMarkersLine(*cam, *rect, labelAt);
     if (rect) {
         // Never up into the fight clock's band at the top of the screen.
         const float highest = Camera::ScreenSize().y - kFightClockBand - rect->sizeDelta.y * (1 - rect->pivot.y);
         labelAt.y = std::min(labelAt.y, highest);
         rect->anchoredPosition = labelAt;
     }
+}
+
+// Over a unit that stands taller than the marker (a boss), the top of its health frame reaches
+// the marker's "Target" line: the label then goes above that line instead.
+void BattleManager::LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, Vector2& labelAt) const {
+    GameObject* cursor = targetCursor.get();
+    GameObject* marker = cursor ? cursor->Find("Marker") : nullptr;
+    if (!marker) return;
+    const Model* model = marker->GetComponent<Model>();
+    const float half = model ? model->size.y * marker->transform.localScale.y / 2 : 0;
+    Vector2 top;
+    if (!cam.WorldToScreenPoint(marker->transform.position() + Vector3::up() * half, top)) return;
+    const float below = rect.sizeDelta.y * rect.pivot.y;
+    const float bottom = labelAt.y - below;
+    const float lineTop = top.y + kTargetLineHeight;
+    if (bottom < lineTop && bottom + rect.sizeDelta.y > top.y) labelAt.y = lineTop + below + 2;
 }
 
 // ---------------------------------------------------------------- targetable rows

@@ -18,9 +18,14 @@ class LootManager;
 class SpellBarManager;
 class Text;
 
+class Camera;
+class RectTransform;
+
 class BattleManager : public Component, public StreamObserver {
 public:
     static WorldLocal<Ref<BattleManager>> bm;
+    // How far the target marker's "Target" line reaches above the marker, in screen units.
+    static constexpr float kTargetLineHeight = 44.0f;
 
     // ---- scene configuration
     // The heroes in formation order, front slot first; an empty formation slot holds an empty
@@ -150,6 +155,7 @@ private:
     void FallbackTarget();
     void UpdateTargetCursor();
     void UpdateHealthLabel();
+    void LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, Vector2& labelAt) const;
     void SetTargetable(size_t index);
     void TenManNextRow(int32_t slotNumber);
     void ReportReady();

@@ -290,6 +290,22 @@ TEST(BattleControlsNext, NoCampaignClearFromAnArenaAndHiddenOnline) {
     }
 }
 
+// The next build index holds the next fight only within the campaign and within the challenge
+// series: after the arena it is the first challenge, after the ten-hero arena the co-op
+// battle, after the last stage the simulator.
+TEST(BattleControlsNext, OfferedOnlyWhereTheNextSceneIsTheNextFightOfTheSeries) {
+    struct Case {
+        int scene;
+        bool shown;
+    };
+    for (const Case& k : {Case{5, true}, Case{16, true}, Case{44, false}, Case{47, false}, Case{48, true}, Case{54, false},
+                          Case{56, false}, Case{57, false}, Case{58, false}}) {
+        Controls c(k.scene);
+        auto* next = c.Control<NextFightButton>();
+        EXPECT_EQ(next->gameObject()->activeSelf(), k.shown) << k.scene;
+    }
+}
+
 TEST(BattleControlsNext, StageNumbersBelongToCampaignAndChallengeScenes) {
     struct Case {
         int scene;

@@ -7,12 +7,14 @@
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/WorldCanvas.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TextInk.hpp"
 
 namespace {
 
@@ -178,4 +180,39 @@ TEST(BattleScenes, TheIntroBannerFliesInAndLeavesAndTheWaveBannerComesBack) {
     s.w.Frames(150);
     EXPECT_FLOAT_EQ(ui::GroupAlpha(left), 0);
     EXPECT_FLOAT_EQ(ui::GroupAlpha(right), 0);
+}
+
+// A boss stands taller than its marker: the health label over the boss's frame must still keep
+// off the marker's "Target" line drawn just above the marker.
+TEST(BattleScenes, TheTargetsHealthLabelKeepsOffTheMarkersLineOverABoss) {
+    GameWorld w(1);
+    stage_run::EnterTitle(*w, [&] { w.Frames(1); });
+    stage_run::SetRoster(stage_run::CampaignParty(9));
+    w->LoadSceneNow(scenes::Stage(10));
+    BattleManager* bm = BattleManager::bm.get();
+    MainCamera* director = MainCamera::Find(*w);
+    ASSERT_TRUE(bm && director);
+    auto bossTargeted = [&] {
+        GameObject* t = bm->target.get();
+        return t && t->name == "BlindSwordsman(Clone)" && bm->targetCursor && director->cameraMode == CameraModes::Manual;
+    };
+    ASSERT_TRUE(w.FramesUntil(bossTargeted, 60 * 180));
+    Camera* cam = director->GetComponent<Camera>();
+    int checked = 0;
+    for (int frame = 0; frame < 20 * 60 && bossTargeted(); frame += 30, w.Frames(30)) {
+        Text* label = bm->hpText.get();
+        ASSERT_TRUE(label);
+        if (label->text.empty()) continue;
+        GameObject* marker = bm->targetCursor->Find("Marker");
+        ASSERT_TRUE(marker);
+        const float half = marker->GetComponent<Model>()->size.y * marker->transform.localScale.y / 2;
+        Vector2 top;
+        if (!cam->WorldToScreenPoint(marker->transform.position() + Vector3::up() * half, top)) continue;
+        const Rect line{top.x - 40, top.y, 80, BattleManager::kTargetLineHeight};
+        const Rect at = text_ink::Ink(*label, ComputeRect(label->gameObject()));
+        EXPECT_FALSE(text_ink::Overlap(at, line)) << "\"" << label->text << "\" at " << at.x << "," << at.y << " and the marker's line at "
+                                                  << line.x << "," << line.y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -8,8 +8,11 @@
 #include "heroes/Character1Stats.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/arena/ArenaRun.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/TextInk.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 std::shared_ptr<const Content> PanelContent() {
@@ -100,5 +103,61 @@ TEST(PostBattlePanel, AWonStageShowsOneFramePerHeroOfTheFormation) {
         EXPECT_EQ(frame->character->GetComponent<Character1Stats>()->characterName, classes[i]);
         EXPECT_EQ(frame->name->text, frame->character->GetComponent<Character1Stats>()->uniqueName);
         EXPECT_EQ(frame->iconSlot->childCount(), 1u) << "the class icon";
+    }
+}
+
+// Each hero's frame on the won battle's panel, as the player reads it: the class icon and every
+// line lie inside the frame, and none lies over another.
+TEST(PostBattlePanel, EveryLineAndTheClassIconOfAHerosFrameCanBeRead) {
+    GameWorld w(1);
+    auto step = [&] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    stage_run::SetRoster({{"Knight", 3}, {"Priest", 3}, {"Berserker", 3}, {"Mage", 3}, {"Archer", 3}});
+    // The longest names the hire desk gives.
+    const char* names[] = {"Siegfried", "Catherine", "Alexander", "Gloriana", "Benedict"};
+    for (int n = 1; n <= 5; ++n) PartyManager::pm->entry(n).name = names[n - 1];
+    stage_run::Result r = stage_run::RunStage(*w, 2, step);
+    ASSERT_TRUE(r.won);
+    GameObject* row = GameController::gameController->pbCanvas->Find("Heroes");
+    ASSERT_EQ(row->childCount(), 5u);
+    for (GameObject* frame : row->children()) {
+        const Rect box = ComputeRect(frame);
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (GameObject* icon : frame->Find("IconSlot")->children()) parts.push_back({"the class icon", ComputeRect(icon)});
+        for (GameObject* line : frame->children())
+            if (Text* text = line->GetComponent<Text>(); text && !text->text.empty())
+                parts.push_back({line->name + " \"" + text->text + "\"", text_ink::Ink(*text, ComputeRect(line))});
+        ASSERT_GE(parts.size(), 9u) << "icon, name, level and the statistics";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(text_ink::Inside(parts[i].second, box)) << parts[i].first << " is cut at the frame's edge";
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(text_ink::Overlap(parts[i].second, parts[j].second))
+                    << parts[i].first << " lies over " << parts[j].first;
+        }
+    }
+}
+
+// After a ten-hero win the row of frames spans the screen: the battle's own controls (pause,
+// speed, auto-cast, target swap) are put away with the fight, so none of them is left under a
+// frame, and every control still offered can be tapped clear of the frames.
+TEST(PostBattlePanel, TheFightsControlsArePutAwayAndNothingLeftLiesUnderAFrame) {
+    GameWorld w(52);
+    arena_run::AtTheMainMenu(w, true, 12, 11);
+    ASSERT_EQ(walk_script::Run(w, "tap Canvas/Buttons/RaidArenaButton\n"
+                                  "wait-scene Arena10 5\n"
+                                  "wait-until Battle/Canvas/FlyInTextLeft/ResultLine 600\n"
+                                  "wait-until PostBattlePanel(Clone)/Heroes 20\n"
+                                  "wait 1\n"),
+              "");
+    GameController* gc = GameController::gameController.get();
+    GameObject* row = gc->pbCanvas->Find("Heroes");
+    ASSERT_EQ(row->childCount(), 10u);
+    for (Button* b : w->FindObjectsOfType<Button>()) {
+        const std::string& name = b->gameObject()->name;
+        for (const char* control : {"PauseButton", "BattleSpeedButton", "AutoSpellsButton", "TargetingButton"})
+            EXPECT_NE(name, control) << "still offered after the fight";
+        const Rect at = ComputeRect(b->gameObject());
+        for (GameObject* frame : row->children())
+            EXPECT_FALSE(text_ink::Overlap(at, ComputeRect(frame))) << b->gameObject()->name << " lies under a hero's frame";
     }
 }

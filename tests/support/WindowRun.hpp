@@ -96,4 +96,10 @@ inline bool WalkMainMenu(const std::filesystem::path& dir, const std::string& st
            ReadLayout(layout, drawn, why);
 }
 
+// One run in a window with its layout written to layoutFile and read back into layout; false
+// (and why) when the run or the file failed.
+inline bool RunForLayout(const std::string& args, const std::string& layoutFile, nlohmann::json& layout, std::string& why) {
+    return RunInWindow(args + " --layout " + layoutFile, why) && ReadLayout(layoutFile, layout, why);
+}
+
 }  // namespace window_test

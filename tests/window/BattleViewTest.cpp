@@ -16,6 +16,7 @@
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ScreenShape.hpp"
+#include "tests/support/TextInk.hpp"
 
 namespace {
 struct Aspect {
@@ -50,21 +51,8 @@ std::string PathOf(const GameObject* g) {
     return p;
 }
 
-// Where a label's letters lie inside its rect: its preferred size (wrapped at the rect's width)
-// placed by its alignment.
-Rect Ink(const Text& text, const Rect& r) {
-    Vector2 size = ui::TextPreferredSize(text, r.width);
-    size.x = std::min(size.x, r.width);
-    const int a = static_cast<int>(text.alignment), column = a % 3, row = a / 3;
-    Rect ink{r.x, r.y, size.x, size.y};
-    ink.x = column == 0 ? r.x : column == 1 ? r.x + (r.width - size.x) / 2 : r.x + r.width - size.x;
-    ink.y = row == 0 ? r.y + r.height - size.y : row == 1 ? r.y + (r.height - size.y) / 2 : r.y;
-    return ink;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
-}
+using text_ink::Ink;
+using text_ink::Overlap;
 
 // Every label shown on the screen canvases this frame: none over another, none cut at the edge.
 // Returns the paths of the labels seen.

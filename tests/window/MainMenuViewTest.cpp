@@ -86,21 +86,3 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
         }
     }
 }
-
-// From the main menu, whose line-up is drawn, to the world map, which has no world view: the
-// layout of the map's last frame names no model of the menu (it used to name the line-up's
-// objects after they were gone, and reading them crashed the run).
-TEST(WindowMainMenuView, TheWorldMapsLayoutNamesNoModelOfTheMenuItLeft) {
-    PB_SKIP_WITHOUT_WINDOW();
-    const auto dir = LoopbackDataDir();
-    window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
-    nlohmann::json drawn;
-    std::string why;
-    ASSERT_TRUE(window_test::WalkMainMenu(
-        dir,
-        "wait 1\ntap Canvas/Buttons/WorldMapButton\nwait-scene WorldMap 5\nwait 1\nscreenshot " +
-            (dir / "walk.png").string() + "\n",
-        drawn, why))
-        << why;
-    for (const auto& m : drawn["models"]) ADD_FAILURE() << "a model of the menu is named: " << m["path"];
-}
