@@ -110,9 +110,7 @@ Routine Sandwyrm::Weakness() {
     if (!target) co_return;
     const int32_t boltDamage = WeaknessBoltDamage(HeroLevel(target.get(), level));
     BattleLock lock;
-    BeginAbility(lock, "Weakness");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Weakness");
     if (target && shadowBolt) {
         Animator* a = anim.get();
         if (a) a->SetTrigger("SpellCast");
@@ -138,10 +136,7 @@ Routine Sandwyrm::Weakness() {
 Routine Sandwyrm::EarthQuake() {
     const int32_t tick = Tick(damage, 0.1f);
     BattleLock lock;
-    BeginAbility(lock, "Earthquake");
-    PlaceCastingRing(true);
-    FocusCamera();
-    co_await Wait(0.5);
+    co_await QuakeWindUp(lock);
     if (!target || !earthQuake) {
         // Called off: the camera goes back to the player with the lock.
         EndAbilityAlways(lock);
@@ -223,9 +218,7 @@ Routine Sandwyrm::SlimeSpray() {
 
 Routine Sandwyrm::SummonMinions() {
     BattleLock lock;
-    BeginAbility(lock, "Summon Minions");
-    PlaceCastingRing();
-    co_await Wait(1.5);
+    co_await CastWindUp(lock, "Summon Minions", 1.5);
     if (Animator* a = anim.get()) a->SetTrigger("Roar");
     co_await Wait(1.3);
     World& w = world();

@@ -84,13 +84,10 @@ Routine LavaGolem::AutoAttack() {
     // The golem does not choose again: it strikes the hero its frame step chose.
     Ref<GameObject> victim = target;
     if (!victim) co_return;
-    const int32_t amount = AutoAttackDamage(enemy_abilities::HeroLevel(victim.get(), level));
+    const int32_t amount = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
-    if (!stationaryEnemy) {
-        targetPos = victim->transform.position() + Vector3::forward() * attackingDistance;
-        co_await Wait(0.2f);
-    }
+    co_await StepInFront(victim, attackingDistance, 0.2f);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.3f);
     if (GameObject* v = victim.get())
