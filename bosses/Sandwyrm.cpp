@@ -170,10 +170,8 @@ void Sandwyrm::FindRowTargets() {
     rowThreeTargets.clear();
     const GameController* gc = GameController::gameController.get();
     if (!gc) return;
-    const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                        &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
     for (size_t i = 0; i < 10; ++i) {
-        GameObject* hero = entries[i]->get();
+        GameObject* hero = gc->partySlot(static_cast<int>(i) + 1).get();
         if (!hero || !IsStanding(*hero, TargetRule::Standing::NotDead)) continue;
         (i < 2 ? rowOneTargets : i < 6 ? rowTwoTargets : rowThreeTargets).push_back(hero);
     }

@@ -29,10 +29,8 @@ void LavaGolem::StartAbilityTimers() {
 GameObject* LavaGolem::FirstRosterHero() const {
     const GameController* gc = GameController::gameController.get();
     if (!gc) return nullptr;
-    const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                        &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
-    for (const Ref<GameObject>* e : entries)
-        if (GameObject* hero = e->get())
+    for (int n = 1; n <= 10; ++n)
+        if (GameObject* hero = gc->partySlot(n).get())
             if (const auto* hc = hero->GetComponent<BaseCharacterClass>(); hc && hc->enabled()) return hero;
     return nullptr;
 }
