@@ -63,9 +63,7 @@ void BlindSwordsman::FindBoltTargets() { EnemyCaster::FindBoltTargets(kFormation
 Routine BlindSwordsman::ShadowBolt() {
     const int32_t hit = StrikeDamage();
     BattleLock lock;
-    BeginAbility(lock, "Shadow Strike");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Shadow Strike");
     if (target) {
         co_await Wait(0.3);
         story_casts::SetChildrenActive(*gameObject(), false);

@@ -117,16 +117,12 @@ void EvilGirlBoss::FindBoltTargets() { EnemyCaster::FindBoltTargets(kBoltsBehind
 // ---------------------------------------------------------------- strike
 
 Routine EvilGirlBoss::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
-    const int32_t amount = AutoAttackDamage(HeroLevel(victim.get(), level));
+    const int32_t amount = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
-    if (!stationaryEnemy) {
-        targetPos = victim->transform.position() + Vector3::forward() * attackingDistance;
-        co_await Wait(0.2);
-    }
+    co_await StepInFront(victim, attackingDistance, 0.2);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.3);
     if (GameObject* v = victim.get()) {

@@ -118,8 +118,7 @@ bool Falker::Fallen() const {
 
 Routine Falker::AutoAttack() {
     if (Fallen()) co_return;
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
     BattleLock lock;
     lock.Take();

@@ -39,9 +39,6 @@ namespace {
 // Formation slots 0 to 4 only, also in a ten-hero battle; a fallen hero takes nothing.
 constexpr TargetRule kQuakeReach{TargetRule::Reach::Formation, TargetRule::TenMan::Never,
                                  TargetRule::Standing::Present};
-// Every hero on the field, fallen ones included.
-constexpr TargetRule kWindReach{TargetRule::Reach::TaggedPlayers, TargetRule::TenMan::Never,
-                                TargetRule::Standing::Present};
 }  // namespace
 
 // ---------------------------------------------------------------- timers
@@ -89,10 +86,9 @@ void Garuda::TryAbilities() {
 // ---------------------------------------------------------------- strike
 
 Routine Garuda::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
-    const int32_t amount = AutoAttackDamage(HeroLevel(victim.get(), level));
+    const int32_t amount = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
@@ -126,10 +122,7 @@ int32_t Garuda::WindCleaveDamage() const { return Tick(damage, 0.33f); }
 Routine Garuda::EarthQuake() {
     const int32_t tick = EarthquakeDamage();
     BattleLock lock;
-    BeginAbility(lock, "Earthquake");
-    PlaceCastingRing(true);
-    FocusCamera();
-    co_await Wait(0.5);
+    co_await QuakeWindUp(lock);
     if (!target || !earthQuake) {
         // Called off: the camera goes back to the player with the lock.
         EndAbilityAlways(lock);
@@ -147,11 +140,9 @@ Routine Garuda::EarthQuake() {
 
 Routine Garuda::WindCleave() {
     const int32_t shock = WindCleaveDamage();
-    const std::vector<Ref<GameObject>> heroes = FindTargets(world(), kWindReach);
+    const std::vector<Ref<GameObject>> heroes = FindTargets(world(), kEveryHero);
     BattleLock lock;
-    BeginAbility(lock, "Wind Cleave");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Wind Cleave");
     if (target) {
         if (Animator* a = anim.get()) a->SetTrigger("Spell1");
         co_await Wait(0.3);

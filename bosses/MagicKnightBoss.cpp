@@ -162,9 +162,7 @@ Routine MagicKnightBoss::Shock() {
     const std::vector<GameObject*> heroes = world().FindGameObjectsWithTag("Player");
     std::vector<Ref<GameObject>> listed(heroes.begin(), heroes.end());
     BattleLock lock;
-    BeginAbility(lock, "Shock");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Shock");
     if (!target) {
         co_await Wait(2.0);
     } else {
@@ -234,9 +232,7 @@ Routine MagicKnightBoss::SummonCast(BattleLock& lock, std::function<void()> brin
 
 Routine MagicKnightBoss::ShadowBomb() {
     BattleLock lock;
-    BeginAbility(lock, "Shadow Bomb");
-    PlaceCastingRing();
-    co_await Wait(1.5);
+    co_await CastWindUp(lock, "Shadow Bomb", 1.5);
     co_await SummonCast(lock, [this] { BringOn(shadowBomb, shadowBomb, 2.0f, 2.5f, kBombSlots); });
 }
 

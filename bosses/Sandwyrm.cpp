@@ -110,9 +110,7 @@ Routine Sandwyrm::Weakness() {
     if (!target) co_return;
     const int32_t boltDamage = WeaknessBoltDamage(HeroLevel(target.get(), level));
     BattleLock lock;
-    BeginAbility(lock, "Weakness");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Weakness");
     if (target && shadowBolt) {
         Animator* a = anim.get();
         if (a) a->SetTrigger("SpellCast");
@@ -138,10 +136,7 @@ Routine Sandwyrm::Weakness() {
 Routine Sandwyrm::EarthQuake() {
     const int32_t tick = Tick(damage, 0.1f);
     BattleLock lock;
-    BeginAbility(lock, "Earthquake");
-    PlaceCastingRing(true);
-    FocusCamera();
-    co_await Wait(0.5);
+    co_await QuakeWindUp(lock);
     if (!target || !earthQuake) {
         // Called off: the camera goes back to the player with the lock.
         EndAbilityAlways(lock);
@@ -175,10 +170,8 @@ void Sandwyrm::FindRowTargets() {
     rowThreeTargets.clear();
     const GameController* gc = GameController::gameController.get();
     if (!gc) return;
-    const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                        &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
     for (size_t i = 0; i < 10; ++i) {
-        GameObject* hero = entries[i]->get();
+        GameObject* hero = gc->partySlot(static_cast<int>(i) + 1).get();
         if (!hero || !IsStanding(*hero, TargetRule::Standing::NotDead)) continue;
         (i < 2 ? rowOneTargets : i < 6 ? rowTwoTargets : rowThreeTargets).push_back(hero);
     }
@@ -223,9 +216,7 @@ Routine Sandwyrm::SlimeSpray() {
 
 Routine Sandwyrm::SummonMinions() {
     BattleLock lock;
-    BeginAbility(lock, "Summon Minions");
-    PlaceCastingRing();
-    co_await Wait(1.5);
+    co_await CastWindUp(lock, "Summon Minions", 1.5);
     if (Animator* a = anim.get()) a->SetTrigger("Roar");
     co_await Wait(1.3);
     World& w = world();

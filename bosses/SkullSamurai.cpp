@@ -43,15 +43,11 @@ int32_t SkullSamurai::EnrageHeal() const {
 // ---------------------------------------------------------------- strike
 
 Routine SkullSamurai::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
     BattleLock lock;
     lock.Take();
-    if (!stationaryEnemy) {
-        targetPos = victim->transform.position() + Vector3::forward() * 1.7f;
-        co_await Wait(0.1);
-    }
+    co_await StepInFront(victim, 1.7f, 0.1);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.3);
     // Both hits go to the health the frame step last saw (the target of that moment).

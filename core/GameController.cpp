@@ -1,6 +1,7 @@
 #include "core/GameController.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "core/PartyManager.hpp"
 #include "frontend/TitleScreenController.hpp"
@@ -150,11 +151,15 @@ void GameController::Start() {
 
 void GameController::OnPlayerEnteredRoom(int actorNumber) { RoomCallbacks::OnPlayerEnteredRoom(actorNumber); }
 
-Ref<GameObject>& GameController::partySlot(int n) {
-    Ref<GameObject>* slots[] = {&party1, &party2, &party3, &party4, &party5,
-                                &party6, &party7, &party8, &party9, &party10};
+const Ref<GameObject>& GameController::partySlot(int n) const {
+    const Ref<GameObject>* slots[] = {&party1, &party2, &party3, &party4, &party5,
+                                      &party6, &party7, &party8, &party9, &party10};
     if (n < 1 || n > 10) throw std::out_of_range("roster entry " + std::to_string(n));
     return *slots[n - 1];
+}
+
+Ref<GameObject>& GameController::partySlot(int n) {
+    return const_cast<Ref<GameObject>&>(std::as_const(*this).partySlot(n));
 }
 
 Ref<Character1Stats>& GameController::statsSlot(int n) {

@@ -178,6 +178,7 @@ public:
 
     // The live hero object of roster entry n (1..10).
     Ref<GameObject>& partySlot(int n);
+    const Ref<GameObject>& partySlot(int n) const;
     Ref<Character1Stats>& statsSlot(int n);
     Ref<Text>& levelTextSlot(int n);
 

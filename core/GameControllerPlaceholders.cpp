@@ -25,6 +25,30 @@ bool Carries(const Prefab& prefab, const char* type) {
     return false;
 }
 
+// The walk both spawners share: each roster entry 1..10 that names a class and has no object
+// yet gets the template pick(manager, class) chooses (none: the entry is skipped with a note of
+// what is missing), which make(manager, n, template) builds; then the spells are handed out and
+// the achievements checked.
+template <class Pick, class Make>
+void SpawnRosterEntries(GameController& gc, const std::string& caller, const std::string& missing, Pick pick,
+                        Make make) {
+    PartyManager* pm = PartyManager::pm.get();
+    if (!pm) return;
+    for (int n = 1; n <= 10; ++n) {
+        if (gc.partySlot(n).get()) continue;
+        RosterEntry e = pm->entry(n);
+        if (e.charClass.empty()) continue;
+        Prefab prefab = pick(*pm, e.charClass);
+        if (!prefab) {
+            gc.world().services().Log(caller + ": no " + missing + " for class '" + e.charClass + "'");
+            continue;
+        }
+        make(*pm, n, prefab);
+    }
+    gc.AssignSpells();
+    gc.CheckForAchievements();
+}
+
 // One roster entry into its new live object (both spawners of this file share it).
 void FillFromRoster(GameController& gc, PartyManager& pm, int n, GameObject& hero, bool placeholder) {
     RosterEntry e = pm.entry(n);
@@ -81,60 +105,43 @@ Prefab GameController::GhostCharacter(const Prefab& character) const {
 }
 
 void GameController::SpawnGhosts() {
-    PartyManager* pm = PartyManager::pm.get();
-    if (!pm) return;
-    for (int n = 1; n <= 10; ++n) {
-        if (partySlot(n).get()) continue;
-        RosterEntry e = pm->entry(n);
-        if (e.charClass.empty()) continue;
-        Prefab ghost = GhostCharacter(pm->GetPrefab(e.charClass));
-        if (!ghost) {
-            world().services().Log("SpawnGhosts: no placeholder for class '" + e.charClass + "'");
-            continue;
-        }
-        GameObject* object = world().Instantiate(ghost);
-        partySlot(n) = object;
-        if (n == 1 && object->tag == "Enemy") {
-            // A pet in the first entry: a placeholder of the player's side with its name and level.
-            object->tag = "Player";
-            if (auto* pet = object->GetComponent<EnemyController>()) {
-                pet->uniqueName = pm->char1Name;
-                pet->level = pm->char1Level;
+    SpawnRosterEntries(
+        *this, "SpawnGhosts", "placeholder",
+        [this](PartyManager& pm, const std::string& charClass) { return GhostCharacter(pm.GetPrefab(charClass)); },
+        [this](PartyManager& pm, int n, const Prefab& ghost) {
+            GameObject* object = world().Instantiate(ghost);
+            partySlot(n) = object;
+            if (n == 1 && object->tag == "Enemy") {
+                // A pet in the first entry: a placeholder of the player's side with its name and level.
+                object->tag = "Player";
+                if (auto* pet = object->GetComponent<EnemyController>()) {
+                    pet->uniqueName = pm.char1Name;
+                    pet->level = pm.char1Level;
+                }
+                return;
             }
-            continue;
-        }
-        if (!object->GetComponent<BaseCharacterClass>()) continue;
-        FillFromRoster(*this, *pm, n, *object, true);
-        // Explore mode carries the health of the first three entries from battle to battle.
-        if (useExploreMode && n <= 3 && static_cast<size_t>(n) <= pm->partyHealth.size())
-            if (auto* health = object->GetComponent<PlayerCharHealth>())
-                health->currentHealth = pm->partyHealth[static_cast<size_t>(n - 1)];
-    }
-    AssignSpells();
-    CheckForAchievements();
+            if (!object->GetComponent<BaseCharacterClass>()) return;
+            FillFromRoster(*this, pm, n, *object, true);
+            // Explore mode carries the health of the first three entries from battle to battle.
+            if (useExploreMode && n <= 3 && static_cast<size_t>(n) <= pm.partyHealth.size())
+                if (auto* health = object->GetComponent<PlayerCharHealth>())
+                    health->currentHealth = pm.partyHealth[static_cast<size_t>(n - 1)];
+        });
 }
 
 void GameController::SpawnMenuCharacters() {
-    PartyManager* pm = PartyManager::pm.get();
-    if (!pm) return;
-    for (int n = 1; n <= 10; ++n) {
-        if (partySlot(n).get()) continue;
-        RosterEntry e = pm->entry(n);
-        if (e.charClass.empty()) continue;
-        Prefab prefab = pm->GetPrefab(e.charClass);
-        if (!prefab) {
-            world().services().Log("SpawnMenuCharacters: no template for class '" + e.charClass + "'");
-            continue;
-        }
-        const size_t at = static_cast<size_t>(n - 1);
-        GameObject* marker = at < menuSlotPositions.size() ? menuSlotPositions[at].get() : nullptr;
-        GameObject* object = marker ? world().Instantiate(prefab, marker->transform.position(), marker->transform.rotation())
-                                    : world().Instantiate(prefab);
-        partySlot(n) = object;
-        if (object->GetComponent<BaseCharacterClass>()) FillFromRoster(*this, *pm, n, *object, false);
-    }
-    AssignSpells();
-    CheckForAchievements();
+    SpawnRosterEntries(
+        *this, "SpawnMenuCharacters", "template",
+        [](PartyManager& pm, const std::string& charClass) { return pm.GetPrefab(charClass); },
+        [this](PartyManager& pm, int n, const Prefab& prefab) {
+            const size_t at = static_cast<size_t>(n - 1);
+            GameObject* marker = at < menuSlotPositions.size() ? menuSlotPositions[at].get() : nullptr;
+            GameObject* object = marker ? world().Instantiate(prefab, marker->transform.position(),
+                                                              marker->transform.rotation())
+                                        : world().Instantiate(prefab);
+            partySlot(n) = object;
+            if (object->GetComponent<BaseCharacterClass>()) FillFromRoster(*this, pm, n, *object, false);
+        });
 }
 
 void GameController::CopyBackRoster() { Inventory::SaveAll(world()); }

@@ -51,9 +51,7 @@ float MoveTowardsScalar(float current, float target, float maxDelta) {
 std::array<GameObject*, 10> HeroSlots() {
     std::array<GameObject*, 10> slots{};
     if (GameController* gc = GameController::gameController.get()) {
-        const Ref<GameObject>* refs[10] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                           &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
-        for (size_t i = 0; i < 10; ++i) slots[i] = refs[i]->get();
+        for (size_t i = 0; i < 10; ++i) slots[i] = gc->partySlot(static_cast<int>(i) + 1).get();
     }
     return slots;
 }

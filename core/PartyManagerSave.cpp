@@ -44,6 +44,32 @@ void VisitRosterFields(PartyManager& pm, PlayerData& record, Visit&& visit) {
 #undef PB_VISIT_FIELD
 }
 
+// Calls visit(managerField, recordField) for every progress and setting field the manager keeps
+// under the record's own name, so that the save and the load copy the same list.
+template <class Visit>
+void VisitProgressFields(PartyManager& pm, PlayerData& record, Visit&& visit) {
+    visit(pm.levelsCleared, record.levelsCleared);
+    visit(pm.arenaLevelsCleared, record.arenaLevelsCleared);
+    visit(pm.hardLevelsCleared, record.hardLevelsCleared);
+    visit(pm.hardModeUnlocked, record.hardModeUnlocked);
+    visit(pm.ultPoints, record.ultPoints);
+    visit(pm.shopSlots, record.shopSlots);
+    visit(pm.masterVolume, record.masterVolume);
+    visit(pm.useShadows, record.useShadows);
+    visit(pm.timePlayed, record.timePlayed);
+    visit(pm.enemiesDowned, record.enemiesDowned);
+    visit(pm.shopTimeStamp, record.shopTimeStamp);
+    visit(pm.archersUnlocked, record.archersUnlocked);
+    visit(pm.monksUnlocked, record.monksUnlocked);
+    visit(pm.paladinsUnlocked, record.paladinsUnlocked);
+    visit(pm.frostMagesUnlocked, record.frostMagesUnlocked);
+    visit(pm.achievementsEarned, record.achievementsEarned);
+    visit(pm.achievementsCollected, record.achievementsCollected);
+    visit(pm.tutorialSwordsGiven, record.tutorialSwordsGiven);
+    visit(pm.unitIDCount, record.unitIDCount);
+    visit(pm.sortingMode, record.sortingMode);
+}
+
 // Calls visit(recordField, position) for the fifty best-time fields: world W stage S is
 // position 10 * (W - 1) + S, challenge stage S is position 40 + S.
 template <class Visit>
@@ -95,32 +121,12 @@ PlayerData PartyManager::BuildRecord() {
     d.email = email;
     d.gold = money ? money->currentGold : carried_.gold;
     d.rubies = money ? money->currentRubies : carried_.rubies;
-    d.levelsCleared = levelsCleared;
-    d.arenaLevelsCleared = arenaLevelsCleared;
-    d.hardLevelsCleared = hardLevelsCleared;
-    d.hardModeUnlocked = hardModeUnlocked;
     d.tutorialStage = tm ? tm->tutorialStage : carried_.tutorialStage;
     d.upgradeTutorialStage = tm ? tm->upgradeTutorialStage : carried_.upgradeTutorialStage;
     d.storyScene = sm ? sm->currentScene : carried_.storyScene;
-    d.ultPoints = ultPoints;
-    d.shopSlots = shopSlots;
     d.hasExpandedShop = ShopItemsPanel::expanded;
-    d.masterVolume = masterVolume;
-    d.useShadows = useShadows;
-    d.timePlayed = timePlayed;
-    d.enemiesDowned = enemiesDowned;
-    d.shopTimeStamp = shopTimeStamp;
-    d.archersUnlocked = archersUnlocked;
-    d.monksUnlocked = monksUnlocked;
-    d.paladinsUnlocked = paladinsUnlocked;
-    d.frostMagesUnlocked = frostMagesUnlocked;
-    d.achievementsEarned = achievementsEarned;
-    d.achievementsCollected = achievementsCollected;
-    d.tutorialSwordsGiven = tutorialSwordsGiven;
-    d.unitIDCount = unitIDCount;
     d.spellQueueing = gc ? gc->enableSpellQueueing : carried_.spellQueueing;
     d.spellDescriptionHints = gc ? gc->enableDescriptions : carried_.spellDescriptionHints;
-    d.sortingMode = sortingMode;
     // hidePassword, rememberPassword and password stay at false / empty: never saved.
 
     if (gc) {
@@ -140,10 +146,12 @@ PlayerData PartyManager::BuildRecord() {
 #include "core/PlayerDataFields.def"
     }
 
-    VisitRosterFields(*this, d, [](auto& roster, auto& record) {
-        SameType::Check<std::remove_cvref_t<decltype(roster)>, std::remove_cvref_t<decltype(record)>>();
-        record = roster;
-    });
+    auto save = [](auto& kept, auto& record) {
+        SameType::Check<std::remove_cvref_t<decltype(kept)>, std::remove_cvref_t<decltype(record)>>();
+        record = kept;
+    };
+    VisitProgressFields(*this, d, save);
+    VisitRosterFields(*this, d, save);
 
     VisitStageRecords(d, [&](int32_t& field, int position) {
         const size_t p = static_cast<size_t>(position);
@@ -417,17 +425,15 @@ void PartyManager::PullData(const PlayerData& record) {
     for (const ListWrapper& w : d.waitingLoot)
         if (w.stacks.size() == 1 && w.stacks[0] != 0) waitingLoot.push_back(w.stacks[0]);
 
+    VisitProgressFields(*this, d, [](auto& kept, auto& field) { kept = field; });
+
     if (MoneyManager* money = MoneyManager::mm.get()) {
         money->currentGold = d.gold;
         money->currentRubies = d.rubies;
         money->UpdateMoneyText();
     }
 
-    levelsCleared = d.levelsCleared;
     if (gc && levelsCleared > 9) gc->allowAutoBattle = true;
-    arenaLevelsCleared = d.arenaLevelsCleared;
-    hardLevelsCleared = d.hardLevelsCleared;
-    hardModeUnlocked = d.hardModeUnlocked;
 
     if (TutorialManager* tm = TutorialManager::tm.get()) {
         tm->tutorialStage = d.tutorialStage;
@@ -436,30 +442,14 @@ void PartyManager::PullData(const PlayerData& record) {
     }
     if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = d.storyScene;
 
-    ultPoints = d.ultPoints;
-    shopSlots = d.shopSlots;
     ShopItemsPanel::expanded = d.hasExpandedShop;
-    masterVolume = d.masterVolume;
-    useShadows = d.useShadows;
-    timePlayed = d.timePlayed;
     timePlayedCompensation_ = 0;
-    enemiesDowned = d.enemiesDowned;
-    shopTimeStamp = d.shopTimeStamp;
-    archersUnlocked = d.archersUnlocked;
-    monksUnlocked = d.monksUnlocked;
-    paladinsUnlocked = d.paladinsUnlocked;
-    frostMagesUnlocked = d.frostMagesUnlocked;
-    achievementsEarned = d.achievementsEarned;
-    achievementsCollected = d.achievementsCollected;
-    tutorialSwordsGiven = d.tutorialSwordsGiven;
     // The achievements are this player's: the table follows the record just applied.
     if (AchievementManager* am = AchievementManager::am.get()) am->LoadAchievements();
-    unitIDCount = d.unitIDCount;
     if (gc) {
         gc->enableSpellQueueing = d.spellQueueing;
         gc->enableDescriptions = d.spellDescriptionHints;
     }
-    sortingMode = d.sortingMode;
 
     if (gc) {
         gc->formation5Man.clear();

@@ -79,11 +79,9 @@ std::vector<Ref<GameObject>> FindTargets(World& w, const TargetRule& rule) {
         case TargetRule::Reach::RosterFromSecond: {
             const GameController* gc = GameController::gameController.get();
             if (!gc) break;
-            const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                                &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
-            const size_t first = rule.reach == TargetRule::Reach::RosterFromSecond ? 1 : 0;
-            const size_t last = tenMan ? 10 : 5;
-            for (size_t i = first; i < last; ++i) AddIfStanding(out, entries[i]->get(), rule.standing);
+            const int first = rule.reach == TargetRule::Reach::RosterFromSecond ? 2 : 1;
+            const int last = tenMan ? 10 : 5;
+            for (int n = first; n <= last; ++n) AddIfStanding(out, gc->partySlot(n).get(), rule.standing);
             break;
         }
         case TargetRule::Reach::TaggedPlayers:

@@ -49,6 +49,9 @@ inline constexpr TargetRule kBoltsBehindFront{TargetRule::Reach::FormationBehind
                                               TargetRule::Standing::NotDead};
 inline constexpr TargetRule kRosterBolts{TargetRule::Reach::RosterFromSecond, TargetRule::TenMan::Always,
                                          TargetRule::Standing::NotDead};
+// Every hero on the field, in creation order, fallen ones included.
+inline constexpr TargetRule kEveryHero{TargetRule::Reach::TaggedPlayers, TargetRule::TenMan::Never,
+                                       TargetRule::Standing::Present};
 inline constexpr TargetRule kWholeRoster{TargetRule::Reach::Roster, TargetRule::TenMan::Always,
                                          TargetRule::Standing::NotDead};
 

@@ -4,7 +4,6 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -59,11 +58,9 @@ Vector3 ShotOrigin(const Transform& archer, float back) {
 }  // namespace
 
 Routine EnemyArcher::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
-    const auto* heroStats = victim->GetComponent<Character1Stats>();
-    const int32_t amount = AutoAttackDamage(heroStats ? heroStats->currentLevel : level);
+    const int32_t amount = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
     Transform& self = gameObject()->transform;
@@ -106,9 +103,7 @@ Routine EnemyArcher::AimedShot() {
     const int32_t shotDamage = RoundToInt(2.0f * static_cast<float>(damage));
     constexpr int32_t kStun = 2;
     BattleLock lock;
-    BeginAbility(lock, "Aimed Shot");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Aimed Shot");
     if (Animator* a = anim.get()) a->SetTrigger("Aim");
     co_await Wait(1.0);
     Ref<GameObject> victim;

@@ -14,7 +14,6 @@
 #include "core/MainCamera.hpp"
 #include "enemies/EnemyAbilities.hpp"
 #include "enemies/EnemyHealth.hpp"
-#include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/World.hpp"
@@ -280,6 +279,15 @@ void EnemyTurn::Update() {
 
 // ---------------------------------------------------------------- auto attack
 
+int32_t EnemyTurn::AutoAttackDamageOn(const GameObject& hero) const {
+    return AutoAttackDamage(enemy_abilities::HeroLevel(&hero, level));
+}
+
+Ref<GameObject> EnemyTurn::ChooseVictim() {
+    target = PickTarget();
+    return target;
+}
+
 int32_t EnemyTurn::AutoAttackDamage(int32_t heroLevel) const {
     const EnemyTurnRow& row = TurnRow();
     const float d = static_cast<float>(damage);
@@ -303,12 +311,10 @@ void EnemyTurn::PlayEffect(std::string AudioHandler::*clip) {
 }
 
 Routine EnemyTurn::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
     const EnemyTurnRow& row = TurnRow();
-    const auto* heroStats = victim->GetComponent<Character1Stats>();
-    const int32_t amount = AutoAttackDamage(heroStats ? heroStats->currentLevel : level);
+    const int32_t amount = AutoAttackDamageOn(*victim);
 
     BattleLock lock;
     if (row.locks) lock.Take();
@@ -370,6 +376,25 @@ Routine EnemyTurn::SelfBuffCast(std::string name, const Prefab& effect, BuffGest
     buff();
     targetPos = startPosition;
     lock.Release();
+}
+
+Routine EnemyTurn::StepInFront(Ref<GameObject> victim, float distance, double seconds) {
+    if (stationaryEnemy) co_return;
+    if (GameObject* v = victim.get()) targetPos = v->transform.position() + Vector3::forward() * distance;
+    co_await Wait(seconds);
+}
+
+Routine EnemyTurn::CastWindUp(BattleLock& lock, const std::string& name, double seconds) {
+    BeginAbility(lock, name);
+    PlaceCastingRing();
+    co_await Wait(seconds);
+}
+
+Routine EnemyTurn::QuakeWindUp(BattleLock& lock) {
+    BeginAbility(lock, "Earthquake");
+    PlaceCastingRing(true);
+    FocusCamera();
+    co_await Wait(0.5);
 }
 
 Routine EnemyTurn::QuakeBlasts(const enemy_abilities::TargetRule& reach, int32_t tick) {

@@ -129,6 +129,8 @@ public:
 
     // The auto attack's amount against a hero of level heroLevel.
     int32_t AutoAttackDamage(int32_t heroLevel) const;
+    // The same against hero at its own level (the unit's level for a hero without statistics).
+    int32_t AutoAttackDamageOn(const GameObject& hero) const;
     // Experience of the standard formula for a level with the pair (base, exponent).
     static int32_t StandardExperience(int32_t level, int32_t base, float exponent);
     // Experience of the per-battle formula; 0 when waves or enemiesPerWave is 0.
@@ -137,6 +139,8 @@ public:
     static constexpr float kWalkSpeed = 20.0f;
 
 protected:
+    // A strike's victim: the target chosen afresh, kept as target too (empty without one).
+    Ref<GameObject> ChooseVictim();
     // First-frame links: the battle (by its tag), the animator, the spell banner and the swing
     // bar's range; home becomes the start position and the walk goal.
     void LinkToBattle(Vector3 home);
@@ -183,6 +187,15 @@ protected:
     // A whole self buff: lock, banner, a ring fixed to the unit, 0.5 s, the gesture, the buff,
     // home, the lock released (also while the heroes' ultimate runs).
     Routine SelfBuffCast(std::string name, const Prefab& effect, BuffGestureRow row, std::function<void()> buff);
+    // A strike's approach: unless the unit is stationary, the walk goal distance in front of
+    // victim (unchanged once it is gone), then seconds.
+    Routine StepInFront(Ref<GameObject> victim, float distance, double seconds);
+    // The usual opening of an ability, awaited by the cast: the lock, the banner, a ring at the
+    // unit's feet, then seconds.
+    Routine CastWindUp(BattleLock& lock, const std::string& name, double seconds = 1.0);
+    // An earthquake's opening, awaited by the cast: the lock, the banner, a ring fixed to the
+    // unit, the camera on the unit, 0.5 s.
+    Routine QuakeWindUp(BattleLock& lock);
     // An earthquake's landing, awaited by the cast once its effect shows: 0.5 s, the camera back
     // to the player, 1 s, then four blasts of tick as magic on the heroes in reach, 1 s apart.
     Routine QuakeBlasts(const enemy_abilities::TargetRule& reach, int32_t tick);

@@ -107,10 +107,9 @@ void FireElemental::TryAbilities() {
 }
 
 Routine FireElemental::AutoAttack() {
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
-    const int32_t autoDamage = AutoAttackDamage(enemy_abilities::HeroLevel(victim.get(), level));
+    const int32_t autoDamage = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
     if (Animator* a = anim.get()) a->SetTrigger("Attack");

@@ -47,9 +47,7 @@ void IceElemental::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilit
 
 Routine IceElemental::IceHeal() {
     BattleLock lock;
-    BeginAbility(lock, "Ice Heal");
-    PlaceCastingRing();
-    co_await Wait(1.0f);
+    co_await CastWindUp(lock, "Ice Heal");
     const int32_t healing = RoundToInt(static_cast<float>(damage) * 2.5f);
     if (Animator* a = anim.get()) a->SetTrigger("Cast Spell");
     if (iceHeal) {
@@ -71,9 +69,7 @@ Routine IceElemental::IceHeal() {
 Routine IceElemental::Icicles() {
     const int32_t icicleDamage = (2 * damage) / 5;
     BattleLock lock;
-    BeginAbility(lock, "Ice Lance");
-    PlaceCastingRing();
-    co_await Wait(1.0f);
+    co_await CastWindUp(lock, "Ice Lance");
     if (target) {
         if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
         co_await Wait(0.5f);
@@ -86,9 +82,7 @@ Routine IceElemental::Icicles() {
 Routine IceElemental::IceCleave() {
     const int32_t boltDamage = damage / 4;
     BattleLock lock;
-    BeginAbility(lock, "Ice Cleave");
-    PlaceCastingRing();
-    co_await Wait(1.0f);
+    co_await CastWindUp(lock, "Ice Cleave");
     if (target) {
         if (Animator* a = anim.get()) a->SetTrigger("Slice Attack");
         co_await Wait(0.5f);

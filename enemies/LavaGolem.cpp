@@ -29,10 +29,8 @@ void LavaGolem::StartAbilityTimers() {
 GameObject* LavaGolem::FirstRosterHero() const {
     const GameController* gc = GameController::gameController.get();
     if (!gc) return nullptr;
-    const Ref<GameObject>* entries[] = {&gc->party1, &gc->party2, &gc->party3, &gc->party4, &gc->party5,
-                                        &gc->party6, &gc->party7, &gc->party8, &gc->party9, &gc->party10};
-    for (const Ref<GameObject>* e : entries)
-        if (GameObject* hero = e->get())
+    for (int n = 1; n <= 10; ++n)
+        if (GameObject* hero = gc->partySlot(n).get())
             if (const auto* hc = hero->GetComponent<BaseCharacterClass>(); hc && hc->enabled()) return hero;
     return nullptr;
 }
@@ -84,13 +82,10 @@ Routine LavaGolem::AutoAttack() {
     // The golem does not choose again: it strikes the hero its frame step chose.
     Ref<GameObject> victim = target;
     if (!victim) co_return;
-    const int32_t amount = AutoAttackDamage(enemy_abilities::HeroLevel(victim.get(), level));
+    const int32_t amount = AutoAttackDamageOn(*victim);
     BattleLock lock;
     lock.Take();
-    if (!stationaryEnemy) {
-        targetPos = victim->transform.position() + Vector3::forward() * attackingDistance;
-        co_await Wait(0.2f);
-    }
+    co_await StepInFront(victim, attackingDistance, 0.2f);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.3f);
     if (GameObject* v = victim.get())

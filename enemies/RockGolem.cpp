@@ -7,6 +7,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "core/GameController.hpp"
+#include "enemies/EnemyAbilities.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -135,8 +136,7 @@ void RockGolem::TryAbilities() {
 
 Routine RockGolem::AutoAttack(int32_t magnitude) {
     // Every peer chooses its own target.
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) co_return;
     const int32_t d = magnitude != 0 ? magnitude : damage;
     const auto* heroStats = victim->GetComponent<Character1Stats>();
@@ -146,10 +146,7 @@ Routine RockGolem::AutoAttack(int32_t magnitude) {
 
     BattleLock lock;
     lock.Take();
-    if (!stationaryEnemy) {
-        if (GameObject* v = victim.get()) targetPos = v->transform.position() + Vector3::forward() * 1.7f;
-        co_await Wait(0.2);
-    }
+    co_await StepInFront(victim, 1.7f, 0.2);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.4);
     // The lunge, also from the home spot of a stationary golem, and the hit in the same step.
@@ -192,10 +189,7 @@ int32_t RockGolem::QuakeTick(const std::vector<int32_t>& magnitudes, size_t tick
 
 Routine RockGolem::EarthQuake(std::vector<int32_t> magnitudes) {
     BattleLock lock;
-    BeginAbility(lock, "Earthquake");
-    PlaceCastingRing(true);
-    FocusCamera();
-    co_await Wait(0.5);
+    co_await QuakeWindUp(lock);
     if (!target || !earthQuake) {
         lock.Release();  // the camera stays on the golem
         co_return;
@@ -207,8 +201,7 @@ Routine RockGolem::EarthQuake(std::vector<int32_t> magnitudes) {
     co_await Wait(0.5);
     SetCameraMode(CameraModes::Manual);
     co_await Wait(1.0);
-    std::vector<Ref<GameObject>> heroes;
-    for (GameObject* h : world().FindGameObjectsWithTag("Player")) heroes.push_back(h);
+    const std::vector<Ref<GameObject>> heroes = enemy_abilities::FindTargets(world(), enemy_abilities::kEveryHero);
     for (size_t tick = 0; tick < 4; ++tick) {
         for (size_t i = 0; i < heroes.size(); ++i)
             if (GameObject* h = heroes[i].get())

@@ -27,12 +27,9 @@ void Scorpion::TryAbilities() {
 
 Routine Scorpion::PoisonSting() {
     BattleLock lock;
-    BeginAbility(lock, "Poison Sting");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Poison Sting");
     // The sting chooses again after its wind-up.
-    target = PickTarget();
-    Ref<GameObject> victim = target;
+    Ref<GameObject> victim = ChooseVictim();
     if (!victim) {
         EndAbility(lock);
         co_return;

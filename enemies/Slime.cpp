@@ -60,9 +60,7 @@ Routine Slime::SlimeSpray() {
     const int32_t slimeDamage = RoundToInt(0.75f * d);
     const int32_t burn = RoundToInt(0.25f * d);
     BattleLock lock;
-    BeginAbility(lock, "Lava Slime");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Lava Slime");
     const Quaternion restAt = gameObject()->transform.rotation();
     if (GameObject* t = target.get()) {
         if (Animator* a = anim.get()) a->SetTrigger("Spell1");

@@ -189,9 +189,7 @@ Routine Wolf::IceCleave() {
 Routine Wolf::Pounce() {
     const int32_t pounceDamage = damage / 2;
     BattleLock lock;
-    BeginAbility(lock, "Pounce");
-    PlaceCastingRing();
-    co_await Wait(1.0);
+    co_await CastWindUp(lock, "Pounce");
     if (!target) co_return;  // the lock is released as the routine ends
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.1);
@@ -235,9 +233,7 @@ GameObject* Wolf::CallPackMember(size_t index, int32_t slot, bool canBeTargeted)
 
 Routine Wolf::PackHunter() {
     BattleLock lock;
-    BeginAbility(lock, "Pack Hunter");
-    PlaceCastingRing();
-    co_await Wait(1.5);
+    co_await CastWindUp(lock, "Pack Hunter", 1.5);
     if (Animator* a = anim.get()) a->SetTrigger("Howl");
     co_await Wait(0.5);
     if (minion) {

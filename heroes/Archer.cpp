@@ -41,7 +41,7 @@ REGISTER_COMPONENT(Archer) {
         .Doc("The volley of arrows Rapid Fire spreads over every enemy.")
         .Field("comboText", &A::comboText)
         .Doc("The text shown over the Archer when it casts a spell inside the combo window.")
-        .Rpc("AutoAttackRPC", &A::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &A::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Archer);
 }
 
@@ -96,8 +96,6 @@ Routine Archer::AutoAttack(int32_t) {
     co_await Wait(0.5);
     lock.Release();
 }
-
-void Archer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Archer::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 

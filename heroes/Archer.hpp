@@ -32,8 +32,8 @@ public:
     void Update() override;
 
     // The auto shot; the magnitude is ignored, the arrow carries the Archer's damage.
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // ---- spell numbers, in single precision
     int32_t AimedShotDamage() const;   // nearest(damage x 1.5 x aimedShotMultiplier)

@@ -241,7 +241,7 @@ Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
     lock.Release();
 }
 
-Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift) {
+Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift, bool onHitEffects) {
     BattleLock lock;
     lock.Take();
     co_await Wait(0.2);
@@ -257,7 +257,7 @@ Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, fl
     }
     PlayVoice();
     PlayAttackSound();
-    if (GameObject* t = target.get()) OnHitEffects(t);
+    if (GameObject* t = target.get(); t && onHitEffects) OnHitEffects(t);
     GainAttackPoint();
     co_await Wait(0.3);
     lock.Release();

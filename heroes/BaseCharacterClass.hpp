@@ -162,9 +162,10 @@ protected:
     bool DealHit(GameObject* unit, int32_t amount, bool magic, bool crit);
     // The melee auto attack of the Knight, which the Berserker, Paladin and Monk share.
     Routine MeleeAutoAttack(bool crit, int32_t magnitude);
-    // The ranged magic hit of the Mage and the Frost Mage; the hit effect rises effectLift above
-    // the target.
-    Routine MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift);
+    // The ranged magic hit of the Mage, the Frost Mage and the Druid; the hit effect rises
+    // effectLift above the target. Without onHitEffects the hit sets off none of the hero's
+    // on-hit effects.
+    Routine MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift, bool onHitEffects = true);
     // Adds the ultimate point of an auto attack to the spell bar.
     void GainAttackPoint();
     // The first voice clip and the first attack clip of the hero's sound.

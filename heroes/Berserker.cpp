@@ -34,7 +34,7 @@ REGISTER_COMPONENT(Berserker) {
         .Doc("The ring shown at the Berserker's feet when it casts a spell.")
         .Field("comboText", &B::comboText)
         .Doc("The text shown over the Berserker when it casts a spell inside the combo window.")
-        .Rpc("AutoAttackRPC", &B::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &B::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Berserker);
 }
 
@@ -43,8 +43,6 @@ void Berserker::Start() { FirstFrame(); }
 void Berserker::Update() { Turn(TurnRules{}); }
 
 void Berserker::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
-
-void Berserker::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 // ---------------------------------------------------------------- amounts
 

@@ -26,8 +26,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // Berserk (spell 4).
     Routine BerserkingAttack(std::vector<float> multipliers);

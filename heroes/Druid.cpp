@@ -10,7 +10,7 @@ REGISTER_COMPONENT(Druid) {
     using D = Druid;
     DescribeHeroFields(t);
     DescribeMageFields(t);
-    t.Rpc("AutoAttackRPC", &D::AutoAttackRPC)
+    t.Rpc("AutoAttackRPC", &D::AutoAttack)
         .Rpc("ShockRPC", &D::ShockRPC)
         .Rpc("FireballRPC", &D::FireballRPC)
         .Rpc("CycloneRPC", &D::CycloneRPC);
@@ -29,25 +29,8 @@ void Druid::Update() {
     Turn(rules);
 }
 
-Routine Druid::AutoAttack(int32_t magnitude) {
-    BattleLock lock;
-    lock.Take();
-    co_await Wait(0.2);
-    Trigger("Attack");
-    co_await Wait(0.3);
-    if (GameObject* t = target.get()) {
-        int32_t amount = magnitude != 0 ? magnitude : (stats ? stats->damage : 0);
-        DealHit(t, amount, true, false);
-        if (fireSpell) world().Instantiate(fireSpell, t->transform.position(), t->transform.rotation());
-    }
-    PlayVoice();
-    PlayAttackSound();
-    GainAttackPoint();
-    co_await Wait(0.3);
-    lock.Release();
-}
-
-void Druid::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+// The Druid's bolt sets off no on-hit effects.
+Routine Druid::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnitude, fireSpell, 0.0f, false); }
 
 void Druid::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 

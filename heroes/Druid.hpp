@@ -16,8 +16,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // The whirlwind (the multipliers are not read).
     Routine Cyclone(std::vector<float> multipliers);

@@ -42,7 +42,7 @@ REGISTER_COMPONENT(FrostMage) {
         .Doc("The text shown over the Frost Mage when it casts a spell inside the combo window.")
         .Field("fireSpell", &F::fireSpell)
         .Doc("The hit effect shown on the target of the auto attack.")
-        .Rpc("AutoAttackRPC", &F::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &F::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::FrostMage);
 }
 
@@ -58,8 +58,6 @@ void FrostMage::Update() {
 }
 
 Routine FrostMage::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnitude, fireSpell, 0.0f); }
-
-void FrostMage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void FrostMage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 

@@ -31,8 +31,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // ---- spell numbers, in single precision
     int32_t IcicleDamage() const;     // nearest(icicleMultiplier x AP / 10)

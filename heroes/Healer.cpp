@@ -39,7 +39,7 @@ REGISTER_COMPONENT(Healer) {
         .Doc("The text shown over the Priest when it casts a spell inside the combo window.")
         .Field("castingRing", &H::castingRing)
         .Doc("The ring shown at the Priest's feet when it casts a spell.")
-        .Rpc("AutoAttackRPC", &H::AutoAttackRPC)
+        .Rpc("AutoAttackRPC", &H::AutoAttack)
         .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Priest);
 }
@@ -97,8 +97,6 @@ Routine Healer::AutoAttack(int32_t magnitude) {
     targetPos = startPosition;
     lock.Release();
 }
-
-void Healer::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Healer::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 

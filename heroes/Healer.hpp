@@ -32,8 +32,8 @@ public:
     void Update() override;
 
     // One auto attack: step in, swing, hit (magnitude 0 means the hero's own damage), walk home.
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // The ally to heal (resurrection clear) or to revive (set): the lowest share of health
     // below full among the group; the Priest itself when nobody qualifies.

@@ -15,7 +15,7 @@ REGISTER_COMPONENT(Mage) {
     using M = Mage;
     DescribeHeroFields(t);
     DescribeMageFields(t);
-    t.Rpc("AutoAttackRPC", &M::AutoAttackRPC);
+    t.Rpc("AutoAttackRPC", &M::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Mage);
 }
 
@@ -32,8 +32,6 @@ void Mage::Update() {
 }
 
 Routine Mage::AutoAttack(int32_t magnitude) { return MagicAutoAttack(magnitude, fireSpell, 0.5f); }
-
-void Mage::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Mage::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
@@ -138,10 +136,7 @@ Routine Mage::Ignite(std::vector<float> multipliers) {
     spellsteps::CastingRing(*this, castingRing);
     co_await Wait(1.0);
     if (target) {
-        if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        Voice(3);
+        co_await CastGesture();
         if (GameObject* t = target.get()) {
             for (GameObject* n : spreadFireTargets(t)) DamageAndSpreadDots(n, dotDamage);
             DamageAndSpreadDots(t, dotDamage);

@@ -14,8 +14,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // The Fireball of the bar and of the party's ultimate.
     Routine Fireball(std::vector<float> multipliers);

@@ -66,6 +66,13 @@ void MageBase::AttackSound(int n) {
         audio->PlayEffect(n == 1 ? audio->attackSound1 : n == 2 ? audio->attackSound2 : audio->attackSound3);
 }
 
+Routine MageBase::CastGesture() {
+    if (InComboWindow()) spellsteps::ComboText(*this, comboText);
+    Trigger("Attack");
+    co_await Wait(0.3);
+    Voice(3);
+}
+
 // ---------------------------------------------------------------- Shock
 
 Routine MageBase::Shock(std::vector<float> multipliers) {
@@ -85,10 +92,7 @@ Routine MageBase::Shock(std::vector<float> multipliers) {
     co_await Wait(1.0);
 
     if (target) {
-        if (InComboWindow()) spellsteps::ComboText(*this, comboText);
-        Trigger("Attack");
-        co_await Wait(0.3);
-        Voice(3);
+        co_await CastGesture();
         for (int32_t i = 0; i < bolts && static_cast<size_t>(i) < foes.size(); ++i) {
             GameObject* foe = foes[static_cast<size_t>(i)].get();
             if (!foe) continue;  // left the field since the cast began

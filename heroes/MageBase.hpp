@@ -61,6 +61,9 @@ protected:
     GameObject* Projectile(const Prefab& projectile, GameObject* at, int32_t damage, bool burn);
     // The combo follow-up of the Fireball and the Explosion: a second burning fireball.
     Routine FireballFollowUp(const std::vector<float>& multipliers, bool online);
+    // The throw of a spell that found its target: in a combo the combo pop-up, the "Attack"
+    // trigger, 0.3 s, then the third voice clip.
+    Routine CastGesture();
     // voiceSoundN on the voice channel, attackSoundN on the effects channel.
     void Voice(int n);
     void AttackSound(int n);

@@ -43,7 +43,7 @@ REGISTER_COMPONENT(Paladin) {
         .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Field("stunDuration", &P::stunDuration)
         .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
-        .Rpc("AutoAttackRPC", &P::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &P::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Paladin);
 }
 
@@ -57,8 +57,6 @@ void Paladin::Update() {
 }
 
 Routine Paladin::AutoAttack(int32_t magnitude) { return MeleeAutoAttack(false, magnitude); }
-
-void Paladin::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 void Paladin::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 

@@ -28,8 +28,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // Holy Sword (spell 26).
     Routine HolySword(std::vector<float> multipliers);

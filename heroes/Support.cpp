@@ -38,7 +38,7 @@ REGISTER_COMPONENT(Support) {
         .Doc("The ring shown at the Monk's feet when it casts a spell.")
         .Field("buffSpell", &S::buffSpell)
         .Doc("The effect shown on each party member Acuity strengthens.")
-        .Rpc("AutoAttackRPC", &S::AutoAttackRPC);
+        .Rpc("AutoAttackRPC", &S::AutoAttack);
     spelltable::DeclareReceivers(t, spelltable::HeroClass::Monk);
 }
 
@@ -59,8 +59,6 @@ void Support::Update() {
 }
 
 void Support::BeginAutoAttack(bool, int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
-
-void Support::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
 
 bool Support::OnMySide(const GameObject& member) const { return !VersusBattle() || SameSide(member, *gameObject()); }
 

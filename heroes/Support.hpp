@@ -29,8 +29,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Also the receiver of "AutoAttackRPC", started on the hero.
     Routine AutoAttack(int32_t magnitude);
-    void AutoAttackRPC(int32_t magnitude);
 
     // Guardian (spell 10).
     Routine Guardian(std::vector<float> multipliers);

@@ -2,6 +2,7 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyAbilities.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
@@ -119,8 +120,7 @@ Routine PVPBerserker::Cleave() {
     BattleLock lock;
     lock.Take();
     // The struck list is taken now; heroes removed since are skipped.
-    std::vector<Ref<GameObject>> struck;
-    for (GameObject* hero : world().FindGameObjectsWithTag("Player")) struck.emplace_back(hero);
+    const std::vector<Ref<GameObject>> struck = enemy_abilities::FindTargets(world(), enemy_abilities::kEveryHero);
 
     BeginSpell(lock, "Cleave");
     OpenCombo(false);

@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
+#include "enemies/EnemyAbilities.hpp"
 #include "heroes/TankSwap.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Math.hpp"
@@ -47,8 +48,7 @@ Routine PVPKnight::Stun() {
     const int32_t n = BashHeroes(stunMultiplier);
     // The struck list is taken now; downed heroes keep their place in it (their health
     // ignores the hit).
-    std::vector<Ref<GameObject>> struck;
-    for (GameObject* hero : world().FindGameObjectsWithTag("Player")) struck.emplace_back(hero);
+    const std::vector<Ref<GameObject>> struck = enemy_abilities::FindTargets(world(), enemy_abilities::kEveryHero);
 
     BattleLock lock;
     BeginSpell(lock, "Bash");

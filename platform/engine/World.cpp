@@ -309,69 +309,51 @@ void World::ActivationChanged(GameObject* root) {
     }
 }
 
+template <class Place>
+GameObject* World::BuildThen(const ObjectSpec& spec, GameObject* parent, bool asClone, Place&& place) {
+    ++buildDepth_;
+    std::vector<GameObject*> created;
+    GameObject* g;
+    try {
+        g = BuildTree(spec, parent, asClone, created);
+        place(*g);
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) RunCreationHooks(created);
+    return g;
+}
+
+GameObject* World::Build(const ObjectSpec& spec, GameObject* parent, bool asClone) {
+    return BuildThen(spec, parent, asClone, [](GameObject&) {});
+}
+
 GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
     if (!prefab) throw std::invalid_argument("Instantiate: empty template");
     return Build(*prefab.spec(), parent, true);
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
-    if (!prefab) throw std::invalid_argument("Instantiate: empty template");
-    // Placed before its hooks run, so that Awake already sees where it stands.
-    ++buildDepth_;
-    std::vector<GameObject*> created;
-    GameObject* g;
-    try {
-        g = BuildTree(*prefab.spec(), parent, true, created);
-    } catch (...) {
-        --buildDepth_;
-        throw;
-    }
-    g->transform.SetPosition(position);
-    g->transform.SetRotation(rotation);
-    --buildDepth_;
-    if (buildDepth_ == 0) RunCreationHooks(created);
-    return g;
+    return Instantiate(prefab, position, rotation, parent, {});
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent,
                                const std::function<void(GameObject&)>& prepare) {
     if (!prefab) throw std::invalid_argument("Instantiate: empty template");
-    ++buildDepth_;
-    std::vector<GameObject*> created;
-    GameObject* g;
-    try {
-        g = BuildTree(*prefab.spec(), parent, true, created);
-        g->transform.SetPosition(position);
-        g->transform.SetRotation(rotation);
-        if (prepare) prepare(*g);
-    } catch (...) {
-        --buildDepth_;
-        throw;
-    }
-    --buildDepth_;
-    if (buildDepth_ == 0) RunCreationHooks(created);
-    return g;
+    // Placed before its hooks run, so that Awake already sees where it stands.
+    return BuildThen(*prefab.spec(), parent, true, [&](GameObject& g) {
+        g.transform.SetPosition(position);
+        g.transform.SetRotation(rotation);
+        if (prepare) prepare(g);
+    });
 }
 
 GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
     const ObjectSpec* spec = content().FindTemplate(templateName);
     if (!spec) throw std::invalid_argument("no template named '" + templateName + "'");
     return Build(*spec, parent, true);
-}
-
-GameObject* World::Build(const ObjectSpec& spec, GameObject* parent, bool asClone) {
-    ++buildDepth_;
-    std::vector<GameObject*> created;
-    GameObject* g;
-    try {
-        g = BuildTree(spec, parent, asClone, created);
-    } catch (...) {
-        --buildDepth_;
-        throw;
-    }
-    --buildDepth_;
-    if (buildDepth_ == 0) RunCreationHooks(created);
-    return g;
 }
 
 void World::Destroy(GameObject* object, float delaySeconds) {
@@ -669,6 +651,19 @@ void World::DoLoadScene(int buildIndex) {
 
 void World::QueueInput(std::function<void()> event) { inputQueue_.push_back(std::move(event)); }
 
+template <void (Component::*Hook)(), bool detail::ComponentClass::*NoHook>
+void World::CallFrameHook(const std::vector<Listed>& list) {
+    // By index: a hook may list new components, which moves the list.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].c;
+        if (c && c->started_ && c->live_ && !c->destroyPending_) {
+            (c->*Hook)();
+            if (c->class_->*NoHook) listsDirty_ = true;
+        }
+    }
+}
+
 void World::Step(float dt) {
     Scope scope(*this);
     unscaledDeltaTime_ = dt;
@@ -699,26 +694,10 @@ void World::Step(float dt) {
             c->Start();
             it = toStart_.upper_bound(seq);
         }
-        size_t n = updaters_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updaters_[i].c;
-            if (c && c->started_ && c->live_ && !c->destroyPending_) {
-                c->Update();
-                if (c->class_->noUpdate) listsDirty_ = true;
-            }
-        }
+        CallFrameHook<&Component::Update, &detail::ComponentClass::noUpdate>(updaters_);
     }
     RunRoutines();
-    if (runHooks_) {
-        size_t n = lateUpdaters_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = lateUpdaters_[i].c;
-            if (c && c->started_ && c->live_ && !c->destroyPending_) {
-                c->LateUpdate();
-                if (c->class_->noLateUpdate) listsDirty_ = true;
-            }
-        }
-    }
+    if (runHooks_) CallFrameHook<&Component::LateUpdate, &detail::ComponentClass::noLateUpdate>(lateUpdaters_);
     ProcessDestroys();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     CompactLists();

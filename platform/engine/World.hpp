@@ -154,6 +154,9 @@ public:
 
     // ---- building from data (the content loader uses these)
     GameObject* Build(const ObjectSpec& spec, GameObject* parent, bool asClone);
+    // The same with a step on the new root (place(GameObject&)) before any hook runs.
+    template <class Place>
+    GameObject* BuildThen(const ObjectSpec& spec, GameObject* parent, bool asClone, Place&& place);
     // Builds one tree without hooks; created lists the new objects in creation order.
     // With errors set, problems are collected there instead of thrown.
     GameObject* BuildTree(const ObjectSpec& spec, GameObject* parent, bool asClone, std::vector<GameObject*>& created,
@@ -223,6 +226,11 @@ private:
     std::vector<Listed> lateUpdaters_;  // those whose class may define LateUpdate
     bool listsDirty_ = false;
     void EmptyListed(std::vector<Listed>& list, Component* c);
+    // One frame phase: Hook on each component of list that has started, is live and is not
+    // being destroyed, in list order. Components listed during the walk wait for the next
+    // frame; a call that sets its class's noHook flag marks the lists for compaction.
+    template <void (Component::*Hook)(), bool detail::ComponentClass::*NoHook>
+    void CallFrameHook(const std::vector<Listed>& list);
     // Live components whose Start has not run yet, by creation order.
     std::map<uint64_t, Component*> toStart_;
     // Components by class, in the order the lookups promise: their object's creation, then
