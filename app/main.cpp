@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     app.add_option("--window-width", windowWidth, "Width of the window in pixels")->check(CLI::Range(320, 7680));
     app.add_option("--window-height", windowHeight, "Height of the window in pixels")->check(CLI::Range(240, 4320));
     std::string contentReference;
+    bool checkContent = false;
+    app.add_flag("--check-content", checkContent,
+                 "Build every scene and template of the content folder, list what does not resolve, then exit");
     app.add_option("--write-content-reference", contentReference,
                    "Write the content reference (every component's fields) to this Markdown file, then exit");
     CLI11_PARSE(app, argc, argv);
@@ -141,13 +144,23 @@ int main(int argc, char** argv) {
         for (const ScriptStep& step : script) scriptShoots = scriptShoots || step.verb == "screenshot";
     }
 
+    // A start parses every file and refuses a broken one, but builds only the scenes it opens:
+    // building all of them is what --check-content and the tests do.
     std::shared_ptr<const Content> content;
     try {
-        content = Content::LoadDirectory(contentDir);
+        content = Content::LoadDirectory(contentDir, checkContent);
     } catch (const ContentError& e) {
         std::cerr << e.what() << "\n";
         return 2;
     }
+    if (checkContent) {
+        std::cout << "content in " << contentDir << ": every scene and template builds\n";
+        return 0;
+    }
+    // The content lives until the process ends: tearing the parsed trees down again costs as
+    // much as a third of a start, for memory the system takes back anyway.
+    static const auto* keepContent = new std::shared_ptr<const Content>(content);
+    (void)keepContent;
 
     WorldOptions options;
     options.content = content;
@@ -183,6 +196,9 @@ int main(int argc, char** argv) {
     } catch (const SceneLoadError& e) {
         std::cerr << e.what() << "\n";
         return 2;
+    } catch (const ContentError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
     }
 
     std::signal(SIGINT, OnSignal);
@@ -208,8 +224,18 @@ int main(int argc, char** argv) {
         audio = std::make_unique<SdlAudio>(*content);
         if (!audio->error().empty()) std::cerr << "Sound: " << audio->error() << "\n";
     }
+    // A start builds only the scenes it opens, so a content fault can first show when a later
+    // scene is built: the run stops there, naming the file and the path, before anything is saved.
+    std::string contentFault;
     auto step = [&] {
-        world.Step(kStep);
+        if (!contentFault.empty()) return;
+        try {
+            world.Step(kStep);
+        } catch (const ContentError& e) {
+            contentFault = e.what();
+            Application::Quit();
+            return;
+        }
         if (audio) audio->Update(world);
     };
     // A run of counted frames (a script, --frames) goes as fast as it can: before each frame it
@@ -265,6 +291,10 @@ int main(int argc, char** argv) {
             if (pacer.Due(std::chrono::duration<double>(now - began).count())) renderer->Render(world);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+    }
+    if (!contentFault.empty()) {
+        std::cerr << contentFault << "\n";
+        return 2;
     }
     if (!screenshot.empty() && !renderer->Screenshot(screenshot)) {
         std::cerr << "Could not write the screenshot " << screenshot << "\n";

@@ -56,8 +56,8 @@ int32_t TemplateItemID(World& world, const Prefab& item) {
         for (const ComponentSpec& c : spec->components)
             if (c.type == "Equipment")
                 for (const ComponentSpec::FieldSet& set : c.fieldSets)
-                    if (set.fields.contains("itemID") && set.fields["itemID"].is_number_integer())
-                        id = set.fields["itemID"].get<int32_t>();
+                    if (set.fields().contains("itemID") && set.fields()["itemID"].is_number_integer())
+                        id = set.fields()["itemID"].get<int32_t>();
     return id != 0 ? id : itemregistry::IdOf(world, item);
 }
 }  // namespace

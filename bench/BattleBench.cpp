@@ -1,5 +1,5 @@
 // Battle benchmarks on the real content, headless: the cost of one battle frame of a five-hero
-// party against three enemies, and a whole stage-4 battle from its start to the result at 60
+// party against three enemies and of a ten-hero raid frame, and a whole stage-4 battle from its start to the result at 60
 // frames per simulated second, and the whole campaign fought stage after stage.
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
@@ -59,6 +59,34 @@ void BM_BattleFrame(benchmark::State& state) {
     // The reported time per iteration is the cost of one frame, in microseconds.
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+const std::vector<stage_run::Hero> kTenHeroes = {{"Knight", 30}, {"Priest", 30}, {"Berserker", 30}, {"Mage", 30},
+                                                  {"Archer", 30}, {"Monk", 30}, {"Frost Mage", 30}, {"Knight", 30},
+                                                  {"Priest", 30}, {"Mage", 30}};
+
+// One frame of the raid (scene 61) with ten heroes on the field, beside the five-hero frame
+// above: a frame should cost about twice as much with twice the units, not four times.
+void BM_RaidBattleFrame(benchmark::State& state) {
+    constexpr int kFramesPerBattle = 600;
+    std::unique_ptr<World> world;
+    int framesLeft = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            world.reset();
+            world = PartyWorld(seed++);
+            stage_run::SetRoster(kTenHeroes);
+            world->LoadSceneNow(61);
+            for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
+            framesLeft = kFramesPerBattle;
+            state.ResumeTiming();
+        }
+        world->Step(stage_run::kFrame);
+        --framesLeft;
+    }
+}
+BENCHMARK(BM_RaidBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same 600 frames of one seeded battle every run, for counting instructions, which the load
 // of the machine does not change: `valgrind --tool=callgrind --collect-atstart=no` collects only

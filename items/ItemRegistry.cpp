@@ -25,9 +25,9 @@ std::vector<Prefab> Read(const Content& content) {
     for (const ComponentSpec& c : spec->components) {
         if (c.type != "ItemRegistry") continue;
         for (const ComponentSpec::FieldSet& set : c.fieldSets) {
-            if (!set.fields.contains("allItems") || !set.fields["allItems"].is_array()) continue;
+            if (!set.fields().contains("allItems") || !set.fields()["allItems"].is_array()) continue;
             out.clear();
-            for (const nlohmann::json& name : set.fields["allItems"])
+            for (const nlohmann::json& name : set.fields()["allItems"])
                 out.emplace_back(name.is_string() ? content.FindTemplate(name.get<std::string>()) : nullptr);
         }
     }
@@ -65,8 +65,8 @@ std::string IconSprite(const Prefab& item) {
     for (const ComponentSpec& c : spec->children.front().components) {
         if (c.type != "Image") continue;
         for (const ComponentSpec::FieldSet& set : c.fieldSets)
-            if (set.fields.contains("sprite") && set.fields["sprite"].is_string())
-                sprite = set.fields["sprite"].get<std::string>();
+            if (set.fields().contains("sprite") && set.fields()["sprite"].is_string())
+                sprite = set.fields()["sprite"].get<std::string>();
     }
     return sprite;
 }

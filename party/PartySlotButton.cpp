@@ -41,7 +41,7 @@ std::string SpriteOf(const ObjectSpec& spec) {
         if (c.type != "Image") continue;
         std::string sprite;
         for (const ComponentSpec::FieldSet& set : c.fieldSets)
-            if (set.fields.contains("sprite")) sprite = set.fields["sprite"].get<std::string>();
+            if (set.fields().contains("sprite")) sprite = set.fields()["sprite"].get<std::string>();
         return sprite;
     }
     for (const ObjectSpec& child : spec.children)

@@ -169,8 +169,8 @@ std::vector<ClipDescription> ClipsFromContent(const Content& content) {
     for (const ComponentSpec& c : bank->components) {
         if (c.type != "SoundBank") continue;
         for (const auto& set : c.fieldSets) {
-            if (!set.fields.contains("clips")) continue;
-            const auto& clips = set.fields["clips"];
+            if (!set.fields().contains("clips")) continue;
+            const auto& clips = set.fields()["clips"];
             if (!clips.is_array()) throw std::runtime_error(set.where + ": clips: expected a list");
             for (size_t i = 0; i < clips.size(); ++i)
                 out.push_back(ClipFromJson(clips[i], set.where + ": clips[" + std::to_string(i) + "]"));

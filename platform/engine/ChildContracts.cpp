@@ -159,9 +159,9 @@ private:
                     const std::string& code) {
         const ComponentSpec::FieldSet* last = nullptr;
         for (const ComponentSpec::FieldSet& set : comp.fieldSets)
-            if (set.fields.is_object() && set.fields.contains(c.field)) last = &set;
-        if (!last || !last->fields[c.field].is_string()) return;  // unset: the code fills it in
-        const std::string value = last->fields[c.field].get<std::string>();
+            if (set.fields().is_object() && set.fields().contains(c.field)) last = &set;
+        if (!last || !last->fields()[c.field].is_string()) return;  // unset: the code fills it in
+        const std::string value = last->fields()[c.field].get<std::string>();
         const std::string head = file_ + ": " + where + " carries " + Carried(comp, c) + " whose field '" + c.field +
                                  "' names '" + value + "', " + code;
         Chain start;

@@ -33,7 +33,7 @@ namespace {
 
 struct RawTemplate {
     std::string file;
-    json doc;
+    const json* doc = nullptr;  // the parsed file, alive until the parser is done
 };
 
 class Parser {
@@ -60,7 +60,7 @@ public:
         }
         expanding.insert(name);
         auto spec = std::make_unique<ObjectSpec>();
-        ParseNode(r->second.doc, r->second.file, "", *spec, 0, false);
+        ParseNode(*r->second.doc, r->second.file, "", *spec, 0, false);
         expanding.erase(name);
         spec->name = name;
         ObjectSpec* out = spec.get();
@@ -230,13 +230,26 @@ public:
 };
 
 bool ReadJsonFile(const fs::path& p, json& out, std::vector<std::string>& errors) {
-    std::ifstream in(p);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        errors.push_back(p.string() + ": cannot be read");
+        return false;
+    }
+    // Read whole, then parsed from memory: the parser reads a stream a character at a time.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+    }
     if (!in) {
         errors.push_back(p.string() + ": cannot be read");
         return false;
     }
     try {
-        out = json::parse(in);
+        out = json::parse(text);
     } catch (const json::parse_error& e) {
         errors.push_back(p.string() + ": bad JSON: " + e.what());
         return false;
@@ -285,7 +298,7 @@ struct ContentAccess {
                 parser.Error(file, "name", "template '" + name + "' is also defined in " + parser.raw[name].file);
                 continue;
             }
-            parser.raw[name] = {file, doc};
+            parser.raw[name] = {file, &doc};
         }
         for (auto& [name, r] : parser.raw) parser.Template(name, r.file, "(root)");
         std::set<std::string> sceneNames;
@@ -323,7 +336,8 @@ struct ContentAccess {
                 parser.Error(file, "name", "scene name '" + scene->name + "' is used twice");
                 continue;
             }
-            json objects = doc.value("objects", json::array());
+            static const json kNoObjects = json::array();
+            const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
             if (!objects.is_array()) {
                 parser.Error(file, "objects", "expected a list");
                 continue;
@@ -344,7 +358,7 @@ struct ContentAccess {
     }
 };
 
-std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir) {
+std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir, bool validate) {
     std::vector<std::string> errors;
     std::vector<std::pair<std::string, json>> templateDocs, sceneDocs;
     auto readAll = [&](const fs::path& sub, std::vector<std::pair<std::string, json>>& out) {
@@ -373,7 +387,7 @@ std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir) {
     };
     readAll(fs::path(dir) / "templates", templateDocs);
     readAll(fs::path(dir) / "scenes", sceneDocs);
-    return ContentAccess::Make(dir, templateDocs, sceneDocs, std::move(errors), true);
+    return ContentAccess::Make(dir, templateDocs, sceneDocs, std::move(errors), validate);
 }
 
 std::shared_ptr<const Content> Content::Builder::Build(bool validate) const {
@@ -481,7 +495,7 @@ public:
                     scopeRoot_ = set.scopeDepth < 0 ? nullptr : ancestors.front();
                 else
                     scopeRoot_ = ancestors[ancestors.size() - 1 - static_cast<size_t>(set.scopeDepth)];
-                for (auto& [key, value] : set.fields.items()) {
+                for (auto& [key, value] : set.fields().items()) {
                     place_ = {&spec, &set.where, &cs.type, &key};
                     auto f = type->fields.find(key);
                     if (f == type->fields.end()) {

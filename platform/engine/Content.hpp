@@ -17,8 +17,19 @@ struct ComponentSpec {
     bool enabled = true;
     // Field values, each set with the scope its references resolve in: -1 means paths from the
     // scene's roots, N >= 0 means paths from the ancestor N levels up (the template's root).
+    // The values are shared, not copied, by every instance of the template that wrote them:
+    // copying them for each instance was a quarter of a start.
     struct FieldSet {
-        nlohmann::json fields;
+        FieldSet(nlohmann::json values, int scope, std::string at)
+            : shared(std::make_shared<const nlohmann::json>(std::move(values))), scopeDepth(scope), where(std::move(at)) {}
+        const nlohmann::json& fields() const { return *shared; }
+        // Changes one value of this set alone (the instances that share it keep theirs).
+        void Set(const std::string& key, nlohmann::json value) {
+            auto copy = std::make_shared<nlohmann::json>(*shared);
+            (*copy)[key] = std::move(value);
+            shared = std::move(copy);
+        }
+        std::shared_ptr<const nlohmann::json> shared;
         int scopeDepth = -1;
         std::string where;  // "file: JSON path" of the component entry that wrote them
     };
@@ -84,8 +95,9 @@ private:
 class Content {
 public:
     // Loads every template (content/templates/*.json) and scene (content/scenes/*.json) under
-    // dir and validates them; throws ContentError listing every problem found.
-    static std::shared_ptr<const Content> LoadDirectory(const std::string& dir);
+    // dir and, with validate, builds each of them once (Validate); throws ContentError listing
+    // every problem found.
+    static std::shared_ptr<const Content> LoadDirectory(const std::string& dir, bool validate = true);
 
     // For tests: content from in-memory JSON documents, keyed by a file name for messages.
     struct Builder {

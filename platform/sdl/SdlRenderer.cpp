@@ -421,7 +421,7 @@ const SdlRenderer::IconLook* SdlRenderer::IconFor(const std::string& sprite) {
                     if (c.type != "Icon") continue;
                     IconLook look;
                     for (const auto& set : c.fieldSets) {
-                        const nlohmann::json& f = set.fields;
+                        const nlohmann::json& f = set.fields();
                         if (f.contains("shape") && f["shape"].is_string())
                             if (auto shape = EnumFromName<IconShape>(f["shape"].get<std::string>()))
                                 look.shape = static_cast<int>(*shape);

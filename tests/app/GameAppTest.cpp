@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -93,6 +94,45 @@ TEST(GameApp, SceneShortcutAndBadArguments) {
     EXPECT_TRUE(hasController);
     EXPECT_NE(RunGame("--headless --frames 3 --scene 3000 --data-dir " + dir.string()).status, 0);
     EXPECT_NE(RunGame("--headless --frames -4").status, 0);
+}
+
+// A start parses every content file but builds only the scenes it opens; --check-content builds
+// them all. A fault that only building finds stops the run when its scene is built, naming it.
+TEST(GameApp, CheckContentBuildsEverySceneWhileAStartBuildsWhatItOpens) {
+    const char* bin = std::getenv("PB_GAME_BIN");
+    if (!bin) GTEST_SKIP() << "PB_GAME_BIN is not set (run through ctest)";
+    const std::string game = bin;
+    EXPECT_EQ(RunCommand(game + " --check-content 2>&1").status, 0);
+
+    // A copy of the content whose first stage holds a number field written as a text.
+    auto dir = LoopbackDataDir();
+    const auto content = dir / "content";
+    std::filesystem::copy(BuiltInContentDir(), content, std::filesystem::copy_options::recursive);
+    const auto stage = content / "scenes" / "Stage1.json";
+    nlohmann::json doc = nlohmann::json::parse(ReadFile(stage));
+    std::function<bool(nlohmann::json&)> spoil = [&](nlohmann::json& node) {
+        if (node.is_object() && node.contains("fields") && node["fields"].is_object())
+            for (auto& [key, value] : node["fields"].items())
+                if (value.is_number()) {
+                    value = "not a number";
+                    return true;
+                }
+        if (node.is_structured())
+            for (auto& child : node)
+                if (spoil(child)) return true;
+        return false;
+    };
+    ASSERT_TRUE(spoil(doc));
+    std::ofstream(stage) << doc.dump(1);
+
+    const std::string common = " --content-dir " + content.string() + " --data-dir " + dir.string();
+    EXPECT_EQ(RunCommand(game + " --headless --frames 2" + common + " 2>&1").status, 0);
+    RunResult check = RunCommand(game + " --check-content" + common + " 2>&1");
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.out.find("scenes/Stage1.json"), std::string::npos) << check.out;
+    RunResult opened = RunCommand(game + " --headless --frames 3 --scene 5" + common + " 2>&1");
+    EXPECT_EQ(opened.status, 2);
+    EXPECT_NE(opened.out.find("scenes/Stage1.json"), std::string::npos) << opened.out;
 }
 
 TEST(GameApp, ScreenshotUnderAVirtualDisplay) {

@@ -157,7 +157,7 @@ inline int32_t LevelIn(const ObjectSpec& o) {
     for (const ComponentSpec& c : o.components)
         if (c.type == "BattleManager")
             for (const auto& set : c.fieldSets)
-                if (set.fields.contains("enemyLevel")) found = set.fields["enemyLevel"].get<int32_t>();
+                if (set.fields().contains("enemyLevel")) found = set.fields()["enemyLevel"].get<int32_t>();
     for (const ObjectSpec& child : o.children)
         if (int32_t l = LevelIn(child)) found = l;
     return found;

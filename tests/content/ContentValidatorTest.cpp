@@ -158,14 +158,14 @@ TEST(ContentValidator, AFieldContractFollowsTheTemplateOrObjectTheFieldNames) {
     auto content = Content::Builder()
                        .Template("templates/ProbeBox.json", Node("ProbeBox", {Node("Background")}))
                        .Build(false);
-    holder.components[0].fieldSets[0].fields["box"] = "ProbeBox";
+    holder.components[0].fieldSets[0].Set("box", "ProbeBox");
     problems = Matching(CheckChildContracts(holder, "scenes/Probe.json", content.get()), Declared(kFieldLine));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("names 'ProbeBox'"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("there is no child '1'"), std::string::npos) << problems[0];
 
     // A field the content leaves unset is filled in by the code: nothing to check.
-    holder.components[0].fieldSets[0].fields["box"] = nullptr;
+    holder.components[0].fieldSets[0].Set("box", nullptr);
     EXPECT_TRUE(Matching(CheckChildContracts(holder, "scenes/Probe.json", content.get()), Declared(kFieldLine)).empty());
 }
 

@@ -155,8 +155,8 @@ TEST(EnemyScalingTable, EveryEnemyTemplateWritesBothRows) {
             ++enemies;
             bool scaling = false, turn = false;
             for (const auto& set : c.fieldSets) {
-                scaling = scaling || set.fields.contains("scaling");
-                turn = turn || set.fields.contains("turn");
+                scaling = scaling || set.fields().contains("scaling");
+                turn = turn || set.fields().contains("turn");
             }
             EXPECT_TRUE(scaling);
             EXPECT_TRUE(turn);

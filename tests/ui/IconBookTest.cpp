@@ -84,7 +84,7 @@ TEST(IconBook, EachItemKindHasAGlyphOfItsOwn) {
         std::string glyph;
         for (const ComponentSpec& c : child.components)
             for (const auto& set : c.fieldSets)
-                if (set.fields.contains("glyph")) glyph = set.fields["glyph"].get<std::string>();
+                if (set.fields().contains("glyph")) glyph = set.fields()["glyph"].get<std::string>();
         EXPECT_FALSE(glyph.empty()) << child.name << " is a blank tile";
         EXPECT_TRUE(glyphs.insert(glyph).second) << child.name << " shares its glyph " << glyph;
     }
@@ -193,8 +193,8 @@ TEST(IconBook, EveryGlyphIsInTheWindowsFont) {
     for (const ObjectSpec& child : book->children)
         for (const ComponentSpec& c : child.components)
             for (const auto& set : c.fieldSets) {
-                if (!set.fields.contains("glyph")) continue;
-                const std::string glyph = set.fields["glyph"].get<std::string>();
+                if (!set.fields().contains("glyph")) continue;
+                const std::string glyph = set.fields()["glyph"].get<std::string>();
                 ++glyphs;
                 for (uint32_t cp : Codepoints(glyph))
                     EXPECT_TRUE(characters.Has(cp)) << child.name << "'s glyph " << glyph << " (U+" << std::hex << cp
