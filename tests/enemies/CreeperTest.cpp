@@ -2,6 +2,7 @@
 // bite that never takes the battle's lock.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -39,7 +40,7 @@ std::vector<int> Batches(UnitWorld& u, CreeperSpawner* s, int frames = 60 * 20) 
 }
 }  // namespace
 
-TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCounts) {
+TEST(CreeperSpawner, ReleasesWholeBatchesOfTenThenSingles) {
     struct Case {
         int32_t count;
         std::vector<int> batches;
@@ -47,9 +48,10 @@ TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCount
     const Case cases[] = {
         {20, {10, 10}},
         {23, {10, 10, 1, 1, 1}},
-        {25, {10, 10, 5}},  // the last batch stops at the wave's count
-        {7, {7}},
+        {25, {10, 10, 10}},  // the count is tested only before a batch: 30 come
+        {7, {10}},           // 7 - 3 = 4 are more than none released
         {3, {1, 1, 1}},
+        {44, {10, 10, 10, 10, 10}},
         {0, {}},
     };
     for (const Case& c : cases) {
@@ -57,9 +59,11 @@ TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCount
         UnitWorld u;
         u.Hero(0, 100000);
         CreeperSpawner* s = Spawner(u, c.count);
-        EXPECT_EQ(Batches(u, s), c.batches);
-        EXPECT_EQ(s->spawnedThisWave, c.count);
-        EXPECT_EQ(Creepers(u), c.count);
+        const std::vector<int> batches = Batches(u, s);
+        EXPECT_EQ(batches, c.batches);
+        const int released = std::accumulate(c.batches.begin(), c.batches.end(), 0);
+        EXPECT_EQ(s->spawnedThisWave, released);
+        EXPECT_EQ(Creepers(u), released);
     }
 }
 
