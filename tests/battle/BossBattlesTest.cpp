@@ -36,16 +36,18 @@ struct BossBattle {
 // story scenes: the Blind Swordsman (stage 10), the evil girl (stage 20), the Skull Samurai
 // (stage 30), the two companions of stage 35 and Falker with the final boss he becomes
 // (stage 40).
+// Each band: the fight clock of the seeded fight give or take about a sixth, and no more than
+// one hero down (two in the sand wyrm raid).
 const BossBattle kBattles[] = {
-    {"Garuda", 19, 13, false, 0, 0, 0},
-    {"BoneDragon", 29, 24, false, 0, 0, 0},
-    {"SandWyrmRaid", 61, 20, true, 0, 0, 0},
-    {"BoneDragonRaid", 62, 30, true, 0, 0, 0},
-    {"BlindSwordsman", 14, 7, false, 0, 0, 0},
-    {"EvilGirl", 24, 18, false, 0, 0, 0},
-    {"SkullSamurai", 34, 29, false, 0, 0, 0},
-    {"FalkersCompanions", 39, 35, false, 0, 0, 0},
-    {"FalkerAndFinalBoss", 44, 40, false, 0, 0, 0},
+    {"Garuda", 19, 13, false, 95, 131, 4},
+    {"BoneDragon", 29, 24, false, 113, 155, 4},
+    {"SandWyrmRaid", 61, 20, true, 396, 545, 7},
+    {"BoneDragonRaid", 62, 30, true, 210, 289, 8},
+    {"BlindSwordsman", 14, 7, false, 95, 130, 4},
+    {"EvilGirl", 24, 18, false, 119, 163, 4},
+    {"SkullSamurai", 34, 29, false, 116, 160, 4},
+    {"FalkersCompanions", 39, 35, false, 192, 264, 4},
+    {"FalkerAndFinalBoss", 44, 40, false, 196, 270, 4},
 };
 
 std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BattleLock.hpp"
+#include "platform/engine/Content.hpp"
 #include "enemies/Creeper.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
@@ -65,6 +66,28 @@ TEST(CreeperSpawner, ReleasesWholeBatchesOfTenThenSingles) {
         EXPECT_EQ(s->spawnedThisWave, released);
         EXPECT_EQ(Creepers(u), released);
     }
+}
+
+TEST(CreeperSpawner, AWaveOfTwentyFiveOrMoreCreepersIsContentTheLoaderTakes) {
+    // The batches above are written for waves beyond twenty: the battle's and the spawner's
+    // counts both take them.
+    for (int32_t count : {25, 44, 1000}) {
+        SCOPED_TRACE(count);
+        const nlohmann::json scene = {
+            {"name", "Swarm"},
+            {"buildIndex", 0},
+            {"objects",
+             {{{"name", "Battle"},
+               {"components",
+                {{{"type", "BattleManager"}, {"fields", {{"creepersPerWave", count}}}},
+                 {{"type", "CreeperSpawner"}, {"fields", {{"creepersPerWave", count}}}}}}}}}};
+        EXPECT_NO_THROW(Content::Builder().Scene("scenes/Swarm.json", scene).Build());
+    }
+    const nlohmann::json tooMany = {
+        {"name", "Swarm"},
+        {"buildIndex", 0},
+        {"objects", {{{"name", "Battle"}, {"components", {{{"type", "CreeperSpawner"}, {"fields", {{"creepersPerWave", 1001}}}}}}}}}};
+    EXPECT_THROW(Content::Builder().Scene("scenes/Swarm.json", tooMany).Build(), ContentError);
 }
 
 TEST(CreeperSpawner, TheFirstBatchLeavesAtOnceAndTheNextAfterOneAndAQuarterSeconds) {
