@@ -45,7 +45,6 @@ void LavaGolem::Start() {
     ownDamage = damage;
     swingTimer = templateSwing;
     damage = templateDamage;
-    ownStunned = false;
 }
 
 void LavaGolem::Stunned(float duration) {

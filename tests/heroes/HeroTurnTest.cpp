@@ -22,6 +22,14 @@ const char* const kAllClasses[] = {"Knight", "Priest", "Berserker", "Mage", "Arc
 // The classes whose full timer does not wait for the battle's lock.
 bool StartsUnderTheLock(const std::string& cls) { return cls == "Archer" || cls == "Priest" || cls == "FrostMage"; }
 
+// A hero of the class with an enemy as the battle's target, after its first frame.
+BaseCharacterClass* HeroFacingAnEnemy(HeroBattle& b, const char* cls) {
+    GameObject* hero = b.Hero(cls);
+    b.bm->target = b.Enemy();
+    b.Frames(1);
+    return HeroBattle::Unit(hero);
+}
+
 // Seconds of battle time one frame adds to a running swing timer.
 constexpr float kSwingPerFrame = kFrame * 0.5f;
 
@@ -59,10 +67,7 @@ TEST(HeroTurn, TimerFillsByFrameTimeTimesBattleSpeedWhileThereIsATarget) {
     for (const char* cls : kAllClasses) {
         SCOPED_TRACE(cls);
         HeroBattle b;
-        GameObject* hero = b.Hero(cls);
-        b.bm->target = b.Enemy();
-        b.Frames(1);
-        BaseCharacterClass* unit = HeroBattle::Unit(hero);
+        BaseCharacterClass* unit = HeroFacingAnEnemy(b, cls);
         unit->swingTimer = 1.0f;
         b.Frames(60);
         EXPECT_NEAR(unit->swingTimer, 1.0f + 60 * kSwingPerFrame, 1e-4f);
@@ -102,10 +107,7 @@ TEST(HeroTurn, TheArcherThePriestAndTheFrostMageStartAFullTimerWhileTheBattleIsH
     for (const char* cls : kAllClasses) {
         SCOPED_TRACE(cls);
         HeroBattle b;
-        GameObject* hero = b.Hero(cls);
-        b.bm->target = b.Enemy();
-        b.Frames(1);
-        BaseCharacterClass* unit = HeroBattle::Unit(hero);
+        BaseCharacterClass* unit = HeroFacingAnEnemy(b, cls);
         BattleLock::Freeze();
         unit->swingTimer = 3.0f;
         b.Frames(10);
