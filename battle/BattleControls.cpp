@@ -120,8 +120,9 @@ bool BattleWon(World& world) {
 }
 
 int32_t StageNumberOf(int buildIndex) {
-    int index = BattleManager::RecordIndexForScene(buildIndex, static_cast<size_t>(-1));
-    return index < 0 ? -1 : index;
+    const bool campaign = buildIndex >= scenes::kFirstStage && buildIndex <= scenes::kLastStage;
+    const bool challenge = buildIndex >= scenes::kFirstChallenge && buildIndex <= scenes::kLastChallenge;
+    return campaign || challenge ? buildIndex - 4 : -1;
 }
 
 void RecordBattleEnd(World& world) {

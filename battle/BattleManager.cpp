@@ -51,7 +51,7 @@ REGISTER_COMPONENT(BattleManager) {
         .Field("waves", &B::waves, {1, 100}).Doc("How many waves the stage sends.")
         .Field("enemiesPerWave", &B::enemiesPerWave, {0, 20})
             .Doc("Enemies in a wave: how many the random pool draws and how many must fall.")
-        .Field("creepersPerWave", &B::creepersPerWave, {0, 20})
+        .Field("creepersPerWave", &B::creepersPerWave, {0, 1000})
             .Doc("How many creepers a swarm wave releases and must see fall.")
         .Field("enemyLevel", &B::enemyLevel, {1, 1000}).Doc("Level of the spawned enemies; hard mode adds 10.")
         .Field("staticEnemies", &B::staticEnemies)
@@ -396,8 +396,9 @@ void BattleManager::Update() {
 
 namespace {
 void AppendFightClock(std::string& out, float seconds) {
-    // One floored count of whole seconds gives both parts, so the clock never reads ":60".
-    int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+    // One floored count of whole seconds gives both parts, so the clock never reads ":60"; the
+    // best time stores the same count.
+    int whole = BattleManager::BestTimeSeconds(seconds);
     out += "Time: ";
     ui::AppendTwoDigits(out, whole / 60);
     out += ':';
@@ -633,7 +634,7 @@ void BattleManager::SwapTargetButton() {
     int index = at == present.end() ? -1 : static_cast<int>(at - present.begin());
     world().services().Log("target is at index: " + std::to_string(index) + "Count: " + std::to_string(present.size()));
     // The search runs on from the current target and wraps around, so every targetable entry
-    // is reached in turn.
+    // is reached in turn (a search from the head of the list would never reach a third enemy).
     const size_t n = present.size();
     const size_t from = index < 0 ? 0 : static_cast<size_t>(index) + 1;
     for (size_t k = 0; k < n; ++k) {
@@ -707,15 +708,16 @@ Routine BattleManager::SlowTimeOnDeath() {
 // ---------------------------------------------------------------- completion
 
 int BattleManager::RecordIndexForScene(int buildIndex, size_t recordCount) {
-    // Campaign stages (scenes 5..44) and the challenge stages keep a best time at their scene
-    // index - 4; the simulator, the world map, the arenas, the online battles, the explore mode
-    // and the raid have no slot of their own.
-    constexpr int kLastChallengeSlot = 50;
-    if (buildIndex == scenes::kSimulator || buildIndex == scenes::kWorldMap || buildIndex == scenes::kFiveHeroArena)
-        return -1;
+    // Every battle scene keeps its best time at its scene index - 4, as far as the list reaches
+    // (position 0 belongs to no stage).
     int index = buildIndex - 4;
-    if (index < 1 || index > kLastChallengeSlot || static_cast<size_t>(index) >= recordCount) return -1;
+    if (index < 1 || static_cast<size_t>(index) >= recordCount) return -1;
     return index;
+}
+
+int32_t BattleManager::BestTimeSeconds(float seconds) {
+    // The whole seconds the fight clock shows, so the record and the clock agree.
+    return seconds > 0 ? static_cast<int32_t>(std::floor(seconds)) : 0;
 }
 
 // The left banner's child 2 shows the result.
@@ -735,7 +737,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
         if (PartyManager* pm = PartyManager::pm.get()) {
             int i = RecordIndexForScene(world().activeSceneIndex(), pm->records.size());
             if (i >= 0) {
-                int32_t t = RoundToInt(fightTimer);
+                int32_t t = BestTimeSeconds(fightTimer);
                 int32_t& best = pm->records[static_cast<size_t>(i)];
                 if (t < best || best == 0) {
                     SetActive(newBestTimeIndicator, true);

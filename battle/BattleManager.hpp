@@ -133,6 +133,8 @@ public:
     static std::string FightClockText(float seconds);
     // The best-time slot of a battle scene, or -1 when the scene keeps no best time.
     static int RecordIndexForScene(int buildIndex, size_t recordCount);
+    // The whole seconds of a fight time that the clock shows and the best time stores.
+    static int32_t BestTimeSeconds(float seconds);
 
     // Experience of one enemy under the per-battle formula: the level's experience shared by every
     // enemy of the battle (waves x enemiesPerWave); 0 when the battle has no waves or enemies.

@@ -257,11 +257,13 @@ void BuffManager::TakeBack(size_t i) {
     Character1Stats* s = c.on == Change::On::Hero ? stats.get() : nullptr;
     EnemyController* ec = c.on == Change::On::Enemy ? enemyController.get() : nullptr;
     if (name == "Enrage") {
+        // The bonus fields as they stand now come off: what was added, unless a caller changed
+        // them meanwhile to size its own enrage.
         if (s) {
-            s->damage -= c.damage;
-            s->attackPower -= c.attackPower;
+            s->damage -= bonusDamage;
+            s->attackPower -= bonusAttackPower;
         } else if (ec) {
-            ec->damage -= c.damage;
+            ec->damage -= bonusDamage;
         }
     } else if (name == "Defend" || name == "Weaken") {
         // c.armor is what was added (negative for a weakening).

@@ -10,6 +10,7 @@
 #include "battle/LootManager.hpp"
 #include "battle/MagicZone.hpp"
 #include "battle/ScrollingBattleText.hpp"
+#include "battle/Simulator.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
@@ -219,6 +220,9 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
 
     if (showText)
         if (ScrollingBattleText* text = ScrollingBattleText::Spawn(battleText, *gameObject())) text->hitAmount = amount;
+    // The damage meter of the simulator counts the hits on enemy-side units that carry hero
+    // health too.
+    if (gameObject()->tag == "Enemy") SimulatorManager::AddDamage(w, amount);
 
     currentHealth = std::clamp(currentHealth, 0, std::max(startingHealth, 0));
     if (Slider* bar = healthSlider.get()) bar->value = static_cast<float>(currentHealth);

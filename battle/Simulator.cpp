@@ -49,8 +49,10 @@ void SimulatorManager::SetTracking(World& world, bool on) {
 }
 
 namespace {
-// Default number formatting: whole values without a fraction, others as short as they read.
+// Whole values as plain whole numbers (a million reads "1000000", never "1e+06"), others as
+// short as they read.
 std::string Number(float v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f) return std::to_string(static_cast<int64_t>(v));
     std::ostringstream out;
     out << v;
     return out.str();

@@ -1,10 +1,9 @@
 #pragma once
 // The banner of the battle screen that names the spell being cast. Casters find it by the tag
-// "SpellAnnouncer" and start AnnounceSpell on themselves. The text shows the latest name and
-// the banner hides 4 s of scaled time after the latest announcement; the banner keeps that
-// timer itself, so a caster that is removed meanwhile leaves no banner behind and an earlier
-// announcement never cuts a later one short.
-#include <cstdint>
+// "SpellAnnouncer" and start AnnounceSpell on themselves. Every announcement runs on its own:
+// the text shows the latest name and each announcement hides the banner 4 s of scaled time
+// after it began, so the banner goes when the earliest running one ends. The routine belongs to
+// its caster: a caster removed meanwhile leaves the banner up until a later announcement ends.
 #include <string>
 
 #include "platform/engine/GameObject.hpp"
@@ -18,16 +17,10 @@ public:
     Ref<Text> spellText;
     Ref<GameObject> panel;
 
-    // Shows the name and (re)starts the banner's 4 s. Start it on the caster:
+    // Shows the name, waits 4 s, hides the banner. Start it on the caster:
     //   StartRoutine(spellAnnouncer->AnnounceSpell("Howl"));
     Routine AnnounceSpell(std::string spellName);
-    // The same, as a plain call.
-    void Show(const std::string& spellName);
 
     // The announcer of the object tagged "SpellAnnouncer", or nullptr.
     static SpellAnnouncer* Find(World& world);
-
-private:
-    Routine HideAfter(uint64_t announcement);
-    uint64_t announcement_ = 0;
 };

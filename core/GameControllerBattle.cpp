@@ -71,10 +71,9 @@ void GameController::NewEndOfBattle() {
     inCombat = false;
     BattleLock::Freeze();
     ResetPartyOrder();
-    // Only a battle with ultimates carries its points on; one without them keeps the points
-    // carried from before.
+    // The roster keeps the bar's ultimate points for the next battle.
     if (PartyManager* pm = PartyManager::pm.get())
-        if (SpellBarManager* bar = spellMngr.get(); bar && bar->ultsEnabled) pm->ultPoints = bar->ultimatePoints;
+        if (SpellBarManager* bar = spellMngr.get()) pm->ultPoints = bar->ultimatePoints;
     if (postBattleCanvas) pbCanvas = world().Instantiate(postBattleCanvas);
     SpawnGhosts();
     // One result frame per occupied formation slot, in formation order.
@@ -96,8 +95,9 @@ void GameController::NewEndOfBattle() {
     OldEndOfBattle();
     for (const Ref<PostGameStats>& frame : statsFrames)
         if (PostGameStats* f = frame.get()) f->SetNewStats();
-    // The award goes to the file now: quitting on the victory panel keeps the experience and
-    // the gold. Every benched hero has its placeholder, so the copy-back keeps the whole roster.
+    // The award goes to the file now, not only at the copy-back of the panel's buttons: a crash
+    // or a quit on the victory panel keeps the experience and the gold. Every benched hero has
+    // its placeholder, so the copy-back keeps the whole roster.
     CopyBackRoster();
 }
 

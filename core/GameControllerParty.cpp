@@ -30,9 +30,8 @@ void GameController::BattleStart() {
     if (GameObject* manager = world().FindWithTag("BattleManager")) bm = manager->GetComponent<BattleManager>();
     if (!spellMngr || !bm) world().services().Log("Null references in BattleStart()");
     ulting = false;
-    // Rewards of a lost or abandoned battle are not paid with the next win.
-    goldThisBattle = 0;
-    expThisBattle = 0;
+    // The battle's gold and experience are not cleared here: what a lost or abandoned battle
+    // gathered is paid with the next won battle's award.
     SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
     GetStartingPartyOrder();
 }
@@ -66,11 +65,16 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
     std::set<int32_t> spawnedIDs;
     for (size_t slot = 0; slot < formation.size(); ++slot) {
         const int32_t id = formation[slot];
-        // An empty slot, a unit already placed (a formation lists each hero once) and a unit
-        // the roster no longer has all keep their place as an empty entry, so the formation
-        // slots and the party list stay aligned.
-        if (id == 0 || !spawnedIDs.insert(id).second) {
+        // An empty slot keeps its place as an empty entry. A unit the roster no longer has and
+        // a unit already placed (a formation lists each hero once) create nothing and leave no
+        // entry: the heroes behind them move forward in the party list, while each still
+        // stands at the marker of its own slot.
+        if (id == 0) {
             battle->party.emplace_back();
+            continue;
+        }
+        if (!spawnedIDs.insert(id).second) {
+            world().services().Log("SpawnPlayerChars: unit ID " + std::to_string(id) + " is in the formation twice");
             continue;
         }
         int n = 0;
@@ -78,7 +82,6 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
             if (pm->entry(k).unitID == id) n = k;
         if (n == 0) {
             world().services().Log("SpawnPlayerChars: no roster entry has unit ID " + std::to_string(id));
-            battle->party.emplace_back();
             continue;
         }
         RosterEntry e = pm->entry(n);

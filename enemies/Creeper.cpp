@@ -16,7 +16,7 @@ REGISTER_COMPONENT(Creeper) { DescribeEnemyTurn(t); }
 
 REGISTER_COMPONENT(CreeperSpawner) {
     DescribeEnemyController(t);
-    t.Field("creepersPerWave", &CreeperSpawner::creepersPerWave, {0, 20})
+    t.Field("creepersPerWave", &CreeperSpawner::creepersPerWave, {0, 1000})
         .Doc("Creepers the spawner sends in one wave; 0 takes the battle's number.")
         .Field("creeper", &CreeperSpawner::creeper)
         .Doc("Creeper template the spawner sends.")
@@ -100,10 +100,9 @@ void CreeperSpawner::Start() {
 }
 
 int32_t CreeperSpawner::NextBatchSize() const {
-    const int32_t left = creepersPerWave - spawnedThisWave;
-    const int32_t n = spawnedThisWave < creepersPerWave - 3 ? kBatch : 1;
-    // Never more than the wave counts: a creeper beyond it would outlive the wave's end.
-    return std::max(0, std::min(n, left));
+    // Whole batches: the count is tested only before a batch, so a last batch of ten can
+    // overshoot the wave's count by up to six.
+    return spawnedThisWave < creepersPerWave - 3 ? kBatch : 1;
 }
 
 void CreeperSpawner::Update() {

@@ -44,6 +44,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // How many creepers the next batch releases (never more than are still to come).
+    // How many creepers the next batch releases: ten while more than three are still to come,
+    // else one.
     int32_t NextBatchSize() const;
 };

@@ -94,8 +94,9 @@ GameObject* EnemyArcher::ChooseAimedShotVictim() {
         const auto* health = h->GetComponent<PlayerCharHealth>();
         if (health && !health->dead) living.push_back(h);
     }
+    // The first hero of the search is never the victim while another one stands.
     if (living.size() > 1)
-        return living[static_cast<size_t>(world().random().Range(0, static_cast<int32_t>(living.size())))];
+        return living[static_cast<size_t>(world().random().Range(1, static_cast<int32_t>(living.size())))];
     return PickTarget();
 }
 

@@ -73,9 +73,9 @@ void FireElemental::Update() {
     if (!stunned && !Frozen()) {
         const float step = BattleStep();
         swingTimer += step;
-        // Each timer runs while the template carries an ability it can fire.
-        if (defendSpell || fireBlast) spellTimer += step;
-        if (defendSpell && fireBlast) spell2Timer += step;
+        // The spell timers run by the shield and the Devastation the template carries.
+        if (defendSpell || devastation) spellTimer += step;
+        if (defendSpell && devastation) spell2Timer += step;
         if (lowHealth) devastationTimer += step;
         if (swingTimer >= swingTime && target) {
             swingTimer = 0;

@@ -21,7 +21,8 @@ public:
     void FindBoltTargets();
     GameObject* GetLowestHealth();
 
-    // The bomb's instances are never healed.
+    // The bomb's instances are never healed. They carry the one name the bomb template gives its
+    // copies, the name the final boss's summons and clean-up look for too.
     static inline const std::string kBombName = "ShadowBomb(Clone)";
 
 

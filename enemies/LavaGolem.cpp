@@ -35,11 +35,22 @@ GameObject* LavaGolem::FirstRosterHero() const {
     return nullptr;
 }
 
+void LavaGolem::Start() {
+    // The shared first frame draws the swing timer and scales the damage; both go to the
+    // golem's own copies and the common fields keep their template values.
+    const int32_t templateDamage = damage;
+    const float templateSwing = swingTimer;
+    EnemyCaster::Start();
+    ownSwingTimer = swingTimer;
+    ownDamage = damage;
+    swingTimer = templateSwing;
+    damage = templateDamage;
+}
+
 void LavaGolem::Stunned(float duration) {
-    stunned = true;
+    ownStunned = true;
     if (Animator* a = anim.get()) a->SetBool("Stunned", true);
     stunDuration = duration;
-    stunTimer = 0;
 }
 
 void LavaGolem::Update() {
@@ -49,26 +60,25 @@ void LavaGolem::Update() {
     target = FirstRosterHero();
     playerHealth = target ? target->GetComponent<PlayerCharHealth>() : nullptr;
 
-    // The hook's own timed stun; a status stun is ended by its status effect.
-    if (stunned && stunDuration > 0) {
+    // Its own stun, counted in battle time that stands still under the lock.
+    if (ownStunned) {
         if (!Frozen()) stunTimer += BattleStep();
         if (stunTimer > stunDuration) {
-            stunned = false;
+            ownStunned = false;
             if (Animator* a = anim.get()) a->SetBool("Stunned", false);
             stunTimer = 0;
-            stunDuration = 0;
         }
     }
-    if (!stunned && !Frozen()) {
+    if (!ownStunned && !Frozen()) {
         const float step = BattleStep();
-        swingTimer += step;
+        ownSwingTimer += step;
         AdvanceSpellTimers(step, static_cast<bool>(defendSpell), static_cast<bool>(shadowBolt));
-        if (swingTimer >= swingTime && target) {
-            swingTimer = 0;
+        if (ownSwingTimer >= swingTime && target) {
+            ownSwingTimer = 0;
             StartRoutine(AutoAttack());
         }
     }
-    if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+    if (Slider* bar = timerSlider.get()) bar->value = ownSwingTimer;
     TryAbilities();
 }
 
@@ -82,7 +92,8 @@ Routine LavaGolem::AutoAttack() {
     // The golem does not choose again: it strikes the hero its frame step chose.
     Ref<GameObject> victim = target;
     if (!victim) co_return;
-    const int32_t amount = AutoAttackDamageOn(*victim);
+    const int32_t amount =
+        enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(victim.get(), level), ownDamage);
     BattleLock lock;
     lock.Take();
     co_await StepInFront(victim, attackingDistance, 0.2f);
@@ -121,6 +132,6 @@ Routine LavaGolem::ShadowBolt() {
     GameObject* aim = target.get();
     if (!aim) return Routine();
     const int32_t boltDamage =
-        enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(aim, level), damage);
+        enemy_abilities::RatioDamage(level, enemy_abilities::HeroLevel(aim, level), ownDamage);
     return ShadowBoltVolley(shadowBolt, boltDamage, CasterBolts(enemy_abilities::kRosterBolts, false));
 }

@@ -5,19 +5,28 @@
 // the heroes of roster entries 2 to 10.
 //   defendSpell only: Golem Shield every 9;  shadowBolt only: Shadow Bolt every 6;
 //   both: Golem Shield every 7 and Shadow Bolt every 4 on a second timer.
-// It uses the unit's common damage, stun flag, swing timer and positions, so status stuns,
-// icicle pushes, enrages and tank swaps reach it like any other enemy; its own stun hook
-// (Stunned) adds a timed stun of its own on top.
+// It keeps its own damage, stun flag and swing timer beside the unit's common ones and reads
+// only its own: a status stun (it sets the common flag), a hero's icicle push (on the common
+// swing timer) and an enrage (on the common damage) leave it alone, and the common fields keep
+// their template values. Only its stun hook (Stunned) stuns it. Tank swaps move it through the
+// common home and walk goal like any other enemy.
 #include "enemies/EnemyAbilities.hpp"
 
 class LavaGolem : public EnemyCaster {
 public:
     Prefab defendSpell;
     Prefab shadowBolt;
-    // The timed stun of the stun hook, in battle seconds (0: none running).
+    // ---- its own copies (run time)
+    // Damage after the level scaling: baseDamage + level.
+    int32_t ownDamage = 0;
+    // Stunned by its stun hook, for stunDuration battle seconds counted by stunTimer.
+    bool ownStunned = false;
     float stunDuration = 0;
     float stunTimer = 0;
+    // Battle seconds toward the next auto attack.
+    float ownSwingTimer = 0;
 
+    void Start() override;
     void Update() override;
 
     Routine AutoAttack();

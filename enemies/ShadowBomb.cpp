@@ -7,6 +7,7 @@
 #include "core/GameController.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -63,10 +64,9 @@ Routine ShadowBomb::SelfDestruct() {
         enemy_abilities::HitHeroes(boltTargets, damage, DamageType::Magic);
         co_await Wait(0.5f);
     }
-    // The blast spends the bomb: it dies whatever its armour, resistance or health.
-    if (auto* health = GetComponent<EnemyHealth>(); health && !health->dead) {
-        health->currentHealth = 0;
-        health->Death();
-    }
+    // Its own blast hits the bomb for twice its health as magic: its resistance can let it
+    // survive, and then it blasts again when its fuse fills once more.
+    if (auto* health = GetComponent<EnemyHealth>(); health && !health->dead)
+        health->TakeDamage(ClampToInt32(int64_t{2} * health->currentHealth), DamageType::Magic, false);
     EndAbility(lock);
 }

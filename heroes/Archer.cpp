@@ -66,6 +66,7 @@ void Archer::Update() {
     rules.combatOnlySteps = kAllSteps;
     rules.endsWhenStunned = true;
     rules.endsWhenTargetUnknown = true;
+    rules.startWaitsForLock = false;  // a full timer starts the shot even under the lock
     Turn(rules);
 }
 

@@ -122,9 +122,10 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
     if (runs(5) && !hold && !GameController::frozen && target)
         swingTimer += world().deltaTime() * GameController::battleSpeed;
 
-    // 6. Start the attack. One action at a time: a full timer waits for the lock to be free
-    // (it can be full already when a target appears during another action).
-    if (runs(6) && !hold && target && swingTimer >= swingTime && !GameController::frozen) {
+    // 6. Start the attack. Most classes take one action at a time: a full timer waits for the
+    // lock to be free (it can be full already when a target appears during another action).
+    if (runs(6) && !hold && target && swingTimer >= swingTime &&
+        (!rules.startWaitsForLock || !GameController::frozen)) {
         bool decides = !online || IsMine();
         // A non-owning copy never takes the lock: the owner's call starts the attack here.
         if (rules.locksWhenFull && decides) BattleLock::Freeze();

@@ -135,6 +135,10 @@ protected:
         bool endsWhenFrozen = false;
         // The class takes the lock itself in the frame its timer is full.
         bool locksWhenFull = false;
+        // A full timer starts the attack only while the battle's lock is free. Without this
+        // test a timer that is already full (a target appearing during another action) starts
+        // the attack at once.
+        bool startWaitsForLock = true;
         // The Knight's crit roll when the timer is full.
         bool rollsCrit = false;
         // Online, a copy whose streamed target id names nothing here ends its frame there.

@@ -306,12 +306,13 @@ void Character1::BuffAll() {
         }
         return;
     }
-    // Every other standing member once, wherever the Knight stands.
+    // Then the standing members of formation slots 1 to 9. Slot 0 is the Knight's own place
+    // when it tanks: a Knight standing further back buffs itself twice and not the front.
     BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
     if (!battle) return;
-    for (size_t k = 0; k < battle->party.size() && k < 10; ++k) {
+    for (size_t k = 1; k < battle->party.size() && k < 10; ++k) {
         GameObject* member = battle->party[k].get();
-        if (!member || member == self) continue;
+        if (!member) continue;
         auto* hero = member->GetComponent<BaseCharacterClass>();
         if (hero && hero->enabled()) buff(member);
     }

@@ -54,6 +54,7 @@ void FrostMage::Update() {
     rules.combatOnlySteps = Step(1) | Step(2) | Step(7);
     rules.endsWhenStunned = true;
     rules.endsWhenTargetUnknown = true;
+    rules.startWaitsForLock = false;  // a full timer starts the shot even under the lock
     Turn(rules);
 }
 

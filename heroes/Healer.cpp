@@ -62,6 +62,7 @@ void Healer::Start() {
 void Healer::Update() {
     TurnRules rules;  // the Knight's frame: the walk always, the rest in combat
     rules.endsWhenTargetUnknown = true;
+    rules.startWaitsForLock = false;  // a full timer starts the shot even under the lock
     Turn(rules);
 }
 
@@ -135,8 +136,11 @@ Routine Healer::Resurrection() {
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
-    // The resurrection is spent once it starts, so the revive never depends on an enemy target
-    // (between waves the battle has none).
+    // Without a target the routine ends here, and the resurrection stays spent.
+    if (!target) {
+        ReleaseLock(lock);
+        co_return;
+    }
     co_await Wait(1.0);
     Ref<GameObject> ally = GetLowestHealth(true);
     if (GameObject* a = ally.get()) {

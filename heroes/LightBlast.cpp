@@ -59,8 +59,8 @@ void LightBlast::Update() {
     gameObject()->transform.SetPosition(here);
     if (!(here == goal) || hasExploded) return;
     if (explosion) world().Instantiate(explosion, here, gameObject()->transform.rotation());
-    // The unit reached now takes the hit, whichever it was first sent at.
-    TakeTargetHealth();
+    // The hit goes to the unit the blast was first sent at (its health was taken in the first
+    // frame), also when the blast has turned to another target since.
     if (EnemyHealth* e = enemyHealth.get())
         e->TakeDamage(damage, DamageType::Magic, false);
     else if (PlayerCharHealth* p = playerHealth.get())

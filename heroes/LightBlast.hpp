@@ -3,8 +3,9 @@
 // 2 s of flight, and on arrival spawns its explosion and deals its Magic damage. A projectile that
 // loses its target takes the battle's current one, or fades out when there is none.
 //
-// The health that takes the hit is the one of the unit it reaches: a projectile retargeted in
-// flight damages its new target, never the unit it was first sent at.
+// The health that takes the hit is taken in the first frame, from the unit the projectile was
+// sent at: one that turns to another target in flight still damages its first, and one sent at
+// nobody damages nobody.
 #include <cstdint>
 
 #include "platform/engine/Content.hpp"
@@ -22,7 +23,7 @@ public:
     int32_t damage = 0;
     int32_t level = 100;
     float speed = 8.0f;
-    // The health components of the unit the projectile is flying to.
+    // The health components of the unit the projectile was sent at, taken in its first frame.
     Ref<EnemyHealth> enemyHealth;
     Ref<PlayerCharHealth> playerHealth;
     Ref<ParticleSystem> particles;
@@ -33,7 +34,7 @@ public:
 
 private:
     bool fading_ = false;
-    // Points enemyHealth / playerHealth at the health of the current target.
+    // Points enemyHealth / playerHealth at the health of the target.
     void TakeTargetHealth();
 };
 

@@ -59,10 +59,20 @@ TEST(OpponentStats, DefendAndRageBonuses) {
 
 // The whole record on a real template: the knight's equipment is its Iron Sword (30 at most).
 TEST(OpponentStats, TheKnightTemplateAtItsLevelAndInHardMode) {
+    // The Rival Knight: swing 4 s, armour 10 + 1 a level, health 154 + 18 a level, attack
+    // power 2 a level above the first plus its sword (30 at the top, 30 % of it plus 7 % an
+    // upgrade) plus 10; experience of base 10 and exponent 1.5.
     struct Case {
         bool hard;
         int32_t arenaLevel, level, upgrade;
-    } cases[] = {{false, 9, 9, 1}, {true, 9, 19, 2}, {false, 0, 1, 0}};
+        int32_t power, damage, armor, health, experience;
+    } cases[] = {
+        // 16 + 11 + 10; 4 x (37 / 2); 10 + 8; 154 + 8 x 18; 270 - 226.
+        {false, 9, 9, 1, 37, 72, 18, 298, 44},
+        // 36 + 13 + 10; 4 x (59 / 2); 10 + 18; 154 + 18 x 18; 828 - 764.
+        {true, 9, 19, 2, 59, 116, 28, 478, 64},
+        {false, 0, 1, 0, 19, 36, 10, 154, 10},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arenaLevel);
         ArenaWorld a(1);
@@ -76,18 +86,15 @@ TEST(OpponentStats, TheKnightTemplateAtItsLevelAndInHardMode) {
         a.u.Frames(1);
         const PVPEnemyStats& s = *o->GetComponent<PVPEnemyStats>();
         EXPECT_EQ(s.level, c.level);
-        const int32_t sword = CharacterEquipment::UpgradedValue(30, c.upgrade);
         EXPECT_EQ(o->GetComponent<CharacterEquipment>()->upgrades[0], c.upgrade);
-        const int32_t power = RoundToInt(2.0f * static_cast<float>(c.level - 1)) + sword + 10;
-        EXPECT_EQ(s.attackPower, power);
-        EXPECT_EQ(s.damage, RoundToInt(s.swingTime * static_cast<float>(power / 2)));
-        EXPECT_EQ(s.armor, s.baseArmor + RoundToInt(s.armorOnLevelUp * static_cast<float>(c.level - 1)));
-        EXPECT_EQ(static_cast<const EnemyController&>(s).armor, s.armor);
+        EXPECT_EQ(s.attackPower, c.power);
+        EXPECT_EQ(s.damage, c.damage);
+        EXPECT_EQ(s.armor, c.armor);
+        EXPECT_EQ(static_cast<const EnemyController&>(s).armor, c.armor);
         const EnemyHealth& h = *o->GetComponent<EnemyHealth>();
-        EXPECT_EQ(h.startingHealth, s.baseHealth + s.healthOnLevelUp * (c.level - 1));
-        EXPECT_EQ(h.currentHealth, h.startingHealth);
-        EXPECT_EQ(h.experiencePoints, PVPEnemyStats::ExperienceFor(c.level, 10, 1.5f));
-        EXPECT_GT(h.experiencePoints, 0);
+        EXPECT_EQ(h.startingHealth, c.health);
+        EXPECT_EQ(h.currentHealth, c.health);
+        EXPECT_EQ(h.experiencePoints, c.experience);
     }
 }
 

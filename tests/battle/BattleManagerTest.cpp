@@ -333,14 +333,16 @@ TEST(BattleKills, LastKillOfAWaveSlowsTimeAtPlayerSpeeds) {
 
 // ---------------------------------------------------------------- completion
 
-TEST(BattleCompletion, RecordSlotsBelongToStagesOnly) {
+TEST(BattleCompletion, EveryBattleSceneHasTheSlotOfItsIndexAsFarAsTheListReaches) {
     struct Case {
         int scene;
         int index;
-    } cases[] = {{5, 1},   {16, 12}, {44, 40}, {45, -1}, {46, -1}, {47, -1}, {48, 44},
-                 {54, 50}, {55, -1}, {56, -1}, {57, -1}, {58, -1}, {61, -1}, {0, -1}, {4, -1}};
+    } cases[] = {{5, 1},   {16, 12}, {44, 40}, {45, 41}, {47, 43}, {48, 44}, {54, 50},
+                 {55, -1}, {56, -1}, {58, -1}, {61, -1}, {0, -1},  {4, -1}};
     for (const Case& c : cases) EXPECT_EQ(BattleManager::RecordIndexForScene(c.scene, 51), c.index) << c.scene;
     EXPECT_EQ(BattleManager::RecordIndexForScene(16, 12), -1) << "a shorter list has no slot 12";
+    EXPECT_EQ(BattleManager::RecordIndexForScene(56, 60), 52) << "a longer list holds the arena's";
+    EXPECT_EQ(BattleManager::RecordIndexForScene(62, 60), 58);
 }
 
 TEST(BattleCompletion, BestTimeReplacesOnlyASlowerOrMissingRecord) {
@@ -365,13 +367,31 @@ TEST(BattleCompletion, BestTimeReplacesOnlyASlowerOrMissingRecord) {
     }
 }
 
-TEST(BattleCompletion, BestTimeRoundsHalvesToEven) {
-    for (auto [timer, expected] : {std::pair{94.5f, 94}, std::pair{95.5f, 96}, std::pair{95.49f, 95}}) {
+// The clock floors (59.6 s reads "00:59", never "00:60"), and the stored best time takes the
+// same whole seconds, so the record always matches the time the player saw.
+TEST(BattleCompletion, BestTimeIsTheClocksFlooredSecondsDeparture) {
+    for (auto [timer, expected] : {std::pair{94.5f, 94}, std::pair{95.5f, 95}, std::pair{95.49f, 95},
+                                   std::pair{59.6f, 59}, std::pair{95.99f, 95}}) {
         WaveBattle b(1, {"Grunt"}, 16);
         b.m->fightTimer = timer;
         b.m->StartRoutine(b.m->Complete(false, false));
         b.w.Scaled(1.1);
         EXPECT_EQ(b.w.pm->records[12], expected) << timer;
+        const std::string clock = BattleManager::FightClockText(timer);
+        EXPECT_EQ(std::stoi(clock.substr(6, 2)) * 60 + std::stoi(clock.substr(9, 2)), expected) << clock;
+    }
+}
+
+TEST(BattleCompletion, TheFiveHeroArenaKeepsTheTimeOfItsSlot) {
+    for (auto [scene, slot] : {std::pair{47, 43}}) {
+        WaveBattle b(1, {"Grunt"}, scene);
+        std::vector<int32_t> before = b.w.pm->records;
+        b.m->fightTimer = 33.2f;
+        b.m->StartRoutine(b.m->Complete(false, false));
+        b.w.Scaled(1.1);
+        before[static_cast<size_t>(slot)] = 33;
+        EXPECT_EQ(b.w.pm->records, before) << "scene " << scene;
+        EXPECT_TRUE(b.m->newBestTimeIndicator->activeSelf());
     }
 }
 
@@ -379,7 +399,7 @@ TEST(BattleCompletion, ScenesWithoutASlotAndOnlineBattlesRecordNothing) {
     struct Case {
         int scene;
         bool online;
-    } cases[] = {{47, false}, {56, false}, {5, true}};
+    } cases[] = {{56, false}, {5, true}, {47, true}};
     for (const Case& c : cases) {
         WaveBattle b(1, {"Grunt"}, c.scene);
         b.m->coopBattle = c.online;
@@ -476,7 +496,8 @@ TEST(BattleCompletion, OlderExperienceFormulaNeverDividesByZero) {
 
 // ---------------------------------------------------------------- the fight clock
 
-TEST(BattleClock, ShowsWholeMinutesAndSecondsOfOneFlooredCount) {
+// Whole seconds floored, so the last part of a minute reads 59 and never "00:60".
+TEST(BattleClock, ShowsWholeMinutesAndSecondsOfOneFlooredCountDeparture) {
     struct Case {
         float seconds;
         const char* text;
@@ -585,7 +606,9 @@ TEST(BattleTargeting, IndicatorShowsWhileFewerThanTwoCanBeChosen) {
     EXPECT_FALSE(m->cannotTargetIndicator->activeSelf());
 }
 
-TEST(BattleTargeting, SwapCyclesOnFromTheCurrentTarget) {
+// The swap searches on from the current target and wraps, A -> B -> C -> A: a search from the
+// head of the list would swap A -> B -> A and never reach C.
+TEST(BattleTargeting, SwapCyclesOnFromTheCurrentTargetDeparture) {
     BattleWorld w;
     BattleManager* m = w.Manager();
     GameObject* a = w.Enemy("A");

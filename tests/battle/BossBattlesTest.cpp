@@ -1,6 +1,7 @@
 // Beside the all-stages table: every battle a boss of ours ends, fought headless from its
 // scene to a result by a party at its level (five heroes on the stages, ten in the raids) that
-// casts its spells as a player would (the battle's auto-cast on), each printing its line of the
+// casts its spells as a player would (the battle's auto-cast on), each held to its balance band
+// (the result, the fight clock's range, the heroes still standing) and printing its line of the
 // balance table ("battle level result fight(s) standing"). Seeded: the same seed fights the
 // same battle.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Content.hpp"
 #include "enemies/EnemyController.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -24,6 +26,9 @@ struct BossBattle {
     int buildIndex;
     int32_t level;
     bool tenHeroes;
+    // The band of this fight: won, within fightMin..fightMax seconds, at least standing heroes.
+    float fightMin, fightMax;
+    int standingAtLeast;
 };
 
 // Stage 15 (the Garuda), stage 25 (the Bone Dragon), the sand wyrm raid (two wyrms, in
@@ -31,16 +36,18 @@ struct BossBattle {
 // story scenes: the Blind Swordsman (stage 10), the evil girl (stage 20), the Skull Samurai
 // (stage 30), the two companions of stage 35 and Falker with the final boss he becomes
 // (stage 40).
+// Each band: the fight clock of the seeded fight give or take about a sixth, and no more than
+// one hero down (two in the sand wyrm raid).
 const BossBattle kBattles[] = {
-    {"Garuda", 19, 13, false},
-    {"BoneDragon", 29, 24, false},
-    {"SandWyrmRaid", 61, 20, true},
-    {"BoneDragonRaid", 62, 30, true},
-    {"BlindSwordsman", 14, 7, false},
-    {"EvilGirl", 24, 18, false},
-    {"SkullSamurai", 34, 29, false},
-    {"FalkersCompanions", 39, 35, false},
-    {"FalkerAndFinalBoss", 44, 40, false},
+    {"Garuda", 19, 13, false, 95, 131, 4},
+    {"BoneDragon", 29, 24, false, 113, 155, 4},
+    {"SandWyrmRaid", 61, 20, true, 396, 545, 7},
+    {"BoneDragonRaid", 62, 30, true, 210, 289, 8},
+    {"BlindSwordsman", 14, 7, false, 95, 130, 4},
+    {"EvilGirl", 24, 18, false, 119, 163, 4},
+    {"SkullSamurai", 34, 29, false, 116, 160, 4},
+    {"FalkersCompanions", 39, 35, false, 192, 264, 4},
+    {"FalkerAndFinalBoss", 44, 40, false, 196, 270, 4},
 };
 
 std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
@@ -64,12 +71,18 @@ stage_run::Result Fight(const BossBattle& b, uint64_t seed) {
 
 class BossBattles : public ::testing::TestWithParam<BossBattle> {};
 
-TEST_P(BossBattles, EndWithAResultForAPartyAtTheirLevel) {
+TEST_P(BossBattles, StayInTheirBalanceBandsForAPartyAtTheirLevel) {
     const BossBattle& b = GetParam();
     const stage_run::Result r = Fight(b, 300 + static_cast<uint64_t>(b.buildIndex));
-    EXPECT_TRUE(r.won || r.lost) << b.name << " had no result";
     std::printf("%-15s level %2d %-4s fight %6.1f s standing %2d\n", b.name, b.level,
                 r.won ? "won" : r.lost ? "lost" : "none", r.fightTime, r.standing);
+    ASSERT_TRUE(r.won || r.lost) << b.name << " had no result";
+    StageBalance band;
+    band.result = StageBalance::Result::Won;
+    band.fightMin = b.fightMin;
+    band.fightMax = b.fightMax;
+    band.standingAtLeast = b.standingAtLeast;
+    EXPECT_EQ(band.Misses(r.won, r.fightTime, r.standing), "") << b.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossBattles, ::testing::ValuesIn(kBattles),
@@ -78,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Bosses, BossBattles, ::testing::ValuesIn(kBattles),
 TEST(BossBattleReplay, TheSameSeedFightsTheSameGarudaBattle) {
     const stage_run::Result a = Fight(kBattles[0], 7);
     const stage_run::Result b = Fight(kBattles[0], 7);
+    // Both fights must have been fought to an end: two fights that never started agree too.
+    ASSERT_TRUE(a.won || a.lost);
+    EXPECT_GT(a.fightTime, 10.0f);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.fightTime, b.fightTime);
     EXPECT_EQ(a.standing, b.standing);

@@ -149,9 +149,9 @@ TEST_F(HeroBuffs, AWeakenLowersTheArmourByItsShredUntilItEnds) {
     EXPECT_EQ(stats->armor, 52);
 }
 
-// The bonus fields are shared by later effects and callers may set them: an enrage ends with
-// what it added, not with what the fields hold at its end.
-TEST_F(HeroBuffs, AnEnrageTakesBackWhatItAddedEvenWhenTheBonusChangedMeanwhile) {
+// The bonus fields are shared by later effects and callers may set them: an enrage ends by
+// taking off what the fields hold at its end.
+TEST_F(HeroBuffs, AnEnrageTakesBackTheCurrentBonusEvenWhenItChangedMeanwhile) {
     stats->damage = 50;
     stats->attackPower = 20;
     Start(buffs->Enrage(2, hero));
@@ -163,11 +163,20 @@ TEST_F(HeroBuffs, AnEnrageTakesBackWhatItAddedEvenWhenTheBonusChangedMeanwhile) 
     EXPECT_EQ(stats->damage, 85);
     EXPECT_EQ(stats->attackPower, 25);
     u.Seconds(4.1f);
-    EXPECT_EQ(stats->damage, 75);
-    EXPECT_EQ(stats->attackPower, 21);
+    EXPECT_EQ(stats->damage, 60);
+    EXPECT_EQ(stats->attackPower, 24);
     u.Seconds(4.0f);
-    EXPECT_EQ(stats->damage, 50);
-    EXPECT_EQ(stats->attackPower, 20);
+    EXPECT_EQ(stats->damage, 35);
+    EXPECT_EQ(stats->attackPower, 23);
+}
+
+TEST_F(BuffTest, AnEnemysEnrageTakesBackTheCurrentBonus) {
+    unit->damage = 30;
+    Start(buffs->Enrage(1, wolf));
+    EXPECT_EQ(unit->damage, 36);
+    buffs->bonusDamage = 2;
+    u.Seconds(2.1f);
+    EXPECT_EQ(unit->damage, 34);
 }
 
 TEST_F(HeroBuffs, TheDefendBonusACallerSetsIsWhatTheDefendAddsAndRemoves) {

@@ -229,7 +229,9 @@ TEST(LootDisplay, LootBeyondAFullBagIsReportedNotLost) {
     }
 }
 
-TEST(LootDisplay, TheAwardIsSavedAtTheEndOfTheBattleNotAtTheNextCopyBack) {
+// The roster is copied back and saved right after the award, not only when a panel button
+// copies it back: a crash or a quit on the victory panel loses nothing.
+TEST(LootDisplay, TheAwardIsSavedAtTheEndOfTheBattleNotAtTheNextCopyBackDeparture) {
     LootWorld w(18);
     w.pm->levelsCleared = 20;
     w.Show();

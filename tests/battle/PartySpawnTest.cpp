@@ -75,7 +75,7 @@ TEST(PartySpawn, HeroesStandOnTheMarkersOfTheirSlots) {
     EXPECT_EQ(s.w.gc->bm.get(), s.m);
 }
 
-TEST(PartySpawn, StaleAndRepeatedUnitIDsKeepTheirSlotsEmpty) {
+TEST(PartySpawn, StaleAndRepeatedUnitIDsAreSkippedAndLaterSlotsMoveForward) {
     SpawnWorld s;
     s.KnightAndTwoPriests();
     // 99 names no roster entry; the second 11 repeats the Knight.
@@ -83,14 +83,39 @@ TEST(PartySpawn, StaleAndRepeatedUnitIDsKeepTheirSlotsEmpty) {
     s.w.gc->BattleStart();
     ASSERT_EQ(s.m->party.size(), 5u);
     EXPECT_EQ(s.Slot(0), s.Hero(1));
-    EXPECT_EQ(s.Slot(1), nullptr);
-    EXPECT_EQ(s.Slot(2), s.Hero(3));
+    EXPECT_EQ(s.Slot(1), s.Hero(3));
+    EXPECT_EQ(s.Slot(2), s.Hero(2));
     EXPECT_EQ(s.Slot(3), nullptr);
-    EXPECT_EQ(s.Slot(4), s.Hero(2));
+    EXPECT_EQ(s.Slot(4), nullptr);
+    // Each hero still stands at the marker of its own formation slot.
+    EXPECT_EQ(s.Hero(1)->transform.position(), s.Marker(0));
+    EXPECT_EQ(s.Hero(3)->transform.position(), s.Marker(2));
     EXPECT_EQ(s.Hero(2)->transform.position(), s.Marker(4));
     EXPECT_EQ(s.Count("TestKnight(Clone)"), 1) << "the Knight is spawned once";
     EXPECT_TRUE(s.w.Logged("no roster entry has unit ID 99"));
+    EXPECT_TRUE(s.w.Logged("unit ID 11 is in the formation twice"));
     EXPECT_EQ(s.w.gc->EligibleForExp(), 3);
+}
+
+TEST(PartySpawn, ALostBattlesGoldAndExperienceArePaidWithTheNextWin) {
+    SpawnWorld s;
+    s.KnightAndTwoPriests();
+    s.w.gc->formation5Man = {11, 22, 33, 0, 0};
+    // What the last battle gathered before it was lost or left.
+    s.w.gc->goldThisBattle = 40;
+    s.w.gc->expThisBattle = 60;
+    s.w.gc->BattleStart();
+    EXPECT_EQ(s.w.gc->goldThisBattle, 40);
+    EXPECT_EQ(s.w.gc->expThisBattle, 60);
+    // This battle's kills add to them.
+    s.w.gc->goldThisBattle += 5;
+    s.w.gc->expThisBattle += 30;
+    const int32_t goldBefore = s.w.wallet->currentGold;
+    s.w.gc->OldEndOfBattle();
+    EXPECT_EQ(s.w.wallet->currentGold, goldBefore + 45);
+    for (int n : {1, 2, 3}) EXPECT_EQ(s.Hero(n)->GetComponent<Character1Stats>()->currentExp, 30) << n;
+    EXPECT_EQ(s.w.gc->goldThisBattle, 0);
+    EXPECT_EQ(s.w.gc->expThisBattle, 0);
 }
 
 TEST(PartySpawn, ShortFormationLeavesTheOtherSlotsEmpty) {
@@ -237,7 +262,7 @@ TEST(PartySpawn, RosterSizeAchievementsAtEverySpawn) {
     }
 }
 
-TEST(PartySpawn, BattleStartMarksTheFightLiveAndClearsOldTotals) {
+TEST(PartySpawn, BattleStartMarksTheFightLiveAndKeepsTheTotalsOfALostBattle) {
     SpawnWorld s;
     s.Set(1, "Knight", 11);
     s.w.gc->formation5Man = {11};
@@ -247,8 +272,8 @@ TEST(PartySpawn, BattleStartMarksTheFightLiveAndClearsOldTotals) {
     s.w.gc->BattleStart();
     EXPECT_TRUE(s.w.gc->inCombat);
     EXPECT_FALSE(s.w.gc->ulting);
-    EXPECT_EQ(s.w.gc->goldThisBattle, 0) << "a lost battle's gold is not paid with the next win";
-    EXPECT_EQ(s.w.gc->expThisBattle, 0);
+    EXPECT_EQ(s.w.gc->goldThisBattle, 70) << "a lost battle's gold is paid with the next win";
+    EXPECT_EQ(s.w.gc->expThisBattle, 500);
     EXPECT_TRUE(s.w.Logged("Null references in BattleStart()")) << "this scene has no spell bar";
 }
 

@@ -183,7 +183,7 @@ TEST(BattleRewards, EndOfBattleRestoresTheOrderKeepsTheUltimateAndPays) {
     EXPECT_EQ(r.w.wallet->currentGold, 25);
 }
 
-TEST(BattleRewards, ABattleWithoutUltimatesKeepsTheCarriedPoints) {
+TEST(BattleRewards, TheEndOfEveryBattleOverwritesTheCarriedPointsWithTheBars) {
     RewardWorld r;
     auto* bar = r.w->CreateObject("SpellBar")->AddComponent<SpellBarManager>();
     bar->ultsEnabled = false;
@@ -193,5 +193,5 @@ TEST(BattleRewards, ABattleWithoutUltimatesKeepsTheCarriedPoints) {
     r.m->party = {r.Hero(), {}, {}, {}, {}};
     r.w.gc->GetStartingPartyOrder();
     r.w.gc->NewEndOfBattle();
-    EXPECT_EQ(r.w.pm->ultPoints, 64);
+    EXPECT_EQ(r.w.pm->ultPoints, 0) << "a battle without ultimates also hands its points on";
 }

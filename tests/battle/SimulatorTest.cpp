@@ -40,6 +40,9 @@ TEST(SimulatorMeter, TheReadoutShowsTimeTotalAndRates) {
         {300, 120, 60, "Battle Time: 60\nTotalDmg:300\nDps:5\nSkills Dps:2"},
         {25, 5, 2, "Battle Time: 2\nTotalDmg:25\nDps:12\nSkills Dps:2"},  // 12.5 and 2.5 to even
         {10.5f, 0, 2.5f, "Battle Time: 2\nTotalDmg:10.5\nDps:4\nSkills Dps:0"},
+        // Large totals as whole numbers, never in exponent form.
+        {1000000, 0, 100, "Battle Time: 100\nTotalDmg:1000000\nDps:10000\nSkills Dps:0"},
+        {1234567, 0, 0, "Battle Time: 0\nTotalDmg:1234567\nDps:0\nSkills Dps:0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readout);
@@ -80,6 +83,24 @@ TEST(SimulatorMeter, EveryEnemyHitCountsOnlyInADamageTest) {
         UnitWorld::EnemyHealthOf(dummy).TakeDamage(10, DamageType::Magic);
         // The dummy without heroes has no armour: 40 + 10.
         EXPECT_EQ(m->damageDone, simulator ? 50.0f : 0.0f);
+    }
+}
+
+TEST(SimulatorMeter, HitsOnEnemySideUnitsWithHeroHealthCountToo) {
+    for (bool simulator : {true, false}) {
+        SCOPED_TRACE(simulator);
+        UnitWorld u;
+        SimulatorManager* m = Meter(u);
+        u.bm->simulatorMode = simulator;
+        GameObject* opponent = u.Hero(0, 1000);
+        opponent->tag = "Enemy";  // an arena opponent: a hero fighting for the other side
+        GameObject* ally = u.Hero(1, 1000);
+        u.Frames(1);
+        UnitWorld::HealthOf(opponent).TakeDamage(40, DamageType::Physical);
+        UnitWorld::HealthOf(ally).TakeDamage(40, DamageType::Physical);
+        const int32_t lost = 1000 - UnitWorld::HealthOf(opponent).currentHealth;
+        EXPECT_GT(lost, 0);
+        EXPECT_EQ(m->damageDone, simulator ? static_cast<float>(lost) : 0.0f) << "the ally's hit is not the party's";
     }
 }
 

@@ -1,4 +1,5 @@
-// The spell banner: it shows the latest name for 4 s of scaled time, on its own timer.
+// The spell banner: it shows the latest name; each announcement hides it 4 s of scaled time
+// after it began, on its caster.
 #include <gtest/gtest.h>
 
 #include "battle/SpellAnnouncer.hpp"
@@ -20,20 +21,22 @@ struct BannerTest : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(BannerTest, TheLatestNameShowsAndTheBannerHidesFourSecondsAfterTheLatestAnnouncement) {
+TEST_F(BannerTest, TheLatestNameShowsAndTheEarliestRunningAnnouncementHidesTheBanner) {
     casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
     EXPECT_TRUE(shown());
     EXPECT_EQ(text(), "Howl");
     u.Seconds(1.0f);
     casterB->StartRoutine(u.banner->AnnounceSpell("Ice Cleave"));
     EXPECT_EQ(text(), "Ice Cleave");
-    u.Seconds(3.1f);  // the first announcement's time is over: the second keeps its full 4 s
+    u.Seconds(2.9f);
     EXPECT_TRUE(shown());
-    u.Seconds(0.8f);
-    EXPECT_TRUE(shown());
-    u.Seconds(0.2f);  // 4 s after the second
+    u.Seconds(0.2f);  // 4 s after the first: it hides the banner over the second name
     EXPECT_FALSE(shown());
     EXPECT_EQ(text(), "Ice Cleave");
+    casterA->StartRoutine(u.banner->AnnounceSpell("Pounce"));
+    u.Seconds(0.95f);  // the second one ends now and hides the third's banner
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(text(), "Pounce");
 }
 
 TEST_F(BannerTest, AtSpeedTenTheBannerShowsForFourTenthsOfASecond) {
@@ -52,17 +55,25 @@ TEST_F(BannerTest, APauseHoldsTheBanner) {
     EXPECT_TRUE(shown());
 }
 
-TEST_F(BannerTest, ACasterRemovedMidAnnouncementStillHasItsBannerHidden) {
+TEST_F(BannerTest, ACasterRemovedMidAnnouncementLeavesTheBannerUntilALaterOneEnds) {
     casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
     u.w.Destroy(casterA->gameObject());
+    u.Seconds(10.0f);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(text(), "Howl");
+    casterB->StartRoutine(u.banner->AnnounceSpell("Pack Hunter"));
+    EXPECT_TRUE(shown());
     u.Seconds(3.9f);
     EXPECT_TRUE(shown());
     u.Seconds(0.2f);
     EXPECT_FALSE(shown());
-    casterB->StartRoutine(u.banner->AnnounceSpell("Pack Hunter"));
-    EXPECT_TRUE(shown());
-    u.Seconds(4.1f);
-    EXPECT_FALSE(shown());
+}
+
+TEST_F(BannerTest, AnAnnouncementRunningWhenTheBannerGoesEndsWithIt) {
+    casterA->StartRoutine(u.banner->AnnounceSpell("Howl"));
+    u.w.Destroy(u.banner->gameObject());
+    u.Seconds(5.0f);  // no step of it touches the banner that is gone
+    EXPECT_TRUE(u.w.Find("CasterA"));
 }
 
 TEST_F(BannerTest, TheBannerIsFoundByItsTag) {

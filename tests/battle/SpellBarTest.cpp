@@ -167,7 +167,9 @@ TEST(SpellBarFrames, BarTwoBuildsSlotsSixToTenInTheTenHeroBattleAndHandsThemToBa
     EXPECT_EQ(s.bar->frame6.get(), nullptr);
 }
 
-TEST(SpellBarSpeed, TheHeroSpeedScalesEveryCooldownAndAFloorKeepsItPositive) {
+// The speed factor is floored at 0.1: without the floor a hero of speed 350 or more would get a
+// cooldown of 0 or below, a spell that never waits.
+TEST(SpellBarSpeed, TheHeroSpeedScalesEveryCooldownAndAFloorKeepsItPositiveDeparture) {
     struct Case {
         int32_t speed;
         float coolDown;  // of Bash, 4 s at the base speed
@@ -186,7 +188,8 @@ TEST(SpellBarSpeed, TheHeroSpeedScalesEveryCooldownAndAFloorKeepsItPositive) {
     EXPECT_EQ(spelltable::SpeedFactor(100 + 250, 100), spelltable::kMinSpeedFactor);
 }
 
-TEST(SpellBarSpeed, AFastHerosSpellComesBackAfterItsShortenedCooldownOfBattleTime) {
+// Speed 1000 takes the floored factor of 0.1 (see above).
+TEST(SpellBarSpeed, AFastHerosSpellComesBackAfterItsFlooredCooldownOfBattleTimeDeparture) {
     BarBattle s;
     GameObject* knight = s.Hero(Cls::Knight, 0, 1);
     s.StartHeroes();

@@ -52,8 +52,7 @@ TEST(WholeBattle, PinnedOutcomeOfStageOneFromSeedOne) {
     EXPECT_EQ(o.result.standing, 1);
     EXPECT_EQ(o.result.frames, 5235);
     EXPECT_FLOAT_EQ(o.result.fightTime, 75.6517258f);
-    EXPECT_EQ(o.bestTime, RoundToInt(o.result.fightTime));
-    EXPECT_EQ(o.bestTime, 76);
+    EXPECT_EQ(o.bestTime, 75) << "the whole seconds the clock showed";
     ASSERT_FALSE(o.result.experience.empty());
     EXPECT_EQ(o.result.experience[0], 12);
     EXPECT_EQ(o.result.gold, 15);

@@ -2,10 +2,12 @@
 // bite that never takes the battle's lock.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 #include <vector>
 
 #include "core/BattleLock.hpp"
+#include "platform/engine/Content.hpp"
 #include "enemies/Creeper.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
@@ -39,7 +41,7 @@ std::vector<int> Batches(UnitWorld& u, CreeperSpawner* s, int frames = 60 * 20) 
 }
 }  // namespace
 
-TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCounts) {
+TEST(CreeperSpawner, ReleasesWholeBatchesOfTenThenSingles) {
     struct Case {
         int32_t count;
         std::vector<int> batches;
@@ -47,9 +49,10 @@ TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCount
     const Case cases[] = {
         {20, {10, 10}},
         {23, {10, 10, 1, 1, 1}},
-        {25, {10, 10, 5}},  // the last batch stops at the wave's count
-        {7, {7}},
+        {25, {10, 10, 10}},  // the count is tested only before a batch: 30 come
+        {7, {10}},           // 7 - 3 = 4 are more than none released
         {3, {1, 1, 1}},
+        {44, {10, 10, 10, 10, 10}},
         {0, {}},
     };
     for (const Case& c : cases) {
@@ -57,10 +60,34 @@ TEST(CreeperSpawner, ReleasesBatchesOfTenThenSinglesAndNeverMoreThanTheWaveCount
         UnitWorld u;
         u.Hero(0, 100000);
         CreeperSpawner* s = Spawner(u, c.count);
-        EXPECT_EQ(Batches(u, s), c.batches);
-        EXPECT_EQ(s->spawnedThisWave, c.count);
-        EXPECT_EQ(Creepers(u), c.count);
+        const std::vector<int> batches = Batches(u, s);
+        EXPECT_EQ(batches, c.batches);
+        const int released = std::accumulate(c.batches.begin(), c.batches.end(), 0);
+        EXPECT_EQ(s->spawnedThisWave, released);
+        EXPECT_EQ(Creepers(u), released);
     }
+}
+
+TEST(CreeperSpawner, AWaveOfTwentyFiveOrMoreCreepersIsContentTheLoaderTakes) {
+    // The batches above are written for waves beyond twenty: the battle's and the spawner's
+    // counts both take them.
+    for (int32_t count : {25, 44, 1000}) {
+        SCOPED_TRACE(count);
+        const nlohmann::json scene = {
+            {"name", "Swarm"},
+            {"buildIndex", 0},
+            {"objects",
+             {{{"name", "Battle"},
+               {"components",
+                {{{"type", "BattleManager"}, {"fields", {{"creepersPerWave", count}}}},
+                 {{"type", "CreeperSpawner"}, {"fields", {{"creepersPerWave", count}}}}}}}}}};
+        EXPECT_NO_THROW(Content::Builder().Scene("scenes/Swarm.json", scene).Build());
+    }
+    const nlohmann::json tooMany = {
+        {"name", "Swarm"},
+        {"buildIndex", 0},
+        {"objects", {{{"name", "Battle"}, {"components", {{{"type", "CreeperSpawner"}, {"fields", {{"creepersPerWave", 1001}}}}}}}}}};
+    EXPECT_THROW(Content::Builder().Scene("scenes/Swarm.json", tooMany).Build(), ContentError);
 }
 
 TEST(CreeperSpawner, TheFirstBatchLeavesAtOnceAndTheNextAfterOneAndAQuarterSeconds) {

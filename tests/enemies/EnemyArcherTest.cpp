@@ -2,7 +2,7 @@
 // arrows' flight.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
 #include "battle/BuffManager.hpp"
 #include "enemies/EnemyArcher.hpp"
@@ -86,30 +86,31 @@ TEST(EnemyArcherAimedShot, WithoutATargetNoArrowFliesAndTheLockIsFreedAfterThree
     EXPECT_EQ(CountNamed(u.w, "AimedArrow(Clone)"), 0);
 }
 
-TEST(EnemyArcherAimedShot, EveryLivingHeroCanBeTheVictimTheFirstIncluded) {
+TEST(EnemyArcherAimedShot, TheFirstHeroOfTheSearchIsNeverTheVictimWhileAnotherStands) {
     UnitWorld u(5);
     GameObject* heroes[3];
     for (int i = 0; i < 3; ++i) heroes[i] = u.Hero(i, 1000, 0, 0, 1, {static_cast<float>(i), 0, -3});
     EnemyArcher* a = QuietArcher(u);
-    std::set<GameObject*> chosen;
-    int first = 0;
+    GameObject* first = u.w.FindGameObjectsWithTag("Player").front();
+    std::map<GameObject*, int> chosen;
     const int draws = 300;
-    for (int i = 0; i < draws; ++i) {
-        GameObject* v = a->ChooseAimedShotVictim();
-        chosen.insert(v);
-        if (v == u.w.FindGameObjectsWithTag("Player").front()) ++first;
+    for (int i = 0; i < draws; ++i) ++chosen[a->ChooseAimedShotVictim()];
+    EXPECT_EQ(chosen.count(first), 0u);
+    ASSERT_EQ(chosen.size(), 2u);
+    // The other two about one in two each.
+    for (const auto& [hero, times] : chosen) {
+        EXPECT_GT(times, draws / 2 - 40);
+        EXPECT_LT(times, draws / 2 + 40);
     }
-    EXPECT_EQ(chosen.size(), 3u);
-    // About one in three.
-    EXPECT_GT(first, draws / 3 - 40);
-    EXPECT_LT(first, draws / 3 + 40);
     EXPECT_EQ(a->targets.size(), 3u);
-    // Fallen heroes are never chosen.
-    Fall(heroes[0]);
+    // Two standing: always the second of the search.
     Fall(heroes[2]);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(a->ChooseAimedShotVictim(), heroes[1]);
-    // Nobody left: nobody chosen.
+    // One standing: the usual target choice finds it, the first included.
     Fall(heroes[1]);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a->ChooseAimedShotVictim(), heroes[0]);
+    // Nobody left: nobody chosen.
+    Fall(heroes[0]);
     EXPECT_EQ(a->ChooseAimedShotVictim(), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "enemies/EnemyController.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "enemies/EnemyTurn.hpp"
+#include "enemies/LavaGolem.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;
@@ -36,7 +37,7 @@ struct ScalingCase {
 // The template values the rows are worked out from (base damage / base armour / health):
 // Wolf 8/1/20, DarkWolfBoss 12/3/40, RockGolem 10/0/10, Scorpion 8/3/24, Creeper 1/(armour 2
 // kept)/6, TrainingDummy 0/0/100000, Slime 7/2/26, EnemyKnight 8/6/34, EnemyArcher 7/1/22,
-// Skeleton 8/2/30, FireElemental 9/1/40, IceElemental 8/2/40, LavaGolem 10/4/60, ShadowBomb
+// Skeleton 8/2/30, FireElemental 9/1/40, IceElemental 8/2/40, LavaGolem 10/4/60 (its own damage), ShadowBomb
 // (5 L)/0/80.
 const ScalingCase kCases[] = {
     // Wolf: nearest(M (base + L)), +10 L, base + L, standard.
@@ -99,7 +100,12 @@ TEST(EnemyScalingTable, EveryClassScalesByItsRow) {
         u.Frames(1);
         const EnemyHealth& health = UnitWorld::EnemyHealthOf(g);
         EXPECT_EQ(unit->level, c.levelAfter < 0 ? c.level : c.levelAfter);
-        EXPECT_EQ(unit->damage, c.damage);
+        // The lava golem scales its own damage; its common one keeps the template's.
+        const auto* golem = g->GetComponent<LavaGolem>();
+        EXPECT_EQ(golem ? golem->ownDamage : unit->damage, c.damage);
+        if (golem) {
+            EXPECT_EQ(unit->damage, 0);
+        }
         EXPECT_EQ(health.startingHealth, c.health);
         EXPECT_EQ(health.currentHealth, c.health);
         EXPECT_EQ(unit->armor, c.armor);

@@ -70,34 +70,41 @@ TEST(FireElementalEnrage, EachCastAddsFiveForGoodAndAnEnrageOfTheSameSize) {
     EXPECT_EQ(f->damage, 30 + 10 + 7 + 7);
 }
 
-TEST(FireElementalTimers, AFireBlastOnlyTemplateCastsFireBlastOnItsFirstTimer) {
-    UnitWorld u;
-    GameObject* hero = u.Hero(0, 10000);
-    GameObject* g = u.Enemy("FireElemental");
-    auto* f = g->GetComponent<FireElemental>();
-    f->defendSpell = Prefab();
-    f->devastation = Prefab();
-    f->swingTime = 1000;
-    u.Frames(1);
-    f->golemShieldCooldown = 3;
-    f->spellTimer = 0;
-    const float second = f->spell2Timer;
-    // 3 battle seconds = 6 s, then the FireBlast's 0.5 + 1 s to its hit.
-    u.Seconds(6.05f);
-    EXPECT_EQ(u.banner->spellText->text, "FireBlast");
-    u.Seconds(1.55f);
-    EXPECT_LT(UnitWorld::HealthOf(hero).currentHealth, 10000);
-    EXPECT_EQ(f->spell2Timer, second);  // the second timer stands without an enrage
+TEST(FireElementalTimers, WithoutAnEnrageItsFirstTimerCastsFireBlast) {
+    // The first timer runs by the Devastation the template carries; with no enrage effect it
+    // fires FireBlast. Without the Devastation either, the timer never runs.
+    for (bool devastation : {true, false}) {
+        SCOPED_TRACE(devastation);
+        UnitWorld u;
+        GameObject* hero = u.Hero(0, 10000);
+        GameObject* g = u.Enemy("FireElemental");
+        auto* f = g->GetComponent<FireElemental>();
+        f->defendSpell = Prefab();
+        if (!devastation) f->devastation = Prefab();
+        f->swingTime = 1000;
+        u.Frames(1);
+        f->golemShieldCooldown = 3;
+        f->spellTimer = 0;
+        const float second = f->spell2Timer;
+        // 3 battle seconds = 6 s, then the FireBlast's 0.5 + 1 s to its hit.
+        u.Seconds(6.05f);
+        EXPECT_EQ(u.banner->spellText->text == "FireBlast", devastation);
+        u.Seconds(1.55f);
+        EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth < 10000, devastation);
+        EXPECT_EQ(f->spell2Timer, second);  // the second timer stands without an enrage
+    }
 }
 
-TEST(FireElementalTimers, EachTimerRunsOnlyWhileTheTemplateHasWhatItFires) {
+TEST(FireElementalTimers, EachTimerRunsOnlyWhileTheTemplateHasItsGates) {
     struct Case {
         bool enrage, devastation, blast;
         bool firstRuns, secondRuns;
     };
+    // The first runs by the enrage or the Devastation, the second by both (not by FireBlast).
     const Case cases[] = {
-        {true, true, true, true, true},     {true, false, true, true, true},  {false, true, true, true, false},
-        {false, true, false, false, false}, {true, true, false, true, false}, {false, false, false, false, false},
+        {true, true, true, true, true},    {true, false, true, true, false}, {false, true, true, true, false},
+        {false, true, false, true, false}, {true, true, false, true, true},  {false, false, false, false, false},
+        {false, false, true, false, false},
     };
     for (const Case& c : cases) {
         UnitWorld u;

@@ -134,7 +134,9 @@ TEST(IceElementalHeal, TheMostWoundedEnemyIsHealedTwoAndAHalfTimesTheDamageUpToI
     EXPECT_EQ(UnitWorld::EnemyHealthOf(a).currentHealth, 100);
 }
 
-TEST(IceElementalHeal, TheMostWoundedSearchSkipsBombsKeepsTheFirstOfEqualsAndFallsBackToItself) {
+// The bomb's copies are named "ShadowBomb(Clone)", the name the final boss's summons and its
+// clean-up use; a skip by "Shadow Bomb(Clone)" would match no object and heal the bombs.
+TEST(IceElementalHeal, TheMostWoundedSearchSkipsBombsByTheirOneNameKeepsTheFirstOfEqualsAndFallsBackToItselfDeparture) {
     UnitWorld u;
     IceElemental* e = Quiet(u);
     GameObject* bomb = u.Enemy("ShadowBomb", 1, {0, 2, 5});

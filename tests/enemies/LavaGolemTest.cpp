@@ -1,6 +1,6 @@
 // The lava golem: it attacks the first living roster hero, raises its armour with Golem
-// Shield, throws Shadow Bolts at roster entries 2 to 10, and answers status stuns, swing
-// pushes and enrages like every other enemy.
+// Shield, throws Shadow Bolts at roster entries 2 to 10, and keeps its own damage, stun and
+// swing timer, which status stuns, swing pushes and enrages do not reach.
 #include <gtest/gtest.h>
 
 #include "battle/BuffManager.hpp"
@@ -32,7 +32,8 @@ TEST(LavaGolemScaling, DamageIgnoresTheHealthFactorAndExperienceUsesTheOlderForm
     g->GetComponent<LavaGolem>()->baseDamage = 10;
     u.Frames(1);
     LavaGolem* golem = g->GetComponent<LavaGolem>();
-    EXPECT_EQ(golem->damage, 20);
+    EXPECT_EQ(golem->ownDamage, 20);
+    EXPECT_EQ(golem->damage, 0) << "the common damage keeps the template's value";
     // nearest((2512 - 2167) / 3 / 3) = 38.
     EXPECT_EQ(UnitWorld::EnemyHealthOf(g).experiencePoints, 38);
 }
@@ -43,11 +44,11 @@ TEST(LavaGolemTarget, TheFirstLivingRosterHeroIsAttackedWhereverItStandsWithTheR
     GameObject* back = u.Hero(3, 1000, 0, 0, 40, {2, 0, -5});
     caster_test::SetRoster(*u.gc, {back, front});
     LavaGolem* g = Quiet(u, 20);
-    g->damage = 30;
+    g->ownDamage = 30;
     u.Frames(1);
     EXPECT_EQ(g->target.get(), back);
     g->swingTime = 5;
-    g->swingTimer = 5;
+    g->ownSwingTimer = 5;
     caster_test::FramesHeld(u);
     EXPECT_EQ(UnitWorld::HealthOf(back).currentHealth, 985);  // 20 / 40 x 30
     EXPECT_EQ(UnitWorld::HealthOf(front).currentHealth, 1000);
@@ -55,7 +56,7 @@ TEST(LavaGolemTarget, TheFirstLivingRosterHeroIsAttackedWhereverItStandsWithTheR
     back->GetComponent<BaseCharacterClass>()->SetEnabled(false);
     u.Frames(1);
     EXPECT_EQ(g->target.get(), front);
-    g->swingTimer = 5;
+    g->ownSwingTimer = 5;
     caster_test::FramesHeld(u);
     EXPECT_EQ(UnitWorld::HealthOf(front).currentHealth, 940);  // 20 / 10 x 30
 }
@@ -66,7 +67,7 @@ TEST(LavaGolemTarget, WithNoLivingHeroTheSwingFillsButNoAttackStarts) {
     g->swingTime = 1;
     u.Seconds(3);
     EXPECT_FALSE(GameController::frozen);
-    EXPECT_GT(g->swingTimer, 1.0f);
+    EXPECT_GT(g->ownSwingTimer, 1.0f);
     EXPECT_FALSE(g->target);
 }
 
@@ -77,56 +78,69 @@ TEST(LavaGolemAttack, ItStepsInThenStrikesHalfASecondLaterAndAStationaryGolemSti
         GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
         caster_test::SetRoster(*u.gc, {hero});
         LavaGolem* g = Quiet(u);
+        g->ownSwingTimer = 5;  // its own timer full (the helper fills the common one too)
         caster_test::ExpectTheSwing(u, hero, g, c);
         EXPECT_EQ(g->GetComponent<Animator>()->TriggerCount("Attack"), 1) << c.stationary;
     }
 }
 
-TEST(LavaGolemCommonFields, AStatusStunHoldsItsTimersAndAnEnrageRaisesItsHits) {
+TEST(LavaGolemCommonFields, AStatusStunAPushAndAnEnrageLeaveItsOwnTimersAndDamageAlone) {
     UnitWorld u;
     GameObject* hero = u.Hero(0, 1000, 0, 0, 1, {0, 0, -3});
     caster_test::SetRoster(*u.gc, {hero});
     LavaGolem* g = Quiet(u);
+    g->swingTime = 100;
+    g->ownSwingTimer = 0;
     g->spellCooldown = 1000;
     BuffManager* buffs = BuffManager::Of(*g->gameObject());
     ASSERT_NE(buffs, nullptr);
+    // A status stun shows and sets the common flag, but the golem's timers run on.
     g->StartRoutine(buffs->Stun(2, g->gameObject()));
-    const float swing = g->swingTimer, spell = g->spellTimer;
-    u.Seconds(3);
-    EXPECT_TRUE(g->stunned);
-    EXPECT_FLOAT_EQ(g->swingTimer, swing);
-    EXPECT_FLOAT_EQ(g->spellTimer, spell);
-    u.Seconds(1.2f);
-    EXPECT_FALSE(g->stunned);
-    EXPECT_GT(g->swingTimer, swing);
-    // A push of the common swing timer reaches it.
-    g->swingTimer = 2;
-    g->swingTimer -= 1;
-    EXPECT_FLOAT_EQ(g->EnemyController::swingTimer, 1.0f);
-    // The enrage status raises the damage its attack reads.
-    g->damage = 20;
+    EXPECT_TRUE(buffs->HasBuff("Stun"));
+    EXPECT_TRUE(g->EnemyController::stunned);
+    EXPECT_TRUE(g->GetComponent<Animator>()->GetBool("Stunned"));
+    const float spell = g->spellTimer;
+    u.Seconds(2);  // one battle second
+    EXPECT_TRUE(g->EnemyController::stunned);
+    EXPECT_FALSE(g->ownStunned);
+    EXPECT_NEAR(g->ownSwingTimer, 1.0f, 0.02f);
+    EXPECT_NEAR(g->spellTimer, spell + 1.0f, 0.02f);
+    // A push of the common swing timer does not reach its own.
+    g->EnemyController::swingTimer -= 1.0f;
+    u.Frames(1);
+    EXPECT_NEAR(g->ownSwingTimer, 1.0f + 0.5f / 60.0f, 0.02f);
+    EXPECT_FLOAT_EQ(g->EnemyController::swingTimer, -1.0f);
+    // The enrage status raises the common damage; its hits keep its own.
+    g->EnemyController::damage = 20;
+    g->ownDamage = 20;
     g->StartRoutine(buffs->Enrage(50, g->gameObject()));
-    EXPECT_EQ(g->damage, 24);
+    EXPECT_EQ(g->EnemyController::damage, 24);
+    EXPECT_EQ(g->ownDamage, 20);
+    u.Seconds(2.1f);  // the status stun is over
     g->swingTime = 1;
-    g->swingTimer = 1;
+    g->ownSwingTimer = 1;
     caster_test::FramesHeld(u);
-    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 976);
+    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 980);
 }
 
 TEST(LavaGolemCommonFields, ItsStunHookStunsForTheGivenBattleTimeUnderTheLockedClock) {
     UnitWorld u;
     LavaGolem* g = Quiet(u);
+    g->ownSwingTimer = 0;
+    g->swingTime = 100;
     g->Stunned(1.0f);
-    EXPECT_TRUE(g->stunned);
+    EXPECT_TRUE(g->ownStunned);
+    EXPECT_FALSE(g->EnemyController::stunned);
     EXPECT_TRUE(g->GetComponent<Animator>()->GetBool("Stunned"));
     BattleLock::Freeze();
     u.Seconds(3);
-    EXPECT_TRUE(g->stunned);  // the stun clock stands under the lock
+    EXPECT_TRUE(g->ownStunned);  // the stun clock stands under the lock
     BattleLock::Unfreeze();
     u.Seconds(1.9f);
-    EXPECT_TRUE(g->stunned);
+    EXPECT_TRUE(g->ownStunned);
+    EXPECT_EQ(g->ownSwingTimer, 0.0f) << "its own stun holds its swing";
     u.Seconds(0.2f);
-    EXPECT_FALSE(g->stunned);
+    EXPECT_FALSE(g->ownStunned);
     EXPECT_FALSE(g->GetComponent<Animator>()->GetBool("Stunned"));
 }
 
@@ -156,7 +170,7 @@ TEST(LavaGolemShadowBolt, BoltsGoToRosterEntriesTwoToTenWithTheRatioOfTheTargets
     GameObject* third = u.Hero(1, 1000, 0, 0, 1);
     caster_test::SetRoster(*u.gc, {first, second, nullptr, third});
     LavaGolem* g = Quiet(u, 20);
-    g->damage = 30;  // 20 / 10 x 30 = 60, from entry 1's level
+    g->ownDamage = 30;  // 20 / 10 x 30 = 60, from entry 1's level
     u.Frames(1);
     g->StartRoutine(g->ShadowBolt());
     EXPECT_EQ(u.banner->spellText->text, "Shadow Bolt");
@@ -182,7 +196,7 @@ TEST(LavaGolemShadowBolt, TheBossSendsHalfABoltWithoutLevelToEachAndWithNobodyRe
     caster_test::SetRoster(*u.gc, {first, second, third});
     LavaGolem* g = Quiet(u, 20);
     g->boss = true;
-    g->damage = 31;  // bolts of nearest(15.5) = 16
+    g->ownDamage = 31;  // bolts of nearest(15.5) = 16
     u.Frames(1);
     g->StartRoutine(g->ShadowBolt());
     // 1 + 0.5 + 2 x 0.2 s.

@@ -88,7 +88,7 @@ TEST(ShadowBombFuse, APushOfTheSwingTimerDelaysTheBlast) {
     EXPECT_NEAR(FramesToBlast(u, b), 4 * 60 + 120, 3);
 }
 
-TEST(ShadowBombBlast, EveryLivingHeroOfTheRosterTakesItsDamageAndTheBombDiesWhateverItsDefences) {
+TEST(ShadowBombBlast, EveryLivingHeroOfTheRosterTakesItsDamageAndTheBombDiesOfItsOwnBlast) {
     UnitWorld u;
     GameObject* a = u.Hero(0, 1000);
     GameObject* b2 = u.Hero(1, 1000);
@@ -99,9 +99,10 @@ TEST(ShadowBombBlast, EveryLivingHeroOfTheRosterTakesItsDamageAndTheBombDiesWhat
     ShadowBomb* bomb = Bomb(u, 40, 0.5f);
     Ref<GameObject> bombObject = bomb->gameObject();
     UnitWorld::HealthOf(fallen).dead = true;
-    // A sturdy bomb: its own blast still ends it.
-    bomb->resist = 95;
-    bomb->armor = 500;
+    // A sturdy bomb: twice its health through its defences (1 - (50 x 0.33 % + 30 %) passes)
+    // still ends it.
+    bomb->resist = 30;
+    bomb->armor = 50;
     auto& health = UnitWorld::EnemyHealthOf(bomb->gameObject());
     health.startingHealth = health.currentHealth = 100000;
     ASSERT_GT(FramesToBlast(u, bomb), 0);
@@ -117,6 +118,27 @@ TEST(ShadowBombBlast, EveryLivingHeroOfTheRosterTakesItsDamageAndTheBombDiesWhat
     EXPECT_EQ(health.currentHealth, 0);
     u.Seconds(0.5f);
     EXPECT_FALSE(bombObject);
+}
+
+TEST(ShadowBombBlast, ABombThatResistsMoreThanHalfOfItsBlastSurvivesAndBlastsAgain) {
+    UnitWorld u;
+    GameObject* hero = u.Hero(0, 1000);
+    caster_test::SetRoster(*u.gc, {hero});
+    ShadowBomb* bomb = Bomb(u, 40, 0.5f);
+    bomb->armor = 0;
+    bomb->resist = 60;  // the blast's 2 x 1000 magic passes at 40 %: 800
+    auto& health = UnitWorld::EnemyHealthOf(bomb->gameObject());
+    health.startingHealth = health.currentHealth = 1000;
+    ASSERT_GT(FramesToBlast(u, bomb), 0);
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 800);
+    EXPECT_FALSE(health.dead);
+    EXPECT_EQ(health.currentHealth, 200);
+    // Its fuse burns on: the second blast (2 x 200 at 40 %: 160) leaves it standing again.
+    u.Seconds(1.2f);
+    caster_test::FramesHeld(u);
+    EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 600);
+    EXPECT_EQ(health.currentHealth, 40);
 }
 
 TEST(ShadowBombBlast, WithNoHeroStandingTheWaitIsSkippedAndTheBombStillDies) {

@@ -19,6 +19,17 @@ namespace {
 
 const char* const kAllClasses[] = {"Knight", "Priest", "Berserker", "Mage", "Archer", "Monk", "FrostMage", "Paladin"};
 
+// The classes whose full timer does not wait for the battle's lock.
+bool StartsUnderTheLock(const std::string& cls) { return cls == "Archer" || cls == "Priest" || cls == "FrostMage"; }
+
+// A hero of the class with an enemy as the battle's target, after its first frame.
+BaseCharacterClass* HeroFacingAnEnemy(HeroBattle& b, const char* cls) {
+    GameObject* hero = b.Hero(cls);
+    b.bm->target = b.Enemy();
+    b.Frames(1);
+    return HeroBattle::Unit(hero);
+}
+
 // Seconds of battle time one frame adds to a running swing timer.
 constexpr float kSwingPerFrame = kFrame * 0.5f;
 
@@ -56,10 +67,7 @@ TEST(HeroTurn, TimerFillsByFrameTimeTimesBattleSpeedWhileThereIsATarget) {
     for (const char* cls : kAllClasses) {
         SCOPED_TRACE(cls);
         HeroBattle b;
-        GameObject* hero = b.Hero(cls);
-        b.bm->target = b.Enemy();
-        b.Frames(1);
-        BaseCharacterClass* unit = HeroBattle::Unit(hero);
+        BaseCharacterClass* unit = HeroFacingAnEnemy(b, cls);
         unit->swingTimer = 1.0f;
         b.Frames(60);
         EXPECT_NEAR(unit->swingTimer, 1.0f + 60 * kSwingPerFrame, 1e-4f);
@@ -76,6 +84,7 @@ TEST(HeroTurn, NothingHoldsTheTimerButTheBattle) {
     const Case cases[] = {{"no target", false, false, false}, {"stunned", true, true, false}, {"frozen", true, false, true}};
     for (const Case& c : cases)
         for (const char* cls : kAllClasses) {
+            if (c.frozen && StartsUnderTheLock(cls)) continue;  // below
             SCOPED_TRACE(std::string(c.what) + " " + cls);
             HeroBattle b;
             GameObject* hero = b.Hero(cls);
@@ -91,6 +100,22 @@ TEST(HeroTurn, NothingHoldsTheTimerButTheBattle) {
             EXPECT_EQ(HeroBattle::Health(enemy), 1000);
             EXPECT_EQ(GameController::frozen, c.frozen);
         }
+}
+
+TEST(HeroTurn, TheArcherThePriestAndTheFrostMageStartAFullTimerWhileTheBattleIsHeld) {
+    // The lock holds their timers, but a timer that is already full starts the attack.
+    for (const char* cls : kAllClasses) {
+        SCOPED_TRACE(cls);
+        HeroBattle b;
+        BaseCharacterClass* unit = HeroFacingAnEnemy(b, cls);
+        BattleLock::Freeze();
+        unit->swingTimer = 3.0f;
+        b.Frames(10);
+        EXPECT_EQ(unit->swingTimer, 3.0f) << "a lock holds a timer that is not full";
+        unit->swingTimer = 4.5f;
+        b.Frames(1);
+        EXPECT_EQ(unit->swingTimer, StartsUnderTheLock(cls) ? 0.0f : 4.5f);
+    }
 }
 
 TEST(HeroTurn, AStunnedHeroGoesOnFromWhereItsTimerStood) {
@@ -259,7 +284,7 @@ TEST(HeroTurn, OneActionAtATime) {
 TEST(HeroTurn, FullTimersThatWaitedForATargetStillActOneAfterTheOther) {
     HeroBattle b;
     GameObject* first = b.Hero("Knight", {-2, 0, -4});
-    GameObject* second = b.Hero("Priest", {2, 0, -4});
+    GameObject* second = b.Hero("Knight", {2, 0, -4});
     GameObject* enemy = b.Enemy();
     b.Frames(1);
     HeroBattle::Unit(first)->swingTimer = 4.5f;

@@ -249,7 +249,7 @@ TEST(KnightDefend, InTheComboWindowTheKnightStrikesAfterTheBuff) {
 
 // ---------------------------------------------------------------- Blessing
 
-TEST(KnightBlessing, EveryStandingMemberGetsOneBuffWhereverTheKnightStands) {
+TEST(KnightBlessing, TheKnightAndTheStandingMembersBehindTheFrontSlotGetABuff) {
     for (int knightSlot : {0, 2, 4}) {
         SCOPED_TRACE(knightSlot);
         KnightField f(1);
@@ -261,7 +261,7 @@ TEST(KnightBlessing, EveryStandingMemberGetsOneBuffWhereverTheKnightStands) {
         party.insert(party.begin() + knightSlot, Ref<GameObject>(f.knight));
         f.b.bm->party = party;
         f.b.Frames(1);
-        // The hero behind the Knight has fallen.
+        // The last hero of the formation has fallen.
         GameObject* fallen = others[3];
         fallen->GetComponent<PlayerCharHealth>()->dead = true;
         HeroBattle::Unit(fallen)->SetEnabled(false);
@@ -269,10 +269,16 @@ TEST(KnightBlessing, EveryStandingMemberGetsOneBuffWhereverTheKnightStands) {
         f.Cast(f.k->Blessing());
         EXPECT_EQ(f.banner->spellText->text, "Blessing");
         EXPECT_NEAR(f.RunUntilFree(), 3.1f, 0.02f);
-        EXPECT_EQ(BuffManager::Of(*f.knight)->currentBuffs, std::vector<std::string>{"Defend"});
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(BuffManager::Of(*others[static_cast<size_t>(i)])->currentBuffs, std::vector<std::string>{"Defend"})
+        using Buffs = std::vector<std::string>;
+        const Buffs one{"Defend"}, two{"Defend", "Defend"};
+        // In front the Knight covers everyone once; further back it buffs itself twice and the
+        // hero in front not at all.
+        EXPECT_EQ(BuffManager::Of(*f.knight)->currentBuffs, knightSlot == 0 ? one : two);
+        for (int i = 0; i < 3; ++i) {
+            const bool inFront = knightSlot != 0 && i == 0;
+            EXPECT_EQ(BuffManager::Of(*others[static_cast<size_t>(i)])->currentBuffs, inFront ? Buffs{} : one)
                 << classes[i];
+        }
         EXPECT_TRUE(BuffManager::Of(*fallen)->currentBuffs.empty());
         // Blessing's buff lasts 5 battle seconds (no auto attack holds the battle meanwhile).
         f.b.bm->target = Ref<GameObject>();

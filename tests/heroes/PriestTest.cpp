@@ -258,7 +258,7 @@ TEST(PriestReceivers, ARemoteCastWithTheWrongNumberOfMultipliersIsDropped) {
     }
 }
 
-TEST(LightBlastFlight, ARetargetedBlastDamagesTheUnitItReaches) {
+TEST(LightBlastFlight, ARetargetedBlastStillDamagesTheUnitItWasFirstSentAt) {
     PriestField f;
     GameObject* other = f.b.Enemy({4, 0, 3}, 1000, 1.5f);
     GameObject* shot = f.Shot();
@@ -268,18 +268,22 @@ TEST(LightBlastFlight, ARetargetedBlastDamagesTheUnitItReaches) {
     f.b.Frames(2);
     blast->target = other;
     ASSERT_TRUE(f.b.FramesUntil([&] { return blast->hasExploded; }, 600));
-    EXPECT_EQ(HeroBattle::Health(other), 960);
-    EXPECT_EQ(HeroBattle::Health(f.enemy), 1000);
+    EXPECT_LT(Vector3::Distance(shot->transform.position(), other->transform.position() + Vector3::up() * 0.4f), 0.01f)
+        << "it flies to its new target";
+    EXPECT_EQ(HeroBattle::Health(other), 1000);
+    EXPECT_EQ(HeroBattle::Health(f.enemy), 960);
 }
 
 TEST(LightBlastFlight, ABlastThatLosesItsTargetTakesTheBattleTargetOrFades) {
     {
+        // Sent at nobody, it flies to the battle's target but has no health to hit.
         PriestField f;
         GameObject* shot = f.Shot();
         auto* blast = shot->GetComponent<LightBlast>();
         blast->damage = 25;
         ASSERT_TRUE(f.b.FramesUntil([&] { return blast->hasExploded; }, 600));
-        EXPECT_EQ(HeroBattle::Health(f.enemy), 975);
+        EXPECT_EQ(blast->target.get(), f.enemy);
+        EXPECT_EQ(HeroBattle::Health(f.enemy), 1000);
     }
     {
         PriestField f(false);
@@ -302,13 +306,20 @@ TEST(PriestResurrection, RevivesTheFirstFallenMemberWithAFifthOfItsHealth) {
     EXPECT_FALSE(GameController::frozen);
 }
 
-TEST(PriestResurrection, TheReviveDoesNotDependOnAnEnemyTarget) {
+TEST(PriestResurrection, WithoutATargetItEndsAfterItsFirstStepAndStaysSpent) {
     PriestField f(false);
     f.Down(f.ally);
+    f.healer->canStillRessurect = false;  // the aura display handed it out
     f.healer->waitingToRessurect = true;
+    f.b.Frames(1);
+    EXPECT_FALSE(f.healer->waitingToRessurect);
+    EXPECT_FALSE(GameController::frozen) << "the lock is freed at once";
+    EXPECT_EQ(f.b.camera->cameraMode, CameraModes::Manual);
     f.b.Seconds(4.0f);
-    EXPECT_FALSE(PriestField::HealthOf(f.ally)->dead);
-    EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 100);
+    EXPECT_TRUE(PriestField::HealthOf(f.ally)->dead);
+    EXPECT_EQ(PriestField::HealthOf(f.ally)->currentHealth, 0);
+    EXPECT_FALSE(f.healer->canStillRessurect);
+    EXPECT_FALSE(f.healer->waitingToRessurect);
 }
 
 TEST(PriestResurrection, WaitsWhileTheBattleIsHeldAndHoldsTheSwing) {

@@ -73,10 +73,17 @@ TEST(ModelBlink, FrameCountsOtherThanThree) {
         {2, {0.666f, 0.0f}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
         Eyes eyes(c.frames);
         std::vector<std::pair<int, float>> changes = eyes.Record(5.5f);
-        changes.resize(std::min(changes.size(), c.shown.size()));
-        EXPECT_EQ(Values(changes), c.shown) << c.frames;
+        // Without frames the offset never changes, however long the blinks run.
+        if (c.shown.empty()) {
+            EXPECT_TRUE(changes.empty()) << changes.size() << " changes";
+            continue;
+        }
+        ASSERT_GE(changes.size(), c.shown.size());
+        changes.resize(c.shown.size());
+        EXPECT_EQ(Values(changes), c.shown);
     }
 }
 
