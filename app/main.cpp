@@ -12,6 +12,7 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/BuildInfo.hpp"
 #include "core/GameController.hpp"
+#include "modes/explore/DungeonTool.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/ContentReference.hpp"
 #include "platform/engine/Renderer.hpp"
@@ -114,6 +115,20 @@ int main(int argc, char** argv) {
                  "Build every scene and template of the content folder, list what does not resolve, then exit");
     app.add_option("--write-content-reference", contentReference,
                    "Write the content reference (every component's fields) to this Markdown file, then exit");
+    // The maintainer's dungeon tool: one generation of the explore scene's dungeon, as a scene file.
+    uint64_t dungeonSeed = 0;
+    std::string dungeonFile;
+    dungeontool::Options dungeon;
+    auto* generateDungeon = app.add_option("--generate-dungeon", dungeonSeed,
+                                           "Generate the explore mode's dungeon from this seed, then exit");
+    app.add_option("--write", dungeonFile, "With --generate-dungeon: the scene file to write")->needs(generateDungeon);
+    app.add_option("--floors", dungeon.floors, "With --generate-dungeon: stack this many floors with holes")
+        ->check(CLI::Range(1, 8))
+        ->needs(generateDungeon);
+    app.add_flag("--tower", dungeon.tower, "With --generate-dungeon: fill around the dungeon as a tower")
+        ->needs(generateDungeon);
+    app.add_flag("--walk-mouse", dungeon.walkMouse, "With --generate-dungeon: send the debug walker along line 1")
+        ->needs(generateDungeon);
     CLI11_PARSE(app, argc, argv);
 
     if (!contentReference.empty()) {
@@ -161,6 +176,26 @@ int main(int argc, char** argv) {
     // much as a third of a start, for memory the system takes back anyway.
     static const auto* keepContent = new std::shared_ptr<const Content>(content);
     (void)keepContent;
+
+    if (*generateDungeon) {
+        dungeon.seed = dungeonSeed;
+        const dungeontool::Result made = dungeontool::Generate(content, dungeon);
+        for (const std::string& line : made.log) std::cout << line << "\n";
+        if (!made.error.empty()) {
+            std::cerr << "no dungeon: " << made.error << "\n";
+            return 2;
+        }
+        if (dungeonFile.empty()) {
+            std::cout << made.scene.dump(1) << "\n";
+            return 0;
+        }
+        if (const std::string why = dungeontool::Write(made, dungeonFile); !why.empty()) {
+            std::cerr << why << "\n";
+            return 2;
+        }
+        std::cout << made.tiles << " tiles written to " << dungeonFile << "\n";
+        return 0;
+    }
 
     WorldOptions options;
     options.content = content;

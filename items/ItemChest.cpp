@@ -47,9 +47,11 @@ void TimeScaleHold::OnDestroy() { Release(); }
 // ---------------------------------------------------------------- the chest
 
 int32_t ItemChest::Draw(World& world, const std::vector<int32_t>& pool) {
-    if (!pool.empty()) return pool[static_cast<size_t>(world.random().Range(0, static_cast<int32_t>(pool.size())))];
+    // From the dungeon's stream: chests are made with the dungeon, and never shift a battle's rolls.
+    Random& rng = world.dungeonRandom();
+    if (!pool.empty()) return pool[static_cast<size_t>(rng.Range(0, static_cast<int32_t>(pool.size())))];
     const auto count = static_cast<int32_t>(itemregistry::AllItems(world).size());
-    return count > 1 ? world.random().Range(1, count) : 0;
+    return count > 1 ? rng.Range(1, count) : 0;
 }
 
 void ItemChest::Awake() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Collision.hpp"
 #include "platform/engine/GameObject.hpp"
 
 class Inventory;
@@ -25,7 +26,7 @@ public:
     void OnDestroy() override;
 };
 
-class ItemChest : public Component {
+class ItemChest : public Component, public TriggerReceiver {
 public:
     bool unlocked = false;
     std::string lockColor;
@@ -44,7 +45,7 @@ public:
     void OnDestroy() override;
 
     // Another body entered the chest's trigger volume (the explorer).
-    void OnTriggerEnter(GameObject* other);
+    void OnTriggerEnter(GameObject* other) override;
     void GiveItem();
     void KillMessage();
 

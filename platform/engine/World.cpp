@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/engine/CollisionWorld.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/RoutineErrorLog.hpp"
 #include "platform/engine/StaticReset.hpp"
@@ -110,7 +111,8 @@ World::World(WorldOptions options)
       dataDir_(std::move(options.dataDir)),
       runHooks_(options.runHooks),
       random_(options.seed),
-      stockRandom_(options.seed ^ 0x5d0c4a11u) {
+      stockRandom_(options.seed ^ 0x5d0c4a11u),
+      dungeonRandom_(options.seed ^ 0x7a4e3c19u) {
     detail::LiveWorlds().push_back({id_, this});
     ++detail::g_worldsVersion;
     if (runHooks_) {
@@ -697,10 +699,17 @@ void World::Step(float dt) {
         CallFrameHook<&Component::Update, &detail::ComponentClass::noUpdate>(updaters_);
     }
     RunRoutines();
+    // Trigger contacts of the frame's moves, before the camera follows in LateUpdate.
+    if (runHooks_ && collisions_) collisions_->StepContacts();
     if (runHooks_) CallFrameHook<&Component::LateUpdate, &detail::ComponentClass::noLateUpdate>(lateUpdaters_);
     ProcessDestroys();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     CompactLists();
+}
+
+CollisionWorld& World::collisions() {
+    if (!collisions_) collisions_ = std::make_unique<CollisionWorld>(*this);
+    return *collisions_;
 }
 
 void World::Run(int frames, float dt) {

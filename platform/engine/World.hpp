@@ -18,6 +18,7 @@
 
 class Services;
 class Renderer;
+class CollisionWorld;
 
 struct WorldOptions {
     std::shared_ptr<const Content> content;
@@ -137,7 +138,12 @@ public:
     Random& random() { return random_; }
     // A stream of its own for the shop's stock draws, so a restock never shifts a battle's rolls.
     Random& stockRandom() { return stockRandom_; }
+    // And one for the dungeon generator, so a seed gives one dungeon and no battle roll moves.
+    Random& dungeonRandom() { return dungeonRandom_; }
     Input& input() { return input_; }
+    // The colliders' world (Collision.hpp), made when the first collider turns live.
+    CollisionWorld& collisions();
+    CollisionWorld* collisionsOrNull() { return collisions_.get(); }
     const Content& content() const;
     bool hasContent() const { return content_ != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -209,8 +215,10 @@ private:
     bool runHooks_;
     Random random_;
     Random stockRandom_;
+    Random dungeonRandom_;
     Input input_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<CollisionWorld> collisions_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
