@@ -9,6 +9,7 @@
 #include "frontend/MenuNavigation.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Shop.hpp"
+#include "items/ShopUIHelper.hpp"
 #include "party/HirePage.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/PartyList.hpp"
@@ -352,6 +353,10 @@ void HireButton::Make3DModel() {
     if (GameObject* old = model.get()) world().Destroy(old);
     model = MakeClassPreview(*slot, pm->*row->Class().classTemplate, row->particleScale, row->particleSpeed,
                              row->sortingOrder);
+    // The shop clears its previews with its save (and builds them again when it opens).
+    if (Shop* shop = ShopOfTheHireTab())
+        if (ShopUIHelper* helper = shop->GetComponentInChildren<ShopUIHelper>(true); helper && model)
+            helper->models.push_back(model);
 }
 
 void ShowUnlockableClass::Start() {

@@ -11,6 +11,7 @@
 #include "core/MoneyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
+#include "items/ShopUIHelper.hpp"
 #include "party/HireButton.hpp"
 #include "party/StatsScreen.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
@@ -175,6 +176,27 @@ TEST(HireWalk, TheShopAsksWithYesAndNoAndNoKeepsTheShopOpen) {
     EXPECT_TRUE(m.CanvasOn(ShopHire::kShop));
     EXPECT_FALSE(m.CanvasOn(party_test::kMenu));
     EXPECT_EQ(m.pm()->char2class, "Priest");
+}
+
+// The hire tab's preview models belong to the open shop: its Save and Close removes them, and
+// they stand again when the shop opens next.
+TEST(HireWalk, TheShopsSaveClearsItsPreviewModels) {
+    HireWalk m;
+    m.EnterMainMenu({});
+    m.TapPath("Canvas/Buttons/ShopButton");
+    m.w.Frames(5);
+    ShopUIHelper* helper = m.Find("ShopCanvas")->GetComponentInChildren<ShopUIHelper>(true);
+    ASSERT_NE(helper, nullptr);
+    ASSERT_GE(helper->models.size(), 4u) << "the Knight, Priest, Berserker and Mage stand at least";
+    std::vector<Ref<GameObject>> shown = helper->models;
+    m.TapPath("ShopCanvas/Panel/SaveAndClose");
+    m.w.Frames(2);
+    EXPECT_TRUE(helper->models.empty());
+    for (const Ref<GameObject>& model : shown) EXPECT_FALSE(model) << "a preview outlived the save";
+    m.TapPath("Canvas/Buttons/ShopButton");
+    m.w.Frames(2);
+    EXPECT_EQ(helper->models.size(), shown.size());
+    for (const Ref<GameObject>& model : helper->models) EXPECT_TRUE(model);
 }
 
 TEST(HireWalk, AShopRefusalShowsOnTheShopsCanvas) {
