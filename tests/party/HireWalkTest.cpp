@@ -183,6 +183,10 @@ TEST(HireWalk, TheShopAsksWithYesAndNoAndNoKeepsTheShopOpen) {
 TEST(HireWalk, TheShopsSaveClearsItsPreviewModels) {
     HireWalk m;
     m.EnterMainMenu({});
+    // The shop's hire buttons show their class names; a preview stands where a button has a
+    // model slot, here on the buttons themselves.
+    for (HireButton* b : m.Find("ShopCanvas/Panel/Hire")->GetComponentsInChildren<HireButton>(true))
+        b->modelSlot = b->gameObject();
     m.TapPath("Canvas/Buttons/ShopButton");
     m.w.Frames(5);
     ShopUIHelper* helper = m.Find("ShopCanvas")->GetComponentInChildren<ShopUIHelper>(true);
