@@ -96,13 +96,33 @@ TEST_F(Selection, TheFrameShowsCopiesOfTheWornItemsWithTheirLevelsAndStacks) {
     EXPECT_EQ(frameLine.rfind("AP ", 0), 0u) << frameLine;
     EXPECT_EQ(m.Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text, bagLine);
 
-    // Arn changes weapon on another page: the next selection shows the new one, not a stale copy.
+}
+
+// A later selection copies only into the slots that are empty then: an item already in a slot
+// stays there, and an empty one gets the hero's item.
+TEST_F(Selection, ALaterSelectionCopiesOnlyIntoEmptySlots) {
+    Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    GameObject* arn = heroNamed("Arn");
+    auto* gear = arn->GetComponent<CharacterEquipment>();
+    gear->Equipment[0] = itemregistry::WornCopy(*m.w, 1);  // the Iron Sword
+    m.Tap(m.EntryOf("Bea"));
+    m.Tap(m.EntryOf("Arn"));
+    GameObject* places = m.EntryOf("Arn")->GetComponent<PartySlotButton>()->frame->GetChild(0);
+    auto slot = [&](size_t k) { return places->GetChild(k)->GetComponent<EquipmentSlot>(); };
+    GameObject* sword = slot(0)->item();
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(slot(3)->item(), nullptr);
+    // Another weapon in the list, and a pendant in the empty fourth place.
     gear->Equipment[0] = itemregistry::WornCopy(*m.w, 2);
+    gear->Equipment[3] = itemregistry::WornCopy(*m.w, 6);
     m.Tap(m.EntryOf("Bea"));
     m.Tap(m.EntryOf("Arn"));
     m.w.Frames(1);
     EXPECT_EQ(places->GetChild(0)->childCount(), 1u);
-    EXPECT_EQ(slot(0)->heldItemID, 2);
+    EXPECT_EQ(slot(0)->item(), sword) << "the item in the slot stays";
+    EXPECT_EQ(slot(0)->heldItemID, 1);
+    ASSERT_NE(slot(3)->item(), nullptr) << "the empty slot gets the pendant";
+    EXPECT_EQ(slot(3)->heldItemID, 6);
 }
 
 TEST_F(Selection, TheTabsHandTheSelectedHeroOnToThePageTheyOpen) {
