@@ -9,6 +9,8 @@
 #include "party/SpinWithMouse.hpp"
 #include "party/StatsScreen.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/InputField.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
 
@@ -262,4 +264,46 @@ TEST(LineupReadout, TwoQuickReadoutsLeaveOne) {
     const std::string text = shown->GetComponentInChildren<Text>()->text;
     EXPECT_EQ(text.substr(0, text.find('\n')), "Bea");
     EXPECT_NE(text.find("\nPriest\nLvl 1\nHP "), std::string::npos) << text;
+}
+
+// A menu model's particles are scaled, slowed, kept in the model's space and drawn at the
+// sorting order the menu gives: 5 for a formation slot's model, 2 for the character menu's.
+TEST(MenuModels, AQuietModelTakesItsParticlesSortingOrder) {
+    for (int order : {5, 2}) {
+        GameWorld w;
+        GameObject* model = w->CreateObject("Model");
+        auto* particles = model->AddComponent<ParticleSystem>();
+        particles->startSpeed = 2.0f;
+        Instantiate3DModel::QuietModel(*model, 0.06f, 0.15f, order);
+        EXPECT_EQ(particles->sortingOrder, order);
+        EXPECT_FLOAT_EQ(particles->startSpeed, 0.3f);
+        EXPECT_FALSE(particles->simulateInWorldSpace);
+    }
+}
+
+// On a touch screen a lineup hero turns under one finger: 0.1 x speed degrees per unit of the
+// finger's horizontal movement since the last frame; two fingers turn nothing.
+TEST(MenuModels, ALineupHeroSpinsUnderOneFinger) {
+    MenuWorld m;
+    m.EnterMainMenu({{"Knight", "Arn"}});
+    m.w->services().settings.touchScreen = true;
+    GameObject* hero = m.gc()->party1.get();
+    auto* spin = hero->GetComponent<SpinWithMouse>();
+    ASSERT_NE(spin, nullptr);
+    spin->speed = 2.0f;
+    GameObject* turning = hero->GetChild(0);
+    ASSERT_NE(turning, nullptr);
+    spin->Rotate();
+    World& world = *m.w;
+    const float before = turning->transform.localRotation.eulerAngles().y;
+    world.QueueInput([&world] { world.input().PointerDown({900, 300}); });
+    m.w.Frames(1);
+    world.QueueInput([&world] { world.input().PointerMove({930, 300}); });
+    m.w.Frames(1);
+    float turned = turning->transform.localRotation.eulerAngles().y - before;
+    if (turned > 180) turned -= 360;
+    if (turned < -180) turned += 360;
+    EXPECT_NEAR(turned, -6.0f, 0.01f);  // 2 x 0.1 x 30
+    world.QueueInput([&world] { world.input().PointerUp({930, 300}); });
+    m.w.Frames(1);
 }
