@@ -20,14 +20,6 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
-namespace {
-bool NobodyInTheParty(const BattleManager& battle) {
-    for (const Ref<GameObject>& hero : battle.party)
-        if (hero) return false;
-    return true;
-}
-}  // namespace
-
 void GameController::BattleStart() {
     inCombat = true;
     spellMngr = {};
@@ -156,9 +148,6 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
     if (inCombat)
         if (SpellBarManager* bar = spellMngr.get()) bar->SpawnButtons();
     CheckForAchievements();
-    // A battle with nobody to fight it (a ten-hero scene started with no ten-hero formation)
-    // would never end: it is lost at once.
-    if (inCombat && !onlineBattle && NobodyInTheParty(*battle)) StartRoutine(GameOver());
 }
 
 void GameController::CheckForAchievements() {

@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Arena, ArenaBattles, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ArenaCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The ten-hero arena loaded directly at arena level 0 (no level chosen): with the ten-hero
-// formation it is fought to a result; with nobody in that formation it is lost at once, since
-// nothing would ever end it.
+// formation it is fought to a result. (With nobody in that formation the menu refuses the
+// launch: MainMenu.AnArenaLevelWithoutItsFormationIsRefused.)
 TEST(ArenaBattle, ATenHeroArenaStartedDirectlyAtLevelZeroEnds) {
     struct Case {
         const char* name;
         bool formation;
         int maxSeconds;
-    } cases[] = {{"ten heroes", true, 600}, {"nobody", false, 10}};
+    } cases[] = {{"ten heroes", true, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWorld w(52);
