@@ -286,14 +286,12 @@ void ReplayFightButton::ReLoadScene() {
 }
 
 void NextFightButton::Start() {
+    // The online battles have no next fight of their own; everywhere else the next build index
+    // is fought next, unless the game has no scene there (after the last challenge): a button
+    // that could only fail is not offered.
     const int scene = world().activeSceneIndex();
-    // Only a campaign stage before the last and a challenge before the last have a next fight
-    // at the next build index; after an arena, a raid, the explore mode's battle or the last
-    // stage, that index is some other scene (the first challenge, the co-op battle, the
-    // simulator), so the button is not offered there.
-    const bool nextIsTheSeriesNext = (scene >= scenes::kFirstStage && scene < scenes::kLastStage) ||
-                                     (scene >= scenes::kFirstChallenge && scene < scenes::kLastChallenge);
-    if (!nextIsTheSeriesNext) gameObject()->SetActive(false);
+    if (scene == scenes::kCoopBattle || scene == scenes::kVersusBattle || !world().content().FindScene(scene + 1))
+        gameObject()->SetActive(false);
     if (Button* b = ButtonOf(*this, button)) {
         button = b;
         b->AddListener(WhileAlive(this, &NextFightButton::OnButtonClick));

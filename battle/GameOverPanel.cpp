@@ -3,13 +3,12 @@
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(GameOverPanel) {
-    t.Field("returnScene", &GameOverPanel::returnScene)
-            .Doc("Build index of the scene the back control loads (the world map).")
-        .Method("Back", &GameOverPanel::Back);
+    t.Method("Back", &GameOverPanel::Back);
 }
 
 void GameOverPanel::Start() {
@@ -20,10 +19,13 @@ void GameOverPanel::Start() {
 
 void GameOverPanel::Back() {
     // Nothing was won: no clear is recorded.
+    const int scene = world().activeSceneIndex();
+    bool exploreMode = false;
     if (GameController* gc = GameController::gameController.get()) {
         gc->CopyBackRoster();
         gc->inCombat = false;
+        exploreMode = gc->useExploreMode;
     }
     world().timeScale = 1.0f;
-    world().LoadScene(returnScene);
+    world().LoadScene(scenes::ReturnAfterBattle(scene, exploreMode));
 }

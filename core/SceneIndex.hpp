@@ -24,4 +24,14 @@ inline constexpr int kDragonRaid = 62;
 
 constexpr int Stage(int stage) { return stage + 4; }
 
+// Where the way out of a battle leads (its back control, the game-over screen's Back): the
+// explore scene once it has been entered in this run, the main menu from the simulator, the
+// arenas, the online battles and the sandwyrm raid, the world map from everything else.
+constexpr int ReturnAfterBattle(int buildIndex, bool exploreMode) {
+    if (exploreMode) return kExploreMode;
+    for (int i : {kSimulator, kFiveHeroArena, kTenHeroArena, kCoopBattle, kVersusBattle, kSandwyrmRaid})
+        if (i == buildIndex) return kMainMenu;
+    return kWorldMap;
+}
+
 }  // namespace scenes

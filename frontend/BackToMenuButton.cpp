@@ -24,9 +24,6 @@ REGISTER_COMPONENT(BackToMenuButton) {
 }
 
 namespace {
-// The scenes whose back control returns to the main menu.
-constexpr int kBackToMenu[] = {45, 47, 56, 57, 58, 61};
-
 bool AllHeroesDown(const BattleManager& m) {
     bool anyHero = false;
     for (const Ref<GameObject>& r : m.party)
@@ -40,10 +37,7 @@ bool AllHeroesDown(const BattleManager& m) {
 }  // namespace
 
 int BackToMenuButton::ReturnScene(int buildIndex, bool exploreMode) {
-    if (exploreMode) return scenes::kExploreMode;
-    for (int i : kBackToMenu)
-        if (i == buildIndex) return scenes::kMainMenu;
-    return scenes::kWorldMap;
+    return scenes::ReturnAfterBattle(buildIndex, exploreMode);
 }
 
 int32_t BackToMenuButton::CampaignStageOf(int buildIndex) {

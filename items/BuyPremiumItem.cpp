@@ -38,7 +38,13 @@ REGISTER_COMPONENT(BuyPremiumItem) {
 
 namespace {
 constexpr int32_t kGoldInsteadOfUnit = 1200;
+
+bool Under(const GameObject* o, const GameObject* root) {
+    for (; o && root; o = o->parent())
+        if (o == root) return true;
+    return false;
 }
+}  // namespace
 
 void BuyPremiumItem::Awake() {
     if (itemID != 0)
@@ -66,10 +72,7 @@ FIELD_CHILD_CONTRACT(GameController, "confirmBoxPrefab", "2/0", "Button");
 void BuyPremiumItem::BuyButton() {
     if (GameObject* old = box.get()) world().Destroy(old);
     box = {};
-    GameObject* parent = boxParent.get();
-    if (!parent)
-        if (Canvas* canvas = GetComponentInParent<Canvas>()) parent = canvas->gameObject();
-    box = menubox::Open(world(), menubox::TemplateOr(confirmBoxPrefab), parent, ConfirmText(), 0.1f);
+    box = menubox::Open(world(), menubox::TemplateOr(confirmBoxPrefab), BoxParent(), ConfirmText(), 0.1f);
     if (Button* confirm = menubox::ButtonOf(box.get(), 0)) confirm->AddListener(WhileAlive(this, &BuyPremiumItem::Buy));
 }
 
@@ -138,5 +141,35 @@ void BuyPremiumItem::GiveFreeUnit() {
         return;
     }
     pm->AddFreeUnit(frostMages ? "Frost Mage" : "Paladin");
-    Show(itemName + " have been unlocked!");
+    // "Paladins have been unlocked!" with its OK, which asks about the combat party.
+    lastMessage = itemName + " have been unlocked!";
+    if (GameObject* old = box.get()) world().Destroy(old);
+    box = menubox::Open(world(), menubox::TemplateOr(confirmBoxPrefab), BoxParent(), lastMessage, 0.1f);
+    if (GameObject* buttons = box ? box->GetChild(2) : nullptr) {
+        if (GameObject* second = buttons->GetChild(1)) second->SetActive(false);
+        if (GameObject* first = buttons->GetChild(0))
+            if (Text* label = first->GetComponentInChildren<Text>(true)) label->text = "OK";
+    }
+    if (Button* ok = menubox::ButtonOf(box.get(), 0)) ok->AddListener(WhileAlive(this, &BuyPremiumItem::AskToAddTheUnit));
+}
+
+void BuyPremiumItem::AskToAddTheUnit() {
+    const std::string className = frostMages ? "Frost Mage" : "Paladin";
+    lastMessage = "A " + className + " was added to your team. Add him to the combat party?";
+    // The class's hire button beside the offer asks, so that its Yes opens the formation page
+    // as after a hire.
+    GameObject* canvas = BoxParent();
+    HireButton* asker = nullptr;
+    for (HireButton* b : world().FindObjectsOfType<HireButton>(true))
+        if (b->className == className && (!asker || Under(b->gameObject(), canvas))) asker = b;
+    if (asker)
+        asker->AddToPartyDialogue(lastMessage);
+    else
+        menubox::Notice(lastMessage);
+}
+
+GameObject* BuyPremiumItem::BoxParent() {
+    if (GameObject* parent = boxParent.get()) return parent;
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    return canvas ? canvas->gameObject() : nullptr;
 }

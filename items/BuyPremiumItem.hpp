@@ -40,6 +40,10 @@ public:
 
 private:
     void Show(const std::string& message);
-    // The free unit of an unlocked class: 1200 gold instead when the roster is full.
+    // The free unit of an unlocked class (1200 gold instead when the roster is full), then the
+    // unlock's box, whose OK asks whether the unit joins the combat party.
     void GiveFreeUnit();
+    void AskToAddTheUnit();
+    // Where the boxes open: boxParent, else the canvas above the offer.
+    GameObject* BoxParent();
 };

@@ -3,7 +3,9 @@
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"
+#include "items/Shop.hpp"
 #include "items/ShopItemsPanel.hpp"
+#include "items/ShopUIHelper.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -25,12 +27,17 @@ void OpenShopButton::OnButtonClick() {
     if (!shop) return;
     if (auto* canvas = shop->GetComponent<Canvas>()) canvas->SetEnabled(true);
     if (ShopItemsPanel* panel = shop->GetComponentInChildren<ShopItemsPanel>(true)) panel->RefreshItems();
+    // The hire tab's previews, cleared by the last Save and Close, stand again.
+    if (ShopUIHelper* helper = shop->GetComponentInChildren<ShopUIHelper>(true)) helper->MakeModels();
 }
 
 void SaveMenuChanges::SaveAndClose() {
     if (GameObject* bag = world().FindWithTag("Inventory"))
         if (Inventory* inventory = bag->GetComponent<Inventory>()) inventory->ClearTooltip();
     Inventory::SaveAll(world());
+    // In the shop the hire tab's preview models go with the save.
+    if (Shop* shop = GetComponentInParent<Shop>())
+        if (ShopUIHelper* helper = shop->GetComponentInChildren<ShopUIHelper>(true)) helper->ClearModels();
     if (auto* canvas = GetComponent<Canvas>()) canvas->SetEnabled(false);
     if (GetComponent<InventoryPage>())
         if (TutorialManager* tm = TutorialManager::tm.get()) tm->BagPageShownOrHidden();

@@ -4,6 +4,7 @@
 
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/ShopItemsPanel.hpp"
+#include "party/HireButton.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -82,7 +83,9 @@ void ShopUIHelper::ChangeCategory(ShopCategoryButton* button) {
 }
 
 void ShopUIHelper::MakeModels() {
-    // The hire buttons build no preview models yet; the list stays as it is.
+    // Each hire button builds its class's preview again and lists it in models.
+    if (GameObject* panel = hirePanel.get())
+        for (HireButton* b : panel->GetComponentsInChildren<HireButton>(true)) b->Make3DModel();
 }
 
 void ShopUIHelper::ClearModels() {

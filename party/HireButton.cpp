@@ -9,6 +9,7 @@
 #include "frontend/MenuNavigation.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Shop.hpp"
+#include "items/ShopUIHelper.hpp"
 #include "party/HirePage.hpp"
 #include "party/Instantiate3DModel.hpp"
 #include "party/PartyList.hpp"
@@ -81,12 +82,25 @@ constexpr int32_t kTutorialShopStage = 13;
 constexpr int32_t kTutorialHireStage = 14;
 constexpr float kPreviewScale = 100.0f;
 
-// The steps after "Yes": the hire page closes, the roster list gains the recruit's entry, the
-// recruit is selected and the formation page comes up. The routine runs on the roster list,
-// which stays while the hire page closes.
-Routine GoToPartyFormationScreen(World* world, Ref<GameObject> hirePage, Ref<GameObject> question) {
+// The steps after "Yes": the shop closes through its close control (or the hire page closes),
+// the view behind the menu is put away, the roster list gains the recruit's entry, the recruit
+// is selected and the formation page comes up. The routine runs on the roster list, which stays
+// while the shop or the hire page closes.
+Routine GoToPartyFormationScreen(World* world, Ref<GameObject> hirePage, Ref<GameObject> closeControl,
+                                 Ref<GameObject> question) {
     World& w = *world;
-    if (GameObject* page = hirePage.get()) page->SetActive(false);
+    if (GameObject* close = closeControl.get()) {
+        if (Button* b = close->GetComponent<Button>()) b->Press();
+    } else if (GameObject* page = hirePage.get()) {
+        page->SetActive(false);
+    }
+    // The view under the character menu gives way to it, as the menu's own open button does:
+    // the main menu's canvas, or a battle's overlay.
+    GameObject* view = nullptr;
+    if (ShowMenuButton* open = w.FindObjectOfType<ShowMenuButton>()) view = open->overlayCanvas.get();
+    if (GameObject* bm = view ? nullptr : w.FindWithTag("BattleManager"))
+        view = w.activeSceneIndex() == 1 ? bm : bm->GetChild(0);
+    if (Canvas* c = view ? view->GetComponent<Canvas>() : nullptr) c->SetEnabled(false);
     if (PartyManager* pm = PartyManager::pm.get()) pm->GiveFreeKnight();
     if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
     const Ref<GameObject> menuRef(w.FindWithTag("Menu"));
@@ -189,9 +203,19 @@ std::string HireButton::AddToPartyLine() const {
     return className + " was added to your team. Add him to the combat party?";
 }
 
+Shop* HireButton::ShopOfTheHireTab() const {
+    if (GetComponentInParent<HirePage>()) return nullptr;
+    GameObject* canvas = world().FindWithTag("Shop");
+    return canvas ? canvas->GetComponent<Shop>() : nullptr;
+}
+
 void HireButton::Show(const std::string& message) {
     lastMessage = message;
-    menubox::Notice(message);
+    // A refusal in the shop shows on the shop's canvas, over the hire tab.
+    if (Shop* shop = ShopOfTheHireTab())
+        shop->ShowMessage(message);
+    else
+        menubox::Notice(message);
 }
 
 bool HireButton::Hire() {
@@ -228,7 +252,8 @@ FIELD_CHILD_CONTRACT(HireButton, "confirmBoxPrefab", "2/0", "Button");
 
 GameObject* HireButton::OpenBox(const std::string& message) {
     const Prefab t = menubox::TemplateOr(confirmBoxPrefab);
-    GameObject* parent = boxParent.get() ? boxParent.get() : gameObject()->parent();
+    Shop* shop = boxParent ? nullptr : ShopOfTheHireTab();
+    GameObject* parent = boxParent.get() ? boxParent.get() : shop ? shop->gameObject() : gameObject()->parent();
     if (!t || !parent) {
         world().services().Log("HireButton: no confirm box or no place for it: " + message);
         return nullptr;
@@ -240,18 +265,13 @@ void HireButton::OnButtonClick() {
     RefreshLock();
     if (Lockable() && !unlocked) return;
     // A button of the shop's hire tab asks through the shop's own prompt, one at a time.
-    if (!GetComponentInParent<HirePage>())
-        if (GameObject* canvas = world().FindWithTag("Shop"))
-            if (Shop* shop = canvas->GetComponent<Shop>()) {
-                if (GameObject* old = shop->currentPrompt.get()) world().Destroy(old);
-                shop->currentPrompt = shop->OpenConfirm(ConfirmText(), [self = Ref<HireButton>(this)] {
-                    HireButton* b = self.get();
-                    if (!b || !b->Hire() || b->Tutorial()) return;
-                    if (GameObject* c = b->world().FindWithTag("Shop"))
-                        if (Shop* s = c->GetComponent<Shop>()) s->ShowMessage(b->lastMessage);
-                });
-                return;
-            }
+    if (Shop* shop = ShopOfTheHireTab()) {
+        if (GameObject* old = shop->currentPrompt.get()) world().Destroy(old);
+        shop->currentPrompt = shop->OpenConfirm(ConfirmText(), [self = Ref<HireButton>(this)] {
+            if (HireButton* b = self.get()) b->AfterConfirm();
+        });
+        return;
+    }
     if (GameObject* old = box.get()) world().Destroy(old);
     box = OpenBox(ConfirmText());
     if (Button* confirm = menubox::ButtonOf(box.get(), 0)) confirm->AddListener(WhileAlive(this, &HireButton::OnConfirm));
@@ -260,6 +280,10 @@ void HireButton::OnButtonClick() {
 void HireButton::OnConfirm() {
     if (GameObject* old = box.get()) world().Destroy(old);
     box = {};
+    AfterConfirm();
+}
+
+void HireButton::AfterConfirm() {
     if (!Hire()) return;
     // The roster list of the open menu shows the recruit at once.
     if (GameObject* menu = world().FindWithTag("Menu"))
@@ -299,7 +323,11 @@ void HireButton::GoTo() {
     GameObject* menu = world().FindWithTag("Menu");
     PartyList* list = menu ? menu->GetComponentInChildren<PartyList>(true) : nullptr;
     Component* host = list ? static_cast<Component*>(list) : static_cast<Component*>(this);
-    host->StartRoutine(GoToPartyFormationScreen(&world(), boxParent.get() ? boxParent : Ref<GameObject>(gameObject()->parent()), box));
+    // From the shop's hire tab the shop closes through its close control; the character menu's
+    // hire page just closes.
+    const bool inShop = ShopOfTheHireTab() != nullptr;
+    const Ref<GameObject> page = boxParent.get() ? boxParent : Ref<GameObject>(gameObject()->parent());
+    host->StartRoutine(GoToPartyFormationScreen(&world(), page, inShop ? closeMenuButton : Ref<GameObject>(), box));
 }
 
 GameObject* MakeClassPreview(GameObject& slot, const Prefab& classTemplate, float particleScale, float particleSpeed,
@@ -325,6 +353,10 @@ void HireButton::Make3DModel() {
     if (GameObject* old = model.get()) world().Destroy(old);
     model = MakeClassPreview(*slot, pm->*row->Class().classTemplate, row->particleScale, row->particleSpeed,
                              row->sortingOrder);
+    // The shop clears its previews with its save (and builds them again when it opens).
+    if (Shop* shop = ShopOfTheHireTab())
+        if (ShopUIHelper* helper = shop->GetComponentInChildren<ShopUIHelper>(true); helper && model)
+            helper->models.push_back(model);
 }
 
 void ShowUnlockableClass::Start() {

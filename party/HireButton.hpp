@@ -11,6 +11,7 @@
 
 class Button;
 class PartyManager;
+class Shop;
 class Text;
 
 class HireButton : public Component {
@@ -57,6 +58,7 @@ public:
     void OnButtonClick();
     // The confirm box's first button: hires, then asks about the combat party.
     void OnConfirm();
+    void AfterConfirm();
     // After the tutorial's hire (stage 14): closes the shop or the hire page without the
     // question and lets the tutorial go on. False at any other stage.
     bool Tutorial();
@@ -67,6 +69,8 @@ public:
     void Make3DModel();
 
 private:
+    // The shop whose hire tab holds this button; none on the character menu's hire page.
+    Shop* ShopOfTheHireTab() const;
     void HoldTheShopOpen();
     void Show(const std::string& message);
     Text* LockLabel() const;

@@ -72,8 +72,9 @@ void Instantiate3DModel::QuietModel(GameObject& model, float particleScale, floa
         particles->gameObject()->transform.localScale = particles->gameObject()->transform.localScale * particleScale;
         particles->startSpeed *= particleSpeed;
         particles->simulateInWorldSpace = false;
+        // The menu's particles draw in the order the menu gives them (over its panels).
+        particles->sortingOrder = sortingOrder;
     }
-    (void)sortingOrder;  // the null and window renderers draw models in depth order
     if (auto* hero = model.GetComponent<BaseCharacterClass>()) hero->SetEnabled(false);
     // A model is no hero of the party: battle lookups by tag never find it.
     model.tag = "Untagged";

@@ -156,12 +156,9 @@ void PartySlotButton::CopyWornItems(GameObject& frame, GameObject& hero) {
         if (!slot) continue;
         slot->character = &hero;
         GameObject* worn = gear && k < gear->Equipment.size() ? gear->Equipment[k].get() : nullptr;
-        GameObject* held = slot->item();
-        if (held && held == worn) continue;  // the copy made at an earlier selection
-        if (held) {
-            held->SetParent(nullptr);
-            w.Destroy(held);
-        }
+        // An item already in the slot stays: the copy made at an earlier selection, or what the
+        // inventory page has put there since. Only an empty slot gets a copy.
+        if (slot->item()) continue;
         Equipment* item = worn ? worn->GetComponent<Equipment>() : nullptr;
         Prefab t = item ? itemregistry::Template(w, item->itemID) : Prefab();
         if (t) {

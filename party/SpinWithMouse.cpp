@@ -6,6 +6,7 @@
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(SpinWithMouse) {
@@ -44,8 +45,25 @@ void SpinWithMouse::Update() {
     if (doNotRotate) return;
     GameObject* turning = gameObject()->GetChild(0);
     if (!turning) return;
-    // The desktop build reads the mouse: the drag's horizontal movement turns the model.
     const Input& input = world().input();
+    if (world().services().settings.touchScreen) {
+        // A touch screen: one finger's horizontal movement since the last frame turns the model.
+        if (input.touchCount() != 1) {
+            touching_ = false;
+            return;
+        }
+        const Touch touch = input.GetTouch(0);
+        if (touching_ && touch.fingerId == fingerId_) {
+            Vector3 angles = turning->transform.localRotation.eulerAngles();
+            angles.y -= speed * 0.1f * (touch.position.x - lastTouchX_);
+            turning->transform.localRotation = Quaternion::Euler(angles);
+        }
+        touching_ = true;
+        fingerId_ = touch.fingerId;
+        lastTouchX_ = touch.position.x;
+        return;
+    }
+    // The desktop build reads the mouse: the drag's horizontal movement turns the model.
     const Vector2 pointer = input.mousePosition();
     if (input.GetMouseButton(0)) {
         Vector3 angles = turning->transform.localRotation.eulerAngles();

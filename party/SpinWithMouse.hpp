@@ -24,6 +24,12 @@ public:
     void ShowStats();
     // Name, class, "Lvl 7", "HP 412", "ATK 31", "DEF 18": six lines.
     static std::string ReadoutText(const GameObject& hero);
+
+private:
+    // The finger that turned the model last frame, on a touch screen.
+    bool touching_ = false;
+    int fingerId_ = 0;
+    float lastTouchX_ = 0;
 };
 
 class Tasset : public Component {

@@ -6,6 +6,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/MapController.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/engine/Registry.hpp"
@@ -37,10 +38,7 @@ REGISTER_COMPONENT(PlayerStatsInfo) {
 }
 
 REGISTER_COMPONENT(SetBestTimeText) {
-    t.Field("timeText", &SetBestTimeText::timeText)
-        .Doc("Text that shows the stage's best time.")
-        .Field("stageNumber", &SetBestTimeText::stageNumber)
-        .Doc("The stage the button opens, as its position in the roster's stage records.");
+    t.Field("timeText", &SetBestTimeText::timeText).Doc("Text that shows the best time of the stage button beside it.");
 }
 
 namespace {
@@ -120,6 +118,9 @@ void SetBestTimeText::Start() {
     PartyManager* pm = PartyManager::pm.get();
     Text* t = timeText.get();
     if (!pm || !t) return;
+    // The stage of the stage button on the same object.
+    const StageButton* stage = GetComponent<StageButton>();
+    const int32_t stageNumber = stage ? stage->stageNumber : 0;
     const size_t at = static_cast<size_t>(stageNumber < 0 ? 0 : stageNumber);
     t->text = BestTimeText(at < pm->records.size() ? pm->records[at] : 0);
 }

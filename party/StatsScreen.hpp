@@ -40,8 +40,8 @@ public:
 class SetBestTimeText : public Component {
 public:
     Ref<Text> timeText;
-    // The stage the button opens (its position in PartyManager::records).
-    int32_t stageNumber = 0;
+    // Writes the best time of the StageButton on the same object (its stage number indexes
+    // PartyManager::records).
     void Start() override;
     static std::string BestTimeText(int32_t seconds);
 };

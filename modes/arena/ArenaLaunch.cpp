@@ -1,10 +1,8 @@
 #include "modes/arena/ArenaLaunch.hpp"
 
-#include <algorithm>
 #include <numeric>
 
 #include "core/GameController.hpp"
-#include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -24,7 +22,7 @@ REGISTER_COMPONENT(LoadVersusAIBattle) {
 }
 
 REGISTER_COMPONENT(PvpStageButton) {
-    t.Method("SetPvpLevel", &PvpStageButton::SetPvpLevel).Method("SetNextPvpLevel", &PvpStageButton::SetNextPvpLevel);
+    t.Method("SetPvpLevel", &PvpStageButton::SetPvpLevel);
 }
 
 void LoadVersusAIBattle::LoadScene() {
@@ -48,10 +46,4 @@ void LoadVersusAIBattle::LoadScene() {
 
 void PvpStageButton::SetPvpLevel(int32_t level) {
     if (GameController* gc = GameController::gameController.get()) gc->pvpLevel = level;
-}
-
-void PvpStageButton::SetNextPvpLevel() {
-    const PartyManager* pm = PartyManager::pm.get();
-    const int32_t cleared = pm ? pm->arenaLevelsCleared : 0;
-    SetPvpLevel(std::clamp(cleared + 1, 1, kHighestLevel));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The controls that start an arena battle: the launcher of one arena level (with the formation
-// check and the loading screen) and the level button that only stores a level.
+// check and the loading screen) and the level button that only stores a level. The menus'
+// arena level controls carry a launcher each (content/templates/arena/ArenaMenu5.json, ArenaMenu10.json).
 #include <cstdint>
 
 #include "platform/engine/GameObject.hpp"
@@ -20,9 +21,4 @@ public:
 class PvpStageButton : public Component {
 public:
     void SetPvpLevel(int32_t level);
-    // The level after the highest arena level cleared (the main menu's arena buttons climb
-    // the arena one level at a time), at most the last hero level.
-    void SetNextPvpLevel();
-
-    static constexpr int32_t kHighestLevel = 40;
 };

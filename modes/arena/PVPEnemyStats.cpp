@@ -1,6 +1,5 @@
 #include "modes/arena/PVPEnemyStats.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/CharacterEquipment.hpp"
@@ -75,14 +74,12 @@ int32_t PVPEnemyStats::HealthFor(float multiplier, int32_t equipmentHealth, int3
 int32_t PVPEnemyStats::ExperienceFor(int32_t lvl, int32_t base, float exponent) {
     const float upper = std::pow(static_cast<float>(lvl), exponent) * static_cast<float>(base);
     const float lower = std::pow(static_cast<float>(lvl - 1), exponent) * static_cast<float>(base);
+    // Level 0 (an arena level never chosen) has no experience value: (0 - 1)^e is no number.
     if (!std::isfinite(upper) || !std::isfinite(lower)) return 0;
     return RoundToInt(upper) - RoundToInt(lower);
 }
 
 void PVPEnemyStats::SetStats() {
-    // An arena level that was never chosen (0) fights as level 1: every formula below needs a
-    // level of at least 1 (the experience of level 0 has no value).
-    level = std::max(level, 1);
     const int32_t L = level;
     auto* gear = GetComponent<CharacterEquipment>();
     if (gear) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/SceneIndex.hpp"
+#include "platform/ui/Ui.hpp"
 #include "tests/arena/ArenaRun.hpp"
 
 namespace {
@@ -52,3 +53,41 @@ TEST_P(ArenaBattles, RunFromTheMainMenuToAResult) {
 
 INSTANTIATE_TEST_SUITE_P(Arena, ArenaBattles, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ArenaCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The ten-hero arena loaded directly at arena level 0 (no level chosen): with the ten-hero
+// formation it is fought to a result. (With nobody in that formation the menu refuses the
+// launch: MainMenu.AnArenaLevelWithoutItsFormationIsRefused.)
+TEST(ArenaBattle, ATenHeroArenaStartedDirectlyAtLevelZeroEnds) {
+    struct Case {
+        const char* name;
+        bool formation;
+        int maxSeconds;
+    } cases[] = {{"ten heroes", true, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld w(52);
+        stage_run::EnterTitle(*w, [&] { w.Frames(1); });
+        GameController* gc = GameController::gameController.get();
+        gc->autoSpells = true;
+        if (c.formation)
+            stage_run::SetRoster(arena_run::PartyAt(1, true));
+        else
+            gc->formation10Man.assign(10, 0);
+        gc->pvpLevel = 0;
+        w->LoadSceneNow(scenes::kTenHeroArena);
+        w.Frames(2);
+        BattleManager* bm = BattleManager::bm.get();
+        ASSERT_NE(bm, nullptr);
+        const bool ended = w.FramesUntil(
+            [&] {
+                return bm->complete || stage_run::PartyFallen(*bm) ||
+                       (w->Find("GameOverPanel(Clone)") != nullptr && GameController::frozen);
+            },
+            c.maxSeconds * 60);
+        EXPECT_TRUE(ended) << "still fighting after " << c.maxSeconds << " s";
+        if (!c.formation) {
+            w.Frames(5 * 60);
+            EXPECT_NE(w->Find("GameOverPanel(Clone)"), nullptr);
+        }
+    }
+}

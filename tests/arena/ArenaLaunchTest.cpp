@@ -1,5 +1,5 @@
 // Starting an arena battle: the launcher stores its level first, refuses a formation that holds
-// nobody and loads the arena of its size; the level buttons store a level.
+// nobody and loads the arena of its size; the level button only stores a level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,13 +88,15 @@ TEST(ArenaLaunch, EachLauncherChecksOnlyItsOwnFormationAndLoadsItsArena) {
     }
 }
 
-TEST(ArenaLaunch, TheLevelButtonsStoreALevelAndTheMenuClimbsOneLevelAtATime) {
+TEST(ArenaLaunch, TheLevelButtonStoresTheLevelAndNothingElse) {
     Launch l;
-    l.levels->SetPvpLevel(12);
-    EXPECT_EQ(l.gc->pvpLevel, 12);
-    for (auto [cleared, next] : {std::pair{0, 1}, {1, 2}, {39, 40}, {40, 40}}) {
-        PartyManager::pm->arenaLevelsCleared = cleared;
-        l.levels->SetNextPvpLevel();
-        EXPECT_EQ(l.gc->pvpLevel, next) << cleared;
+    PartyManager::pm->arenaLevelsCleared = 4;
+    const int scene = l.w->activeSceneIndex();
+    for (int32_t level : {12, 0, 40}) {
+        l.levels->SetPvpLevel(level);
+        l.w.Frames(1);
+        EXPECT_EQ(l.gc->pvpLevel, level);
+        EXPECT_EQ(l.w->activeSceneIndex(), scene);
     }
+    EXPECT_EQ(PartyManager::pm->arenaLevelsCleared, 4);
 }

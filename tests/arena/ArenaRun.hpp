@@ -1,7 +1,8 @@
 #pragma once
 // An arena battle as a player reaches it: the title screen, a roster at a level, the main
-// menu as a returning player, the menu's arena button, then fixed frames until the battle is
-// won or the party has fallen, and the battle's back control.
+// menu as a returning player, the menu's arena button and its level control for the next arena
+// level, then fixed frames until the battle is won or the party has fallen, and the battle's
+// back control.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,14 @@ struct Outcome {
     int sceneAfterBack = 0;
 };
 
+// Stages cleared that open both arena buttons of the main menu.
+constexpr int32_t kBothArenasOpen = 20;
+
+// The arena level control of the menu the arena button opens.
+inline std::string LevelControl(bool tenHeroes, int32_t level) {
+    return std::string(tenHeroes ? "RaidArenaCanvas" : "ArenaCanvas") + "/Levels/Level" + std::to_string(level);
+}
+
 inline std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
     std::vector<stage_run::Hero> party = stage_run::CampaignParty(level);
     if (tenHeroes)
@@ -39,7 +48,8 @@ inline std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
 }
 
 // A returning player at the main menu with a roster at a level (ten heroes with tenHeroes) who
-// has cleared arenaCleared arena levels before: the menu's arena buttons fight the next one.
+// has cleared arenaCleared arena levels before, and the campaign far enough (2-10) that both
+// arenas are open.
 inline void AtTheMainMenu(GameWorld& w, bool tenHeroes, int32_t heroLevel, int32_t arenaCleared,
                           bool autoSpells = true) {
     stage_run::EnterTitle(*w, [&] { w.Frames(1); });
@@ -49,6 +59,7 @@ inline void AtTheMainMenu(GameWorld& w, bool tenHeroes, int32_t heroLevel, int32
     if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = 2;
     stage_run::SetRoster(PartyAt(heroLevel, tenHeroes));
     PartyManager::pm->arenaLevelsCleared = arenaCleared;
+    PartyManager::pm->levelsCleared = kBothArenasOpen;
     w->LoadSceneNow(scenes::kMainMenu);
     w.Frames(2);
 }
@@ -57,9 +68,12 @@ inline Outcome FightFromMenu(GameWorld& w, const char* button, int32_t heroLevel
                              bool autoSpells = true, int maxFrames = 60 * 60 * 10) {
     auto step = [&] { w.Frames(1); };
     Outcome o;
-    AtTheMainMenu(w, std::string(button) == "RaidArenaButton", heroLevel, arenaCleared, autoSpells);
+    const bool tenHeroes = std::string(button) == "RaidArenaButton";
+    AtTheMainMenu(w, tenHeroes, heroLevel, arenaCleared, autoSpells);
     GameController* gc = GameController::gameController.get();
     EXPECT_TRUE(ui::ClickPath(*w, std::string("Canvas/Buttons/") + button)) << button;
+    w.Frames(1);
+    EXPECT_TRUE(ui::ClickPath(*w, LevelControl(tenHeroes, arenaCleared + 1))) << button;
     w.Frames(2);
     o.scene = w->activeSceneIndex();
     o.arenaLevel = gc->pvpLevel;

@@ -71,7 +71,6 @@ TEST(OpponentStats, TheKnightTemplateAtItsLevelAndInHardMode) {
         {false, 9, 9, 1, 37, 72, 18, 298, 44},
         // 36 + 13 + 10; 4 x (59 / 2); 10 + 18; 154 + 18 x 18; 828 - 764.
         {true, 9, 19, 2, 59, 116, 28, 478, 64},
-        {false, 0, 1, 0, 19, 36, 10, 154, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arenaLevel);
@@ -96,6 +95,33 @@ TEST(OpponentStats, TheKnightTemplateAtItsLevelAndInHardMode) {
         EXPECT_EQ(h.currentHealth, c.health);
         EXPECT_EQ(h.experiencePoints, c.experience);
     }
+}
+
+// An opponent fights at the level it was given, also at arena level 0 (a scene started without
+// a level chosen): the Knight's numbers one level below level 1. Its sword (30 at most) gives
+// 9 at upgrade 0 (30 x 0.3); swing time 4.
+TEST(OpponentStats, AnArenaLevelOfZeroIsNotRaised) {
+    ArenaWorld a(1);
+    a.u.gc->enemyBaseXP = 10;
+    a.u.gc->enemyExpExponent = 1.5f;
+    GameObject* o = a.u.w.Instantiate("ArenaKnight");
+    o->GetComponent<EnemyController>()->level = 0;
+    a.u.Frames(1);
+    const PVPEnemyStats& s = *o->GetComponent<PVPEnemyStats>();
+    EXPECT_EQ(s.level, 0);
+    EXPECT_EQ(s.attackPower, 17);  // round(2 x -1) + 9 + 10
+    EXPECT_EQ(s.damage, 32);       // 4 x (17 / 2)
+    EXPECT_EQ(s.healing, 26);      // 25.5, halves to even
+    EXPECT_EQ(s.armor, 9);  // 10 + round(1 x -1)
+    EXPECT_EQ(o->GetComponent<EnemyHealth>()->startingHealth, 136);  // 154 - 18
+    EXPECT_EQ(o->GetComponent<CharacterEquipment>()->upgrades[0], 0);
+}
+
+// Level 0's experience value would be round(0) - round((-1)^1.5 x 10), and (-1)^1.5 is no
+// number: a level-0 opponent is worth no experience rather than an undefined amount.
+TEST(OpponentStats, LevelZeroIsWorthNoExperienceDeparture) {
+    EXPECT_EQ(PVPEnemyStats::ExperienceFor(0, 10, 1.5f), 0);
+    EXPECT_EQ(PVPEnemyStats::ExperienceFor(1, 10, 1.5f), 10);
 }
 
 // The status effects' arena branch: a unit with an opponent record but no health component

@@ -290,19 +290,33 @@ TEST(BattleControlsNext, NoCampaignClearFromAnArenaAndHiddenOnline) {
     }
 }
 
-// The next build index holds the next fight only within the campaign and within the challenge
-// series: after the arena it is the first challenge, after the ten-hero arena the co-op
-// battle, after the last stage the simulator.
-TEST(BattleControlsNext, OfferedOnlyWhereTheNextSceneIsTheNextFightOfTheSeries) {
+// The next fight is offered after every battle but the online ones, and loads the next build
+// index: after the five-hero arena the first challenge, after the ten-hero arena the co-op battle.
+TEST(BattleControlsNext, OfferedEverywhereButOnline) {
     struct Case {
         int scene;
         bool shown;
     };
-    for (const Case& k : {Case{5, true}, Case{16, true}, Case{44, false}, Case{47, false}, Case{48, true}, Case{54, false},
-                          Case{56, false}, Case{57, false}, Case{58, false}}) {
+    // The test content's scenes: stage 12 (16) and 13, the arenas, the first challenge (48),
+    // the co-op (57) and versus battles.
+    for (const Case& k : {Case{16, true}, Case{47, true}, Case{56, true}, Case{57, false}, Case{58, false}}) {
         Controls c(k.scene);
         auto* next = c.Control<NextFightButton>();
         EXPECT_EQ(next->gameObject()->activeSelf(), k.shown) << k.scene;
+    }
+    Controls arena(47);
+    arena.Win();
+    arena.Press(arena.Control<NextFightButton>());
+    arena.w.Frames(1);
+    EXPECT_EQ(arena.Scene(), 48);
+}
+
+// Where the game has no scene at the next build index (after the last challenge), the button is
+// not offered rather than fail on its press.
+TEST(BattleControlsNext, NotOfferedWhereNoSceneFollowsDeparture) {
+    for (int scene : {54}) {
+        Controls c(scene);
+        EXPECT_FALSE(c.Control<NextFightButton>()->gameObject()->activeSelf()) << scene;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -22,7 +23,8 @@ struct LostBattle {
     void Step() { w.Frames(1); }
     void Seconds(float s) { w.Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    explicit LostBattle(int stage = 2) {
+    // The battle of the stage, or of the scene with that build index when buildIndex is given.
+    explicit LostBattle(int stage = 2, int buildIndex = 0) {
         auto step = [this] { Step(); };
         stage_run::EnterTitle(*w, step);
         stage_run::SetRoster(kSevenHeroes);
@@ -33,7 +35,7 @@ struct LostBattle {
             pm->slotUpgrades(slot) = slot % 4;
         }
         pm->levelsCleared = 1;
-        w->LoadSceneNow(stage + 4);
+        w->LoadSceneNow(buildIndex ? buildIndex : stage + 4);
         Seconds(0.5f);
     }
     // Every hero of the formation falls.
@@ -105,4 +107,28 @@ TEST(Defeat, EveryCopyBackInABattleGivesTheBenchedHeroesTheirPlaceholdersFirst) 
     pm->GetPartyStats();
     for (int n = 1; n <= 7; ++n) EXPECT_FALSE(pm->entry(n).charClass.empty()) << n;
     EXPECT_EQ(pm->slotID(25), 125) << "entry 7's items";
+}
+
+// The game-over Back leads where the battle's own back control does: the main menu from the
+// arenas, the explore scene once it has been entered, the world map from a campaign stage.
+TEST(Defeat, TheBackControlReturnsWhereTheBattleCameFrom) {
+    struct Case {
+        const char* name;
+        int buildIndex;
+        bool exploreMode;
+        int returnsTo;
+    } cases[] = {{"stage 2", scenes::Stage(2), false, scenes::kWorldMap},
+                 {"five-hero arena", scenes::kFiveHeroArena, false, scenes::kMainMenu},
+                 {"stage 2 of an explore run", scenes::Stage(2), true, scenes::kExploreMode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LostBattle b(2, c.buildIndex);
+        ASSERT_EQ(b.w->activeSceneIndex(), c.buildIndex);
+        GameController::gameController->useExploreMode = c.exploreMode;
+        b.PartyFalls();
+        b.Seconds(4.2f);
+        ASSERT_TRUE(ui::ClickPath(*b.w, "GameOverPanel(Clone)/BackButton"));
+        b.Seconds(0.1f);
+        EXPECT_EQ(b.w->activeSceneIndex(), c.returnsTo);
+    }
 }

@@ -182,9 +182,26 @@ TEST_F(VersionCheck, OutcomeTable) {
     }
 }
 
-TEST_F(VersionCheck, ErrorPageIsNotAVersionFile) {
+// An HTTP error page is a reply, but not the version file: the check counts it as a version
+// file it could not reach, rather than as a newer version (its bytes would differ from ours and
+// ask every player to update whenever the address answers "Not Found").
+TEST_F(VersionCheck, ErrorPageIsNotAVersionFileDeparture) {
     server.serve("/probe", "ok");
     server.serve("/version.txt", "<html>Not Found</html>", 404);
+    Start();
+    EXPECT_TRUE(gc().wrongGameVersion);
+    EXPECT_EQ(gc().latestVersionString, "randomText");
+    EXPECT_TRUE(gc().loginPanel->activeSelf());
+    EXPECT_EQ(OpenBox(*w), nullptr);
+}
+
+// A version address that accepts the connection and never answers does not hold the title
+// screen for ever: the request gives up after the HTTP time-out (10 s by default, 1 s here)
+// and the check goes on as with a file it could not reach.
+TEST_F(VersionCheck, AVersionFileThatNeverArrivesGivesUpAtTheTimeOutDeparture) {
+    server.serve("/probe", "ok");
+    server.stall("/version.txt");
+    w->services().settings.httpTotalTimeoutSeconds = 1;
     Start();
     EXPECT_TRUE(gc().wrongGameVersion);
     EXPECT_EQ(gc().latestVersionString, "randomText");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -315,18 +318,138 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
     }
 }
 
+// The texts of the message boxes on screen.
+std::vector<std::string> MessagesOnScreen(World& w) {
+    std::vector<std::string> out;
+    for (auto& o : w.objects())
+        if (o->name == "SimpleMessage(Clone)" && !o->destroyPending() && o->activeInHierarchy())
+            out.push_back(o->GetComponentInChildren<Text>(true)->text);
+    return out;
+}
+
+// The formations of a player whose first roster entry (the free Knight) stands in both.
+void KnightInBothFormations() {
+    GameController* gc = GameController::gameController.get();
+    const int32_t knight = PartyManager::pm->entry(1).unitID;
+    gc->formation5Man = {knight, 0, 0, 0, 0};
+    gc->formation10Man = {0, 0, 0, 0, 0, 0, 0, 0, 0, knight};
+}
+
 TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
+    // The world map and the explore mode load at once; each arena button opens its arena's
+    // levels, and a level control starts that arena at its level.
     struct Case {
         const char* button;
+        const char* levels;  // the menu the button opens, or nullptr when it loads a scene
+        int32_t level;
         int scene;
-    } cases[] = {{"WorldMapButton", 46}, {"ArenaButton", 47}, {"RaidArenaButton", 56}, {"ExploreButton", 59}};
+    } cases[] = {{"WorldMapButton", nullptr, 0, 46},
+                 {"ArenaButton", "ArenaCanvas", 3, 47},
+                 {"RaidArenaButton", "RaidArenaCanvas", 7, 56},
+                 {"ExploreButton", nullptr, 0, 59}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        MainMenuWorld m;
+        MainMenuWorld m(20);
         auto scope = m.Enter();
+        KnightInBothFormations();
         m.Click(std::string("Canvas/Buttons/") + c.button);
+        if (c.levels) {
+            EXPECT_EQ(m.w->activeSceneIndex(), 1) << "a level is chosen first";
+            EXPECT_TRUE(m.CanvasOn(c.levels));
+            EXPECT_FALSE(m.CanvasOn("Canvas"));
+            m.Click(std::string(c.levels) + "/Levels/Level" + std::to_string(c.level));
+            EXPECT_EQ(GameController::gameController->pvpLevel, c.level);
+        }
         m.w.Frames(2);
         EXPECT_EQ(m.w->activeSceneIndex(), c.scene);
+    }
+}
+
+TEST(MainMenu, TheArenaLevelsReachTenBeyondTheHighestCleared) {
+    struct Case {
+        int32_t cleared;
+        int32_t lastShown;
+    } cases[] = {{0, 10}, {4, 14}, {31, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        GameWorld w;
+        World::Scope scope(*w);
+        w->LoadSceneNow("TitleScreen");
+        w.Frames(1);
+        PartyManager::pm->levelsCleared = 20;
+        PartyManager::pm->arenaLevelsCleared = c.cleared;
+        AsReturningPlayer();
+        w->LoadSceneNow(1);
+        w.Frames(2);
+        for (const char* menu : {"ArenaCanvas", "RaidArenaCanvas"}) {
+            ASSERT_TRUE(ui::ClickPath(*w, std::string("Canvas/Buttons/") + (menu[0] == 'A' ? "ArenaButton" : "RaidArenaButton")));
+            w.Frames(1);
+            for (int32_t level = 1; level <= 40; ++level)
+                EXPECT_EQ(w->Find(std::string(menu) + "/Levels/Level" + std::to_string(level))->activeInHierarchy(),
+                          level <= c.lastShown)
+                    << menu << " level " << level;
+            ASSERT_TRUE(ui::ClickPath(*w, std::string(menu) + "/CloseButton"));
+            w.Frames(1);
+        }
+    }
+}
+
+// The arenas open with the campaign: the five-hero arena after 1-10, the ten-hero one after
+// 2-10. A locked button is grey, says when it opens and opens nothing.
+TEST(MainMenu, TheArenasStayLockedUntilTheirStageIsCleared) {
+    struct Case {
+        int32_t cleared;
+        const char* arena;  // the message, or nullptr when the arena's levels open
+        const char* raid;
+    } cases[] = {{0, "Unlocks after clearing stage 1-10", "Unlocks after clearing stage 2-10"},
+                 {9, "Unlocks after clearing stage 1-10", "Unlocks after clearing stage 2-10"},
+                 {10, nullptr, "Unlocks after clearing stage 2-10"},
+                 {20, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        for (auto [button, levels, message] : {std::tuple{"ArenaButton", "ArenaCanvas", c.arena},
+                                               std::tuple{"RaidArenaButton", "RaidArenaCanvas", c.raid}}) {
+            SCOPED_TRACE(std::to_string(c.cleared) + " " + button);
+            MainMenuWorld m(c.cleared);
+            auto scope = m.Enter();
+            KnightInBothFormations();
+            const std::string path = std::string("Canvas/Buttons/") + button;
+            m.Click(path);
+            EXPECT_EQ(m.CanvasOn(levels), message == nullptr);
+            const Color tint = m.Find(path)->GetComponent<Image>()->color;
+            if (message) {
+                EXPECT_EQ(MessagesOnScreen(*m.w), std::vector<std::string>{message});
+                EXPECT_EQ(tint, (Color{0.5f, 0.5f, 0.5f, 1}));
+            } else {
+                EXPECT_TRUE(MessagesOnScreen(*m.w).empty());
+            }
+            m.w.Frames(2);
+            EXPECT_EQ(m.w->activeSceneIndex(), 1);
+        }
+    }
+}
+
+// A player with the arenas open but no formation for one is told so and stays in the menu,
+// rather than sit in an arena with nobody to fight it.
+TEST(MainMenu, AnArenaLevelWithoutItsFormationIsRefused) {
+    struct Case {
+        const char* button;
+        const char* level;
+        bool tenHeroes;
+        const char* message;
+    } cases[] = {{"ArenaButton", "ArenaCanvas/Levels/Level1", false, "No party formation set"},
+                 {"RaidArenaButton", "RaidArenaCanvas/Levels/Level1", true, "No 10 man formation set"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MainMenuWorld m(20);
+        auto scope = m.Enter();
+        KnightInBothFormations();
+        GameController* gc = GameController::gameController.get();
+        (c.tenHeroes ? gc->formation10Man : gc->formation5Man).assign(c.tenHeroes ? 10 : 5, 0);
+        m.Click(std::string("Canvas/Buttons/") + c.button);
+        m.Click(c.level);
+        m.w.Frames(2);
+        EXPECT_EQ(m.w->activeSceneIndex(), 1);
+        EXPECT_EQ(MessagesOnScreen(*m.w), std::vector<std::string>{c.message});
     }
 }
 

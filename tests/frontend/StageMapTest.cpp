@@ -235,3 +235,35 @@ TEST(StageMap, TheDifficultyDropDownGrowsInAndRunsBackClosedAfterAChoice) {
     EXPECT_TRUE(choices->activeSelf());
     EXPECT_EQ(choices->transform.localScale, full);
 }
+
+namespace {
+
+// Each stage control shows the stage's best time under its name, from the roster's records.
+TEST(StageMap, EachStageControlShowsItsBestTime) {
+    StageMap m(3);
+    m.pm->records.assign(60, 0);
+    m.pm->records[1] = 125;
+    m.pm->records[3] = 59;
+    m.w->LoadSceneNow(46);
+    m.w.Frames(1);
+    m.map = m.w->FindObjectOfType<MapController>();
+    m.Select(1);
+    struct Row {
+        int stage;
+        const char* text;
+    } rows[] = {{1, "Best Time: 02:05"}, {2, "Best Time: -- : -- "}, {3, "Best Time: 00:59"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stage);
+        const std::string button = "Canvas/Panel/Stages/Stage" + std::to_string(r.stage) + "Button";
+        GameObject* line = m.w->Find(button + "/BestTime");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(line->GetComponent<Text>()->text, r.text);
+        const Rect inner = ComputeRect(line), outer = ComputeRect(m.w->Find(button));
+        EXPECT_TRUE(inner.x >= outer.x && inner.x + inner.width <= outer.x + outer.width && inner.y >= outer.y &&
+                    inner.y + inner.height <= outer.y + outer.height)
+            << "the best time sits inside its control: " << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height << " in " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    }
+}
+
+}  // namespace

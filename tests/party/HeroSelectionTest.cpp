@@ -9,6 +9,8 @@
 #include "party/SpinWithMouse.hpp"
 #include "party/StatsScreen.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/InputField.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
 
@@ -96,13 +98,33 @@ TEST_F(Selection, TheFrameShowsCopiesOfTheWornItemsWithTheirLevelsAndStacks) {
     EXPECT_EQ(frameLine.rfind("AP ", 0), 0u) << frameLine;
     EXPECT_EQ(m.Find("InventoryCanvas/Page/StatsLine")->GetComponent<Text>()->text, bagLine);
 
-    // Arn changes weapon on another page: the next selection shows the new one, not a stale copy.
+}
+
+// A later selection copies only into the slots that are empty then: an item already in a slot
+// stays there, and an empty one gets the hero's item.
+TEST_F(Selection, ALaterSelectionCopiesOnlyIntoEmptySlots) {
+    Enter({{"Knight", "Arn"}, {"Priest", "Bea"}});
+    GameObject* arn = heroNamed("Arn");
+    auto* gear = arn->GetComponent<CharacterEquipment>();
+    gear->Equipment[0] = itemregistry::WornCopy(*m.w, 1);  // the Iron Sword
+    m.Tap(m.EntryOf("Bea"));
+    m.Tap(m.EntryOf("Arn"));
+    GameObject* places = m.EntryOf("Arn")->GetComponent<PartySlotButton>()->frame->GetChild(0);
+    auto slot = [&](size_t k) { return places->GetChild(k)->GetComponent<EquipmentSlot>(); };
+    GameObject* sword = slot(0)->item();
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(slot(3)->item(), nullptr);
+    // Another weapon in the list, and a pendant in the empty fourth place.
     gear->Equipment[0] = itemregistry::WornCopy(*m.w, 2);
+    gear->Equipment[3] = itemregistry::WornCopy(*m.w, 6);
     m.Tap(m.EntryOf("Bea"));
     m.Tap(m.EntryOf("Arn"));
     m.w.Frames(1);
     EXPECT_EQ(places->GetChild(0)->childCount(), 1u);
-    EXPECT_EQ(slot(0)->heldItemID, 2);
+    EXPECT_EQ(slot(0)->item(), sword) << "the item in the slot stays";
+    EXPECT_EQ(slot(0)->heldItemID, 1);
+    ASSERT_NE(slot(3)->item(), nullptr) << "the empty slot gets the pendant";
+    EXPECT_EQ(slot(3)->heldItemID, 6);
 }
 
 TEST_F(Selection, TheTabsHandTheSelectedHeroOnToThePageTheyOpen) {
@@ -242,4 +264,46 @@ TEST(LineupReadout, TwoQuickReadoutsLeaveOne) {
     const std::string text = shown->GetComponentInChildren<Text>()->text;
     EXPECT_EQ(text.substr(0, text.find('\n')), "Bea");
     EXPECT_NE(text.find("\nPriest\nLvl 1\nHP "), std::string::npos) << text;
+}
+
+// A menu model's particles are scaled, slowed, kept in the model's space and drawn at the
+// sorting order the menu gives: 5 for a formation slot's model, 2 for the character menu's.
+TEST(MenuModels, AQuietModelTakesItsParticlesSortingOrder) {
+    for (int order : {5, 2}) {
+        GameWorld w;
+        GameObject* model = w->CreateObject("Model");
+        auto* particles = model->AddComponent<ParticleSystem>();
+        particles->startSpeed = 2.0f;
+        Instantiate3DModel::QuietModel(*model, 0.06f, 0.15f, order);
+        EXPECT_EQ(particles->sortingOrder, order);
+        EXPECT_FLOAT_EQ(particles->startSpeed, 0.3f);
+        EXPECT_FALSE(particles->simulateInWorldSpace);
+    }
+}
+
+// On a touch screen a lineup hero turns under one finger: 0.1 x speed degrees per unit of the
+// finger's horizontal movement since the last frame; two fingers turn nothing.
+TEST(MenuModels, ALineupHeroSpinsUnderOneFinger) {
+    MenuWorld m;
+    m.EnterMainMenu({{"Knight", "Arn"}});
+    m.w->services().settings.touchScreen = true;
+    GameObject* hero = m.gc()->party1.get();
+    auto* spin = hero->GetComponent<SpinWithMouse>();
+    ASSERT_NE(spin, nullptr);
+    spin->speed = 2.0f;
+    GameObject* turning = hero->GetChild(0);
+    ASSERT_NE(turning, nullptr);
+    spin->Rotate();
+    World& world = *m.w;
+    const float before = turning->transform.localRotation.eulerAngles().y;
+    world.QueueInput([&world] { world.input().PointerDown({900, 300}); });
+    m.w.Frames(1);
+    world.QueueInput([&world] { world.input().PointerMove({930, 300}); });
+    m.w.Frames(1);
+    float turned = turning->transform.localRotation.eulerAngles().y - before;
+    if (turned > 180) turned -= 360;
+    if (turned < -180) turned += 360;
+    EXPECT_NEAR(turned, -6.0f, 0.01f);  // 2 x 0.1 x 30
+    world.QueueInput([&world] { world.input().PointerUp({930, 300}); });
+    m.w.Frames(1);
 }

@@ -8,6 +8,7 @@
 #include "heroes/BaseCharacterClass.hpp"
 #include "items/BuyPremiumItem.hpp"
 #include "party/HireButton.hpp"
+#include "party/StatsScreen.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     EXPECT_EQ(wallet->currentRubies, 0);
     EXPECT_EQ(wallet->currentGold, gold);
     EXPECT_EQ(m.pm()->char2class, "Frost Mage");  // the free unit
-    EXPECT_EQ(LastMessage(), "Frost Mages have been unlocked!");
+    EXPECT_EQ(BoxText(), "Frost Mages have been unlocked!");
     EXPECT_FALSE(m.Find(kPage + "/RubyOffers/UnlockFrostMages")->activeSelf());
     // The hire button is usable at once.
     EXPECT_EQ(Label("HireFrostMage"), std::to_string(Button("HireFrostMage")->Price()) + " coins");
@@ -173,8 +174,16 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     EXPECT_FALSE(later.Find(kPage + "/RubyOffers/UnlockFrostMages")->activeSelf());
     EXPECT_TRUE(later.Find(kPage + "/RubyOffers/UnlockPaladins")->activeSelf());
     World::Scope back(*m.w);
-    // The player reads the message and closes it; too few rubies for the Paladins: nothing spent.
-    CloseMessage();
+    // The player reads the message and takes its OK: the question about the combat party, with
+    // Yes and No; No leaves the page as it is.
+    EXPECT_FALSE(Box()->GetChild(2)->GetChild(1)->activeSelf());
+    TapBox(0);
+    m.w.Frames(1);
+    EXPECT_EQ(BoxText(), "A Frost Mage was added to your team. Add him to the combat party?");
+    EXPECT_EQ(Box()->GetChild(2)->GetChild(1)->GetChild(0)->GetComponent<Text>()->text, "No");
+    TapBox(1);
+    m.w.Frames(1);
+    // Too few rubies for the Paladins: nothing spent.
     wallet->currentRubies = 1;
     GameObject* paladins = m.Find(kPage + "/RubyOffers/UnlockPaladins/Offer");
     EXPECT_EQ(ui::HitTest(*m.w, ComputeRect(paladins).center()), paladins);
@@ -183,6 +192,33 @@ TEST_F(HirePage, TheFrostMageUnlockIsBoughtWithRubiesOnThePage) {
     EXPECT_EQ(LastMessage(), "Not enough Rubies.");
     EXPECT_FALSE(m.pm()->paladinsUnlocked);
     EXPECT_EQ(wallet->currentRubies, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Paladin bought with rubies: "Paladins have been unlocked!", its OK, the question about the
+// combat party, and Yes: the formation page with the free Paladin selected.
+TEST_F(HirePage, YesAfterTheRubyUnlockOpensTheFormationPageWithTheFreeUnitSelected) {
+    GameObject* offer = m.Find(kPage + "/RubyOffers/UnlockPaladins/Offer");
+    wallet->currentRubies = offer->GetComponent<BuyPremiumItem>()->rubyCost;
+    m.Tap(offer);
+    TapBox(0);
+    m.w.Frames(1);
+    EXPECT_EQ(BoxText(), "Paladins have been unlocked!");
+    TapBox(0);
+    m.w.Frames(1);
+    EXPECT_EQ(BoxText(), "A Paladin was added to your team. Add him to the combat party?");
+    TapBox(0);
+    m.w.Frames(20);  // the two waits of a tenth of a second
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_FALSE(m.Find(kPage)->activeInHierarchy());
+    EXPECT_TRUE(m.Find(party_test::kFiveMan)->activeInHierarchy());
+    StatsScreen* stats = m.Find(party_test::kMenu)->GetComponentInChildren<StatsScreen>(true);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(m.pm()->char2class, "Paladin");
+    EXPECT_EQ(stats->selectedCharacter.get(), m.gc()->party2.get());
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "core/MoneyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
+#include "items/ShopUIHelper.hpp"
 #include "party/HireButton.hpp"
 #include "party/StatsScreen.hpp"
 #include "tests/party/CharacterMenuFixture.hpp"
+#include "tests/support/WalkScript.hpp"
 
 namespace {
 
@@ -127,6 +129,94 @@ TEST(HireWalk, APriestAndAnArcherHiredFromTheMainMenuFightAndWinTheFirstStage) {
         ASSERT_FALSE(fallen) << "the party fell";
     }
     EXPECT_TRUE(won);
+}
+
+// The shop's hero tab as the player meets it from the main menu.
+struct ShopHire : HireWalk {
+    static constexpr const char* kShop = "ShopCanvas";
+    ShopHire() {
+        EnterMainMenu({});
+        wallet()->currentGold = pm()->priestPrice;
+        TapPath("Canvas/Buttons/ShopButton");
+        w.Frames(30);
+        TapPath("ShopCanvas/Panel/Tabs/HireTab");
+        TapPath("ShopCanvas/Panel/Hire/HirePriest");
+    }
+    bool CanvasOn(const std::string& path) { return Find(path)->GetComponent<Canvas>()->enabled(); }
+};
+
+TEST(HireWalk, YesAfterAHireInTheShopOpensTheFormationPageWithTheRecruitSelected) {
+    HireWalk m;
+    m.EnterMainMenu({});
+    m.wallet()->currentGold = m.pm()->priestPrice;
+    EXPECT_EQ(walk_script::Run(m.w, walk_script::Read("ShopHireToFormation.txt")), "");
+    PartyManager* pm = m.pm();
+    EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_FALSE(m.Find("ShopCanvas")->GetComponent<Canvas>()->enabled());
+    EXPECT_FALSE(m.Find("Canvas")->GetComponent<Canvas>()->enabled());
+    EXPECT_TRUE(m.Find(party_test::kMenu)->GetComponent<Canvas>()->enabled());
+    EXPECT_TRUE(m.Find(party_test::kFiveMan)->activeInHierarchy());
+    EXPECT_EQ(m.Selected(), m.gc()->party2.get());
+    ASSERT_GE(m.gc()->formation5Man.size(), 2u);
+    EXPECT_EQ(m.gc()->formation5Man[1], pm->char2ID);
+    EXPECT_EQ(m.ConfirmBox("ShopCanvas"), nullptr) << "the question is gone";
+}
+
+TEST(HireWalk, TheShopAsksWithYesAndNoAndNoKeepsTheShopOpen) {
+    ShopHire m;
+    m.TapConfirm(ShopHire::kShop, 0);
+    EXPECT_EQ(m.ConfirmText(ShopHire::kShop), "Priest was added to your team. Add him to the combat party?");
+    GameObject* box = m.ConfirmBox(ShopHire::kShop);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetChild(2)->GetChild(0)->GetChild(0)->GetComponent<Text>()->text, "Yes");
+    EXPECT_EQ(box->GetChild(2)->GetChild(1)->GetChild(0)->GetComponent<Text>()->text, "No");
+    m.TapConfirm(ShopHire::kShop, 1);
+    m.w.Frames(20);
+    EXPECT_EQ(m.ConfirmBox(ShopHire::kShop), nullptr);
+    EXPECT_TRUE(m.CanvasOn(ShopHire::kShop));
+    EXPECT_FALSE(m.CanvasOn(party_test::kMenu));
+    EXPECT_EQ(m.pm()->char2class, "Priest");
+}
+
+// The hire tab's preview models belong to the open shop: its Save and Close removes them, and
+// they stand again when the shop opens next.
+TEST(HireWalk, TheShopsSaveClearsItsPreviewModels) {
+    HireWalk m;
+    m.EnterMainMenu({});
+    // The shop's hire buttons show their class names; a preview stands where a button has a
+    // model slot, here on the buttons themselves.
+    for (HireButton* b : m.Find("ShopCanvas/Panel/Hire")->GetComponentsInChildren<HireButton>(true))
+        b->modelSlot = b->gameObject();
+    m.TapPath("Canvas/Buttons/ShopButton");
+    m.w.Frames(5);
+    ShopUIHelper* helper = m.Find("ShopCanvas")->GetComponentInChildren<ShopUIHelper>(true);
+    ASSERT_NE(helper, nullptr);
+    ASSERT_GE(helper->models.size(), 4u) << "the Knight, Priest, Berserker and Mage stand at least";
+    std::vector<Ref<GameObject>> shown = helper->models;
+    m.TapPath("ShopCanvas/Panel/SaveAndClose");
+    m.w.Frames(2);
+    EXPECT_TRUE(helper->models.empty());
+    for (const Ref<GameObject>& model : shown) EXPECT_FALSE(model) << "a preview outlived the save";
+    m.TapPath("Canvas/Buttons/ShopButton");
+    m.w.Frames(2);
+    EXPECT_EQ(helper->models.size(), shown.size());
+    for (const Ref<GameObject>& model : helper->models) EXPECT_TRUE(model);
+}
+
+TEST(HireWalk, AShopRefusalShowsOnTheShopsCanvas) {
+    ShopHire m;
+    m.wallet()->currentGold = 0;
+    m.TapConfirm(ShopHire::kShop, 0);
+    GameObject* message = nullptr;
+    for (GameObject* c : m.Find(ShopHire::kShop)->children())
+        if (c->name == "SimpleMessage(Clone)" && !c->destroyPending()) message = c;
+    ASSERT_NE(message, nullptr) << "no message box on the shop's canvas";
+    EXPECT_EQ(message->GetComponentInChildren<Text>(true)->text, "Not enough coins.");
+    EXPECT_EQ(m.LastMessage(), "Not enough coins.") << "one box, the shop's";
+    int boxes = 0;
+    for (GameObject* b : m.w->FindGameObjectsWithTag("Untagged"))
+        if (b->name == "SimpleMessage(Clone)" && !b->destroyPending()) ++boxes;
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace

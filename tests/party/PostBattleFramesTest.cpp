@@ -144,6 +144,7 @@ TEST(PostBattlePanel, TheFightsControlsArePutAwayAndNothingLeftLiesUnderAFrame) 
     GameWorld w(52);
     arena_run::AtTheMainMenu(w, true, 12, 11);
     ASSERT_EQ(walk_script::Run(w, "tap Canvas/Buttons/RaidArenaButton\n"
+                                  "tap RaidArenaCanvas/Levels/Level12\n"
                                   "wait-scene Arena10 5\n"
                                   "wait-until Battle/Canvas/FlyInTextLeft/ResultLine 600\n"
                                   "wait-until PostBattlePanel(Clone)/Heroes 20\n"
