@@ -1,6 +1,6 @@
 #pragma once
 // Two peers of one online battle, joined by the in-process room service (over loopback sockets
-// when PB_ROOM_CARRIER=socket, as the OnlineOverSockets test runs them): the first peer
+// when PB_ROOM_CARRIER=socket): the first peer
 // creates the room (actor 1), the second joins it (actor 2). Each peer is a battle world of the
 // test's own kind (the hero battle, the unit battle, the battle world...), made by the test's
 // maker with its seed and the hub; both step together at fixed frames.
