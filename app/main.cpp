@@ -22,7 +22,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/CloudClient.hpp"
 #include "platform/services/HttpGet.hpp"
-#include "platform/services/InProcessRoom.hpp"
+#include "platform/services/GameRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/ScriptRunner.hpp"
@@ -213,10 +213,8 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     World world(options);
     world.services().launchBrowser = true;
-    // The room service of this game alone, until a room server is configured: the lobby
-    // connects and the player can wait in a room.
-    InProcessRoomHub rooms;
-    world.services().SetRoom(rooms.CreateClient(world));
+    // roomd at the settings' roomUrl, or the room service this machine's first game hosts.
+    world.services().SetRoom(MakeGameRoomClient(world));
     try {
         // A normal launch opens with the intro crawl, which leads to the title screen.
         world.LoadSceneNow(scene < 0 && content->FindScene("Intro") ? "Intro" : "TitleScreen");
@@ -276,9 +274,10 @@ int main(int argc, char** argv) {
     // A run of counted frames (a script, --frames) goes as fast as it can: before each frame it
     // lets the network's requests and the cloud's calls finish, so the run sees the same answers
     // at the same frames every time. The played game never waits for them.
-    auto settle = [] {
+    auto settle = [&world] {
         HttpGet::WaitForAllDone(std::chrono::seconds(15));
         CloudCall::WaitForAllDone(std::chrono::seconds(15));
+        world.services().room().Settle(15);
     };
     if (!script.empty()) {
         ScriptRunner runner(

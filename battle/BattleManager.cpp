@@ -149,6 +149,18 @@ void BattleManager::Awake() {
     }
     if (gc && gc->pvpLevel == 10 && world().activeSceneIndex() == scenes::kFiveHeroArena) enemiesPerWave = 4;
     if (GameObject* bar = world().FindWithTag("SpellBarManager")) spellMngr = bar->GetComponent<SpellBarManager>();
+    // A versus battle creates the players' heroes over the network and nothing else.
+    Ref<BattleManager> self(this);
+    World* w = &world();
+    world().services().room().creationPolicy = [self, w](const std::string& templateName) -> std::string {
+        BattleManager* battle = self.get();
+        if (!battle || !battle->pvpBattle) return "";
+        const ObjectSpec* spec = w->hasContent() ? w->content().FindTemplate(templateName) : nullptr;
+        if (spec)
+            for (const auto& c : spec->components)
+                if (c.type == "Character1Stats") return "";
+        return "a versus battle creates heroes only";
+    };
 }
 
 void BattleManager::OnSceneLoaded(int /*buildIndex*/) { BeginBattle(); }
@@ -188,6 +200,9 @@ void BattleManager::ReportReady() {
 }
 
 void BattleManager::PlayerIsReadyRPC(int32_t actorNumber) {
+    // A player reports for itself only.
+    if (int sender = RemoteSender(*this); sender != 0 && actorNumber != sender)
+        return (void)RefuseRemote(*this, "PlayerIsReadyRPC", "a report for actor " + std::to_string(actorNumber));
     if (actorNumber == 1) player1Ready = true;
     if (actorNumber == 2) player2Ready = true;
     // A peer whose battle scene was built later missed this peer's report: once the other
@@ -798,8 +813,21 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     }
 }
 
+bool BattleManager::SideStands(int actor) {
+    for (PlayerCharHealth* health : world().FindObjectsOfType<PlayerCharHealth>())
+        if (auto* view = health->GetComponent<NetworkView>(); view && view->ownerActorNumber() == actor && !health->dead &&
+                                                             health->gameObject()->tag != "Enemy")
+            return true;
+    return false;
+}
+
 void BattleManager::PvpBattleCompleteRPC() {
     RoomClient& room = world().services().room();
+    // The battle ends once, and only the side that has fallen may say so.
+    if (pvpCompleted_) return (void)RefuseRemote(*this, "PvpBattleCompleteRPC", "the battle is over already");
+    if (SideStands(room.currentSender()))
+        return (void)RefuseRemote(*this, "PvpBattleCompleteRPC", "a hero of that side still stands");
+    pvpCompleted_ = true;
     if (room.currentSender() != room.localActorNumber()) {
         if (GameController* gc = Controller()) gc->goldThisBattle = 500;
         StartRoutine(Complete(true, false));

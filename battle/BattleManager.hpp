@@ -168,4 +168,8 @@ private:
     // This peer has repeated its ready report for a peer that joined the battle later.
     bool answeredReady_ = false;
     bool waveInPlace_ = false;
+    // The versus battle's end has been played.
+    bool pvpCompleted_ = false;
+    // Whether a hero of that actor's side is standing in this world.
+    bool SideStands(int actor);
 };

@@ -282,7 +282,20 @@ void PlayerCharHealth::UnDeath() {
     StartRoutine(ShowHealthBar());
 }
 
-void PlayerCharHealth::UnDeathRPC() { UnDeath(); }
+void PlayerCharHealth::UnDeathRPC() {
+    // A fallen hero rises only through a Priest of its own side that is casting the resurrection.
+    if (int sender = RemoteSender(*this); sender != 0) {
+        bool granted = false;
+        for (Healer* priest : world().FindObjectsOfType<Healer>())
+            if (auto* view = priest->GetComponent<NetworkView>();
+                view && view->ownerActorNumber() == sender && priest->TakeRevive()) {
+                granted = true;
+                break;
+            }
+        if (!granted) return (void)RefuseRemote(*this, "UnDeathRPC", "no Priest of that side is resurrecting");
+    }
+    UnDeath();
+}
 
 void PlayerCharHealth::EnemyDeath() { enemy_death::Run(*this); }
 

@@ -137,6 +137,7 @@ RpcMethod MakeReceiver(const SpellRow& row) {
                 multipliers = std::get<0>(decoded);
                 if (!spellrolls::AcceptRemote(multipliers)) return;
             }
+            if (!hero.AcceptsRemoteCast(r->spellID, r->remoteCall, r->coolDown)) return;
             hero.StartRoutine(r->start(hero, std::move(crits), std::move(multipliers)));
         };
     };

@@ -89,6 +89,14 @@ void EnemyController::OnSerializeView(ViewStream& stream, bool writing) {
     int32_t current = 0, starting = 0, lvl = 0, dmg = 0, arm = 0;
     // All six or nothing: a stream out of step changes no field.
     if (!stream.ReceiveAll(timer, current, starting, lvl, dmg, arm)) return;
+    // Nothing an enemy can be: refused whole.
+    if (!(timer >= 0.0f && timer <= 1000.0f) || starting < 0 || current < 0 || current > starting || lvl < 0 ||
+        lvl > 1000 || dmg < 0 || dmg > 1'000'000 || arm < 0 || arm > 1'000'000) {
+        RefuseRemote(*this, "the enemy stream",
+                     "health " + std::to_string(current) + "/" + std::to_string(starting) + ", level " +
+                         std::to_string(lvl) + ", damage " + std::to_string(dmg) + ", armour " + std::to_string(arm));
+        return;
+    }
     swingTimer = timer;
     if (health) {
         health->currentHealth = current;

@@ -50,9 +50,32 @@ NetworkView* RockGolem::RoomView() const {
     return view && world().services().room().inRoom() ? view : nullptr;
 }
 
-void RockGolem::AutoAttackRPC(int32_t magnitude) { StartRoutine(AutoAttack(magnitude)); }
+namespace {
+// The top of a roll of 0.8 to 1.2 times base, with one for the rounding.
+int64_t RollTop(float base) { return static_cast<int64_t>(std::max(base, 0.0f) * 1.2f) + 1; }
+}  // namespace
+
+void RockGolem::AutoAttackRPC(int32_t magnitude) {
+    if (RemoteSender(*this) != 0 && (magnitude < 0 || magnitude > RollTop(static_cast<float>(damage))))
+        return (void)RefuseRemote(*this, "AutoAttackRPC", "a magnitude of " + std::to_string(magnitude));
+    StartRoutine(AutoAttack(magnitude));
+}
 void RockGolem::DefendRPC() { StartRoutine(Defend()); }
-void RockGolem::EarthQuakeRPC(std::vector<int32_t> magnitudes) { StartRoutine(EarthQuake(std::move(magnitudes))); }
+void RockGolem::EarthQuakeRPC(std::vector<int32_t> magnitudes) {
+    if (RemoteSender(*this) != 0) {
+        // No rolls (the golem's own damage) or one per roll the owner makes, each a fifth of the
+        // golem's damage, 0.8 to 1.2 times.
+        if (!magnitudes.empty() && magnitudes.size() != kQuakeRolls)
+            return (void)RefuseRemote(*this, "EarthQuakeRPC", std::to_string(magnitudes.size()) + " rolls");
+        const int64_t top = RollTop(static_cast<float>(damage) * 0.2f);
+        for (int32_t m : magnitudes)
+            if (m < 0 || m > top)
+                return (void)RefuseRemote(*this, "EarthQuakeRPC",
+                                          "a roll of " + std::to_string(m) + " (the golem's go up to " +
+                                              std::to_string(top) + ")");
+    }
+    StartRoutine(EarthQuake(std::move(magnitudes)));
+}
 
 // ---------------------------------------------------------------- timers
 

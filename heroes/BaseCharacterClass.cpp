@@ -218,8 +218,9 @@ void BaseCharacterClass::StepBack() {
     gameObject()->transform.SetPosition(startPosition);
 }
 
-Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
-    if (!target) co_return;
+Routine BaseCharacterClass::MeleeAutoAttack(bool claimedCrit, int32_t magnitude) {
+    if (!AcceptsAutoAttack(claimedCrit, magnitude) || !target) co_return;
+    const bool crit = ReceivedCrit(claimedCrit);
     BattleLock lock;
     lock.Take();
     co_await StepInAndSwing();
@@ -243,6 +244,7 @@ Routine BaseCharacterClass::MeleeAutoAttack(bool crit, int32_t magnitude) {
 }
 
 Routine BaseCharacterClass::MagicAutoAttack(int32_t magnitude, Prefab effect, float effectLift, bool onHitEffects) {
+    if (!AcceptsAutoAttack(false, magnitude)) co_return;
     BattleLock lock;
     lock.Take();
     co_await Wait(0.2);
@@ -364,6 +366,23 @@ GameObject* BaseCharacterClass::PickTarget10Man() {
 
 // ---------------------------------------------------------------- hero state stream
 
+std::string BaseCharacterClass::HeroStreamProblem(int32_t targetId, float timer, int32_t current, int32_t starting,
+                                                  int32_t level, std::initializer_list<int32_t> values) const {
+    // An id that names nothing here leaves the copy without a target; in a versus battle an id
+    // may not name the sender's own side or the scene's objects.
+    if (NetworkView* v = targetId != 0 ? world().services().room().FindView(targetId) : nullptr;
+        v && VersusBattle() && (v->isSceneView() || v->ownerActorNumber() == RemoteSender(*this)))
+        return "a target view " + std::to_string(targetId) + " of its own side";
+    if (!(timer >= 0.0f && timer <= kMaxStreamedSwingTimer)) return "a swing timer of " + std::to_string(timer);
+    if (starting < 0 || starting > kMaxStreamedHealth) return "a maximum health of " + std::to_string(starting);
+    if (current < 0 || current > starting)
+        return "a health of " + std::to_string(current) + " against a maximum of " + std::to_string(starting);
+    if (level < 0 || level > kMaxStreamedLevel) return "a level of " + std::to_string(level);
+    for (int32_t v : values)
+        if (v < 0 || v > kMaxStreamedStat) return "a statistic of " + std::to_string(v);
+    return "";
+}
+
 void BaseCharacterClass::OnSerializeView(ViewStream& stream, bool writing) {
     auto* health = GetComponent<PlayerCharHealth>();
     Character1Stats* s = stats ? stats.get() : GetComponent<Character1Stats>();
@@ -402,12 +421,35 @@ void BaseCharacterClass::OnSerializeView(ViewStream& stream, bool writing) {
         }
         return;
     }
-    // A broken or short send leaves every field as it was.
-    bool ok = stream.ReceiveAll(photonIDOfTarget, swingTimer, health->currentHealth, health->startingHealth,
-                                s->currentLevel, s->damage, s->attackPower, s->healing, s->armor, s->resistance,
-                                s->speed);
-    if (!ok) return;
-    if (first) stream.ReceiveAll(*first, *second);
+    // A broken or short send, or one with a value no hero can have, leaves every field as it was.
+    int32_t targetId = 0, current = 0, starting = 0, level = 0, damage = 0, power = 0, healing = 0, armor = 0,
+            resistance = 0, speed = 0;
+    float timer = 0, one = 0, two = 0;
+    if (!stream.ReceiveAll(targetId, timer, current, starting, level, damage, power, healing, armor, resistance, speed))
+        return;
+    bool classValues = first && stream.ReceiveAll(one, two);
+    std::string bad = HeroStreamProblem(targetId, timer, current, starting, level, {damage, power, healing, armor, resistance, speed});
+    if (bad.empty() && classValues && !(one >= 0.0f && one <= kMaxClassMultiplier && two >= 0.0f && two <= kMaxClassMultiplier))
+        bad = "a class multiplier outside 0 to " + std::to_string(static_cast<int>(kMaxClassMultiplier));
+    if (!bad.empty()) {
+        RefuseRemote(*this, "the hero stream", bad);
+        return;
+    }
+    photonIDOfTarget = targetId;
+    swingTimer = timer;
+    health->currentHealth = current;
+    health->startingHealth = starting;
+    s->currentLevel = level;
+    s->damage = damage;
+    s->attackPower = power;
+    s->healing = healing;
+    s->armor = armor;
+    s->resistance = resistance;
+    s->speed = speed;
+    if (classValues) {
+        *first = one;
+        *second = two;
+    }
     if (Text* label = levelText.get()) label->text = std::to_string(s->currentLevel);
 }
 
@@ -446,6 +488,47 @@ int32_t BaseCharacterClass::ViewIdOf(GameObject* unit) {
 GameObject* BaseCharacterClass::ObjectOfView(int32_t viewId) const {
     NetworkView* view = world().services().room().FindView(viewId);
     return view ? view->gameObject() : nullptr;
+}
+
+bool BaseCharacterClass::AcceptsAutoAttack(bool /*crit*/, int32_t magnitude) const {
+    if (RemoteSender(*this) == 0) return true;
+    const int32_t damage = stats ? std::max(stats->damage, 0) : 0;
+    // The owner rolls 0.9 to 1.1 times its damage; a fifth on top covers a buff or a stacked
+    // point that has not reached this peer's copy yet.
+    const int64_t top = static_cast<int64_t>(damage) + (static_cast<int64_t>(damage) * 3 + 9) / 10 + 1;
+    if (magnitude < 0 || magnitude > top)
+        return RefuseRemote(*this, "AutoAttackRPC",
+                            "a magnitude of " + std::to_string(magnitude) + " (this hero deals 0 to " +
+                                std::to_string(top) + ")");
+    return true;
+}
+
+bool BaseCharacterClass::ReceivedCrit(bool claimed) {
+    if (RemoteSender(*this) == 0) return claimed;
+    // The sender's flag is its own say: every peer rolls instead, from the view and the count of
+    // attacks it has received, which are the same everywhere since the calls come in one order.
+    uint64_t x = (static_cast<uint64_t>(static_cast<uint32_t>(ViewIdOf(gameObject()))) << 32) ^ ++attacksReceived_;
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    const float roll = static_cast<float>(x >> 40) / static_cast<float>(1u << 24);
+    MathManager* math = MathManager::mm.get();
+    return math && stats && math->IsCrit(stats->critChance, roll);
+}
+
+bool BaseCharacterClass::AcceptsRemoteCast(int32_t spellID, const std::string& call, float coolDown) {
+    if (RemoteSender(*this) == 0) return true;
+    const float factor = stats ? spelltable::SpeedFactor(stats->speed, stats->baseSpeed) : 1.0f;
+    const float battle = GameController::battleSpeed;
+    const float speed = std::max(battle, 1.0f);
+    const double least = 0.5 * static_cast<double>(coolDown * factor / speed);
+    const double now = world().time();
+    if (auto it = remoteCastAt_.find(spellID); it != remoteCastAt_.end() && now - it->second < least)
+        return RefuseRemote(*this, call,
+                            "cast again after " + std::to_string(now - it->second) + " s, inside its cooldown");
+    remoteCastAt_[spellID] = now;
+    return true;
 }
 
 void BaseCharacterClass::SendAutoAttack(bool withCrit, bool crit, int32_t magnitude) {

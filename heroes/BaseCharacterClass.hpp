@@ -7,6 +7,8 @@
 // target, fill the swing timer by frame time x battleSpeed while there is a target and nothing
 // holds the battle, and play the class's auto attack when the timer is full. Each class tells
 // the cycle how it differs through its TurnRules.
+#include <initializer_list>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -184,4 +186,34 @@ protected:
     GameObject* ObjectOfView(int32_t viewId) const;
     // Sends "AutoAttackRPC" with the owner's roll to every peer, this one included.
     void SendAutoAttack(bool withCrit, bool crit, int32_t magnitude);
+    // Whether an auto attack another peer sent is one its hero, as this peer knows its
+    // statistics, can deal: a magnitude from 0 to its roll's top (1.1 times its damage, with a
+    // little room for a stat that changed since the last stream). A refusal is logged with its
+    // sender. Always true for this peer's own calls.
+    bool AcceptsAutoAttack(bool crit, int32_t magnitude) const;
+    // The critical hit of an auto attack from the room: not the sender's flag but a roll every
+    // peer makes alike against the hero's crit chance. Offline, the flag as rolled here.
+    bool ReceivedCrit(bool claimed);
+public:
+    // Whether a spell call from another peer comes after the spell's cooldown has run since its
+    // last one on this hero (half of it, for calls bunched on the way); a refusal is logged.
+    // Always true for this peer's own calls.
+    bool AcceptsRemoteCast(int32_t spellID, const std::string& call, float coolDown);
+    // What makes a hero stream from another peer impossible ("" when nothing does): a target
+    // view this peer lacks, a timer, health, level or statistic out of every hero's range.
+    std::string HeroStreamProblem(int32_t targetId, float timer, int32_t current, int32_t starting, int32_t level,
+                                  std::initializer_list<int32_t> stats) const;
+    // The ranges a streamed hero value must fall in: far past any hero of the game, short of
+    // where the battle's arithmetic would overflow.
+    static constexpr float kMaxStreamedSwingTimer = 1000.0f;
+    static constexpr int32_t kMaxStreamedHealth = 10'000'000;
+    static constexpr int32_t kMaxStreamedLevel = 1000;
+    static constexpr int32_t kMaxStreamedStat = 1'000'000;
+    static constexpr float kMaxClassMultiplier = 100.0f;
+
+private:
+    // When each spell was last accepted from another peer, in this world's scaled time.
+    std::map<int32_t, double> remoteCastAt_;
+    // Auto attacks this hero has received from the room.
+    uint64_t attacksReceived_ = 0;
 };

@@ -85,7 +85,7 @@ void Berserker::PhysicalHitAt(GameObject* unit) {
 }
 
 Routine Berserker::AutoAttack(int32_t magnitude) {
-    if (!target) co_return;
+    if (!AcceptsAutoAttack(false, magnitude) || !target) co_return;
     BattleLock lock;
     lock.Take();
     co_await TieTo(gameObject(), GiveBackWithoutHero(lock));  // ends with its hero

@@ -80,6 +80,7 @@ bool Healer::HoldsSwing() {
 }
 
 Routine Healer::AutoAttack(int32_t magnitude) {
+    if (!AcceptsAutoAttack(false, magnitude)) co_return;
     // Only a lock this swing took is released at its end.
     BattleLock lock;
     if (target) {
@@ -122,6 +123,7 @@ GameObject* Healer::GetLowestHealth(bool resurrection) {
 }
 
 Routine Healer::Resurrection() {
+    ++revivesGranted_;
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     if (SpellAnnouncer* announcer = spellAnnouncer.get()) StartRoutine(announcer->AnnounceSpell("Ressurection"));

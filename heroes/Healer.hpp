@@ -40,6 +40,13 @@ public:
     GameObject* GetLowestHealth(bool resurrection);
     Routine Resurrection();
     void ResurrectionRPC();
+    // Spends one revive of a resurrection this Priest has begun; false when none is left. A
+    // revive from another peer is accepted only against one.
+    bool TakeRevive() {
+        if (revivesGranted_ <= 0) return false;
+        --revivesGranted_;
+        return true;
+    }
 
     // ---- spells: Holy Light (2), Holy Circle (3), Photon Blast (13). Each takes the cast's 20
     // multipliers online and none offline. They may run hosted by the game controller (the
@@ -65,4 +72,7 @@ protected:
     // starts over.
     Routine ComboFollowUp(bool autoAttackStepIn, const std::vector<float>& multipliers);
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
+
+private:
+    int revivesGranted_ = 0;
 };

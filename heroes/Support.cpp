@@ -70,6 +70,7 @@ void Support::Release(BattleLock& lock) {
 }
 
 Routine Support::AutoAttack(int32_t magnitude) {
+    if (!AcceptsAutoAttack(false, magnitude)) co_return;
     co_await TieTo(gameObject());  // ends with its hero
     if (!target) co_return;
     BattleLock lock(BattleLock::Ultimate::Keeps);

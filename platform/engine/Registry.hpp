@@ -284,9 +284,12 @@ inline bool RpcValue(const nlohmann::json& j, std::string& out) {
     out = j.get<std::string>();
     return true;
 }
+// The longest list a remote call may carry: a spell's rolls come twenty at a time. A longer one
+// is refused by its size, before any element is decoded.
+inline constexpr size_t kMaxRpcListLength = 64;
 template <class E>
 bool RpcValue(const nlohmann::json& j, std::vector<E>& out) {
-    if (!j.is_array()) return false;
+    if (!j.is_array() || j.size() > kMaxRpcListLength) return false;
     out.clear();
     out.reserve(j.size());
     for (const auto& e : j) {

@@ -1,8 +1,11 @@
 #include "platform/services/InProcessRoom.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/engine/World.hpp"
+#include "platform/services/RoomServer.hpp"
+#include "platform/services/SocketRoomTransport.hpp"
 
 using nlohmann::json;
 
@@ -22,8 +25,19 @@ bool IsNumberList(const json& body, const char* key, size_t size) {
 }
 }  // namespace
 
-RoomServiceCore::RoomServiceCore()
-    : rpcPermission([](const std::string& method) { return ComponentRegistry::Instance().RpcPermission(method); }) {}
+void LocalOpenRooms::Listed(int room, const std::string& gameVersion) { open_[room] = gameVersion; }
+void LocalOpenRooms::Unlisted(int room) { open_.erase(room); }
+int LocalOpenRooms::FindOpen(const std::string& gameVersion) const {
+    for (const auto& [room, version] : open_)
+        if (version == gameVersion) return room;
+    return 0;
+}
+
+RoomServiceCore::RoomServiceCore() : RoomServiceCore(std::make_unique<LocalOpenRooms>()) {}
+
+RoomServiceCore::RoomServiceCore(std::unique_ptr<OpenRoomDirectory> directory)
+    : rpcPermission([](const std::string& method) { return ComponentRegistry::Instance().RpcPermission(method); }),
+      directory_(std::move(directory)) {}
 
 int RoomServiceCore::AddConnection(Deliver deliver) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -57,7 +71,7 @@ std::string RoomServiceCore::Authorize(int connection, const RoomMessage& messag
 
 std::vector<std::string> RoomServiceCore::rejections() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return rejections_;
+    return {rejections_.begin(), rejections_.end()};
 }
 
 size_t RoomServiceCore::roomCount() const {
@@ -168,6 +182,8 @@ std::string RoomServiceCore::AuthorizeLocked(int connection, const RoomMessage& 
 
 void RoomServiceCore::Reject(int connection, const RoomMessage& message, const std::string& reason) {
     rejections_.push_back("connection " + std::to_string(connection) + ", " + message.type + ": " + reason);
+    // A peer that sends nothing but refused messages must not grow the service without end.
+    if (rejections_.size() > kKeptRejections) rejections_.pop_front();
     Tell(connection, "rejected", {{"what", message.type}, {"reason", reason}});
 }
 
@@ -253,9 +269,15 @@ void RoomServiceCore::Dispatch(int connection, const RoomMessage& message) {
 }
 
 RoomServiceCore::Room* RoomServiceCore::FindOpenRoom(const std::string& gameVersion) {
-    for (auto& [id, room] : rooms_)
-        if (room.gameVersion == gameVersion && static_cast<int>(room.members.size()) < room.maxPlayers) return &room;
-    return nullptr;
+    auto it = rooms_.find(directory_->FindOpen(gameVersion));
+    return it == rooms_.end() ? nullptr : &it->second;
+}
+
+void RoomServiceCore::UpdateListing(const Room& room) {
+    if (static_cast<int>(room.members.size()) < room.maxPlayers)
+        directory_->Listed(room.id, room.gameVersion);
+    else
+        directory_->Unlisted(room.id);
 }
 
 RoomServiceCore::Room& RoomServiceCore::NewRoom(const std::string& gameVersion, int maxPlayers) {
@@ -273,6 +295,7 @@ void RoomServiceCore::Join(int connection, Room& room, bool created) {
     c.room = room.id;
     c.actor = room.nextActor++;
     room.members.push_back(connection);
+    UpdateListing(room);
     if (room.members.size() == 1) room.master = c.actor;
     json players = json::array();
     for (int member : room.members) {
@@ -302,9 +325,11 @@ void RoomServiceCore::Leave(int connection) {
     Room& room = ri->second;
     std::erase(room.members, connection);
     if (room.members.empty()) {
+        directory_->Unlisted(room.id);
         rooms_.erase(ri);
         return;
     }
+    UpdateListing(room);
     // The leaver's objects leave with it.
     std::vector<int> gone;
     std::erase_if(room.buffer, [&](const Instantiation& e) {
@@ -373,9 +398,31 @@ private:
 };
 }  // namespace
 
-InProcessRoomHub::InProcessRoomHub() : core_(std::make_shared<RoomServiceCore>()) {}
+InProcessRoomHub::InProcessRoomHub(Carrier carrier) : carrier_(carrier), core_(std::make_shared<RoomServiceCore>()) {
+    if (carrier_ != Carrier::LoopbackSocket) return;
+    RoomServerOptions options;
+    options.port = 0;
+    // Tests step frames far faster than real time: no rate or idle limit of a real peer fits.
+    options.maxMessagesPerSecond = 1'000'000;
+    options.idleSeconds = 3600;
+    options.maxQueuedBytesPerPeer = 64 * 1024 * 1024;
+    options.statsSeconds = 0;
+    options.log = [](const std::string&) {};
+    server_ = std::make_unique<RoomServer>(options, core_);
+    port_ = server_->Bind();
+    if (port_ <= 0) throw std::runtime_error("the hub's loopback room server: " + server_->error());
+    server_->Start();
+}
+
+InProcessRoomHub::~InProcessRoomHub() = default;
 
 std::unique_ptr<RoomClient> InProcessRoomHub::CreateClient(World& world) {
+    if (carrier_ == Carrier::LoopbackSocket) {
+        SocketRoomOptions options;
+        options.port = port_;
+        options.readTimeoutSeconds = 3600;
+        return MakeSocketRoomClient(world, options);
+    }
     auto inbox = std::make_shared<RoomInbox>();
     auto link = std::make_unique<InProcessRoomLink>(core_, inbox);
     return std::make_unique<RoomClient>(world, std::move(inbox), std::move(link));

@@ -3,6 +3,7 @@
 // game version, the master role, every room's networked objects (kept for players who join
 // later) and the one check every message from a peer passes. InProcessRoomHub runs a core and
 // links worlds of this process to it; the network server runs the same core behind its sockets.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,12 +16,39 @@
 #include "platform/services/Room.hpp"
 
 class World;
+class RoomServer;
+
+// Where a player who asks for a random room finds an open one. One service keeps its open rooms
+// itself; a deployment of several services puts a shared directory here instead (the join is
+// then answered with the address of the service that holds the room).
+class OpenRoomDirectory {
+public:
+    virtual ~OpenRoomDirectory() = default;
+    // The room has a free place for players of that game version.
+    virtual void Listed(int room, const std::string& gameVersion) = 0;
+    // The room is full or gone.
+    virtual void Unlisted(int room) = 0;
+    // An open room of that version, oldest first; 0 when there is none.
+    virtual int FindOpen(const std::string& gameVersion) const = 0;
+};
+
+// The open rooms of this service alone, in the order they opened.
+class LocalOpenRooms : public OpenRoomDirectory {
+public:
+    void Listed(int room, const std::string& gameVersion) override;
+    void Unlisted(int room) override;
+    int FindOpen(const std::string& gameVersion) const override;
+
+private:
+    std::map<int, std::string> open_;  // room id -> game version; ids grow, so oldest first
+};
 
 class RoomServiceCore {
 public:
     using Deliver = std::function<void(const RoomMessage&)>;
 
     RoomServiceCore();
+    explicit RoomServiceCore(std::unique_ptr<OpenRoomDirectory> directory);
     // A new link; everything the service says to it goes through deliver, in order.
     int AddConnection(Deliver deliver);
     // A message from a link. It passes Authorize first: a refused one is logged in rejections,
@@ -39,7 +67,9 @@ public:
     // the component registry answers.
     std::function<std::optional<RpcFrom>(const std::string& method)> rpcPermission;
 
+    // The latest refusals (at most kKeptRejections), oldest first.
     std::vector<std::string> rejections() const;
+    static constexpr size_t kKeptRejections = 1000;
     size_t roomCount() const;
     int PlayersOnline(const std::string& gameVersion) const;
 
@@ -76,6 +106,7 @@ private:
     void Tell(int connection, const std::string& type, nlohmann::json body);
     void TellRoom(const Room& room, const RoomMessage& message, int except = 0);
     Room* FindOpenRoom(const std::string& gameVersion);
+    void UpdateListing(const Room& room);
     Room& NewRoom(const std::string& gameVersion, int maxPlayers);
     void Join(int connection, Room& room, bool created);
     void Leave(int connection);
@@ -89,16 +120,25 @@ private:
     std::map<int, Room> rooms_;
     int nextConnection_ = 1;
     int nextRoom_ = 1;
-    std::vector<std::string> rejections_;
+    std::unique_ptr<OpenRoomDirectory> directory_;
+    std::deque<std::string> rejections_;
 };
 
 class InProcessRoomHub {
 public:
-    InProcessRoomHub();
+    // How the hub's clients reach its core: directly, or over TCP through a room server of the
+    // hub's own on a free loopback port (the same core behind roomd's front).
+    enum class Carrier { Direct, LoopbackSocket };
+    explicit InProcessRoomHub(Carrier carrier = Carrier::Direct);
+    ~InProcessRoomHub();
     // A room client for world, linked to this hub. Install it with world.services().SetRoom.
     std::unique_ptr<RoomClient> CreateClient(World& world);
     RoomServiceCore& core() { return *core_; }
+    Carrier carrier() const { return carrier_; }
 
 private:
+    Carrier carrier_;
     std::shared_ptr<RoomServiceCore> core_;
+    std::unique_ptr<RoomServer> server_;
+    int port_ = 0;
 };

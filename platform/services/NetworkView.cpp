@@ -1,6 +1,7 @@
 #include "platform/services/NetworkView.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -114,6 +115,9 @@ std::optional<std::vector<StreamValue>> ViewStream::Decode(const json& wire, std
             if (!v.is_number()) return fail(i, "not a number");
             double d = v.get<double>();
             if (!std::isfinite(d)) return fail(i, "not a finite number");
+            // A double past the float range has no float value: converting it is undefined.
+            if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+                return fail(i, "beyond the range of a float");
             values.emplace_back(static_cast<float>(d));
         } else if (tag == "b") {
             if (!v.is_boolean()) return fail(i, "not true/false");
@@ -126,6 +130,19 @@ std::optional<std::vector<StreamValue>> ViewStream::Decode(const json& wire, std
         }
     }
     return values;
+}
+
+// ---------------------------------------------------------------- receiving checks
+
+int RemoteSender(const Component& receiver) {
+    return const_cast<Component&>(receiver).world().services().room().currentSender();
+}
+
+bool RefuseRemote(const Component& receiver, const std::string& what, const std::string& why) {
+    Component& c = const_cast<Component&>(receiver);
+    c.world().services().Log("Room: refused " + what + " from actor " + std::to_string(RemoteSender(receiver)) +
+                             " on '" + c.gameObject()->name + "': " + why);
+    return false;
 }
 
 // ---------------------------------------------------------------- view

@@ -142,6 +142,16 @@ nlohmann::json RpcArgs(const A&... args) {
     return list;
 }
 
+// ---------------------------------------------------------------- receiving checks
+
+// The peer whose remote call or stream is being delivered now; 0 when the code runs for this
+// peer alone (offline, or the peer's own local step).
+int RemoteSender(const Component& receiver);
+// Logs that a remote call or stream from the current sender was refused on receiver's object,
+// and why; the caller then drops it. Always false, so a check reads
+//   if (magnitude < 0) return RefuseRemote(*this, "AutoAttackRPC", "a negative magnitude");
+bool RefuseRemote(const Component& receiver, const std::string& what, const std::string& why);
+
 // ---------------------------------------------------------------- view
 
 // Ids of views: a scene object's view may carry a fixed id below kViewIdsPerActor from the

@@ -1,6 +1,9 @@
 #include "platform/services/Room.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -9,9 +12,23 @@
 using nlohmann::json;
 
 namespace {
+// An integer that fits an int; anything else (a text, a fraction, a number past the int range)
+// is the fallback, never a narrowed value.
 int IntOf(const json& body, const char* key, int fallback = 0) {
     auto it = body.find(key);
-    return it != body.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    if (it == body.end() || !it->is_number_integer()) return fallback;
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(it->get<uint64_t>()) : fallback;
+    int64_t v = it->get<int64_t>();
+    return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : fallback;
+}
+// A number a float holds: finite and within its range (converting a larger double is undefined).
+bool FloatOf(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 std::string TextOf(const json& body, const char* key) {
     auto it = body.find(key);
@@ -19,16 +36,18 @@ std::string TextOf(const json& body, const char* key) {
 }
 bool ReadVector3(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    float v[3];
+    for (size_t i = 0; i < 3; ++i)
+        if (!FloatOf(j[i], v[i])) return false;
+    out = {v[0], v[1], v[2]};
     return true;
 }
 bool ReadQuaternion(const json& j, Quaternion& out) {
     if (!j.is_array() || j.size() != 4) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    float v[4];
+    for (size_t i = 0; i < 4; ++i)
+        if (!FloatOf(j[i], v[i])) return false;
+    out = {v[0], v[1], v[2], v[3]};
     return true;
 }
 size_t CountViews(const ObjectSpec& source) {
@@ -265,6 +284,7 @@ void RoomClient::HandleJoined(const json& b) {
     nextViewSerial_ = 1;
     lastStreamAt_ = -1;
     missingViewsReported_.clear();
+    createdBy_.clear();
     if (b.value("created", false)) Notify([](RoomCallbacks& c) { c.OnCreatedRoom(); });
     Notify([](RoomCallbacks& c) { c.OnJoinedRoom(); });
 }
@@ -295,6 +315,16 @@ void RoomClient::HandleInstantiate(const json& b) {
         Log("Room: cannot create " + what + ": no such template here");
         return;
     }
+    if (std::string refused = creationPolicy ? creationPolicy(templateName) : std::string(); !refused.empty()) {
+        Log("Room: refused the creation of " + what + ": " + refused);
+        return;
+    }
+    if (createdBy_[owner] >= maxCreationsPerPeer) {
+        Log("Room: refused the creation of " + what + ": that actor has created " + std::to_string(maxCreationsPerPeer) +
+            " objects already");
+        return;
+    }
+    ++createdBy_[owner];
     if (CountViews(*source) != ids.size()) {
         Log("Room: cannot create " + what + ": the template has " + std::to_string(CountViews(*source)) +
             " views here, the sender gave " + std::to_string(ids.size()));

@@ -9,6 +9,7 @@
 // service says therefore reaches the game in the input phase at the start of a frame, in the
 // order the service sent it.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,9 @@ class RoomTransport {
 public:
     virtual ~RoomTransport() = default;
     virtual void Send(const RoomMessage& message) = 0;
+    // Waits until the service has answered what was sent so far (a link over a network; the
+    // in-process hub answers at once). False when it did not within the time.
+    virtual bool Settle(double /*timeoutSeconds*/) { return true; }
 };
 
 struct RoomPlayer {
@@ -158,6 +162,12 @@ public:
     GameObject* NetworkInstantiate(const std::string& templateName, Vector3 position, Quaternion rotation);
     // Destroys an object this peer controls here and on every peer.
     void NetworkDestroy(GameObject* object);
+    // Whether an object another peer creates over the network may be made here: "" when it may,
+    // else why not (the battle sets it: a versus battle creates heroes only). Unset, any template
+    // with views may.
+    std::function<std::string(const std::string& templateName)> creationPolicy;
+    // Objects one other peer may create over the network in one room; past it they are refused.
+    int maxCreationsPerPeer = 100;
     // The view with that id in this world, inactive objects included.
     NetworkView* FindView(int viewId);
     // Whether this peer decides for the view (NetworkView::IsMine).
@@ -179,6 +189,11 @@ public:
     // Loads the scene here (at the end of the frame); on the master client, with
     // automaticallySyncScene, every other peer that syncs scenes loads it too.
     void LoadSceneSynced(int buildIndex);
+
+    // Waits until the service has answered what this client sent so far and the answers are in
+    // its inbox: counted runs and tests call it before a frame, so every message reaches every
+    // peer at the same frame each time. The played game never calls it.
+    bool Settle(double timeoutSeconds = 10) { return !transport_ || transport_->Settle(timeoutSeconds); }
 
     // Hands a message to the service as it is. The game uses the calls above; this is for
     // tools and tests that play a misbehaving peer.
@@ -225,4 +240,5 @@ private:
     double lastStreamAt_ = -1;
     std::map<int, Ref<NetworkView>> viewCache_;
     std::set<int> missingViewsReported_;
+    std::map<int, int> createdBy_;  // networked objects made here for each other actor
 };

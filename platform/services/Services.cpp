@@ -209,6 +209,7 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
         take("storeUrl", settings.storeUrl);
         take("changelogUrl", settings.changelogUrl);
         take("cloudUrl", settings.cloudUrl);
+        take("roomUrl", settings.roomUrl);
         if (overrides.contains("touchScreen")) {
             if (overrides["touchScreen"].is_boolean())
                 settings.touchScreen = overrides["touchScreen"].get<bool>();

@@ -24,6 +24,9 @@ struct ServiceSettings {
     std::string changelogUrl;
     // cloudd's address ("http://host:8470"); empty: the service runs in-process on the data folder.
     std::string cloudUrl;
+    // roomd's address ("tcp://host:8471"); empty: the first game on the machine hosts the room
+    // service on loopback and the others join it.
+    std::string roomUrl;
     long httpConnectTimeoutSeconds = 5;
     long httpTotalTimeoutSeconds = 10;
     // Whether the device's screen takes touches ("touchScreen": true); the desktop build's window

@@ -1,5 +1,5 @@
 // Online, only the peer that owns a hero decides its fall and tells every peer with
-// "DeathRPC"; "UnDeathRPC" revives it everywhere.
+// "DeathRPC"; "UnDeathRPC", with a resurrection of its side's Priest, revives it everywhere.
 #include <gtest/gtest.h>
 
 #include "battle/PlayerCharHealth.hpp"
@@ -70,12 +70,20 @@ TEST_F(HeroDeathOnline, OnlyTheOwnerDecidesTheFallAndEveryPeerRunsIt) {
 }
 
 TEST_F(HeroDeathOnline, TheOwnersReviveCallRaisesTheHeroOnEveryPeer) {
+    // The revive comes with a resurrection of the owner's Priest, which every peer plays.
+    GameObject* priest = NetworkCreate(a, "Priest", {2, 0, -3});
+    ASSERT_NE(priest, nullptr);
     {
         World::Scope scope(a.w);
         Health(mine).TakeDamage(500, DamageType::Physical);
     }
     Step(3);
     ASSERT_TRUE(Health(copy).dead);
+    {
+        World::Scope scope(a.w);
+        priest->GetComponent<NetworkView>()->Rpc("ResurrectionRPC");
+    }
+    Step(2);
     // The revive leaves health alone; the reviver's heal puts some back on every peer (set
     // here directly: a fallen hero takes no hits).
     Health(mine).currentHealth = 40;

@@ -142,3 +142,76 @@ TEST_F(OnlineBattle, EachPeerCreatesItsOwnHeroesWhereItsActorStands) {
     }
     EXPECT_EQ(a.world->FindGameObjectsWithTag("Player").size(), 2u) << "each peer made one hero";
 }
+
+// ---- a cheating peer: b's calls, checked by the peer that receives them
+
+TEST_F(OnlineBattle, AReadyReportForTheOtherPlayerIsRefused) {
+    BattleManager* ma = VersusManager(a);
+    BattleManager* mb = VersusManager(b);
+    Step();
+    {
+        World::Scope scope(*b.world);
+        mb->GetComponent<NetworkView>()->Rpc("PlayerIsReadyRPC", int32_t{1});
+    }
+    Step(2);
+    EXPECT_FALSE(ma->player1Ready);
+    EXPECT_FALSE(mb->player1Ready);
+    EXPECT_TRUE(a.Logged("refused PlayerIsReadyRPC from actor 2"));
+    {
+        World::Scope scope(*b.world);
+        mb->GetComponent<NetworkView>()->Rpc("PlayerIsReadyRPC", int32_t{2});
+    }
+    Step(2);
+    EXPECT_TRUE(ma->player2Ready);
+}
+
+TEST_F(OnlineBattle, OnlyAFallenSideEndsTheBattleAndOnlyOnce) {
+    BattleManager* ma = VersusManager(a);
+    BattleManager* mb = VersusManager(b);
+    GameObject* own = NetworkHero(a, {0, 0, -3});
+    ASSERT_TRUE(own);
+    Step(2);
+    // a's Knight stands: a may not claim to have fallen.
+    {
+        World::Scope scope(*a.world);
+        ma->GetComponent<NetworkView>()->Rpc("PvpBattleCompleteRPC");
+    }
+    Step(2);
+    EXPECT_FALSE(ma->complete);
+    EXPECT_FALSE(mb->complete);
+    EXPECT_TRUE(b.Logged("refused PvpBattleCompleteRPC from actor 1"));
+    // b has no hero standing: its end plays once; a second claim is refused.
+    {
+        World::Scope scope(*b.world);
+        mb->GetComponent<NetworkView>()->Rpc("PvpBattleCompleteRPC");
+        mb->GetComponent<NetworkView>()->Rpc("PvpBattleCompleteRPC");
+    }
+    Step(2);
+    EXPECT_TRUE(ma->complete);
+    EXPECT_EQ(a.gc->goldThisBattle, 500);
+    EXPECT_TRUE(a.Logged("the battle is over already"));
+}
+
+TEST_F(OnlineBattle, AFallenHeroRisesOnlyThroughAPriestOfItsSide) {
+    VersusManager(a);
+    VersusManager(b);
+    GameObject* theirs = NetworkHero(b, {0, 0, 3});
+    ASSERT_TRUE(theirs);
+    Step(2);
+    GameObject* copy = Copy(a, theirs);
+    ASSERT_TRUE(copy);
+    {
+        World::Scope scope(*b.world);
+        theirs->GetComponent<NetworkView>()->Rpc("DeathRPC");
+    }
+    Step(2);
+    ASSERT_TRUE(copy->GetComponent<PlayerCharHealth>()->dead);
+    {
+        World::Scope scope(*b.world);
+        theirs->GetComponent<NetworkView>()->Rpc("UnDeathRPC");
+    }
+    Step(2);
+    EXPECT_TRUE(copy->GetComponent<PlayerCharHealth>()->dead);
+    EXPECT_TRUE(theirs->GetComponent<PlayerCharHealth>()->dead);
+    EXPECT_TRUE(a.Logged("refused UnDeathRPC from actor 2"));
+}

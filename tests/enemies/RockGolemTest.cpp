@@ -302,3 +302,31 @@ TEST_F(RockGolemCoopPeers, TheShieldAndTheQuakeAreSentByTheOwnerAndReplayedEvery
     EXPECT_EQ(HealthOf(heroA), 100000 - 16);
     EXPECT_EQ(HealthOf(heroB), 100000 - 16);
 }
+
+TEST_F(RockGolemCoopPeers, AQuakeOrStrikeTheGolemCannotDealIsRefusedByTheOtherPeer) {
+    mine->damage = copy->damage = 20;  // quake rolls of 4 (3 to 5), strikes of 16 to 24
+    struct Case {
+        const char* what;
+        const char* call;
+        nlohmann::json args;
+    } cases[] = {
+        {"a quake with five rolls", "EarthQuakeRPC", RpcArgs(std::vector<int32_t>(5, 4))},
+        {"a quake roll of INT32_MAX", "EarthQuakeRPC", RpcArgs(std::vector<int32_t>(RockGolem::kQuakeRolls, INT32_MAX))},
+        {"a negative quake roll", "EarthQuakeRPC", RpcArgs(std::vector<int32_t>(RockGolem::kQuakeRolls, -4))},
+        {"a strike of INT32_MAX", "AutoAttackRPC", RpcArgs(int32_t{INT32_MAX})},
+        {"a negative strike", "AutoAttackRPC", RpcArgs(int32_t{-20})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            World::Scope scope(a.w);
+            mine->GetComponent<NetworkView>()->SendRpc(c.call, c.args);
+        }
+        Step(600);
+        EXPECT_EQ(HealthOf(heroB), 100000);
+        const std::string refused = std::string("refused ") + c.call + " from actor 1";
+        bool logged = false;
+        for (const auto& line : b.w.services().logLines) logged = logged || line.find(refused) != std::string::npos;
+        EXPECT_TRUE(logged) << refused;
+    }
+}

@@ -18,10 +18,12 @@
 #include "frontend/WanderAroundMenu.hpp"
 #include "party/SpinWithMouse.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/services/SocketRoomTransport.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/LoopbackHttpServer.hpp"
 #include "tests/support/ReturningPlayer.hpp"
+#include "tests/support/RoomdLoopback.hpp"
 
 namespace {
 
@@ -333,6 +335,30 @@ void KnightInBothFormations() {
     const int32_t knight = PartyManager::pm->entry(1).unitID;
     gc->formation5Man = {knight, 0, 0, 0, 0};
     gc->formation10Man = {0, 0, 0, 0, 0, 0, 0, 0, 0, knight};
+}
+
+TEST(MainMenu, ARoomServiceThatCannotBeReachedSaysUnableToConnect) {
+    // A loopback port nothing listens on.
+    int port = 0;
+    {
+        RoomdProcess gone;
+        port = gone.Port();
+    }
+    ASSERT_GT(port, 0);
+    MainMenuWorld m(5);
+    auto scope = m.Enter();
+    SocketRoomOptions options;
+    options.port = port;
+    m.w->services().SetRoom(MakeSocketRoomClient(*m.w, options));
+    m.Click("Canvas/OnlineButton");
+    GameObject* status = m.Find("Canvas/NetStatus");
+    for (int i = 0; i < 10 && status->GetComponent<Text>()->text != "Unable to Connect "; ++i) {
+        m.w->services().room().Settle();
+        m.w.Frames(1);
+    }
+    ASSERT_TRUE(status->activeSelf());
+    EXPECT_EQ(status->GetComponent<Text>()->text, "Unable to Connect ");
+    EXPECT_FALSE(m.w->services().room().connected());
 }
 
 TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {

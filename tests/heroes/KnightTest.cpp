@@ -449,3 +449,116 @@ TEST_F(KnightOnline, AReceivedMultiplierOutsideTheRollsRangeIsClamped) {
     EXPECT_EQ(HeroBattle::Health(foeA), 500 - 22);  // 20 x 1.1
     EXPECT_EQ(HeroBattle::Health(foeB), 500 - 22);
 }
+
+// ---- a cheating owner: what a's Knight sends, b checks against what it knows of the Knight
+
+namespace {
+size_t LinesWith(HeroBattle& p, const std::string& part) {
+    size_t n = 0;
+    for (const auto& line : p.world->services().logLines)
+        if (line.find(part) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(KnightOnline, SixBashesInOneFrameFromTheOwnerPlayOnce) {
+    for (int i = 0; i < 6; ++i) Send("StunRPC", NoCrits(), std::vector<float>(20, 1.0f));
+    Step(2);
+    RunUntilFree();
+    EXPECT_EQ(LinesWith(b, "refused StunRPC from actor 1"), 5u);
+    EXPECT_EQ(LinesWith(a, "refused StunRPC from actor 1"), 5u);
+    EXPECT_EQ(HeroBattle::Health(foeB), 500 - 20);
+    EXPECT_EQ(HeroBattle::Health(foeA), 500 - 20);
+}
+
+TEST_F(KnightOnline, AutoAttacksPastTheKnightsReachAreRefused) {
+    struct Case {
+        const char* what;
+        bool crit;
+        int32_t magnitude;
+    } cases[] = {
+        {"INT32_MAX one-shots", false, INT32_MAX},
+        {"a negative one heals", false, -50},
+        {"INT32_MIN overflows the health", false, INT32_MIN},
+        {"twice the roll's top", false, 45},
+    };
+    foeB->GetComponent<PlayerCharHealth>()->currentHealth = 400;
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t before = LinesWith(b, "refused AutoAttackRPC from actor 1");
+        {
+            World::Scope scope(*a.world);
+            knightA->GetComponent<NetworkView>()->Rpc("AutoAttackRPC", c.crit, c.magnitude);
+        }
+        Step(2);
+        RunUntilFree();
+        EXPECT_EQ(HeroBattle::Health(foeB), 400);
+        EXPECT_EQ(LinesWith(b, "refused AutoAttackRPC from actor 1"), before + 1);
+    }
+    // What the Knight can roll still strikes; the crit it claims is not its to choose: a Knight
+    // without crit chance strikes plainly on every peer.
+    {
+        World::Scope scope(*a.world);
+        knightA->GetComponent<NetworkView>()->Rpc("AutoAttackRPC", true, int32_t{22});
+    }
+    Step(2);
+    RunUntilFree();
+    EXPECT_EQ(HeroBattle::Health(foeB), 400 - 22);
+    EXPECT_EQ(HeroBattle::Health(foeA), HeroBattle::Health(foeB));
+}
+
+TEST_F(KnightOnline, EveryPeerRollsTheSameCritsForTheOwnersAttacks) {
+    // A sure crit whatever the owner claims, and the same series of rolls on both peers.
+    for (GameObject* k : {knightA, knightB}) k->GetComponent<Character1Stats>()->critChance = 100.0f;
+    {
+        World::Scope scope(*a.world);
+        knightA->GetComponent<NetworkView>()->Rpc("AutoAttackRPC", false, int32_t{20});
+    }
+    Step(2);
+    RunUntilFree();
+    EXPECT_EQ(HeroBattle::Health(foeB), 500 - 40);  // crit x 2
+    EXPECT_EQ(HeroBattle::Health(foeA), 500 - 40);
+}
+
+TEST_F(KnightOnline, AHeroStreamNoHeroCanSendLeavesTheCopyAsItWas) {
+    const int32_t id = ViewId(knightA);
+    const int32_t target = ViewId(foeB);
+    auto stream = [&](int32_t targetId, int32_t health, int32_t maxHealth, int32_t level, int32_t armor, int32_t speed,
+                      float stun) {
+        std::vector<StreamValue> v = {targetId, 0.0f, health, maxHealth, level, int32_t{20}, int32_t{10}, int32_t{7},
+                                      armor, int32_t{0}, speed, stun, 1.0f};
+        return RoomMessage{"stream", {{"viewId", id}, {"values", ViewStream::Encode(v)}}};
+    };
+    struct Case {
+        const char* what;
+        RoomMessage message;
+    } cases[] = {
+        {"a target of its own side", stream(ViewId(frontA), 500, 500, 1, 0, 100, 1.0f)},
+        {"health above its maximum", stream(target, 900, 500, 1, 0, 100, 1.0f)},
+        {"a negative level", stream(target, 500, 500, -3, 0, 100, 1.0f)},
+        {"a negative armour", stream(target, 500, 500, 1, -40, 100, 1.0f)},
+        {"a negative speed", stream(target, 500, 500, 1, 0, -100, 1.0f)},
+        {"a Bash multiplier of 1e30", stream(target, 500, 500, 1, 0, 100, 1e30f)},
+    };
+    Room(a).serializationRate = 0;  // only the crafted sends
+    auto* copy = knightB->GetComponent<Character1>();
+    auto* copyStats = knightB->GetComponent<Character1Stats>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t before = LinesWith(b, "refused the hero stream from actor 1");
+        Room(a).SendRaw(c.message);
+        Step();
+        EXPECT_EQ(LinesWith(b, "refused the hero stream from actor 1"), before + 1);
+        EXPECT_EQ(copy->stunMultiplier, 1.0f);
+        EXPECT_EQ(HeroBattle::Health(knightB), 500);
+        EXPECT_EQ(copyStats->currentLevel, 1);
+        EXPECT_EQ(copyStats->armor, 0);
+        EXPECT_GE(copyStats->speed, 0);
+    }
+    // The Bash that followed the huge multiplier strikes with the Knight's own numbers.
+    Send("StunRPC", NoCrits(), std::vector<float>(20, 1.0f));
+    Step(2);
+    RunUntilFree();
+    EXPECT_EQ(HeroBattle::Health(foeB), 500 - 20);
+}

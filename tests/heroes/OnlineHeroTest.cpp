@@ -132,3 +132,17 @@ TEST_F(OnlineHeroes, TheSecondPlayersHeroesStepInFromTheOtherSide) {
     Step(2);
     EXPECT_EQ(HeroBattle::Unit(monk)->StepInPosition(), Vector3(0, 0, -3));
 }
+
+TEST_F(OnlineHeroes, AVersusBattleCreatesNothingButHeroesOverTheNetwork) {
+    GameObject* boss = NetworkCreate(b, "FinalBoss", {0, 0, 3});
+    ASSERT_TRUE(boss) << "b makes its own copy";
+    GameObject* knight = Spawn(b, "Knight", {0, 0, 4});
+    Step(2);
+    EXPECT_EQ(Copy(a, boss), nullptr);
+    EXPECT_NE(Copy(a, knight), nullptr);
+    bool logged = false;
+    for (const auto& line : a.world->services().logLines)
+        logged = logged || line.find("refused the creation of 'FinalBoss' from actor 2: a versus battle creates heroes only") !=
+                               std::string::npos;
+    EXPECT_TRUE(logged);
+}

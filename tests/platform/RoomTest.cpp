@@ -354,6 +354,9 @@ TEST(RoomStream, DecodeRefusesMalformedLists) {
         {json::array({json::array({"i", 2147483648LL})}), "not a 32-bit integer"},
         {json::array({json::array({"i", -2147483649LL})}), "not a 32-bit integer"},
         {json::array({json::array({"f", "x"})}), "not a number"},
+        // A double past the float range has no float to become.
+        {json::array({json::array({"f", 1e300})}), "beyond the range of a float"},
+        {json::array({json::array({"f", -3.5e38})}), "beyond the range of a float"},
         {json::array({json::array({"b", 1})}), "not true/false"},
         {json::array({json::array({"s", 3})}), "not a text"},
     };
@@ -1207,3 +1210,44 @@ TEST_F(RoomPeers, APlayerWhoJoinsLaterLoadsTheRoomsScene) {
 }
 
 }  // namespace
+
+// ---- numbers past what the client's fields hold
+
+TEST_F(RoomPeers, ANumberPastTheIntRangeIsNeverNarrowedIntoAnotherScene) {
+    JoinBoth();
+    b.room->automaticallySyncScene = true;
+    // 2^32 + 1 would narrow to scene 1.
+    a.room->SendRaw({"loadScene", {{"buildIndex", 4294967297LL}}});
+    Step(2);
+    EXPECT_EQ(b.world->activeSceneIndex(), 0);
+}
+
+TEST_F(RoomPeers, ACreationAtAPlacePastTheFloatRangeIsRefused) {
+    JoinBoth();
+    a.room->SendRaw({"instantiate",
+                     {{"template", "TestUnit"},
+                      {"viewIds", {1001}},
+                      {"position", {1e300, 0, 0}},
+                      {"rotation", {0, 0, 0, 1}}}});
+    Step(2);
+    EXPECT_EQ(b.room->FindView(1001), nullptr);
+    EXPECT_TRUE(Logged(*b.world, "cannot create 'TestUnit' from actor 1: the message is incomplete"));
+}
+
+TEST_F(RoomPeers, APeerCreatesNoMoreThanItsShareOfObjects) {
+    JoinBoth();
+    b.room->maxCreationsPerPeer = 2;
+    for (int i = 0; i < 3; ++i) Spawn(a);
+    EXPECT_NE(b.room->FindView(1001), nullptr);
+    EXPECT_NE(b.room->FindView(1002), nullptr);
+    EXPECT_EQ(b.room->FindView(1003), nullptr);
+    EXPECT_TRUE(Logged(*b.world, "refused the creation of 'TestUnit' from actor 1: that actor has created 2"));
+}
+
+TEST(RoomRpcLists, AListLongerThanAnyCallCarriesIsRefusedBeforeItIsDecoded) {
+    std::vector<float> huge;
+    EXPECT_FALSE(detail::RpcValue(json(std::vector<int>(2'000'000, 1)), huge));
+    EXPECT_TRUE(huge.empty());
+    EXPECT_TRUE(detail::RpcValue(json(std::vector<float>(20, 1.0f)), huge));
+    EXPECT_EQ(huge.size(), 20u);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Two peers of one online battle, joined by the in-process room service: the first peer
+// Two peers of one online battle, joined by the in-process room service (over loopback sockets
+// when PB_ROOM_CARRIER=socket): the first peer
 // creates the room (actor 1), the second joins it (actor 2). Each peer is a battle world of the
 // test's own kind (the hero battle, the unit battle, the battle world...), made by the test's
 // maker with its seed and the hub; both step together at fixed frames.
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,13 @@ World& WorldOf(Peer& p) {
         return *p.world;
     else
         return p.w;
+}
+
+// The hub's carrier the environment asks for.
+inline InProcessRoomHub::Carrier CarrierFromEnvironment() {
+    const char* carrier = std::getenv("PB_ROOM_CARRIER");
+    return carrier && std::string(carrier) == "socket" ? InProcessRoomHub::Carrier::LoopbackSocket
+                                                       : InProcessRoomHub::Carrier::Direct;
 }
 
 template <class Peer>
@@ -61,9 +70,19 @@ public:
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
+            Settle();
             WorldOf(a).Step(kFrame);
+            Settle();
             WorldOf(b).Step(kFrame);
         }
+    }
+    // Over sockets, everything either peer sent is answered and in both inboxes, as the direct
+    // hub has it at once: a's, then b's (which follows a's on the service), then a's again.
+    void Settle() {
+        if (hub.carrier() == InProcessRoomHub::Carrier::Direct) return;
+        EXPECT_TRUE(Room(a).Settle());
+        EXPECT_TRUE(Room(b).Settle());
+        EXPECT_TRUE(Room(a).Settle());
     }
     // Frames of game time on both, rounded to whole frames.
     void Seconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
@@ -84,7 +103,7 @@ public:
         return GameController::frozen;
     }
 
-    InProcessRoomHub hub;
+    InProcessRoomHub hub{CarrierFromEnvironment()};
 
 private:
     std::unique_ptr<Peer> ownA_, ownB_;
