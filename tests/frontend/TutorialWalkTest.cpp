@@ -16,6 +16,9 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
+#include "items/Equipment.hpp"
+#include "items/UpgradeItemButton.hpp"
+#include "platform/ui/Pointer.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
@@ -349,4 +352,99 @@ TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
     tm->tutorialStage = 13;
     tm->StartNextDialogue();
     EXPECT_EQ(money->currentGold, pm->knightPrice + 50);
+}
+
+// The equipment tutorial, tapped and dragged at the controls' centres from the map's first
+// step to its last, at the phone's, the wide screen's and the tablet's shapes: every list and
+// box it opens lies on the screen and takes its tap, so each step can be done.
+void WalkTheEquipmentTutorial() {
+    TutorialWalk walk;
+    OfflineToTheMainMenu(walk);
+    if (::testing::Test::HasFatalFailure()) return;
+    World& w = *walk.w;
+    TutorialManager& tm = *walk.tm;
+    PartyManager* pm = PartyManager::pm.get();
+    tm.tutorialStage = TutorialManager::kFinished;
+    pm->levelsCleared = 2;
+    w.LoadSceneNow(scenes::kWorldMap);
+    walk.w.Frames(60, false);
+    EXPECT_EQ(walk.Popup(),
+              "To make your team stronger youll need to Equip and Upgrade weapons and armor. Tap on the Character Menu button.");
+    walk.Tap("Canvas/CharacterMenuButton");
+    ASSERT_EQ(tm.upgradeTutorialStage, 1);
+    walk.w.Frames(30, false);
+    walk.Tap("CharacterMenu/Body/Header/SaveButton");
+    int swords = 0;
+    for (int k = 1; k <= 18; ++k) swords += pm->bagID(k) == TutorialManager::kTutorialSwordID;
+    EXPECT_EQ(swords, 2) << "the party menu's save keeps the saved bag";
+    w.LoadSceneNow(scenes::kMainMenu);
+    walk.w.Frames(2, false);
+    walk.Tap("Canvas/Buttons/InventoryButton");
+    walk.w.Frames(30, false);
+    EXPECT_EQ(walk.Popup(), "Drag the sword to the Weapon slot to equip it.");
+
+
+    // The sword onto the weapon slot, as a finger drags it.
+    GameObject* sword = tm.TutorialSword();
+    EXPECT_TRUE(pm->waitingLoot.empty()) << "nothing waits: the bag had room for both swords";
+    ASSERT_TRUE(sword);
+    GameObject* weaponSlot = w.Find("InventoryCanvas/Page/EquipmentFrame/WeaponSlot");
+    ASSERT_TRUE(weaponSlot);
+    {
+        ui::PointerSystem pointer(w);
+        pointer.feedInput = false;
+        const Vector2 a = ComputeRect(sword).center(), b = ComputeRect(weaponSlot).center();
+        pointer.PointerDown(a);
+        pointer.PointerMove({a.x + 30, a.y + 30});
+        pointer.PointerMove(b);
+        pointer.PointerUp(b);
+    }
+    walk.w.Frames(30, false);
+    ASSERT_EQ(tm.upgradeTutorialStage, 2);
+    EXPECT_EQ(walk.Popup(), "Tap the sword to see stats");
+    ASSERT_EQ(sword->parent(), weaponSlot);
+    walk.Tap(sword);
+    ASSERT_EQ(tm.upgradeTutorialStage, 3);
+    auto* equipment = sword->GetComponent<Equipment>();
+    GameObject* tip = equipment->info.get();
+    ASSERT_TRUE(tip);
+    auto OnScreen = [&](GameObject* g) {
+        const Rect r = ComputeRect(g);
+        const Vector2 screen = ui::ScreenCanvasSize();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+            << g->Path() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+    };
+    OnScreen(tip);
+    auto* upgrade = tip->GetComponentInChildren<UpgradeItemButton>(true);
+    ASSERT_TRUE(upgrade);
+    walk.Tap(upgrade->gameObject());
+    ASSERT_EQ(tm.upgradeTutorialStage, 4);
+    EXPECT_EQ(walk.Popup(),
+              "You can combine items that are the same to create stronger versions. Select the Iron Sword to consume it.");
+    ASSERT_TRUE(upgrade->upgradePanel.get());
+    OnScreen(upgrade->upgradePanel.get());
+    auto* list = upgrade->upgradePanel->GetComponent<UpgradeMenu>();
+    ASSERT_EQ(list->buttonsMade.size(), 1u);
+    OnScreen(list->buttonsMade[0].get());
+    walk.Tap(list->buttonsMade[0].get());
+    ASSERT_TRUE(upgrade->box.get());
+    OnScreen(upgrade->box.get());
+    walk.Tap(upgrade->confirmButton->gameObject());
+    walk.w.Frames(2, false);
+    ASSERT_EQ(tm.upgradeTutorialStage, 5);
+    EXPECT_EQ(equipment->upgrades, 1);
+    for (GameObject* g : {tm.dialogueInstance(), tm.buttonInstance()}) OnScreen(g);
+    walk.TapOk();
+    ASSERT_EQ(tm.upgradeTutorialStage, 6);
+    EXPECT_EQ(walk.Popup(), "Accessory slot items can not be upgraded.");
+    walk.TapOk();
+    EXPECT_EQ(tm.upgradeTutorialStage, TutorialManager::kUpgradeFinished);
+}
+
+TEST(TutorialWalk, TheEquipmentTutorialIsFinishedByTapsAtEveryScreenShape) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        WalkTheEquipmentTutorial();
+    }
 }
