@@ -77,6 +77,12 @@ Routine Inventory::UpdateItems() {
     co_await NextFrame();
     items.clear();
     for (GameObject* item : GetInventoryItems()) items.push_back(item);
+    if (!backpackSlots) {
+        // No slots here: a gift goes straight into the record's bag, which may well have room.
+        for (const Prefab& t : templateItems)
+            if (const int32_t id = itemregistry::IdOf(world(), t); id && !AddToRecord(world(), t, id)) KeepWaiting(world(), id);
+        templateItems.clear();
+    }
     if (!templateItems.empty()) {
         // What found no slot is kept for the next refresh with room, never dropped.
         std::string names;
@@ -160,6 +166,9 @@ void Inventory::SetBagUpgrades() {
 void Inventory::LoadInventoryItems() {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) return;
+    // A bag with no slots on screen (the world map's) leaves the record's bag where it is:
+    // with nowhere to place them its items would all seem to find the bag full.
+    if (!backpackSlots) return;
     // The record's bag replaces whatever the slots hold.
     for (GameObject* old : GetInventoryItems()) {
         old->SetParent(nullptr);

@@ -320,9 +320,10 @@ TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
     EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }
 
-// The store's step says the first fight paid for a recruit; a player who has only the first
-// stage's gold finds the cheapest class paid for, and one with more keeps what they have.
-TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
+// The store's step says the first fight paid for a recruit and to choose the class: a player
+// who has only the first stage's gold can pay for each class open from the start, each card
+// shows its price, and one with more keeps what they have.
+TEST(TutorialWalk, TheStoresStepPaysForEveryClassItOffersAndTheCardsShowTheirPrices) {
     TutorialWalk walk;
     OfflineToTheMainMenu(walk);
     if (HasFatalFailure()) return;
@@ -338,20 +339,36 @@ TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
     w->LoadSceneNow(scenes::kWorldMap);
     walk.Tap("Canvas/StoreButton");
     ASSERT_EQ(tm->tutorialStage, 13);
-    EXPECT_EQ(money->currentGold, pm->knightPrice);
+    for (int32_t price : {pm->knightPrice, pm->priestPrice, pm->berserkerPrice, pm->magePrice})
+        EXPECT_GE(money->currentGold, price);
+    const int32_t given = money->currentGold;
+    GameObject* hire = w->FindWithTag("Shop")->Find("Panel/Hire");
+    struct Card {
+        const char* name;
+        int32_t price;
+    } cards[] = {{"HireKnight", pm->knightPrice}, {"HirePriest", pm->priestPrice}, {"HireMage", pm->magePrice}};
+    w.Frames(1, false);
+    for (const Card& c : cards) {
+        GameObject* card = hire->Find(c.name);
+        ASSERT_TRUE(card) << c.name;
+        GameObject* line = card->Find("Price");
+        ASSERT_TRUE(line) << c.name;
+        EXPECT_EQ(line->GetComponent<Text>()->text, std::to_string(c.price) + " Gold") << c.name;
+    }
     walk.TapOk();
     ASSERT_EQ(tm->tutorialStage, 14);
     walk.Tap(w->FindWithTag("Shop")->Find("Panel/Hire/HireKnight"));
     walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
     EXPECT_EQ(pm->char2class, "Knight");
-    EXPECT_EQ(money->currentGold, 0);
+    EXPECT_EQ(money->currentGold, given - pm->knightPrice);
     EXPECT_EQ(tm->tutorialStage, 15);
 
-    // Shown again with more than the price, the step leaves the wallet alone.
-    money->currentGold = pm->knightPrice + 50;
+    // Shown again with more than any price, the step leaves the wallet alone.
+    const int32_t plenty = pm->knightPrice + pm->priestPrice + pm->berserkerPrice + pm->magePrice;
+    money->currentGold = plenty;
     tm->tutorialStage = 13;
     tm->StartNextDialogue();
-    EXPECT_EQ(money->currentGold, pm->knightPrice + 50);
+    EXPECT_EQ(money->currentGold, plenty);
 }
 
 // The equipment tutorial, tapped and dragged at the controls' centres from the map's first
