@@ -63,6 +63,28 @@ bool Inventory::IsWorn(const GameObject& item) {
     return slot && slot->GetComponent<EquipmentSlot>();
 }
 
+void Inventory::UseSlots(GameObject* container) {
+    GameObject* old = backpackSlots.get();
+    if (!container || container == old) return;
+    backpackSlots = container;
+    if (!old) {
+        LoadInventoryItems();
+        return;
+    }
+    ClearTooltip();
+    const std::vector<GameObject*> from(old->children());
+    const std::vector<GameObject*> to(container->children());
+    for (size_t k = 0; k < from.size(); ++k) {
+        GameObject* item = from[k]->GetChild(0);
+        if (!item || item->destroyPending()) continue;
+        // A place the new slots lack (there are as many everywhere) keeps the item where it was.
+        if (k >= to.size() || !to[k]->GetComponent<InventorySlot>()) continue;
+        item->SetParent(to[k], false);
+        item->transform.localPosition = {};
+        if (auto* rect = item->GetComponent<RectTransform>()) rect->anchoredPosition = {};
+    }
+}
+
 std::vector<GameObject*> Inventory::GetInventoryItems() const {
     std::vector<GameObject*> out;
     GameObject* container = backpackSlots.get();
