@@ -465,3 +465,43 @@ TEST(TutorialWalk, TheEquipmentTutorialIsFinishedByTapsAtEveryScreenShape) {
         WalkTheEquipmentTutorial();
     }
 }
+
+// The map's store and party-menu pointers at every shape: wholly on the screen, and standing
+// over the button they point at.
+TEST(TutorialWalk, TheMapsPointersStayOnTheScreenOverTheirButtons) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        TutorialWalk walk;
+        OfflineToTheMainMenu(walk);
+        if (HasFatalFailure()) return;
+        GameWorld& w = walk.w;
+        TutorialManager* tm = walk.tm;
+        PartyManager* pm = PartyManager::pm.get();
+        tm->tutorialStage = 12;
+        tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+        pm->levelsCleared = 1;
+        GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+        w->LoadSceneNow(scenes::kWorldMap);
+        w.Frames(30, false);
+        for (const char* button : {"Canvas/StoreButton", "Canvas/CharacterMenuButton"}) {
+            SCOPED_TRACE(button);
+            GameObject* pointer = tm->pointerInstance();
+            ASSERT_TRUE(pointer);
+            const Rect r = ComputeRect(pointer);
+            const Vector2 screen = ui::ScreenCanvasSize();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+                << "the pointer at " << r.x << ", " << r.y;
+            const Rect target = ComputeRect(w->Find(button));
+            EXPECT_TRUE(r.center().x >= target.x && r.center().x <= target.x + target.width) << "not over " << button;
+            if (std::string(button) == "Canvas/StoreButton") {
+                walk.Tap(button);
+                walk.TapOk();
+                walk.Tap(w->FindWithTag("Shop")->Find("Panel/Hire/HirePriest"));
+                walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
+                ASSERT_EQ(tm->tutorialStage, 15);
+                w.Frames(30, false);
+            }
+        }
+    }
+}
