@@ -320,6 +320,15 @@ TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
     EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }
 
+// What the first battle leaves: stage 12, one stage cleared, the Knight alone in slot 1.
+void AsAfterTheFirstBattle(TutorialWalk& walk) {
+    PartyManager* pm = PartyManager::pm.get();
+    walk.tm->tutorialStage = 12;
+    walk.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    pm->levelsCleared = 1;
+    GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+}
+
 // The store's step says the first fight paid for a recruit and to choose the class: a player
 // who has only the first stage's gold can pay for each class open from the start, each card
 // shows its price, and one with more keeps what they have.
@@ -331,10 +340,7 @@ TEST(TutorialWalk, TheStoresStepPaysForEveryClassItOffersAndTheCardsShowTheirPri
     TutorialManager* tm = walk.tm;
     PartyManager* pm = PartyManager::pm.get();
     MoneyManager* money = MoneyManager::mm.get();
-    tm->tutorialStage = 12;
-    tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
-    pm->levelsCleared = 1;
-    GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+    AsAfterTheFirstBattle(walk);
     money->currentGold = 15;
     w->LoadSceneNow(scenes::kWorldMap);
     walk.Tap("Canvas/StoreButton");
@@ -477,11 +483,7 @@ TEST(TutorialWalk, TheMapsPointersStayOnTheScreenOverTheirButtons) {
         if (HasFatalFailure()) return;
         GameWorld& w = walk.w;
         TutorialManager* tm = walk.tm;
-        PartyManager* pm = PartyManager::pm.get();
-        tm->tutorialStage = 12;
-        tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
-        pm->levelsCleared = 1;
-        GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+        AsAfterTheFirstBattle(walk);
         w->LoadSceneNow(scenes::kWorldMap);
         w.Frames(30, false);
         for (const char* button : {"Canvas/StoreButton", "Canvas/CharacterMenuButton"}) {
