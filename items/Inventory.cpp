@@ -322,9 +322,6 @@ void Inventory::SaveAll(World& world) {
 void Inventory::SaveInventoryItems() {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) return;
-    // A bag without slots and without items (the world map's before its party menu shows
-    // one) was never filled from the record: writing it would empty the saved bag.
-    if (!backpackSlots && items.empty()) return;
     // The saved bag is positional; an entry whose item is gone would shift every later one on
     // the next load, so only live items count.
     std::vector<Equipment*> bag;
