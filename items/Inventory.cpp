@@ -63,6 +63,28 @@ bool Inventory::IsWorn(const GameObject& item) {
     return slot && slot->GetComponent<EquipmentSlot>();
 }
 
+void Inventory::UseSlots(GameObject* container) {
+    GameObject* old = backpackSlots.get();
+    if (!container || container == old) return;
+    backpackSlots = container;
+    if (!old) {
+        LoadInventoryItems();
+        return;
+    }
+    ClearTooltip();
+    const std::vector<GameObject*> from(old->children());
+    const std::vector<GameObject*> to(container->children());
+    for (size_t k = 0; k < from.size(); ++k) {
+        GameObject* item = from[k]->GetChild(0);
+        if (!item || item->destroyPending()) continue;
+        // A place the new slots lack (there are as many everywhere) keeps the item where it was.
+        if (k >= to.size() || !to[k]->GetComponent<InventorySlot>()) continue;
+        item->SetParent(to[k], false);
+        item->transform.localPosition = {};
+        if (auto* rect = item->GetComponent<RectTransform>()) rect->anchoredPosition = {};
+    }
+}
+
 std::vector<GameObject*> Inventory::GetInventoryItems() const {
     std::vector<GameObject*> out;
     GameObject* container = backpackSlots.get();
@@ -77,6 +99,12 @@ Routine Inventory::UpdateItems() {
     co_await NextFrame();
     items.clear();
     for (GameObject* item : GetInventoryItems()) items.push_back(item);
+    if (!backpackSlots) {
+        // No slots here: a gift goes straight into the record's bag, which may well have room.
+        for (const Prefab& t : templateItems)
+            if (const int32_t id = itemregistry::IdOf(world(), t); id && !AddToRecord(world(), t, id)) KeepWaiting(world(), id);
+        templateItems.clear();
+    }
     if (!templateItems.empty()) {
         // What found no slot is kept for the next refresh with room, never dropped.
         std::string names;
@@ -160,6 +188,9 @@ void Inventory::SetBagUpgrades() {
 void Inventory::LoadInventoryItems() {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) return;
+    // A bag with no slots on screen (the world map's) leaves the record's bag where it is:
+    // with nowhere to place them its items would all seem to find the bag full.
+    if (!backpackSlots) return;
     // The record's bag replaces whatever the slots hold.
     for (GameObject* old : GetInventoryItems()) {
         old->SetParent(nullptr);

@@ -44,6 +44,10 @@ public:
     // the item as the player will (its random stack included); a template with no free slot
     // stays waiting. One frame later the list is rebuilt from the slots.
     Routine UpdateItems();
+    // Shows the bag in another set of bag slots (the bag page's, or the party menu's equipment
+    // page's): each item moves into the slot of the same place there. A bag that had no slots
+    // yet (the world map's) is read from the record into them.
+    void UseSlots(GameObject* container);
     // Every item object lying in a bag slot, in slot order.
     std::vector<GameObject*> GetInventoryItems() const;
     // The saved-value pass after a load: stacks and levels from the record, then statistics

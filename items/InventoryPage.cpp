@@ -218,6 +218,9 @@ void DragHandler::Update() {
 
 void InventoryPage::Open() {
     if (!inventory) inventory = TaggedInventory(world());
+    // The bag shows in this page's slots (the party menu may have shown it in its own).
+    if (Inventory* bag = inventory.get())
+        if (GameObject* slots = gameObject()->Find("Page/BagSlots")) bag->UseSlots(slots);
     if (GameController* gc = GameController::gameController.get()) gc->SpawnGhosts();
     ShowEntry(shownEntry);
 }

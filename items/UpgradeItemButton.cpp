@@ -188,7 +188,12 @@ void UpgradeItemButton::CreateConfirmBox(GameObject* material) {
     }
     selectedMaterial = material;
     const Prefab t = menubox::TemplateOr(confirmBoxPrefab);
-    GameObject* menu = world().FindWithTag("Menu");
+    // The box opens on the canvas the item is shown on (the bag page's or the party menu's),
+    // above the list it was chosen from.
+    GameObject* menu = nullptr;
+    for (GameObject* g = gameObject(); g; g = g->parent())
+        if (g->GetComponent<Canvas>()) menu = g;
+    if (!menu) menu = world().FindWithTag("Menu");
     if (!t || !menu) return;
     DestroyNow(world(), box.get());
     const Shop* s = shop.get();

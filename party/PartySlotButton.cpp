@@ -126,6 +126,10 @@ void PartySlotButton::ShowEquipmentFrame(GameObject& hero) {
     }
     CopyWornItems(*f, hero);
     if (Inventory* inv = inventory.get()) {
+        // The equipment page holds the bag beside the worn items.
+        if (GameObject* panel = f->parent())
+            if (GameObject* page = panel->parent())
+                if (GameObject* bagSlots = page->Find("BagSlots")) inv->UseSlots(bagSlots);
         inv->slots = f->GetChild(0);
         inv->HighlightSelected(gameObject());
     }

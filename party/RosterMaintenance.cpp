@@ -51,7 +51,9 @@ void SaveMenuChanges::OnButtonClick() {
     if (GameObject* bag = w.FindWithTag("Inventory"))
         if (auto* inv = bag->GetComponent<Inventory>()) {
             inv->SaveCharacterEquipment();
-            inv->SaveInventoryItems();
+            // A bag without slots (the world map's while its party menu has not shown the
+            // equipment page) was never filled from the record: saving it would empty it.
+            if (inv->backpackSlots) inv->SaveInventoryItems();
         }
     if (PartyManager* pm = PartyManager::pm.get()) pm->GetPartyStats();
     if (GameObject* menu = w.FindWithTag("Menu"))

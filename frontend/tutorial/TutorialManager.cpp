@@ -228,12 +228,16 @@ void TutorialManager::StartNextDialogue() {
         world().services().Log("Tutorial: no pop-up table");
         return;
     }
-    // The store's step promises the gold for a first recruit, and the first stage pays far less
-    // than the cheapest class costs: the wallet is brought up to that price once the step shows.
+    // The store's step promises the gold for a first recruit and lets the player choose the
+    // class, and the first stage pays far less than any class costs: the wallet is brought up
+    // to the dearest of the four classes open from the start once the step shows, so each
+    // choice the text offers can be paid for.
     if (tutorialStage == 13)
         if (MoneyManager* money = MoneyManager::mm.get())
-            if (const PartyManager* pm = PartyManager::pm.get(); pm && money->currentGold < pm->knightPrice)
-                money->AddMoney(pm->knightPrice - money->currentGold);
+            if (const PartyManager* pm = PartyManager::pm.get()) {
+                const int32_t dearest = std::max({pm->knightPrice, pm->priestPrice, pm->berserkerPrice, pm->magePrice});
+                if (money->currentGold < dearest) money->AddMoney(dearest - money->currentGold);
+            }
     if (const TutorialPopupRow* row = table->Find(false, tutorialStage)) BuildRow(*row);
     if (startUpgradeTutorial) BuildEquipmentStep(*table);
 }

@@ -553,15 +553,22 @@ const std::vector<uint32_t>& World::ClassesMatching(uint32_t query) const {
     QueryCache& cache = queryCache_[query];
     if (cache.epoch == detail::IsAEpoch() && cache.classesSeen == classesHere_.size()) return cache.classes;
     cache.classes.clear();
+    bool complete = true;
     for (uint32_t index : classesHere_) {
         const auto& list = byClass_[index];
-        if (list.empty()) continue;  // no instance here now; the answer is learnt when one comes
+        if (list.empty()) {
+            // No instance here now, so the class cannot be asked: the answer is learnt when
+            // one comes, and until then this one is not kept (a class whose last instance went
+            // with a scene comes back with the next load of that scene).
+            complete = false;
+            continue;
+        }
         detail::ComponentClass& cls = *list.front().c->class_;
         const int8_t known = query < cls.isA.size() ? cls.isA[query] : int8_t{-1};
         if (known == 1 || (known < 0 && detail::LearnIsA(cls, *list.front().c, query))) cache.classes.push_back(index);
     }
     cache.epoch = detail::IsAEpoch();
-    cache.classesSeen = classesHere_.size();
+    cache.classesSeen = complete ? classesHere_.size() : SIZE_MAX;
     return cache.classes;
 }
 

@@ -53,6 +53,10 @@ REGISTER_COMPONENT(LayoutElement) {
         .Field("flexibleHeight", &LayoutElement::flexibleHeight)
         .Doc("This object's share of the height left over in a layout group; negative leaves it unset.");
 }
+REGISTER_COMPONENT(KeepOnScreen) {
+    t.Field("margin", &KeepOnScreen::margin, {0, 200})
+        .Doc("Room kept free between the object and each screen edge, in canvas units.");
+}
 REGISTER_COMPONENT(HorizontalLayoutGroup) { DescribeRowOrColumn(t); }
 REGISTER_COMPONENT(VerticalLayoutGroup) { DescribeRowOrColumn(t); }
 REGISTER_COMPONENT(GridLayoutGroup) {
@@ -419,6 +423,7 @@ namespace {
 struct OwnParts {
     const RectTransform* rt = nullptr;
     bool mayFit = true;
+    const KeepOnScreen* keep = nullptr;
 };
 
 // Both found in one pass over the components.
@@ -432,8 +437,31 @@ OwnParts PartsOf(const GameObject* g) {
                 continue;
             }
         if (!parts.mayFit && ::detail::ComponentAs<ContentSizeFitter>(c.get())) parts.mayFit = true;
+        if (!parts.keep)
+            if (const auto* k = ::detail::ComponentAs<KeepOnScreen>(c.get()); k && k->enabled()) parts.keep = k;
     }
     return parts;
+}
+
+// Whether an object is drawn on a screen canvas (its topmost canvas is one), whose units are
+// the screen's.
+bool OnScreenCanvas(const GameObject* g) {
+    const Canvas* top = nullptr;
+    for (; g; g = g->parent())
+        if (const auto* c = g->GetComponent<Canvas>()) top = c;
+    return top && top->renderMode == RenderMode::ScreenSpaceOverlay;
+}
+
+// Moves a span of a screen canvas onto the screen, margin units in from each edge; the start
+// edge (left, or top) wins when the span is larger than the room.
+void KeepSpanOnScreen(const KeepOnScreen& keep, const GameObject* object, int axis, float size, float& start) {
+    if (!OnScreenCanvas(object)) return;
+    const float lo = keep.margin;
+    const float hi = ScreenSize(axis) - keep.margin;
+    if (start + size > hi) start = hi - size;
+    if (start < lo) start = lo;
+    // Too large for the room: the left edge (done above) and the top edge stay on.
+    if (axis == 1 && size > hi - lo) start = hi - size;
 }
 
 // The span of an object that is not the top canvas of its tree, inside its parent's span;
@@ -456,6 +484,7 @@ void SpanWithin(const GameObject* object, const OwnParts& parts, const LayoutGro
     float pivot = On(rt->pivot, axis);
     float reference = lo + (hi - lo) * pivot;
     start = reference + On(rt->anchoredPosition, axis) - pivot * size;
+    if (parts.keep) KeepSpanOnScreen(*parts.keep, object, axis, size, start);
 }
 
 // The span of an object that is not the screen; its parent's comes through the memo, if any.
@@ -475,7 +504,7 @@ void SpanOf(const GameObject* object, int axis, float& start, float& size, Layou
     }
     float parentStart = 0, parentSize = ScreenSize(axis);
     if (object->parent()) LayoutSpan(object->parent(), axis, parentStart, parentSize, memo);
-    SpanWithin(object, OwnParts{rt}, GroupOf(object->parent()), axis, parentStart, parentSize, start, size);
+    SpanWithin(object, PartsOf(object), GroupOf(object->parent()), axis, parentStart, parentSize, start, size);
 }
 
 Rect RectWithin(const GameObject* object, const LayoutGroup* group, const Rect& parentRect) {

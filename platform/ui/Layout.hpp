@@ -20,6 +20,14 @@ public:
     float flexibleWidth = -1, flexibleHeight = -1;
 };
 
+// On a pop-up, list or tooltip of a screen canvas: wherever its anchors and position put it,
+// the layout moves it (and what it holds) just far enough to lie wholly on the screen, at
+// least margin units from each edge. One larger than the screen keeps its top-left corner on.
+class KeepOnScreen : public Component {
+public:
+    float margin = 0;
+};
+
 // Padding, alignment and the child list shared by the layout groups.
 class LayoutGroup : public Component {
 public:

@@ -522,3 +522,42 @@ TEST_F(HelpScreen, TheChangelogIsShownAsPlainTextAndAFailedFetchAsUnavailable) {
 }
 
 }  // namespace
+
+namespace {
+// A tap where a finger would tap the control: at its centre, or at the middle of its left end
+// (the part of a menu button that sticks out beside a page).
+void TapAt(MainMenuWorld& m, const std::string& path, bool leftEnd = false) {
+    const Rect r = ComputeRect(m.Find(path));
+    const Vector2 at = leftEnd ? Vector2{r.x + 30, r.center().y} : r.center();
+    ui::ClickAt(*m.w, at);
+    m.w.Frames(2);
+}
+}  // namespace
+
+// Twice to the map and back: the Inventory button still opens the bag of the menu shown now,
+// and an open bag or shop takes the taps meant for the menu's buttons that stick out beside it.
+TEST(MainMenu, TheInventoryOpensAfterEveryReturnAndAnOpenPageTakesTheTapsAroundIt) {
+    MainMenuWorld m;
+    auto scope = m.Enter();
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        TapAt(m, "Canvas/Buttons/WorldMapButton");
+        ASSERT_EQ(m.w->activeSceneIndex(), scenes::kWorldMap);
+        TapAt(m, "Canvas/BackButton");
+        ASSERT_EQ(m.w->activeSceneIndex(), scenes::kMainMenu);
+    }
+    for (const char* page : {"InventoryCanvas", "ShopCanvas"}) {
+        SCOPED_TRACE(page);
+        TapAt(m, page == std::string("ShopCanvas") ? "Canvas/Buttons/ShopButton" : "Canvas/Buttons/InventoryButton", true);
+        ASSERT_TRUE(m.CanvasOn(page)) << "the page opens";
+        for (const char* under : {"Canvas/Buttons/HelpButton", "Canvas/AchievementsButton", "Canvas/Buttons/WorldMapButton"}) {
+            SCOPED_TRACE(under);
+            TapAt(m, under, true);
+            EXPECT_EQ(m.w->activeSceneIndex(), scenes::kMainMenu);
+            EXPECT_FALSE(m.CanvasOn("HelpCanvas"));
+            EXPECT_TRUE(m.CanvasOn(page));
+        }
+        m.Find(page)->GetComponent<Canvas>()->SetEnabled(false);
+        m.w.Frames(1);
+    }
+}

@@ -509,3 +509,33 @@ TEST(TutorialWidgets, TheGameOverAdviceComesOnceAndGoesWithTheNextLoad) {
     EXPECT_TRUE(t.Popups().empty()) << "once per run";
 }
 }  // namespace
+
+namespace {
+// Every text on screen that says the bag is full.
+std::vector<std::string> BagFullNotices(World& w) {
+    std::vector<std::string> out;
+    for (Text* t : w.FindObjectsOfType<Text>())
+        if (t->text.find("bag is full") != std::string::npos || t->text.find("Inventory is full") != std::string::npos)
+            out.push_back(t->text);
+    return out;
+}
+}  // namespace
+
+// The tutorial's swords lie in the record while the map is shown: later map loads neither tell
+// the player that a bag with room is full nor move its items anywhere.
+TEST(EquipmentTutorial, TheMapNeverSaysABagWithRoomIsFull) {
+    TutorialWorld t;
+    t.tm->tutorialStage = TutorialManager::kFinished;
+    t.pm->levelsCleared = 2;
+    t.Load(scenes::kWorldMap);
+    t.w.Frames(60);
+    ASSERT_EQ(t.SwordsInRecord(), 2);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        t.Load(scenes::kWorldMap);
+        t.w.Frames(60);
+        EXPECT_EQ(BagFullNotices(*t.w), std::vector<std::string>{});
+        EXPECT_EQ(t.SwordsInRecord(), 2);
+        EXPECT_TRUE(t.pm->waitingLoot.empty());
+    }
+}

@@ -16,6 +16,9 @@
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
+#include "items/Equipment.hpp"
+#include "items/UpgradeItemButton.hpp"
+#include "platform/ui/Pointer.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
@@ -317,9 +320,19 @@ TEST(TutorialWalk, TheMapsStoreAndPartyMenuStepsByScript) {
     EXPECT_FALSE(w->FindWithTag("Menu")->GetComponent<Canvas>()->enabled()) << "saved and closed";
 }
 
-// The store's step says the first fight paid for a recruit; a player who has only the first
-// stage's gold finds the cheapest class paid for, and one with more keeps what they have.
-TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
+// What the first battle leaves: stage 12, one stage cleared, the Knight alone in slot 1.
+void AsAfterTheFirstBattle(TutorialWalk& walk) {
+    PartyManager* pm = PartyManager::pm.get();
+    walk.tm->tutorialStage = 12;
+    walk.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+    pm->levelsCleared = 1;
+    GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+}
+
+// The store's step says the first fight paid for a recruit and to choose the class: a player
+// who has only the first stage's gold can pay for each class open from the start, each card
+// shows its price, and one with more keeps what they have.
+TEST(TutorialWalk, TheStoresStepPaysForEveryClassItOffersAndTheCardsShowTheirPrices) {
     TutorialWalk walk;
     OfflineToTheMainMenu(walk);
     if (HasFatalFailure()) return;
@@ -327,26 +340,170 @@ TEST(TutorialWalk, TheStoresStepBringsTheWalletUpToTheCheapestRecruit) {
     TutorialManager* tm = walk.tm;
     PartyManager* pm = PartyManager::pm.get();
     MoneyManager* money = MoneyManager::mm.get();
-    tm->tutorialStage = 12;
-    tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
-    pm->levelsCleared = 1;
-    GameController::gameController.get()->formation5Man = {pm->char1ID, 0, 0, 0, 0};
+    AsAfterTheFirstBattle(walk);
     money->currentGold = 15;
     w->LoadSceneNow(scenes::kWorldMap);
     walk.Tap("Canvas/StoreButton");
     ASSERT_EQ(tm->tutorialStage, 13);
-    EXPECT_EQ(money->currentGold, pm->knightPrice);
+    for (int32_t price : {pm->knightPrice, pm->priestPrice, pm->berserkerPrice, pm->magePrice})
+        EXPECT_GE(money->currentGold, price);
+    const int32_t given = money->currentGold;
+    GameObject* hire = w->FindWithTag("Shop")->Find("Panel/Hire");
+    struct Card {
+        const char* name;
+        int32_t price;
+    } cards[] = {{"HireKnight", pm->knightPrice}, {"HirePriest", pm->priestPrice}, {"HireMage", pm->magePrice}};
+    w.Frames(1, false);
+    for (const Card& c : cards) {
+        GameObject* card = hire->Find(c.name);
+        ASSERT_TRUE(card) << c.name;
+        GameObject* line = card->Find("Price");
+        ASSERT_TRUE(line) << c.name;
+        EXPECT_EQ(line->GetComponent<Text>()->text, std::to_string(c.price) + " Gold") << c.name;
+    }
     walk.TapOk();
     ASSERT_EQ(tm->tutorialStage, 14);
     walk.Tap(w->FindWithTag("Shop")->Find("Panel/Hire/HireKnight"));
     walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
     EXPECT_EQ(pm->char2class, "Knight");
-    EXPECT_EQ(money->currentGold, 0);
+    EXPECT_EQ(money->currentGold, given - pm->knightPrice);
     EXPECT_EQ(tm->tutorialStage, 15);
 
-    // Shown again with more than the price, the step leaves the wallet alone.
-    money->currentGold = pm->knightPrice + 50;
+    // Shown again with more than any price, the step leaves the wallet alone.
+    const int32_t plenty = pm->knightPrice + pm->priestPrice + pm->berserkerPrice + pm->magePrice;
+    money->currentGold = plenty;
     tm->tutorialStage = 13;
     tm->StartNextDialogue();
-    EXPECT_EQ(money->currentGold, pm->knightPrice + 50);
+    EXPECT_EQ(money->currentGold, plenty);
+}
+
+// The equipment tutorial, tapped and dragged at the controls' centres from the map's first
+// step to its last, at the phone's, the wide screen's and the tablet's shapes: every list and
+// box it opens lies on the screen and takes its tap, so each step can be done.
+void WalkTheEquipmentTutorial() {
+    TutorialWalk walk;
+    OfflineToTheMainMenu(walk);
+    if (::testing::Test::HasFatalFailure()) return;
+    World& w = *walk.w;
+    TutorialManager& tm = *walk.tm;
+    PartyManager* pm = PartyManager::pm.get();
+    tm.tutorialStage = TutorialManager::kFinished;
+    pm->levelsCleared = 2;
+    w.LoadSceneNow(scenes::kWorldMap);
+    walk.w.Frames(60, false);
+    EXPECT_EQ(walk.Popup(),
+              "To make your team stronger youll need to Equip and Upgrade weapons and armor. Tap on the Character Menu button.");
+    walk.Tap("Canvas/CharacterMenuButton");
+    ASSERT_EQ(tm.upgradeTutorialStage, 1);
+    walk.w.Frames(30, false);
+    walk.Tap("CharacterMenu/Body/Header/SaveButton");
+    int swords = 0;
+    for (int k = 1; k <= 18; ++k) swords += pm->bagID(k) == TutorialManager::kTutorialSwordID;
+    EXPECT_EQ(swords, 2) << "the party menu's save keeps the saved bag";
+    w.LoadSceneNow(scenes::kMainMenu);
+    walk.w.Frames(2, false);
+    walk.Tap("Canvas/Buttons/InventoryButton");
+    walk.w.Frames(30, false);
+    EXPECT_EQ(walk.Popup(), "Drag the sword to the Weapon slot to equip it.");
+
+
+    // The sword onto the weapon slot, as a finger drags it.
+    GameObject* sword = tm.TutorialSword();
+    EXPECT_TRUE(pm->waitingLoot.empty()) << "nothing waits: the bag had room for both swords";
+    ASSERT_TRUE(sword);
+    GameObject* weaponSlot = w.Find("InventoryCanvas/Page/EquipmentFrame/WeaponSlot");
+    ASSERT_TRUE(weaponSlot);
+    {
+        ui::PointerSystem pointer(w);
+        pointer.feedInput = false;
+        const Vector2 a = ComputeRect(sword).center(), b = ComputeRect(weaponSlot).center();
+        pointer.PointerDown(a);
+        pointer.PointerMove({a.x + 30, a.y + 30});
+        pointer.PointerMove(b);
+        pointer.PointerUp(b);
+    }
+    walk.w.Frames(30, false);
+    ASSERT_EQ(tm.upgradeTutorialStage, 2);
+    EXPECT_EQ(walk.Popup(), "Tap the sword to see stats");
+    ASSERT_EQ(sword->parent(), weaponSlot);
+    walk.Tap(sword);
+    ASSERT_EQ(tm.upgradeTutorialStage, 3);
+    auto* equipment = sword->GetComponent<Equipment>();
+    GameObject* tip = equipment->info.get();
+    ASSERT_TRUE(tip);
+    auto OnScreen = [&](GameObject* g) {
+        const Rect r = ComputeRect(g);
+        const Vector2 screen = ui::ScreenCanvasSize();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+            << g->Path() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+    };
+    OnScreen(tip);
+    auto* upgrade = tip->GetComponentInChildren<UpgradeItemButton>(true);
+    ASSERT_TRUE(upgrade);
+    walk.Tap(upgrade->gameObject());
+    ASSERT_EQ(tm.upgradeTutorialStage, 4);
+    EXPECT_EQ(walk.Popup(),
+              "You can combine items that are the same to create stronger versions. Select the Iron Sword to consume it.");
+    ASSERT_TRUE(upgrade->upgradePanel.get());
+    OnScreen(upgrade->upgradePanel.get());
+    auto* list = upgrade->upgradePanel->GetComponent<UpgradeMenu>();
+    ASSERT_EQ(list->buttonsMade.size(), 1u);
+    OnScreen(list->buttonsMade[0].get());
+    walk.Tap(list->buttonsMade[0].get());
+    ASSERT_TRUE(upgrade->box.get());
+    OnScreen(upgrade->box.get());
+    walk.Tap(upgrade->confirmButton->gameObject());
+    walk.w.Frames(2, false);
+    ASSERT_EQ(tm.upgradeTutorialStage, 5);
+    EXPECT_EQ(equipment->upgrades, 1);
+    for (GameObject* g : {tm.dialogueInstance(), tm.buttonInstance()}) OnScreen(g);
+    walk.TapOk();
+    ASSERT_EQ(tm.upgradeTutorialStage, 6);
+    EXPECT_EQ(walk.Popup(), "Accessory slot items can not be upgraded.");
+    walk.TapOk();
+    EXPECT_EQ(tm.upgradeTutorialStage, TutorialManager::kUpgradeFinished);
+}
+
+TEST(TutorialWalk, TheEquipmentTutorialIsFinishedByTapsAtEveryScreenShape) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        WalkTheEquipmentTutorial();
+    }
+}
+
+// The map's store and party-menu pointers at every shape: wholly on the screen, and standing
+// over the button they point at.
+TEST(TutorialWalk, TheMapsPointersStayOnTheScreenOverTheirButtons) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        TutorialWalk walk;
+        OfflineToTheMainMenu(walk);
+        if (HasFatalFailure()) return;
+        GameWorld& w = walk.w;
+        TutorialManager* tm = walk.tm;
+        AsAfterTheFirstBattle(walk);
+        w->LoadSceneNow(scenes::kWorldMap);
+        w.Frames(30, false);
+        for (const char* button : {"Canvas/StoreButton", "Canvas/CharacterMenuButton"}) {
+            SCOPED_TRACE(button);
+            GameObject* pointer = tm->pointerInstance();
+            ASSERT_TRUE(pointer);
+            const Rect r = ComputeRect(pointer);
+            const Vector2 screen = ui::ScreenCanvasSize();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+                << "the pointer at " << r.x << ", " << r.y;
+            const Rect target = ComputeRect(w->Find(button));
+            EXPECT_TRUE(r.center().x >= target.x && r.center().x <= target.x + target.width) << "not over " << button;
+            if (std::string(button) == "Canvas/StoreButton") {
+                walk.Tap(button);
+                walk.TapOk();
+                walk.Tap(w->FindWithTag("Shop")->Find("Panel/Hire/HirePriest"));
+                walk.Tap("ShopCanvas/ConfirmBox(Clone)/Buttons/FirstButton");
+                ASSERT_EQ(tm->tutorialStage, 15);
+                w.Frames(30, false);
+            }
+        }
+    }
 }

@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "core/CharacterEquipment.hpp"
+#include "core/SceneIndex.hpp"
 #include "core/GameController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
 #include "items/InventoryPage.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/Pointer.hpp"
 #include "tests/items/ItemsRun.hpp"
+#include "tests/support/ReturningPlayer.hpp"
 #include "tests/support/ScreenShape.hpp"
 
 namespace {
@@ -382,4 +385,69 @@ TEST_F(InventoryPageTest, ATapOnABagItemOpensItsBoxWithinReachOverTheBag) {
     }
 }
 
+}  // namespace
+
+namespace {
+// The party menu's equipment page on the map and on the main menu: the bag beside the worn
+// items, filled from the record, and a drag from it onto the weapon slot equips the item.
+class PartyMenuBag : public items_test::WithDataDir {};
+
+TEST_F(PartyMenuBag, TheEquipmentTabShowsTheBagOnTheMapAndTheMainMenu) {
+    struct Case {
+        int scene;
+        const char* opener;
+    } cases[] = {{scenes::kWorldMap, "Canvas/CharacterMenuButton"}, {scenes::kMainMenu, "Canvas/Buttons/CharacterMenuButton"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        GameRun run(dir / std::to_string(c.scene));
+        stage_run::SetRoster({{"Knight", 5}});
+        AsReturningPlayer();
+        PartyManager& pm = run.Pm();
+        pm.bagStacks.clear();
+        pm.bagID(1) = TutorialManager::kTutorialSwordID;
+        pm.bagID(2) = 19;
+        for (int k = 3; k <= 18; ++k) pm.bagID(k) = 0;
+        run.world->LoadSceneNow(c.scene);
+        run.Frames(3);
+        ASSERT_TRUE(ui::ClickPath(*run.world, c.opener));
+        run.Frames(3);
+        GameObject* bagSlots = run.world->Find("CharacterMenu/Body/Pages/InventoryPage/BagSlots");
+        ASSERT_TRUE(bagSlots);
+        ASSERT_TRUE(bagSlots->activeInHierarchy()) << "the equipment page opens first, with its bag";
+        EXPECT_EQ(run.Bag().backpackSlots.get(), bagSlots);
+        std::vector<GameObject*> items = run.Bag().GetInventoryItems();
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0]->GetComponent<Equipment>()->itemID, TutorialManager::kTutorialSwordID);
+        EXPECT_EQ(items[0]->parent(), bagSlots->GetChild(0));
+        // Drag the sword onto the weapon slot of the frame beside it.
+        GameObject* frame = run.world->Find("CharacterMenu/Body/Pages/InventoryPage/PlaceHolderPanel");
+        ASSERT_TRUE(frame && frame->GetChild(0));
+        GameObject* weapon = frame->GetChild(0)->GetChild(0)->GetChild(0);
+        ASSERT_TRUE(weapon && weapon->GetComponent<EquipmentSlot>());
+        {
+            // As a finger drags, a frame at a time: the press's tooltip is gone before the drop.
+            ui::PointerSystem pointer(*run.world);
+            pointer.feedInput = false;
+            const Vector2 a = ComputeRect(items[0]).center(), b = ComputeRect(weapon).center();
+            pointer.PointerDown(a);
+            run.Frames(1);
+            pointer.PointerMove({a.x + 30, a.y + 30});
+            run.Frames(1);
+            pointer.PointerMove(b);
+            run.Frames(1);
+            pointer.PointerUp(b);
+            run.Frames(2);
+        }
+        EXPECT_EQ(items[0]->parent(), weapon) << "worn";
+        ASSERT_TRUE(ui::ClickPath(*run.world, "CharacterMenu/Body/Header/SaveButton"));
+        run.Frames(2);
+        EXPECT_EQ(pm.bagID(1), 19) << "the bag saved as the page showed it";
+        EXPECT_EQ(pm.bagID(2), 0);
+        GameObject* knight = GameController::gameController.get()->party1.get();
+        ASSERT_TRUE(knight);
+        GameObject* worn = knight->GetComponent<CharacterEquipment>()->Equipment[0].get();
+        ASSERT_TRUE(worn);
+        EXPECT_EQ(worn->GetComponent<Equipment>()->itemID, TutorialManager::kTutorialSwordID);
+    }
+}
 }  // namespace

@@ -89,6 +89,27 @@ TEST(EngineIndex, LookupsSkipWhatIsInactiveOrDyingAndForgetWhatIsGone) {
     EXPECT_EQ(OwnerNames(w.FindObjectsOfType<Unit>()), (std::vector<std::string>{"Other", "Late"}));
 }
 
+// A scene's page goes with its scene and comes back with the next load of it, after other
+// classes came and went: the lookup finds it again every time.
+TEST(EngineIndex, AClassWhoseInstancesAllWentIsFoundAgainWhenOneComesBack) {
+    World w;
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        GameObject* menu = w.CreateObject("Menu");
+        Hero* page = menu->AddComponent<Hero>();
+        EXPECT_EQ(w.FindObjectOfType<Hero>(true), page);
+        w.Destroy(menu);
+        w.Step(kFrame);
+        // Another scene, with classes of its own.
+        GameObject* map = w.CreateObject("Map");
+        map->AddComponent<Wolf>();
+        if (visit == 0) map->AddComponent<Dummy>();
+        EXPECT_EQ(w.FindObjectOfType<Hero>(true), nullptr);
+        w.Destroy(map);
+        w.Step(kFrame);
+    }
+}
+
 TEST(EngineIndex, AnInterfaceLookupFindsTheComponentsThatHaveIt) {
     World w;
     w.CreateObject("Plain")->AddComponent<Hero>();

@@ -523,4 +523,53 @@ TEST(LayoutFromSceneData, ALaidOutButtonIsWhereTheGroupPutItAndClicksThere) {
     EXPECT_EQ(w.Find("Log")->GetComponent<LayoutClickSink>()->calls, std::vector<std::string>{"Stage2"});
 }
 
+// ---------------------------------------------------------------- kept on screen
+
+// A pop-up placed partly off the screen (as a list beside a tooltip near an edge is) is moved
+// just far enough in, with what it holds; on a world canvas it stays where it was put.
+TEST(KeepOnScreenLayout, APopupPlacedOverAnEdgeIsMovedWhollyOnTheScreen) {
+    struct Case {
+        const char* name;
+        Vector2 at;  // its bottom-left corner from the tooltip's, which stands at (900, 500)
+        Vector2 size;
+        Rect expected;  // on the screen
+    } cases[] = {
+        {"below the bottom", {-600, -570}, {200, 100}, {300, 8, 200, 100}},
+        {"above the top", {-600, 530}, {200, 100}, {300, 972, 200, 100}},
+        {"past the right", {900, -100}, {200, 100}, {1712, 400, 200, 100}},
+        {"past the left", {-990, -100}, {200, 100}, {8, 400, 200, 100}},
+        {"in a corner", {-990, 560}, {200, 100}, {8, 972, 200, 100}},
+        {"already on", {-600, -100}, {200, 100}, {300, 400, 200, 100}},
+        {"taller than the screen keeps its top", {-600, -500}, {200, 1200}, {300, 1072 - 1200, 200, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* canvas = MakeCanvas(w, "Canvas");
+        GameObject* tooltip = AddRect(w, "Tooltip", canvas, At(900, 500, 100, 100));
+        GameObject* list = AddRect(w, "List", tooltip, At(c.at.x, c.at.y, c.size.x, c.size.y));
+        list->AddComponent<KeepOnScreen>()->margin = 8;
+        GameObject* row = AddRect(w, "Row", list, At(10, 10, 50, 20));
+        const Rect r = ComputeRect(list);
+        ExpectRect(r, c.expected);
+        ExpectRect(ComputeRect(row), {r.x + 10, r.y + 10, 50, 20});
+        // The walk the renderer and the hit test take puts it in the same place.
+        Rect walked{};
+        auto visit = [&](const GameObject& g, const Rect& at) {
+            if (&g == list) walked = at;
+        };
+        ui::LayOutTree(canvas, ComputeRect(canvas), visit);
+        ExpectRect(walked, c.expected);
+    }
+
+    World w;
+    GameObject* holder = w.CreateObject("Unit");
+    auto* worldCanvas = holder->AddComponent<Canvas>();
+    worldCanvas->renderMode = RenderMode::WorldSpace;
+    holder->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    GameObject* label = AddRect(w, "Label", holder, At(-500, -500, 40, 40));
+    label->AddComponent<KeepOnScreen>();
+    ExpectRect(ComputeRect(label), {-550, -550, 40, 40});
+}
+
 }  // namespace

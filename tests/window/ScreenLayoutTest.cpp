@@ -1,5 +1,5 @@
 // Every screen canvas of every scene lays out inside the screen, on a 16:9 screen and on a
-// 19.5:9 phone.
+// 19.5:9 phone and a 4:3 tablet.
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(ScreenLayout, EveryScreenCanvasOfEverySceneStaysOnScreen) {
         const char* name;
         float aspect;
     };
-    for (const Shape& shape : {Shape{"16:9", 16.0f / 9.0f}, Shape{"19.5:9", 19.5f / 9.0f}}) {
+    for (const Shape& shape : {Shape{"16:9", 16.0f / 9.0f}, Shape{"19.5:9", 19.5f / 9.0f}, Shape{"4:3", 4.0f / 3.0f}}) {
         ScreenShape guard(shape.aspect);
         for (int index : content->BuildIndices()) {
             GameWorld w(1, content);
