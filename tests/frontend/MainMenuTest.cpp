@@ -16,6 +16,8 @@
 #include "party/SpinWithMouse.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
+#include "core/SceneIndex.hpp"
+#include "tests/support/CodeBox.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/LoopbackHttpServer.hpp"
 #include "tests/support/ReturningPlayer.hpp"
@@ -40,7 +42,7 @@ struct MainMenuWorld {
             e.name = "Hero" + std::to_string(n);
         }
         AsReturningPlayer();
-        w->LoadSceneNow(1);
+        w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
     }
     World::Scope Enter() { return World::Scope(*w); }
@@ -223,7 +225,7 @@ TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
     ASSERT_TRUE(gc.party3);
     EXPECT_NE(gc.party3->GetComponent<SpinWithMouse>(), nullptr);
     // Outside the main menu the component removes itself.
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kWorldMap);
     GameObject* elsewhere = m.w->CreateObject("Hero");
     elsewhere->AddComponent<WanderAroundMenu>();
     m.w.Frames(1);
@@ -297,6 +299,7 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
         gc.offlineMode = c.offline;
         gc.wrongGameVersion = c.wrongVersion;
         if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
+        code_box::Reveal(m.w, "SwitchWireDuelsR52");
         m.Click("Canvas/OnlineButton");
         GameObject* box = nullptr;
         for (auto& o : m.w->objects())
@@ -319,11 +322,15 @@ TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
     struct Case {
         const char* button;
         int scene;
-    } cases[] = {{"WorldMapButton", 46}, {"ArenaButton", 47}, {"RaidArenaButton", 56}, {"ExploreButton", 59}};
+    } cases[] = {{"WorldMapButton", scenes::kWorldMap},
+                 {"ArenaButton", scenes::kFiveHeroArena},
+                 {"RaidArenaButton", scenes::kTenHeroArena},
+                 {"ExploreButton", scenes::kExploreMode}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         MainMenuWorld m;
         auto scope = m.Enter();
+        if (std::string(c.button) == "ExploreButton") code_box::Reveal(m.w, "RoamingWays");
         m.Click(std::string("Canvas/Buttons/") + c.button);
         m.w.Frames(2);
         EXPECT_EQ(m.w->activeSceneIndex(), c.scene);
