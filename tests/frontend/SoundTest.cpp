@@ -46,7 +46,7 @@ void Visit(const nlohmann::json& j, const std::string& file, std::vector<ClipUse
             auto listed = kClipFields.find(type);
             static const std::regex kLooksLikeSound("sound|clip|track|music", std::regex::icase);
             // Fields named like sounds that hold something else.
-            static const std::set<std::string> kNotClips = {"BattleManager.fanfareMusicObject"};
+            static const std::set<std::string> kNotClips = {"BattleManager.fanfareMusicObject", "Falker.bossMusic"};
             for (auto& [key, value] : j["fields"].items()) {
                 if (kNotClips.count(type + "." + key)) continue;
                 const bool isClip = listed != kClipFields.end() &&
