@@ -6,7 +6,7 @@ const std::vector<BossTitleRow>& BossTitles() {
         {"Garuda", {"Garuda"}, "Too Fast", 60.0f},
         {"SkullSamurai", {"Skull Samurai"}},
         {"Undead_Dragon", {"Bone Dragon"}, "Slayer", 120.0f},
-        {"10 Man Undead_Dragon", {"Bone Dragon (10 man)", "Epic"}},
+        {"10 Man Undead_Dragon", {"Bone Dragon (10 man)", "Epic"}, "Over Powered", 120.0f},
         {"FinalBoss", {"Final Boss"}},
     };
     return rows;

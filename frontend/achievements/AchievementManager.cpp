@@ -30,6 +30,8 @@ REGISTER_COMPONENT(AchievementManager) {
         .Doc("The picture a completed row shows in its first image.")
         .Field("rewardImages", &A::rewardImages)
         .Doc("The pictures of the unlock rewards, in unlock order: archers, monks, XP talisman.")
+        .Field("recordBits", &A::recordBits)
+        .Doc("The achievement titles in the order of the player record's bits; append only, never reorder.")
         .Field("newSpellLearnedCanvas", &A::newSpellLearnedCanvas)
         .Doc("The canvas that holds the earning, reward and new-spell banners.")
         .Method("EarnAchievement", &A::EarnAchievement);
@@ -74,7 +76,7 @@ void AchievementManager::Add(const char* category, const char* title, const char
 }
 
 void AchievementManager::BuildTable() {
-    // The order is the record's bit order: never reorder, only append.
+    // The order of the lists on the achievements screen; the record's bits follow recordBits.
     achievements.clear();
     Add("General", "Level 10", "Raise a character to level 10.", 400);
     Add("General", "Level 20", "Raise a character to level 20.", 500);
@@ -121,15 +123,30 @@ bool AchievementManager::IsCollected(const std::string& title) const {
 }
 
 int32_t AchievementManager::Bit(const Achievement& a) const {
-    return int32_t{1} << (&a - achievements.data());
+    auto at = std::find(recordBits.begin(), recordBits.end(), a.name);
+    const auto index = at - recordBits.begin();
+    if (at == recordBits.end() || index >= 31) return 0;
+    return int32_t{1} << index;
 }
 
 void AchievementManager::LoadAchievements() {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) return;  // no player record: the table keeps what this run earned
+    const PreferenceStore& prefs = world().services().preferences();
     for (Achievement& a : achievements) {
-        a.completed = (pm->achievementsEarned & Bit(a)) != 0;
-        a.rewardCollected = (pm->achievementsCollected & Bit(a)) != 0;
+        if (!Bit(a) && !recordBits.empty()) world().services().Log("Achievement \"" + a.name + "\" has no bit in the player record");
+        bool completed = (pm->achievementsEarned & Bit(a)) != 0;
+        bool collected = (pm->achievementsCollected & Bit(a)) != 0;
+        // Flags an older installation kept per title in the preference store: never lost.
+        const bool keptEarned = prefs.HasKey(a.name) && prefs.GetInt(a.name) == 1;
+        const bool keptCollected = prefs.HasKey(a.name + "Collected") && prefs.GetInt(a.name + "Collected") == 1;
+        if ((keptEarned && !completed) || (keptCollected && !collected)) {
+            completed = completed || keptEarned || keptCollected;
+            collected = collected || keptCollected;
+            SaveAchievement(a, completed, collected);
+        }
+        a.completed = completed;
+        a.rewardCollected = collected;
         if (GameObject* row = a.achievementRef.get()) {
             if (a.completed) MarkCompleted(row);
             if (a.rewardCollected) MarkCollected(row);
@@ -175,8 +192,23 @@ void AchievementManager::EarnAchievement(const std::string& title) {
     if (!visualAchievement || !canvas) return;
     GameObject* banner = world().Instantiate(visualAchievement, canvas);
     SetAchievementInfo("AchievementCanvas", banner, title);
-    StartRoutine(FadeAchievement(banner));
+    bannerTurns_.push_back(banner);
+    StartRoutine(ShowInTurn(banner));
 }
+
+Routine AchievementManager::ShowInTurn(Ref<GameObject> banner) {
+    if (!banner) co_return;
+    co_await TieTo(banner.get());
+    if (CanvasGroup* group = banner->GetComponent<CanvasGroup>()) group->alpha = 0;
+    // Banners earned together are shown one after another in the banner's place: each waits
+    // until those before it have faded out (or are gone).
+    co_await WaitUntil([this, banner] {
+        std::erase_if(bannerTurns_, [](const Ref<GameObject>& b) { return !b; });
+        return !bannerTurns_.empty() && bannerTurns_.front() == banner;
+    });
+    co_await FadeAchievement(banner);
+}
+
 
 GameObject* AchievementManager::FindBeneath(GameObject* root, const std::string& name) {
     std::vector<GameObject*> level{root};
@@ -285,6 +317,8 @@ Routine AchievementManager::FadeAchievement(Ref<GameObject> banner) {
         if (group) group->alpha = 1 - progress;
         co_await NextFrame();
     }
+    // Faded out: the next banner earned with it may show.
+    std::erase(bannerTurns_, banner);
     co_await Wait(3.0);
     world().Destroy(banner.get());
 }

@@ -4,9 +4,11 @@
 // over the game, each with a reward (gold, or one of three unlocks) the player collects on
 // the achievements screen. The first earning shows a banner. The flags belong to the player,
 // so they travel in the player record (the roster manager's achievementsEarned and
-// achievementsCollected, bit i = table entry i), never in the device's preference store. The
-// manager lives on the persistent controller object and publishes itself in
-// AchievementManager::am.
+// achievementsCollected), each achievement's bit keyed by its title in content (recordBits), not
+// by its place in the table. Installations that kept the flags in the device's preference store
+// (the title = 1 once earned, the title + "Collected" = 1 once collected) have them read into the
+// record when it is loaded. The manager lives on the persistent controller object and publishes
+// itself in AchievementManager::am.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +62,9 @@ public:
     // (the help screen's "General") are never taken.
     Ref<GameObject> screen;
 
+    // The titles in the order of the player record's bits (content; append only, never
+    // reorder: bit i of a saved record is the i-th title here).
+    std::vector<std::string> recordBits;
     // The table in its fixed order.
     std::vector<Achievement> achievements;
     // Titles earned in this run, in the order they were earned.
@@ -81,7 +86,8 @@ public:
     // The flags of one achievement, written through to the player record's fields.
     void SaveAchievement(Achievement& a, bool completed, bool collected);
     // The table's flags from the roster manager's record fields (at creation and after every
-    // applied record); the rows shown are marked again.
+    // applied record), with the flags an older installation kept in the preference store
+    // (which then join the record); the rows shown are marked again.
     void LoadAchievements();
     // Every flag cleared, in the table and the record fields (a fresh player; tests).
     void ForgetAll();
@@ -102,13 +108,19 @@ public:
     static GameObject* FindBeneath(GameObject* root, const std::string& name);
 
     // Timed routine: the banner fades in over fadeTime, holds 3 s, fades out over fadeTime,
-    // waits 3 s more and is removed.
+    // waits 3 s more and is removed. Earning banners take turns: the next of several earned
+    // together fades in once the one before has faded out.
     Routine FadeAchievement(Ref<GameObject> banner);
 
 private:
+    // An earning's banner, shown once the banners earned before it have faded out.
+    Routine ShowInTurn(Ref<GameObject> banner);
+    // The earning banners not yet faded out, in the order they were earned.
+    std::vector<Ref<GameObject>> bannerTurns_;
     void BuildTable();
     void Add(const char* category, const char* title, const char* description, int32_t reward,
              std::vector<std::string> prerequisites = {});
+    // The achievement's bit in the record fields; 0 for a title recordBits does not list.
     int32_t Bit(const Achievement& a) const;
     GameObject* FindParent(const std::string& name) const;
 };

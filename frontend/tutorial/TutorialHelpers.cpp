@@ -4,6 +4,7 @@
 
 #include "battle/BattleControls.hpp"
 #include "battle/BattleManager.hpp"
+#include "battle/GameOverPanel.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "battle/SpellButton.hpp"
 #include "core/BattleLock.hpp"
@@ -142,7 +143,11 @@ void Tutorial3Helper::Update() {
     BattleManager* battle = bm.get();
     SpellBarManager* bar = SpellBarOf(world(), spellBar);
     if (!tm) return;
+    // Once the battle is over (won, or the game-over panel up) the controls stay as the end
+    // left them: hidden.
+    const bool ended = (battle && battle->complete) || world().FindObjectOfType<GameOverPanel>();
     auto setShown = [&](bool on, bool keepTooltipHidden) {
+        if (on && ended) return;
         if (bar) bar->gameObject()->SetActive(on);
         if (!battle) return;
         for (const Ref<GameObject>& r : battle->stuffToHideAtTheEnd)

@@ -53,10 +53,14 @@ void Tone(const ClipDescription& c, float f0, float f1, float length, int rate, 
     const size_t n = static_cast<size_t>(length * static_cast<float>(rate));
     uint32_t noise = 0x2545F491u;
     float phase = 0;
+    // A one-pole low-pass at the cutoff: dull thuds from noise, softer edges on square waves.
+    const float smoothing = c.cutoff > 0 ? 1.0f - std::exp(-2.0f * kPi * c.cutoff / static_cast<float>(rate)) : 1.0f;
+    float filtered = 0;
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         const float f = f0 + (f1 - f0) * (length > 0 ? t / length : 0.0f);
-        out.push_back(c.volume * Envelope(c, t, length) * Oscillator(c.wave, phase, noise));
+        filtered += smoothing * (Oscillator(c.wave, phase, noise) - filtered);
+        out.push_back(c.volume * Envelope(c, t, length) * filtered);
         phase += f / static_cast<float>(rate);
     }
 }
@@ -111,7 +115,7 @@ ClipDescription ClipFromJson(const nlohmann::json& j, const std::string& where) 
                                                         {"Saw", Waveform::Saw},
                                                         {"Noise", Waveform::Noise}};
     static const char* kKeys[] = {"name",  "wave",    "frequency", "endFrequency", "attack", "decay",
-                                  "sustain", "release", "duration",  "volume",       "notes",  "tempo"};
+                                  "sustain", "release", "duration",  "volume",       "notes",  "tempo", "cutoff"};
     ClipDescription c;
     c.name = j["name"].get<std::string>();
     const std::string here = where + ": " + c.name;
@@ -134,6 +138,8 @@ ClipDescription ClipFromJson(const nlohmann::json& j, const std::string& where) 
     c.duration = Number(j, "duration", c.duration, here);
     c.volume = Number(j, "volume", c.volume, here);
     c.tempo = Number(j, "tempo", c.tempo, here);
+    c.cutoff = Number(j, "cutoff", c.cutoff, here);
+    if (c.cutoff < 0) throw std::runtime_error(here + ": cutoff: expected 0 (none) or a frequency in Hz");
     if (c.duration < 0 || c.duration > 60 || c.tempo <= 0 || c.volume < 0 || c.volume > 1)
         throw std::runtime_error(here + ": duration 0..60 s, tempo above 0 and volume 0..1 expected");
     if (j.contains("notes")) {

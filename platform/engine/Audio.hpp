@@ -34,6 +34,8 @@ struct ClipDescription {
     float attack = 0.01f, decay = 0.05f, sustain = 0.6f, release = 0.1f;
     float duration = 0.3f;
     float volume = 0.5f;
+    // Low-pass cutoff, Hz (0: none): softens noise into thumps and square waves into reeds.
+    float cutoff = 0;
     // Music: notes played one after another at this tempo (beats per minute); each note gets
     // the envelope above. Empty for a single tone.
     std::vector<ClipNote> notes;
@@ -51,6 +53,7 @@ std::vector<ClipDescription> ClipsFromContent(const Content& content);
 // One description from its JSON form, e.g.
 //   {"name": "Hit", "wave": "Noise", "frequency": 200, "duration": 0.15}
 //   {"name": "MenuTheme", "wave": "Triangle", "tempo": 96, "notes": ["C4:1", "E4:1", "-:1"]}
+//   {"name": "golemHit", "wave": "Noise", "cutoff": 600, "duration": 0.12}
 ClipDescription ClipFromJson(const nlohmann::json& j, const std::string& where);
 
 // The clips of the game, as content writes them (the "SoundBank" template carries one).

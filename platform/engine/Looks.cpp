@@ -275,7 +275,10 @@ void AudioSource::Play() {
     playing_ = true;
     played_.push_back(clip);
 }
-void AudioSource::PlayOneShot(const std::string& oneShotClip) { played_.push_back(oneShotClip); }
+void AudioSource::PlayOneShot(const std::string& oneShotClip) {
+    played_.push_back(oneShotClip);
+    oneShots_.push_back(oneShotClip);
+}
 
 // ---- Camera and colliders
 

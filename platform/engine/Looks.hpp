@@ -191,11 +191,15 @@ public:
     void PlayOneShot(const std::string& oneShotClip);
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
+    // Every clip started, by Play and by PlayOneShot, in order.
     const std::vector<std::string>& played() const { return played_; }
+    // The one-shots alone: each plays to its end beside the source's own clip.
+    const std::vector<std::string>& oneShots() const { return oneShots_; }
 
 private:
     bool playing_ = false;
     std::vector<std::string> played_;
+    std::vector<std::string> oneShots_;
 };
 
 // The scene's camera: the renderer projects the world through it.

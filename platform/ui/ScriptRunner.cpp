@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/World.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/Keys.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
@@ -23,6 +24,7 @@ const std::vector<Verb>& Verbs() {
         {"tap", 1, 1, {}},          {"tap-at", 2, 2, {0, 1}},     {"drag", 4, 5, {0, 1, 2, 3, 4}},
         {"wait", 1, 1, {0}},          {"wait-until", 1, 2, {1}},
         {"wait-scene", 1, 2, {1}},  {"screenshot", 1, 1, {}},     {"key", 1, 1, {}},
+        {"type", 1, 1, {}},
     };
     return verbs;
 }
@@ -183,6 +185,15 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
         Frames(1);
         w.QueueInput([&w, name] { ui::KeyEvent(w, name, false); });
         Frames(1);
+        return "";
+    }
+    if (s.verb == "type") {
+        World& w = world_;
+        const std::string typed = s.args[0];
+        bool taken = false;
+        w.QueueInput([&w, typed, &taken] { taken = ui::TypeText(w, typed); });
+        Frames(1);
+        if (!taken) return "no input field has the focus";
         return "";
     }
     if (s.verb == "screenshot") {

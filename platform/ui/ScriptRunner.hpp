@@ -11,6 +11,8 @@
 //   key NAME                      press and release a key by its name (Escape, F11, Return,
 //                                 Left, A, 5 ...): a focused input field takes it, the arrows
 //                                 and W A S D steer
+//   type TEXT                     the text typed into the focused input field (one word:
+//                                 no spaces); it fails when no field has the focus
 //   wait SECONDS                  let the game run
 //   wait-until PATH [SECONDS]     until the object is active (10 s at most by default)
 //   wait-scene NAME [SECONDS]     until the scene is the loaded one (10 s at most by default)

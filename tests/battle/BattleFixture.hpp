@@ -28,6 +28,7 @@
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/AchievementBits.hpp"
 #include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -146,13 +147,13 @@ public:
     explicit BattleWorld(int sceneIndex = 5, uint64_t seed = 3, InProcessRoomHub* hub = nullptr) {
         world = test_support::MakeWorld(TestContent(), seed, {}, hub);
         World::Scope scope(*world);
-        world->LoadSceneNow(0);
+        world->LoadSceneNow(scenes::kTitleScreen);
         AddController(*world);
         gc->useRandomizedDamage = false;
         wallet = controller->AddComponent<MoneyManager>();
         sm = controller->AddComponent<StoryManager>();
         tm = controller->AddComponent<TutorialManager>();
-        am = controller->AddComponent<AchievementManager>();
+        am = test_support::AddAchievementManager(controller);
         for (int i = 0; i < 5; ++i) {
             GameObject* slot = world->CreateObject("Slot" + std::to_string(i), controller);
             slot->transform.localPosition = {static_cast<float>(i) * 2.0f, 0, -3.0f};

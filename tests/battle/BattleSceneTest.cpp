@@ -95,10 +95,10 @@ TEST(BattleScenes, BackButtonReturnsToTheWorldMap) {
     ASSERT_TRUE(ui::ClickPath(*s.w, "Battle/Canvas/BackButton"));
     s.w.Frames(1);
     // The battle is still being fought: leaving it is asked first.
-    EXPECT_EQ(s.w->activeSceneIndex(), 6);
+    EXPECT_EQ(s.w->activeSceneIndex(), scenes::Stage(2));
     ASSERT_TRUE(ui::ClickPath(*s.w, "Battle/Canvas/ConfirmBox(Clone)/Buttons/FirstButton"));
     s.w.Frames(1);
-    EXPECT_EQ(s.w->activeSceneIndex(), 46);
+    EXPECT_EQ(s.w->activeSceneIndex(), scenes::kWorldMap);
 }
 
 TEST(BattleScenes, StageFourEndsWithTheDarkWolf) {

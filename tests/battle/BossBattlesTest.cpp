@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Content.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyController.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -117,7 +118,7 @@ TEST(BossBattleScenes, TheRaidsAreReachedFromTheWorldMapAndFightWithTenHeroes) {
         auto step = [&] { w.Frames(1); };
         stage_run::EnterTitle(*w, step);
         stage_run::SetRoster(PartyAt(20, true));
-        w->LoadSceneNow(46);
+        w->LoadSceneNow(scenes::kWorldMap);
         w.Frames(1);
         // The raids sit on the stage panel that opens with a world.
         ASSERT_TRUE(w->Find("Canvas/MapView/Map/World1")->GetComponent<Button>()->Press());

@@ -30,7 +30,9 @@ const TitleCase kCases[] = {
     {"Undead_Dragon", 120.0f, {"Bone Dragon", "Slayer"}},
     {"Undead_Dragon(Clone)", 121.0f, {"Bone Dragon"}},
     {"10 Man Undead_Dragon", 500, {"Bone Dragon (10 man)", "Epic"}},
-    {"10 Man Undead_Dragon(Clone)", 60, {"Bone Dragon (10 man)", "Epic"}},
+    {"10 Man Undead_Dragon(Clone)", 60, {"Bone Dragon (10 man)", "Epic", "Over Powered"}},
+    {"10 Man Undead_Dragon", 120.0f, {"Bone Dragon (10 man)", "Epic", "Over Powered"}},
+    {"10 Man Undead_Dragon(Clone)", 120.5f, {"Bone Dragon (10 man)", "Epic"}},
     {"FinalBoss(Clone)", 10, {"Final Boss"}},
     {"FinalBoss", 10, {"Final Boss"}},
     // No boss, or a name that only resembles one.

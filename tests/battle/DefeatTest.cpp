@@ -80,7 +80,7 @@ TEST(Defeat, TheBackControlKeepsEveryHeroWithItsItemsAndRecordsNoClear) {
     b.Seconds(4.2f);
     ASSERT_TRUE(ui::ClickPath(*b.w, "GameOverPanel(Clone)/BackButton"));
     b.Seconds(0.1f);
-    EXPECT_EQ(b.w->activeSceneIndex(), 46);
+    EXPECT_EQ(b.w->activeSceneIndex(), scenes::kWorldMap);
     EXPECT_EQ(pm->levelsCleared, 1) << "a loss records no clear";
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);

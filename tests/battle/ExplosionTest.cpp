@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/Explosion.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/heroes/HeroFixture.hpp"
@@ -117,7 +118,7 @@ TEST(LightningAmount, FivePercentOfTheBaseAttackPowerAndAtLeastOneOnAnEnemy) {
 TEST(CommonSpells, ABattleSceneHasTheSharedSpellEffects) {
     GameWorld w;
     stage_run::EnterTitle(*w, [&w] { w.Frames(1); });
-    w->LoadSceneNow(5);
+    w->LoadSceneNow(scenes::Stage(1));
     CommonSpellsManager* shared = CommonSpellsManager::CSmanager.get();
     ASSERT_NE(shared, nullptr);
     EXPECT_TRUE(shared->lightningOnHitPrefab);

@@ -6,6 +6,7 @@
 #include "battle/Simulator.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "enemies/TrainingDummy.hpp"
 #include "platform/ui/InputField.hpp"
@@ -140,7 +141,7 @@ TEST(SimulatorScene, TheHeroesFightTheDummyAndOnlyFightingTimeIsMeasured) {
     auto step = [&] { w.Step(units_test::kFrame); };
     stage_run::EnterTitle(w, step);
     stage_run::SetRoster({{"Knight", 6}, {"Knight", 8}});
-    w.LoadSceneNow(45);
+    w.LoadSceneNow(scenes::kSimulator);
     BattleManager* bm = BattleManager::bm.get();
     ASSERT_NE(bm, nullptr);
     EXPECT_TRUE(bm->simulatorMode);
@@ -176,7 +177,7 @@ TEST(SimulatorScene, TheHeroesSpellsCountInTheSkillReadout) {
         auto step = [&] { w.Step(units_test::kFrame); };
         stage_run::EnterTitle(w, step);
         stage_run::SetRoster({{cls, 10}});
-        w.LoadSceneNow(45);
+        w.LoadSceneNow(scenes::kSimulator);
         GameController::gameController->autoSpells = true;
         GameObject* panel = w.FindWithTag("Simulator");
         ASSERT_NE(panel, nullptr);

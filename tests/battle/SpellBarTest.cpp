@@ -6,6 +6,7 @@
 #include "battle/SpellTable.hpp"
 #include "core/BattleLock.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "tests/battle/SpellBarFixture.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -501,7 +502,7 @@ TEST(SpellBarStage, AFirstStageWithAutoSpellsBuildsTheFramesAndCastsTheHeroesSpe
     stage_run::EnterTitle(*w, step);
     stage_run::SetRoster({{"Knight", 5}, {"Priest", 5}});
     GameController::gameController->autoSpells = true;
-    w->LoadSceneNow(5);
+    w->LoadSceneNow(scenes::Stage(1));
     BattleManager* bm = BattleManager::bm.get();
     ASSERT_NE(bm, nullptr);
     step();

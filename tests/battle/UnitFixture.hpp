@@ -26,6 +26,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/AchievementBits.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/BattleObjects.hpp"
 #include "tests/support/ControllerObject.hpp"
@@ -51,7 +52,7 @@ struct UnitWorld : test_support::ControllerObject {
         w.LoadSceneNow(kScene);
         AddController(w);
         sm = controller->AddComponent<StoryManager>();
-        am = controller->AddComponent<AchievementManager>();
+        am = test_support::AddAchievementManager(controller);
         gc->useRandomizedDamage = false;
         gc->inCombat = true;
         gc->multiplyPlayerHealthBy = 1.0f;

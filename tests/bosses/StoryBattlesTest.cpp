@@ -15,6 +15,7 @@
 #include "bosses/Falker.hpp"
 #include "bosses/MagicKnightBoss.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -260,14 +261,14 @@ TEST(FalkersTalk, InTheFinalScenesReplayTheQuietModeEndsWithTheBattle) {
         tm->tutorialStage = 42;
         stage_run::SetRoster(stage_run::CampaignParty(35));
         StoryManager::sm->currentScene = 12;
-        w->LoadSceneNow(39);
+        w->LoadSceneNow(scenes::Stage(35));
         w.Frames(10);
         Falker* falker = w->FindObjectOfType<Falker>(true);
         ASSERT_NE(falker, nullptr);
         EXPECT_TRUE(falker->acting);
         EXPECT_TRUE(tm->tutorialMode);
         if (leave) {
-            w->LoadSceneNow(1);
+            w->LoadSceneNow(scenes::kMainMenu);
         } else {
             BattleManager* bm = BattleManager::bm.get();
             bm->StartRoutine(bm->Complete(false, false));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneIndex.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/core/RosterFixture.hpp"
 
@@ -179,7 +180,7 @@ TEST(CloudRead, TheSignInsReadAppliesOnlyTheOwnAccountsRecordWithTheTimePlayed) 
          Record("bob@mail.com", 200, 60, "Bobs"), "bob@mail.com", {},
          [](RosterWorld& g) { EXPECT_NE(g.pm->char1Name, "Anns"); }, 200, "Bobs", false},
         {"the title scene left before the answer", {}, cloudy, "player@mail.com", {},
-         [](RosterWorld& g) { g.world->LoadSceneNow(1); }, 777, "Cloudy", false},
+         [](RosterWorld& g) { g.world->LoadSceneNow(scenes::kMainMenu); }, 777, "Cloudy", false},
         {"an account without a record", Record("player@mail.com", 100, 50, "Local"), {}, "player@mail.com", {}, {},
          100, "Local", false},
         {"offline", {}, cloudy, "player@mail.com", [](RosterWorld& g) { g.gc->offlineMode = true; }, {}, 0, nullptr,

@@ -2,6 +2,7 @@
 
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Ui.hpp"
@@ -37,7 +38,7 @@ TEST(GameControllerLifecycle, TitleScreenPublishesAndSurvivesLoads) {
     ASSERT_TRUE(gc->loginPanel);
     EXPECT_FALSE(gc->loginPanel->activeSelf());
 
-    w->LoadSceneNow(1);
+    w->LoadSceneNow(scenes::kMainMenu);
     EXPECT_EQ(GameController::gameController.get(), gc);
     // References into the title screen are empty once it is gone.
     EXPECT_FALSE(gc->versionText);
@@ -265,7 +266,7 @@ TEST_F(VersionCheck, PlayOfflineLetsTheTitleOfferContinue) {
     EXPECT_EQ(title->continueText->text, "Tap to Continue");
     ASSERT_TRUE(ui::ClickPath(*w, "Canvas/ContinueButton"));
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 1);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kMainMenu);
 }
 
 TEST_F(VersionCheck, RememberedPasswordGetsTheFocus) {

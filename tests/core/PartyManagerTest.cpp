@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
@@ -291,7 +292,7 @@ TEST_F(RosterTest, GetPartyStatsKeepsTheEntryOfAnObjectThatIsNoHero) {
 TEST_F(RosterTest, GetPartyStatsReadsHeroesOfAnEndedSceneAsEmpty) {
     Boot();
     w.gc->party1 = w.MakeHero<Character1>("Gone", 3);
-    w.world->LoadSceneNow(1);  // the hero belonged to the scene
+    w.world->LoadSceneNow(scenes::kMainMenu);  // the hero belonged to the scene
     pm.GetPartyStats();
     EXPECT_EQ(pm.char1class, "");
 }

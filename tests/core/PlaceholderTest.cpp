@@ -5,6 +5,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "tests/battle/StageRun.hpp"
@@ -84,7 +85,7 @@ TEST(Placeholders, SevenHeroesAfterAFiveHeroBattleAllSurviveTheCopyBack) {
     Title t;
     stage_run::SetRoster({{"Knight", 1}, {"Priest", 1}, {"Knight", 1}, {"Priest", 1}, {"Knight", 1},
                           {"Priest", 2}, {"Knight", 3}});
-    t.w->LoadSceneNow(5);
+    t.w->LoadSceneNow(scenes::Stage(1));
     t.w.Frames(2);
     EXPECT_EQ(t.gc->partySlot(6).get(), nullptr);
     t.gc->SpawnGhosts();

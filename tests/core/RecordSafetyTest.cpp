@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/PlayerRecordChecks.hpp"
+#include "core/SceneIndex.hpp"
 #include "tests/core/RosterFixture.hpp"
 #include "tests/support/CorruptSaves.hpp"
 
@@ -124,7 +125,7 @@ TEST(LoadChoice, CloudNewerCloudOlderCloudLateNoCloudAndOfflineAfterAMismatch) {
         EXPECT_EQ(w.wallet->currentGold, 0) << "a record under an e-mail waits for its player";
         if (c.playOffline) w.gc->PlayOffline();
         if (c.signIn) w.SignIn(c.signIn);
-        if (c.leaveTitle) w.world->LoadSceneNow(1);
+        if (c.leaveTitle) w.world->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
         EXPECT_EQ(w.wallet->currentGold, c.gold);
         if (c.firstName) {

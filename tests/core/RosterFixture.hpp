@@ -18,6 +18,7 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -67,7 +68,7 @@ public:
         world = test_support::MakeWorld(ThreeScenes(), seed, dataDir);
         world->services().reachabilityOverride = NetworkReachability::ViaLocalAreaNetwork;
         world->services().cloudOptions = CloudService::CheapHashing();
-        world->LoadSceneNow(0);
+        world->LoadSceneNow(scenes::kTitleScreen);
         AddController(*world);
         wallet = controller->AddComponent<MoneyManager>();
         tm = controller->AddComponent<TutorialManager>();

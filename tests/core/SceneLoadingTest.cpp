@@ -2,6 +2,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "core/SceneLoading.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
@@ -14,7 +15,7 @@ namespace {
 struct WorldMap : ::testing::Test, test_support::TitleWorld {
     void SetUp() override {
         tm->tutorialStage = 42;
-        w->LoadSceneNow(46);
+        w->LoadSceneNow(scenes::kWorldMap);
     }
     LoadBattleScene* Stage1() {
         return w->Find("Canvas/Panel/Stages/Stage1Button")->GetComponent<LoadBattleScene>();
@@ -38,7 +39,7 @@ TEST_F(WorldMap, EmptyFormationIsRefused) {
         bool refused;
     } rows[] = {{{}, true}, {{0, 0, 0, 0, 0}, true}, {{0, 0, 7, 0, 0}, false}};
     for (auto& r : rows) {
-        w->LoadSceneNow(46);
+        w->LoadSceneNow(scenes::kWorldMap);
         // Message boxes on the map go to the tutorial's layer, which outlives the scene: each
         // row counts its own.
         for (GameObject* g : w->FindGameObjectsWithTag("Untagged"))
@@ -48,10 +49,10 @@ TEST_F(WorldMap, EmptyFormationIsRefused) {
         ASSERT_TRUE(ui::ClickPath(*w, "Canvas/Panel/Stages/Stage1Button"));
         w.Frames(1);
         if (r.refused) {
-            EXPECT_EQ(w->activeSceneIndex(), 46);
+            EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
             EXPECT_EQ(Messages(), std::vector<std::string>{"No party formation set. Please set it in the menu."});
         } else {
-            EXPECT_EQ(w->activeSceneIndex(), 5);
+            EXPECT_EQ(w->activeSceneIndex(), scenes::Stage(1));
         }
     }
 }
@@ -61,18 +62,18 @@ TEST_F(WorldMap, TenHeroCheckWinsEvenWithAFiveHeroFormation) {
     gc->formation10Man = {};
     LoadBattleScene* loader = Stage1();
     loader->checkFormation10 = true;
-    loader->LoadScene(5);
+    loader->LoadScene(scenes::Stage(1));
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 46);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
     EXPECT_EQ(Messages(), std::vector<std::string>{"No 10 man formation set. Please set it in the menu."});
 }
 
 TEST_F(WorldMap, EarlyTutorialSkipsTheFiveHeroCheck) {
     gc->formation5Man = {};
     TutorialManager::tm->tutorialStage = 15;
-    Stage1()->LoadScene(5);
+    Stage1()->LoadScene(scenes::Stage(1));
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 5);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::Stage(1));
 }
 
 TEST_F(WorldMap, FullBagAsksAndConfirmingLoads) {
@@ -80,9 +81,9 @@ TEST_F(WorldMap, FullBagAsksAndConfirmingLoads) {
     FillBag();
     LoadBattleScene* loader = Stage1();
     w->timeScale = 3;
-    loader->LoadScene(7);
+    loader->LoadScene(scenes::Stage(3));
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 46);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
     EXPECT_EQ(loader->selectedLevel, 7);
     GameObject* box = loader->box.get();
     ASSERT_NE(box, nullptr);
@@ -91,7 +92,7 @@ TEST_F(WorldMap, FullBagAsksAndConfirmingLoads) {
     EXPECT_FLOAT_EQ(box->transform.localPosition.z, -0.1f);
     ASSERT_TRUE(loader->confirmButton->Press());
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 7);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::Stage(3));
     EXPECT_FLOAT_EQ(w->timeScale, 1.0f);
 }
 
@@ -99,13 +100,13 @@ TEST_F(WorldMap, DecliningTheFullBagStaysAndClosesTheBox) {
     gc->formation5Man = {1, 0, 0, 0, 0};
     FillBag();
     LoadBattleScene* loader = Stage1();
-    loader->LoadScene(5);
+    loader->LoadScene(scenes::Stage(1));
     Ref<GameObject> box = loader->box;
     ASSERT_TRUE(box);
     box->GetChild(2)->GetChild(1)->GetComponent<Button>()->Press();
     w.Frames(2);
     EXPECT_FALSE(box);
-    EXPECT_EQ(w->activeSceneIndex(), 46);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
 }
 
 TEST_F(WorldMap, EveryLoadResetsTheTimeScale) {
@@ -113,13 +114,13 @@ TEST_F(WorldMap, EveryLoadResetsTheTimeScale) {
     w->timeScale = 0;
     ASSERT_TRUE(ui::ClickPath(*w, "Canvas/BackButton"));
     w.Frames(1);
-    EXPECT_EQ(w->activeSceneIndex(), 1);
+    EXPECT_EQ(w->activeSceneIndex(), scenes::kMainMenu);
     EXPECT_FLOAT_EQ(w->timeScale, 1.0f);
 }
 
 TEST_F(WorldMap, LeavingAnOnlineBattleDisconnectsFirst) {
     for (bool online : {false, true}) {
-        w->LoadSceneNow(5);
+        w->LoadSceneNow(scenes::Stage(1));
         GameObject* bmObject = w->FindWithTag("BattleManager");
         if (!bmObject) {
             bmObject = w->CreateObject("BattleManager");
@@ -129,16 +130,16 @@ TEST_F(WorldMap, LeavingAnOnlineBattleDisconnectsFirst) {
         if (!battle) battle = bmObject->AddComponent<BattleManager>();
         battle->pvpBattle = online;
         int before = w->services().room().disconnects;
-        w->Find("Canvas")->GetComponent<LoadSceneOnClick>()->LoadScene(46);
+        w->Find("Canvas")->GetComponent<LoadSceneOnClick>()->LoadScene(scenes::kWorldMap);
         EXPECT_EQ(w->services().room().disconnects - before, online ? 1 : 0);
         w.Frames(1);
-        EXPECT_EQ(w->activeSceneIndex(), 46);
+        EXPECT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
     }
 }
 
 TEST_F(WorldMap, ResetBoolsClearsTheTenHeroFlagOnEntry) {
     gc->tenManBossFight = true;
-    w->LoadSceneNow(1);
+    w->LoadSceneNow(scenes::kMainMenu);
     w.Frames(1);
     EXPECT_FALSE(gc->tenManBossFight);
 }

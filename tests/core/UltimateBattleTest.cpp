@@ -4,6 +4,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -20,7 +21,7 @@ struct UltimateRun {
         stage_run::EnterTitle(*w, step);
         stage_run::SetRoster(party);
         World::Scope scope(*w);
-        w->LoadSceneNow(5);
+        w->LoadSceneNow(scenes::Stage(1));
         bm = BattleManager::bm.get();
         gc = GameController::gameController.get();
     }

@@ -15,8 +15,11 @@
 #include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/achievements/AchievementMenu.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "tests/support/AchievementBits.hpp"
+#include "tests/support/CodeBox.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/core/RosterFixture.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -34,12 +37,13 @@ struct Achievements {
     Achievements() { Add(); }
     explicit Achievements(const std::filesystem::path& dir) : w(dir) { Add(); }
     void Add() {
-        am = w.controller->AddComponent<AchievementManager>();
+        am = test_support::AddAchievementManager(w.controller);
         w.Frames(1);
     }
+    // The record's bit of a title: its place in the content's bit list.
     int32_t Bit(const std::string& title) const {
-        for (size_t i = 0; i < am->achievements.size(); ++i)
-            if (am->achievements[i].name == title) return int32_t{1} << i;
+        for (size_t i = 0; i < am->recordBits.size(); ++i)
+            if (am->recordBits[i] == title) return int32_t{1} << i;
         return 0;
     }
 };
@@ -131,7 +135,9 @@ TEST(Achievements, AnEarningInABattleIsSavedWhenTheBattleIsLeftNotMidFight) {
     const Achievement* a = am->Find("Skull Samurai");
     std::ifstream in(save, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(PlayerDataFromBytes(bytes).achievementsEarned, int32_t{1} << (a - am->achievements.data()));
+    ASSERT_NE(a, nullptr);
+    const auto bit = std::find(am->recordBits.begin(), am->recordBits.end(), a->name) - am->recordBits.begin();
+    EXPECT_EQ(PlayerDataFromBytes(bytes).achievementsEarned, int32_t{1} << bit);
 }
 
 TEST(Achievements, TheTenHeroBossEarnsBothOfItsTitlesAndOverPoweredNeverCountsAsWaiting) {
@@ -141,7 +147,7 @@ TEST(Achievements, TheTenHeroBossEarnsBothOfItsTitlesAndOverPoweredNeverCountsAs
     EXPECT_EQ(a.am->earned, (std::vector<std::string>{"Bone Dragon (10 man)", "Epic"}));
     EXPECT_TRUE(a.am->AnyUncollected());
     a.am->ForgetAll();
-    EXPECT_FALSE(a.am->AnyUncollected());  // "Over Powered" is listed but never earned
+    EXPECT_FALSE(a.am->AnyUncollected());  // "Over Powered", not earned, is not waiting either
 }
 
 TEST(Achievements, EarnedAndCollectedFlagsAreKeptAcrossARestart) {
@@ -166,6 +172,57 @@ TEST(Achievements, EarnedAndCollectedFlagsAreKeptAcrossARestart) {
     // Earned before: no second banner, no second earning.
     again.am->EarnAchievement("Garuda");
     EXPECT_TRUE(again.am->earned.empty());
+}
+
+// An installation from before the flags moved into the player record kept them per title in the
+// preference store: the title = 1 once earned, the title + "Collected" = 1 once collected. They
+// are read into the record on load, so nothing earned or collected is lost.
+TEST(Achievements, FlagsAnOlderInstallationKeptInThePreferenceStoreAreReadIntoTheRecord) {
+    SharedDataDir dir;
+    {
+        // A player record from before, with no achievement bits.
+        Achievements before(dir.path);
+        before.w.gc->offlineMode = true;
+        before.w.pm->Save();
+    }
+    Achievements a(dir.path);
+    PreferenceStore& prefs = a.w->services().preferences();
+    prefs.SetInt("Garuda", 1);
+    prefs.SetInt("GarudaCollected", 0);
+    prefs.SetInt("Legendary", 1);
+    prefs.SetInt("LegendaryCollected", 1);
+    prefs.SetInt("Slayer", 0);
+    a.w.gc->offlineMode = true;
+    a.w.pm->Load();
+    EXPECT_TRUE(a.am->IsEarned("Garuda"));
+    EXPECT_FALSE(a.am->IsCollected("Garuda"));
+    EXPECT_TRUE(a.am->IsEarned("Legendary"));
+    EXPECT_TRUE(a.am->IsCollected("Legendary")) << "a reward taken before is not paid twice";
+    EXPECT_FALSE(a.am->IsEarned("Slayer"));
+    EXPECT_EQ(a.w.pm->achievementsEarned, a.Bit("Garuda") | a.Bit("Legendary"));
+    EXPECT_EQ(a.w.pm->achievementsCollected, a.Bit("Legendary"));
+    // Earned before, so no banner and no second earning.
+    a.am->EarnAchievement("Garuda");
+    EXPECT_TRUE(a.am->earned.empty());
+    // The next save carries them in the record.
+    a.w.pm->Save();
+    EXPECT_EQ(a.w.ReadSave().achievementsEarned, a.Bit("Garuda") | a.Bit("Legendary"));
+}
+
+// The record's bits follow the titles in content, not the places in the table: a table shown
+// in another order reads and writes the same bits.
+TEST(Achievements, TheRecordBitsAreKeyedByTitleNotByPlaceInTheTable) {
+    Achievements a;
+    EXPECT_EQ(a.am->recordBits.size(), a.am->achievements.size());
+    for (const Achievement& entry : a.am->achievements) EXPECT_NE(a.Bit(entry.name), 0) << entry.name;
+    a.w.pm->achievementsEarned = a.Bit("Skull Samurai");
+    std::reverse(a.am->achievements.begin(), a.am->achievements.end());
+    a.am->LoadAchievements();
+    EXPECT_TRUE(a.am->IsEarned("Skull Samurai"));
+    EXPECT_FALSE(a.am->IsEarned("Bone Dragon"));
+    a.am->EarnAchievement("Legendary");
+    EXPECT_EQ(a.w.pm->achievementsEarned, a.Bit("Skull Samurai") | a.Bit("Legendary"));
+    EXPECT_EQ(a.Bit("Legendary"), int32_t{1} << 20) << "the saved records' bit of the title stays";
 }
 
 // Two players on one device: neither sees the other's achievements, and after a reinstall
@@ -211,7 +268,7 @@ struct MenuWorld {
         w->LoadSceneNow("TitleScreen");
         w.Frames(1);
         AsReturningPlayer();
-        w->LoadSceneNow(1);
+        w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
     }
     World::Scope Enter() { return World::Scope(*w); }
@@ -411,3 +468,76 @@ TEST(AchievementBanner, FadesInHoldsFadesOutAndGoes) {
 }
 
 }  // namespace
+
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+// Drawn on screen: active, under screen canvases that are all enabled.
+bool OnScreen(GameObject* g) {
+    if (!g->activeInHierarchy()) return false;
+    for (GameObject* p = g; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) {
+            if (!c->enabled() || c->renderMode != RenderMode::ScreenSpaceOverlay) return false;
+        }
+    return true;
+}
+}  // namespace
+
+// Several achievements earned at once (a level-up past three thresholds) show one banner each,
+// one after another, so each can be read; and no banner covers a screen's title or its buttons:
+// not the main menu's "Main Menu", Achievements and Online buttons, not the world map's title,
+// area name and world buttons.
+TEST(AchievementBanner, BannersEarnedTogetherShowInTurnAndCoverNoTitleOrButton) {
+    for (int scene : {scenes::kMainMenu, scenes::kWorldMap}) {
+        SCOPED_TRACE(scene);
+        MenuWorld m;
+        auto scope = m.Enter();
+        m.w->LoadSceneNow(scene);
+        m.w.Frames(2);
+        if (scene == scenes::kMainMenu) code_box::Reveal(m.w, "SwitchWireDuelsR52");
+        const std::vector<std::string> titles = {"Level 10", "Level 20", "Level 30"};
+        for (const std::string& title : titles) m.am().EarnAchievement(title);
+        std::vector<Ref<GameObject>> banners;
+        for (const auto& o : m.w->objects())
+            if (o->name == "AchievementBanner(Clone)" && !o->destroyPending()) banners.emplace_back(o.get());
+        ASSERT_EQ(banners.size(), 3u);
+        std::vector<std::string> seen;  // titles in the order they became readable
+        int mostAtOnce = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            m.w.Frames(1);
+            int showing = 0;
+            for (const Ref<GameObject>& b : banners) {
+                if (!b) continue;
+                const float alpha = b->GetComponent<CanvasGroup>()->alpha;
+                showing += alpha > 0.05f;  // a faded-out banner keeps its last few per cent
+                const std::string title = b->GetChild(1)->GetComponent<Text>()->text;
+                if (alpha > 0.9f && std::find(seen.begin(), seen.end(), title) == seen.end()) seen.push_back(title);
+            }
+            mostAtOnce = std::max(mostAtOnce, showing);
+        }
+        EXPECT_EQ(mostAtOnce, 1) << "banners drawn over one another";
+        EXPECT_EQ(seen, titles) << "each banner is shown, in the order earned";
+        for (const Ref<GameObject>& b : banners) EXPECT_FALSE(b) << "all gone in the end";
+        // Where a banner shows: inside the screen, over no title and no button.
+        m.am().EarnAchievement("Legendary");
+        m.w.Frames(1);
+        GameObject* banner = nullptr;
+        for (const auto& o : m.w->objects())
+            if (o->name == "AchievementBanner(Clone)" && !o->destroyPending()) banner = o.get();
+        ASSERT_NE(banner, nullptr);
+        const Rect r = ComputeRect(banner);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.height, Camera::ScreenSize().y);
+        std::vector<std::string> covered;
+        for (const auto& o : m.w->objects()) {
+            GameObject* g = o.get();
+            const bool marked = g->GetComponent<Button>() || g->name == "Title" || g->name == "AreaName";
+            bool inBanner = false;
+            for (GameObject* p = g; p; p = p->parent()) inBanner = inBanner || p == banner;
+            if (!marked || inBanner || !OnScreen(g) || !g->GetComponent<RectTransform>()) continue;
+            if (Overlap(r, ComputeRect(g))) covered.push_back(g->Path());
+        }
+        EXPECT_TRUE(covered.empty()) << covered.size() << " covered, e.g. " << (covered.empty() ? "" : covered[0]);
+    }
+}

@@ -10,6 +10,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Ui.hpp"
@@ -36,7 +37,7 @@ struct Walk {
     }
     // From the map: world 1, the stage, the fight to its end, then back to the map.
     void FightStage(int stage) {
-        ASSERT_EQ(w->activeSceneIndex(), 46);
+        ASSERT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
         ASSERT_TRUE(Click("Canvas/MapView/Map/World1"));
         ASSERT_TRUE(Click("Canvas/Panel/Stages/Stage" + std::to_string(stage) + "Button"));
         ASSERT_EQ(w->activeSceneIndex(), stage + 4);
@@ -46,7 +47,7 @@ struct Walk {
         ASSERT_TRUE(bm->complete) << "stage " << stage << " lost";
         w.Frames(60 * 9, false);  // the result and the loot display
         ASSERT_TRUE(Click("Battle/Canvas/BackButton"));
-        ASSERT_EQ(w->activeSceneIndex(), 46);
+        ASSERT_EQ(w->activeSceneIndex(), scenes::kWorldMap);
     }
 };
 }  // namespace
@@ -66,7 +67,7 @@ TEST(CampaignWalk, FromAFreshRecordThroughTheIntroTheFirstSceneAndThreeStages) {
     ASSERT_TRUE(gc->confBox->GetChild(2)->GetChild(1)->GetComponent<Button>()->Press());
     ASSERT_TRUE(walk.w.FramesUntil([&] { return TitleScreenController::titleScreen->continueShown(); }, 300));
     ASSERT_TRUE(walk.Click("Canvas/ContinueButton"));
-    ASSERT_EQ(w.activeSceneIndex(), 1);
+    ASSERT_EQ(w.activeSceneIndex(), scenes::kMainMenu);
 
     // The first arrival at the main menu plays story scene 1; its last break ends it there.
     StoryManager* sm = StoryManager::sm.get();
@@ -90,7 +91,7 @@ TEST(CampaignWalk, FromAFreshRecordThroughTheIntroTheFirstSceneAndThreeStages) {
     EXPECT_TRUE(w.Find("Canvas/Panel/Stages/Stage4Button")->activeSelf());
     EXPECT_FALSE(w.Find("Canvas/Panel/Stages/Stage5Button")->activeSelf()) << "stage 5 is locked";
     ASSERT_TRUE(walk.Click("Canvas/BackButton"));
-    EXPECT_EQ(w.activeSceneIndex(), 1);
+    EXPECT_EQ(w.activeSceneIndex(), scenes::kMainMenu);
 
     std::ifstream in(walk.w.dataDir / "playerInfo.dat", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

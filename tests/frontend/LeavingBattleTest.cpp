@@ -11,6 +11,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/BackToMenuButton.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Ui.hpp"
@@ -113,7 +114,7 @@ TEST(LeavingABattle, DecliningTheQuestionStaysInTheFight) {
     ASSERT_TRUE(l.Tap(l.back));
     ASSERT_NE(l.Box(), nullptr);
     ASSERT_TRUE(l.Tap("Battle/Canvas/ConfirmBox(Clone)/Buttons/SecondButton"));
-    EXPECT_EQ(l.w->activeSceneIndex(), 18);
+    EXPECT_EQ(l.w->activeSceneIndex(), scenes::Stage(14));
     EXPECT_EQ(l.Box(), nullptr);
     ASSERT_TRUE(l.Tap(l.back));
     EXPECT_NE(l.Box(), nullptr) << "asked again";

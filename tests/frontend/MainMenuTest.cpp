@@ -20,6 +20,8 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/services/SocketRoomTransport.hpp"
 #include "platform/ui/Ui.hpp"
+#include "core/SceneIndex.hpp"
+#include "tests/support/CodeBox.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/LoopbackHttpServer.hpp"
 #include "tests/support/ReturningPlayer.hpp"
@@ -45,7 +47,7 @@ struct MainMenuWorld {
             e.name = "Hero" + std::to_string(n);
         }
         AsReturningPlayer();
-        w->LoadSceneNow(1);
+        w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
     }
     World::Scope Enter() { return World::Scope(*w); }
@@ -228,7 +230,7 @@ TEST(MainMenu, LineupHeroesTurnUnderTheDragAndKeepTheirPlace) {
     ASSERT_TRUE(gc.party3);
     EXPECT_NE(gc.party3->GetComponent<SpinWithMouse>(), nullptr);
     // Outside the main menu the component removes itself.
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kWorldMap);
     GameObject* elsewhere = m.w->CreateObject("Hero");
     elsewhere->AddComponent<WanderAroundMenu>();
     m.w.Frames(1);
@@ -302,6 +304,7 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
         gc.offlineMode = c.offline;
         gc.wrongGameVersion = c.wrongVersion;
         if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
+        code_box::Reveal(m.w, "SwitchWireDuelsR52");
         m.Click("Canvas/OnlineButton");
         GameObject* box = nullptr;
         for (auto& o : m.w->objects())
@@ -369,15 +372,16 @@ TEST(MainMenu, TheWorldMapAndTheSideModesAreReachedFromTheMenu) {
         const char* levels;  // the menu the button opens, or nullptr when it loads a scene
         int32_t level;
         int scene;
-    } cases[] = {{"WorldMapButton", nullptr, 0, 46},
-                 {"ArenaButton", "ArenaCanvas", 3, 47},
-                 {"RaidArenaButton", "RaidArenaCanvas", 7, 56},
-                 {"ExploreButton", nullptr, 0, 59}};
+    } cases[] = {{"WorldMapButton", nullptr, 0, scenes::kWorldMap},
+                 {"ArenaButton", "ArenaCanvas", 3, scenes::kFiveHeroArena},
+                 {"RaidArenaButton", "RaidArenaCanvas", 7, scenes::kTenHeroArena},
+                 {"ExploreButton", nullptr, 0, scenes::kExploreMode}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         MainMenuWorld m(20);
         auto scope = m.Enter();
         KnightInBothFormations();
+        if (std::string(c.button) == "ExploreButton") code_box::Reveal(m.w, "RoamingWays");
         m.Click(std::string("Canvas/Buttons/") + c.button);
         if (c.levels) {
             EXPECT_EQ(m.w->activeSceneIndex(), 1) << "a level is chosen first";

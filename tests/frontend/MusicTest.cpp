@@ -9,11 +9,19 @@
 #include "platform/engine/Audio.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/Ui.hpp"
+#include "core/SceneIndex.hpp"
+#include "tests/support/CodeBox.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ReturningPlayer.hpp"
 #include "tests/support/TitleWorld.hpp"
 
 namespace {
 struct MusicWorld : test_support::TitleWorld {
+    // The title screen's own menu music goes: each test plays the musics it makes.
+    MusicWorld() {
+        for (FadeMusic* f : w->FindObjectsOfType<FadeMusic>(true)) w->DestroyImmediate(f->gameObject());
+        FadeMusic::fadeMusic = Ref<FadeMusic>();
+    }
     // A music object of this scene, as the scene data writes one.
     FadeMusic* Music(const std::string& name, float volume, bool menu) {
         GameObject* g = w->CreateObject(name);
@@ -36,7 +44,7 @@ TEST(Music, MenuMusicKeepsPlayingFromOneMenuSceneToTheNext) {
     FadeMusic* first = m.Music("MenuMusic", 0.6f, true);
     m.Steps(1);
     EXPECT_EQ(FadeMusic::fadeMusic.get(), first);
-    m.w->LoadSceneNow(46);  // the world map brings its own menu music
+    m.w->LoadSceneNow(scenes::kWorldMap);  // the world map brings its own menu music
     m.Steps(1);
     EXPECT_EQ(FadeMusic::fadeMusic.get(), first) << "the music survived the load and plays on";
     int menuMusics = 0;
@@ -80,7 +88,7 @@ TEST(Music, TheBattleTrackFollowsTheStagesCleared) {
     }
     MusicWorld m;
     PartyManager::pm->levelsCleared = 21;
-    m.w->LoadSceneNow(7);
+    m.w->LoadSceneNow(scenes::Stage(3));
     m.Steps(1);
     AudioSource* src = nullptr;
     for (ChangeMusicByProgress* c : m.w->FindObjectsOfType<ChangeMusicByProgress>()) src = c->src.get();
@@ -92,7 +100,7 @@ TEST(Music, TheBattleTrackFollowsTheStagesCleared) {
 TEST(Options, TheVolumeSliderSetsTheListenerAndTheRecordsVolume) {
     MusicWorld m;
     PartyManager::pm->masterVolume = 0.4f;
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kWorldMap);
     m.w->Find("Canvas/OptionsPanel")->SetActive(true);
     m.Steps(1);
     auto* slider = m.w->Find("Canvas/OptionsPanel/Volume")->GetComponent<Slider>();
@@ -108,7 +116,7 @@ TEST(Options, SwitchesShowTheirFlagAndWriteIt) {
     GameController* gc = GameController::gameController.get();
     gc->enableSpellQueueing = true;
     gc->enableDescriptions = false;
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kWorldMap);
     m.w->Find("Canvas/OptionsPanel")->SetActive(true);
     m.Steps(1);
     auto* queue = m.w->Find("Canvas/OptionsPanel/SpellQueueing")->GetComponent<Toggle>();
@@ -131,7 +139,7 @@ TEST(Options, EverySwitchShowsABoxWhereItsCheckGoesWhenOff) {
     MusicWorld m;
     GameController* gc = GameController::gameController.get();
     gc->enableSpellQueueing = gc->enableDescriptions = gc->useAlternateMenuTheme = false;
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kWorldMap);
     GameObject* panel = m.w->Find("Canvas/OptionsPanel");
     panel->SetActive(true);
     m.Steps(1);
@@ -158,41 +166,47 @@ TEST(Options, EverySwitchShowsABoxWhereItsCheckGoesWhenOff) {
         }
         EXPECT_TRUE(boxed) << "nothing marks where the check goes";
     }
-    EXPECT_EQ(switches, 4);
+    EXPECT_EQ(switches, 3) << "spell queueing, spell descriptions, motion blur (the theme's is the debug menu's)";
 }
 
 TEST(Options, TheAlternateThemeSwitchDrawsTheMenusFlatForTheRun) {
     MusicWorld m;
     GameController* gc = GameController::gameController.get();
     ASSERT_FALSE(gc->useAlternateMenuTheme);
-    m.w->LoadSceneNow(46);
-    m.w->Find("Canvas/OptionsPanel")->SetActive(true);
-    m.Steps(1);
+    AsReturningPlayer();
+    m.w->LoadSceneNow(scenes::kMainMenu);
+    m.Steps(2);
+    // The switch is the debug menu's, behind its code on the help screen.
+    code_box::Enter(m.w, "TraceUsR71");
+    const std::string sw = "HelpCanvas/DebugMenu/AlternateTheme";
     auto* scaler = m.w->Find("Canvas")->GetComponent<CanvasScaler>();
     ASSERT_NE(scaler, nullptr);
     EXPECT_EQ(scaler->referencePixelsPerUnit, CanvasScaler::kDefaultPixelsPerUnit);
-    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/OptionsPanel")), 1.0f);
-    auto* toggle = m.w->Find("Canvas/OptionsPanel/AlternateTheme")->GetComponent<Toggle>();
+    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/Buttons")), 1.0f);
+    auto* toggle = m.w->Find(sw)->GetComponent<Toggle>();
     EXPECT_FALSE(toggle->isOn);
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/OptionsPanel/AlternateTheme"));
+    ASSERT_TRUE(ui::ClickPath(*m.w, sw));
     EXPECT_TRUE(gc->useAlternateMenuTheme);
     m.Steps(1);
     EXPECT_EQ(scaler->referencePixelsPerUnit, 0.0f);
-    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/OptionsPanel")), 0.0f) << "icons drawn without frames";
+    EXPECT_EQ(CanvasScaler::IconFrameFactor(m.w->Find("Canvas/Buttons")), 0.0f) << "icons drawn without frames";
     // Off again, the canvas keeps the flat look until its scene is loaded anew.
-    ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/OptionsPanel/AlternateTheme"));
+    ASSERT_TRUE(ui::ClickPath(*m.w, sw));
     EXPECT_FALSE(gc->useAlternateMenuTheme);
     m.Steps(1);
     EXPECT_EQ(scaler->referencePixelsPerUnit, 0.0f);
-    m.w->LoadSceneNow(46);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.Steps(1);
     EXPECT_EQ(m.w->Find("Canvas")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, CanvasScaler::kDefaultPixelsPerUnit);
-    // On for the run: the main menu and the character menu take it as they load.
+    // On for the run: the world map and the character menu take it as they load.
     gc->useAlternateMenuTheme = true;
-    m.w->LoadSceneNow(1);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.Steps(1);
     EXPECT_EQ(m.w->Find("Canvas")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, 0.0f);
     EXPECT_EQ(m.w->Find("CharacterMenu")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, 0.0f);
+    m.w->LoadSceneNow(scenes::kWorldMap);
+    m.Steps(1);
+    EXPECT_EQ(m.w->Find("Canvas")->GetComponent<CanvasScaler>()->referencePixelsPerUnit, 0.0f);
 }
 
 TEST(SoundBank, EveryClipOfTheContentSynthesisesAndIsRepeatable) {

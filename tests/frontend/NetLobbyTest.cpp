@@ -11,6 +11,7 @@
 #include "frontend/NetBattleLobby.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/CodeBox.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ReturningPlayer.hpp"
 
@@ -30,6 +31,7 @@ struct Player {
         AsReturningPlayer();
         w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
+        code_box::Reveal(w, "SwitchWireDuelsR52");
     }
     RoomClient& room() { return w->services().room(); }
     GameObject* Find(const std::string& path) { return w->Find(path); }

@@ -8,6 +8,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/AuthHandler.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/TitleScreenController.hpp"
@@ -264,7 +265,7 @@ TEST_F(SignInTest, EachWayOutOfTheTitleScreenReachesTheMainMenu) {
         ASSERT_TRUE(g.ContinueShown());
         EXPECT_FALSE(g.PanelOpen());
         ASSERT_TRUE(g.Click("Canvas/ContinueButton"));
-        EXPECT_EQ(g.w->activeSceneIndex(), 1);
+        EXPECT_EQ(g.w->activeSceneIndex(), scenes::kMainMenu);
     }
 }
 

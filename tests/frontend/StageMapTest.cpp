@@ -6,6 +6,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/MapController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Ui.hpp"
@@ -21,7 +22,7 @@ struct StageMap : test_support::TitleWorld {
         pm->levelsCleared = cleared;
         pm->hardLevelsCleared = hardCleared;
         pm->arenaLevelsCleared = arenaCleared;
-        w->LoadSceneNow(46);
+        w->LoadSceneNow(scenes::kWorldMap);
         w.Frames(1);
         map = w->FindObjectOfType<MapController>();
     }
@@ -170,7 +171,7 @@ TEST(StageMap, AStageControlOpensItsBattle) {
     m.Select(1);
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Panel/Stages/Stage3Button"));
     m.w.Frames(1);
-    EXPECT_EQ(m.w->activeSceneIndex(), 7);
+    EXPECT_EQ(m.w->activeSceneIndex(), scenes::Stage(3));
 }
 
 TEST(StageMap, ALockedModeStaysLockedForTheSceneAndSaysWhy) {

@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/BattleLock.hpp"
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "tests/frontend/StoryFixture.hpp"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kMainMenu = 1;
 struct StoryBattle : StoryWorld {
     BattleManager* bm = nullptr;
     StoryBattle() {
-        w->LoadSceneNow(47);
+        w->LoadSceneNow(scenes::kFiveHeroArena);
         GameObject* holder = w->CreateObject("Battle");
         holder->tag = "BattleManager";
         bm = holder->AddComponent<BattleManager>();
@@ -226,7 +227,7 @@ TEST(StoryPlayer, TriggersPlayTheirSceneOnlyWhenItIsTheOneInProgress) {
 TEST(StoryPlayer, ABattleTriggerWaitsForTheBattleToBeUnfrozen) {
     StoryWorld s;
     s.sm->currentScene = 3;
-    s.w->LoadSceneNow(14);
+    s.w->LoadSceneNow(scenes::Stage(10));
     BattleLock::Freeze();
     s.Steps(1);
     // The first wave's hold keeps the battle frozen for its first seconds.
@@ -271,7 +272,7 @@ TEST(StoryPlayer, PortraitPlacementAndTheGeneralsLargerPortrait) {
 
 TEST(StoryPlayer, ABreakWithACameraModeSwitchesTheCamera) {
     StoryWorld s;
-    s.w->LoadSceneNow(14);
+    s.w->LoadSceneNow(scenes::Stage(10));
     MainCamera* cam = MainCamera::Find(*s.w);
     ASSERT_NE(cam, nullptr);
     s.sm->currentScene = 8;

@@ -440,6 +440,40 @@ TEST(TutorialHelpers, HelpersLeaveBattlesEnteredAfterTheUltimatesStep) {
     EXPECT_FALSE(t.w->FindObjectOfType<Tutorial3Helper>());
 }
 
+// The ultimate's battle: after 4 s the helper shows the controls it hid at the start, each frame;
+// once the battle is over (won, or lost to the game-over panel) they stay hidden as the end left them.
+TEST(TutorialHelpers, TheUltimatesHelperLeavesTheControlsHiddenOnceTheBattleIsOver) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        TutorialWorld t;
+        t.tm->tutorialStage = 29;
+        t.Load(scenes::Stage(5));
+        Tutorial3Helper* helper = t.w->FindObjectOfType<Tutorial3Helper>();
+        ASSERT_TRUE(helper);
+        StoryManager* sm = StoryManager::sm.get();
+        ASSERT_TRUE(t.w.FramesUntil([&] { return helper->timer > 4.5f; }, 60 * 10, false));
+        // The story passage read: the fight goes on.
+        sm->peopleAreTalkingDammit = false;
+        t.w.Frames(2);
+        BattleManager* bm = BattleManager::bm.get();
+        GameObject* bar = helper->spellBar->gameObject();
+        ASSERT_TRUE(bar->activeSelf()) << "the helper shows the controls during the fight";
+        sm->peopleAreTalkingDammit = false;
+        if (won) {
+            bm->complete = true;
+        } else {
+            t.w->Instantiate(GameController::gameController->gameOverScreen);
+        }
+        bar->SetActive(false);
+        for (const Ref<GameObject>& g : bm->stuffToHideAtTheEnd)
+            if (g) g->SetActive(false);
+        t.w.Frames(30);
+        EXPECT_FALSE(bar->activeSelf()) << "the spell bar came back after the end";
+        for (const Ref<GameObject>& g : bm->stuffToHideAtTheEnd)
+            if (g) EXPECT_FALSE(g->activeSelf()) << g->name;
+    }
+}
+
 TEST(TutorialWidgets, ButtonsActOnlyAtTheirOwnStage) {
     TutorialWorld t;
     t.tm->tutorialStage = 5;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneIndex.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
@@ -19,6 +20,7 @@
 #include "platform/engine/Looks.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "tests/support/AchievementBits.hpp"
 #include "tests/heroes/HeroStatsFixture.hpp"
 #include "tests/support/TwoPeers.hpp"
 
@@ -553,13 +555,13 @@ struct StatsPeer {
         auto client = hub.CreateClient(*p->world);
         p->room = client.get();
         p->world->services().SetRoom(std::move(client));
-        p->world->LoadSceneNow(0);
+        p->world->LoadSceneNow(scenes::kTitleScreen);
         World::Scope scope(*p->world);
         GameObject* controller = p->world->CreateObject("GameController");
         auto* gc = controller->AddComponent<GameController>();
         gc->SetEnabled(false);
         gc->rewardMessagePrefab = Prefab(p->world->content().FindTemplate("TestRewardBanner"));
-        p->am = controller->AddComponent<AchievementManager>();
+        p->am = test_support::AddAchievementManager(controller);
         p->banners = p->world->CreateObject("Banners", controller);
         p->am->newSpellLearnedCanvas = p->banners;
         p->world->LoadSceneNow(hero_stats_test::kBattleScene);

@@ -15,6 +15,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "items/Equipment.hpp"
@@ -22,6 +23,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
+#include "tests/support/AchievementBits.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ControllerObject.hpp"
 
@@ -87,9 +89,9 @@ public:
 
     explicit StatsWorld(int scene = kBattleScene, uint64_t seed = 3) {
         world = test_support::MakeWorld(StatsContent(), seed, dataDir);
-        world->LoadSceneNow(0);
+        world->LoadSceneNow(scenes::kTitleScreen);
         AddController(*world);
-        am = controller->AddComponent<AchievementManager>();
+        am = test_support::AddAchievementManager(controller);
         bannerCanvas = world->CreateObject("BannerCanvas", controller);
         bannerCanvas->AddComponent<Canvas>();
         am->newSpellLearnedCanvas = bannerCanvas;

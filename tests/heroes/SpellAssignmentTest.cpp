@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/SceneIndex.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
@@ -236,7 +237,7 @@ TEST(HeroTemplates, TitleScreenShowsRewardBanners) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetComponent<Image>()->sprite, "spell12");
     // The banners live with the controller: they stay through a scene load.
-    w->LoadSceneNow(1);
+    w->LoadSceneNow(scenes::kMainMenu);
     EXPECT_EQ(canvas->childCount(), 1u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
@@ -46,7 +47,7 @@ struct GameRun {
         for (int i = 0; i < n; ++i) Frame();
     }
     void Menu() {
-        world->LoadSceneNow(1);
+        world->LoadSceneNow(scenes::kMainMenu);
         Frames(3);
     }
     Inventory& Bag() { return *world->FindWithTag("Inventory")->GetComponent<Inventory>(); }

@@ -11,6 +11,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "items/Equipment.hpp"
@@ -101,7 +102,7 @@ TEST_F(ItemsWalk, StageOneLootReachesTheBagIsWornAfterARestartAndSellsForItsPric
         GameRun run(dir);
         stage_run::SetRoster({{"Knight", 3}});
         PartyManager::pm.get()->Save();
-        run.world->LoadSceneNow(5);
+        run.world->LoadSceneNow(scenes::Stage(1));
         BattleManager* bm = BattleManager::bm.get();
         ASSERT_TRUE(bm);
         // Every wolf of this run drops something.

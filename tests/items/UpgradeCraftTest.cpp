@@ -11,6 +11,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/TitleScreenController.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "items/CraftWeapon.hpp"
@@ -424,7 +425,7 @@ TEST_F(Chests, EveryWayOfClosingTheChestsMessageGivesBackTheTimeScaleInForceBefo
             case Close::BoxsOwnClose: box->GetComponent<CloseBox>()->Close(); break;
             case Close::KillMessage: chest->KillMessage(); break;
             case Close::BoxRemoved: run.world->Destroy(box); break;
-            case Close::ChestSceneLeft: run.world->LoadSceneNow(1); break;
+            case Close::ChestSceneLeft: run.world->LoadSceneNow(scenes::kMainMenu); break;
         }
         run.Frames(1);
         EXPECT_EQ(run.world->timeScale, 2.0f) << static_cast<int>(how);
@@ -478,7 +479,7 @@ TEST_F(UpgradeCraft, GiftsSavedOnceAreThereAfterARestartWithOrWithoutABagOnScree
         Inventory::SaveAll(*run.world);
         gold = MoneyManager::mm.get()->currentGold;
         // The explore scene shows no bag: gifts go to the record's bag.
-        run.world->LoadSceneNow(59);
+        run.world->LoadSceneNow(scenes::kExploreMode);
         run.Frames(2);
         ASSERT_FALSE(run.world->FindWithTag("Inventory"));
         ASSERT_TRUE(Inventory::GiveItem(*run.world, 23, 3));

@@ -3,6 +3,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/CharacterEquipment.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "tests/items/ItemsRun.hpp"
 
@@ -22,7 +23,7 @@ TEST(WornEquipment, AHeroSpawnsForBattleWearingItsSavedItems) {
         pm.slotID(4) = 6;   // Attack Pendant
         pm.currentlyEquippedStacks = {std::vector<int32_t>(18, 0)};
         pm.currentlyEquippedStacks[0][0] = 2;  // two attack stacks on the sword
-        run.world->LoadSceneNow(5);
+        run.world->LoadSceneNow(scenes::Stage(1));
         GameObject* knight = GameController::gameController.get()->partySlot(1).get();
         ASSERT_TRUE(knight);
         auto* gear = knight->GetComponent<CharacterEquipment>();

@@ -16,6 +16,7 @@
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
@@ -86,7 +87,7 @@ struct MenuWorld {
         EnterTitle(w);
         SetRoster(heroes);
         ::AsReturningPlayer();
-        w->LoadSceneNow(1);
+        w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(3);
     }
     void AsReturningPlayer() { ::AsReturningPlayer(); }

@@ -2,6 +2,7 @@
 // formation by a drag, rename a hero, save and close, and start stage 1, whose battle fields
 // the formation that was set.
 #include "battle/BattleManager.hpp"
+#include "core/SceneIndex.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"
 #include "party/FormationSlot.hpp"
@@ -29,7 +30,7 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
     EnterTitle(m.w);
     SetRoster({{"Knight", "Arn"}, {"Priest", "Bea"}, {"Mage", "Cyd"}});
     m.AsReturningPlayer();
-    m.w->LoadSceneNow(1);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.w.Frames(3);
     Canvas* menu = m.Find(kMenu)->GetComponent<Canvas>();
     EXPECT_FALSE(menu->enabled());
@@ -86,12 +87,12 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
     EXPECT_EQ(saved.formation1unit3ID, 0);
 
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Buttons/WorldMapButton"));
-    ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == 46; }));
+    ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == scenes::kWorldMap; }));
     m.w.Frames(2);
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/MapView/Map/World1"));
     m.w.Frames(2);
     ASSERT_TRUE(ui::ClickPath(*m.w, "Canvas/Panel/Stages/Stage1Button"));
-    ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == 5; }));
+    ASSERT_TRUE(m.w.FramesUntil([&] { return m.w->activeSceneIndex() == scenes::Stage(1); }));
     ASSERT_TRUE(m.w.FramesUntil([&] {
         BattleManager* bm = BattleManager::bm.get();
         return bm && !bm->party.empty();

@@ -1,5 +1,6 @@
 // The formation page as a player uses it: drags from the roster list and taps on the slots,
 // checked by the formation lists they leave on the game controller and in the saved record.
+#include "core/SceneIndex.hpp"
 #include "party/FormationSlot.hpp"
 
 #include "items/Inventory.hpp"
@@ -117,7 +118,7 @@ TEST(FormationPageRestore, AStaleUnitIDSurvivesUntilATapInItsGroup) {
     m.gc()->formation5Man = {3, 0, 7, 0, 0};
     m.gc()->formation10Man = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     m.AsReturningPlayer();
-    m.w->LoadSceneNow(1);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.w.Frames(3);
     m.OpenMenu();
     m.OpenTab("FormationTab");

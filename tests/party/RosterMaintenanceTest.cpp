@@ -1,6 +1,7 @@
 // The roster maintenance controls: dismissing a hero (the later heroes move up with their
 // equipment, the hero leaves both formations), saving from the menu, and erasing the local
 // save data after a confirmation.
+#include "core/SceneIndex.hpp"
 #include "party/RosterMaintenance.hpp"
 
 #include <filesystem>
@@ -40,7 +41,7 @@ TEST(Dismissal, TheLaterHeroesMoveUpWithTheirItemsAcrossARestart) {
     EnterTitle(m.w);
     SetRoster(kFour);
     m.gc()->formation10Man = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    m.w->LoadSceneNow(1);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.w.Frames(3);
     GiveGear(m);
     m.OpenMenu();
@@ -74,7 +75,7 @@ TEST(Dismissal, AHeroInNeitherFormationLeavesTheFormationsAlone) {
     EnterTitle(m.w);
     SetRoster({{"Knight", "Arn"}, {"Priest", "Bea"}, {"Mage", "Cyd"}, {"Archer", "Dov"}, {"Monk", "Eda"},
                {"Paladin", "Fay"}});
-    m.w->LoadSceneNow(1);
+    m.w->LoadSceneNow(scenes::kMainMenu);
     m.w.Frames(3);
     m.OpenMenu();
     Dismiss(m, "Fay");

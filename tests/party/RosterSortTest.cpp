@@ -1,6 +1,7 @@
 // The sort button of the roster list: each order is stable, the cycle starts from the saved
 // order, the roster follows the list and every hero keeps its own equipment through a save
 // and a restart.
+#include "core/SceneIndex.hpp"
 #include "party/SortPartyListButton.hpp"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct RosterSort : ::testing::Test {
         EnterTitle(m.w);
         m.pm()->sortingMode = savedMode;
         SetRoster(kFour);
-        m.w->LoadSceneNow(1);
+        m.w->LoadSceneNow(scenes::kMainMenu);
         m.w.Frames(3);
         m.OpenMenu();
     }

@@ -25,6 +25,7 @@
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "core/PlayerRecordChecks.hpp"
+#include "core/SceneIndex.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -276,7 +277,7 @@ inline Outcome RunOnce(const std::filesystem::path& dir, const std::vector<uint8
         o.dataDir = dir;
         World world(o);
         world.services().durableWrites = false;  // the check needs no power-cut safety
-        world.LoadSceneNow(0);
+        world.LoadSceneNow(scenes::kTitleScreen);
         GameObject* controller = world.CreateObject("GameController");
         PartyManager* pm = controller->AddComponent<PartyManager>();
         controller->AddComponent<GameController>()->SetEnabled(false);

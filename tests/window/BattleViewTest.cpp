@@ -7,6 +7,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "platform/ui/Layout.hpp"
@@ -31,7 +32,7 @@ struct StageOne {
     MainCamera* director = nullptr;
     StageOne() {
         stage_run::EnterTitle(*w, [this] { w.Frames(1); });
-        w->LoadSceneNow(5);
+        w->LoadSceneNow(scenes::Stage(1));
         bm = BattleManager::bm.get();
         director = MainCamera::Find(*w);
     }
