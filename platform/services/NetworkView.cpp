@@ -1,6 +1,7 @@
 #include "platform/services/NetworkView.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -113,7 +114,9 @@ std::optional<std::vector<StreamValue>> ViewStream::Decode(const json& wire, std
         } else if (tag == "f") {
             if (!v.is_number()) return fail(i, "not a number");
             double d = v.get<double>();
-            if (!std::isfinite(d)) return fail(i, "not a finite number");
+            // A double past the float range would arrive as an infinite float.
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                return fail(i, "not a finite number");
             values.emplace_back(static_cast<float>(d));
         } else if (tag == "b") {
             if (!v.is_boolean()) return fail(i, "not true/false");

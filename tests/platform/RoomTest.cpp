@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -354,6 +355,11 @@ TEST(RoomStream, DecodeRefusesMalformedLists) {
         {json::array({json::array({"i", 2147483648LL})}), "not a 32-bit integer"},
         {json::array({json::array({"i", -2147483649LL})}), "not a 32-bit integer"},
         {json::array({json::array({"f", "x"})}), "not a number"},
+        {json::array({json::array({"f", std::numeric_limits<double>::infinity()})}), "not a finite number"},
+        {json::array({json::array({"f", -std::numeric_limits<double>::infinity()})}), "not a finite number"},
+        {json::array({json::array({"f", std::numeric_limits<double>::quiet_NaN()})}), "not a finite number"},
+        // Finite as a double, infinite as the float it is read into.
+        {json::array({json::array({"f", 1e300})}), "not a finite number"},
         {json::array({json::array({"b", 1})}), "not true/false"},
         {json::array({json::array({"s", 3})}), "not a text"},
     };
