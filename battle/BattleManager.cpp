@@ -41,8 +41,10 @@ REGISTER_COMPONENT(BattleManager) {
     using B = BattleManager;
     t.Field("party", &B::party).Doc("The heroes in formation order, front slot first; the party spawn fills it.")
         .Field("enemies", &B::enemies)
+        .NonEmpty()
             .Doc("Enemy templates: the fixed wave when staticEnemies is on, otherwise the pool each wave draws from.")
         .Field("finalWave", &B::finalWave)
+        .NonEmpty()
             .Doc("Fixed enemy templates of the last wave, used instead of enemies when not empty.")
         .Field("creeperPrefab", &B::creeperPrefab)
             .Doc("Swarm spawner template used for the first wave, or every wave when creepers is on.")

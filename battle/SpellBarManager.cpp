@@ -7,6 +7,7 @@
 #include "battle/SpellTable.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/Archer.hpp"
@@ -29,14 +30,14 @@ REGISTER_COMPONENT(SpellBarManager) {
     t.Field("noGCD", &S::noGCD).Doc("The global cooldown is always complete.")
         .Field("ultsEnabled", &S::ultsEnabled)
             .Doc("The ultimate is available; on by itself after five cleared stages, except versus and the 5-hero arena.")
-        .Field("maxUltPoints", &S::maxUltPoints).Doc("Ultimate points that fill the ultimate bar.")
+        .Field("maxUltPoints", &S::maxUltPoints, {1, record_range::kMaxUltPoints}).Doc("Ultimate points that fill the ultimate bar.")
         .Field("barTwo", &S::barTwo).Doc("This bar is bar two, for formation slots 6 to 10 in the ten-hero fight.")
         .Field("globalCDTimer", &S::globalCDTimer)
             .Doc("Seconds of the global cooldown elapsed; complete when it equals globalCooldown.")
         .Field("globalCooldown", &S::globalCooldown)
             .Doc("Length of the global cooldown in seconds; the game controller's setting replaces it at start.")
         .Field("ultimateSlider", &S::ultimateSlider).Doc("Slider showing the ultimate points gathered.")
-        .Field("ultimatePoints", &S::ultimatePoints)
+        .Field("ultimatePoints", &S::ultimatePoints, {0, record_range::kMaxUltPoints})
             .Doc("Ultimate points gathered, from 0 to maxUltPoints; reset when the bar starts.")
         .Field("icons", &S::icons).Doc("Sprite name of every spell's icon, by spell ID.")
         .Field("iconColors", &S::iconColors)

@@ -2,6 +2,7 @@
 // start, the running totals of gold and experience, the award after a won battle with its equal
 // share for every hero of the formation, and the battle HUD's level labels.
 #include <algorithm>
+#include <limits>
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -55,8 +56,13 @@ void GameController::StartOfBattle() {
 }
 
 void GameController::EnemyDowned(int32_t moneyToAdd, int32_t expToAdd) {
-    goldThisBattle += moneyToAdd;
-    expThisBattle += expToAdd;
+    // The battle's sums stop at the 32-bit top; a negative drop pays nothing.
+    auto addSaturated = [](int32_t sum, int32_t add) {
+        const int64_t total = static_cast<int64_t>(sum) + std::max(add, 0);
+        return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    };
+    goldThisBattle = addSaturated(goldThisBattle, moneyToAdd);
+    expThisBattle = addSaturated(expThisBattle, expToAdd);
     if (BattleManager* battle = bm.get()) {
         battle->waitToSpawn = true;
         battle->EnemyKilled();

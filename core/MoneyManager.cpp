@@ -24,11 +24,12 @@ REGISTER_COMPONENT(MoneyManager) {
 }
 
 namespace {
-// An amount that would leave the 32-bit range stops at its end instead of wrapping round to
-// the other sign: a wallet near the top must not turn into a debt.
+// An amount that would leave the wallet's range (0 up to the 32-bit top, what the player
+// record takes) stops at its end instead of wrapping round: a wallet near the top must not
+// turn into a debt, and no debt is ever saved.
 int32_t AddClamped(int32_t amount, int32_t delta, World& world, const char* what) {
     const int64_t sum = static_cast<int64_t>(amount) + delta;
-    const int64_t lo = std::numeric_limits<int32_t>::min();
+    const int64_t lo = 0;
     const int64_t hi = std::numeric_limits<int32_t>::max();
     if (sum < lo || sum > hi) world.services().Log(std::string("Wallet ") + what + " hit the end of its range");
     return static_cast<int32_t>(std::clamp(sum, lo, hi));

@@ -1,6 +1,8 @@
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
+#include "core/PlayerRecordChecks.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <stdexcept>
@@ -106,23 +108,23 @@ REGISTER_COMPONENT(PartyManager) {
         .Doc("The template of the mage's second look.")
         .Field("classIcons", &P::classIcons)
         .Doc("The class icon templates the results screen shows beside each hero, by class.")
-        .Field("levelsCleared", &P::levelsCleared)
+        .Field("levelsCleared", &P::levelsCleared, {0, record_range::kMaxStagesCleared})
         .Doc("How many campaign stages the player has cleared.")
         .Field("arenaLevelsCleared", &P::arenaLevelsCleared)
         .Doc("How many arena stages the player has cleared.")
-        .Field("hardLevelsCleared", &P::hardLevelsCleared)
+        .Field("hardLevelsCleared", &P::hardLevelsCleared, {0, record_range::kMaxStagesCleared})
         .Doc("How many stages the player has cleared in hard mode.")
         .Field("hardModeUnlocked", &P::hardModeUnlocked)
         .Doc("Whether hard mode is open to the player.")
-        .Field("timePlayed", &P::timePlayed)
+        .Field("timePlayed", &P::timePlayed, {0, record_range::kMaxTimePlayed})
         .Doc("How long the player has played, in seconds.")
         .Field("enemiesDowned", &P::enemiesDowned)
         .Doc("How many enemies the player's heroes have defeated.")
-        .Field("ultPoints", &P::ultPoints)
+        .Field("ultPoints", &P::ultPoints, {0, record_range::kMaxUltPoints})
         .Doc("The ultimate points carried from one battle to the next.")
         .Field("shopSlots", &P::shopSlots)
         .Doc("Entries in each shop shipment: the count a new player starts with, one more per store expansion, at most 15.")
-        .Field("sortingMode", &P::sortingMode)
+        .Field("sortingMode", &P::sortingMode, {0, record_range::kMaxSortingMode})
         .Doc("How the party list is sorted, the sort button's choice from 0 to 4.")
         .Field("masterVolume", &P::masterVolume)
         .Doc("Loudness of all sound, from 0 (silent) to 1 (full).")
@@ -306,6 +308,9 @@ void PartyManager::Awake() {
         return;
     }
     pm = this;
+    // The in-process cloud service (no cloud address set) takes only whole records, as cloudd does.
+    CloudServiceOptions& cloud = world().services().cloudOptions;
+    if (!cloud.recordCheck) cloud.recordCheck = CloudRecordCheck();
 }
 
 void PartyManager::Start() {
@@ -341,7 +346,8 @@ void PartyManager::Update() {
     float y = step - timePlayedCompensation_;
     float sum = timePlayed + y;
     timePlayedCompensation_ = (sum - timePlayed) - y;
-    timePlayed = sum;
+    // The record takes a bounded time played; the count stops there.
+    timePlayed = std::min(sum, record_range::kMaxTimePlayed);
 }
 
 // ---------------------------------------------------------------- names and new units
@@ -370,6 +376,14 @@ bool PartyManager::NewUnit(const std::string& className) {
     for (int n = 1; n <= 10; ++n) {
         RosterEntry e = entry(n);
         if (!e.charClass.empty()) continue;
+        // A new hero starts from the entry's defaults, whatever a free entry still held (the
+        // upgrade counts that stay when a hero leaves, or a saved record's leftovers).
+        e.name.clear();
+        e.level = e.exp = 0;
+        e.spell1Points = e.spell2Points = e.spell3Points = 0;
+        e.spell1ID = e.spell2ID = 0;
+        for (int s = e.firstSlot; s < e.firstSlot + 4; ++s) slotID(s) = slotUpgrades(s) = 0;
+        if (static_cast<size_t>(n) <= currentlyEquippedStacks.size()) EquippedStacksOf(n).clear();
         e.charClass = className;
         e.unitID = unitIDCount;
         // Entries from 3 on are named by the hero creation, which names every unnamed entry.
@@ -534,6 +548,11 @@ void PartyManager::FixNoIDForCharacter() {
 // ---------------------------------------------------------------- cleared stages
 
 void PartyManager::LevelCleared(int32_t level) {
+    // Only the campaign's stages count; the record holds no clear beyond its last.
+    if (level > record_range::kMaxStagesCleared) {
+        world().services().Log("Stage " + std::to_string(level) + " is no campaign stage; no clear is recorded");
+        return;
+    }
     GameController* gc = GameController::gameController.get();
     if (gc && gc->hardMode) {
         if (level > hardLevelsCleared) hardLevelsCleared = level;

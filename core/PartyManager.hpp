@@ -225,6 +225,7 @@ private:
     std::optional<PlayerData> notLoaded_;  // the skipped local record the offline choice applies
     std::string notLoadedReason_;
     bool unreadableTold_ = false;
+    bool flushWarningTold_ = false;
     bool saveFailureTold_ = false;
     // The player erased the saved data; nothing writes it again before the program ends.
     bool erased_ = false;

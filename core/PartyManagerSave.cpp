@@ -232,6 +232,15 @@ void PartyManager::Save() {
         return SaveFailed(error);
     }
     saveFailureTold_ = false;
+    if (!error.empty()) {
+        // The new file is in place; only the flush that makes it survive a power cut failed.
+        services.Log("The player record was saved; " + error);
+        if (!flushWarningTold_) {
+            flushWarningTold_ = true;
+            TellPlayer("Your progress was saved, but the device could not confirm that it is on the disk (" + error +
+                       ").");
+        }
+    }
 
     if (gc && gc->offlineMode) {
         services.Log("Saved locally");
@@ -386,18 +395,22 @@ bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
     if (!result.ok) return failed(result.error);
     if (!result.found) return false;
     DatabaseHandler* dbh = DatabaseHandler::dbh.get();
+    // The cloud copy passes the checks of a local record, and it must be a whole record: one
+    // without the roster, the wallet or the stages cleared would put defaults over the
+    // player's progress. A refused one is kept aside, before any other choice.
+    if (const std::vector<std::string> problems = CheckCloudRecordText(result.text); !problems.empty()) {
+        for (const std::string& problem : problems) services.Log("The cloud player record is not applied: " + problem);
+        const fs::path kept = dbh ? dbh->KeepAside(result.text) : fs::path();
+        TellPlayer("The progress saved online could not be used (" + problems.front() + "), so this device's progress" +
+                   " stays." + (kept.empty() ? std::string() : " It was kept as " + kept.filename().string() + "."));
+        return false;
+    }
     PlayerData record;
     try {
         record = PlayerDataFromJsonText(result.text);
     } catch (const PlayerRecordError& e) {
         if (dbh) dbh->KeepAside(result.text);
         return failed(e.what());
-    }
-    // A record with values the game cannot use is refused whole, before any other choice.
-    if (const std::vector<std::string> problems = CheckPlayerRecord(record); !problems.empty()) {
-        for (const std::string& problem : problems) services.Log("The cloud player record is not applied: " + problem);
-        if (dbh) dbh->KeepAside(result.text);
-        return failed("the cloud record holds values the game cannot use");
     }
     // The record with more play in it wins: a cloud copy that fell behind this device's
     // progress (a write that failed, play without a connection) is kept aside, not applied.

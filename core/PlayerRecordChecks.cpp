@@ -1,8 +1,11 @@
 #include "core/PlayerRecordChecks.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "core/HeroClasses.hpp"
 #include "heroes/Character1Stats.hpp"
@@ -121,13 +124,13 @@ void CheckHero(Checker& check, const HeroBlock& b, std::set<int32_t>& unitIDs) {
     check.Text(f("class").c_str(), b.charClass, 64);
     check.Text(f("Name").c_str(), b.name, 256);
     if (!IsRosterClassName(b.charClass)) check.Problem(f("class"), "'" + b.charClass + "' is no roster class");
-    if (b.charClass.empty()) return;  // a free entry: what else it holds is never read
+    // A free entry is checked as closely as a taken one: a hire used to start from what it held.
     check.Range(f("ID").c_str(), b.id, 0, limits.maxUnitID);
     if (b.id != 0 && !unitIDs.insert(b.id).second)
         check.Problem(f("ID"), "Unit ID " + std::to_string(b.id) + " belongs to an earlier entry too");
     // 0 is a new hire's level until its hero is first created (the statistics make it 1).
     check.Range(f("Level").c_str(), b.level, 0, limits.maxLevel);
-    check.Range(f("Exp").c_str(), b.exp, 0, limits.maxUnitID);
+    check.Range(f("Exp").c_str(), b.exp, 0, record_range::kMaxExperience);
     check.Range(f("Spell1Points").c_str(), b.spell1Points, 0, limits.maxCounter);
     check.Range(f("Spell2Points").c_str(), b.spell2Points, 0, limits.maxCounter);
     check.Range(f("Spell3Points").c_str(), b.spell3Points, 0, limits.maxCounter);
@@ -158,21 +161,28 @@ std::vector<std::string> CheckPlayerRecord(const PlayerData& d, const PlayerReco
 
     check.Text("email", d.email, 320);
     check.Text("shopTimeStamp", d.shopTimeStamp, 64);
+    if (!d.shopTimeStamp.empty()) {
+        // The shop's time stamps are 64-bit integers written as text; empty: no stock yet.
+        int64_t ticks = 0;
+        const char* end = d.shopTimeStamp.data() + d.shopTimeStamp.size();
+        const auto [ptr, ec] = std::from_chars(d.shopTimeStamp.data(), end, ticks);
+        if (ec != std::errc() || ptr != end) check.Problem("shopTimeStamp", "the text does not read as a 64-bit integer");
+    }
     check.Range("gold", d.gold, 0, kIntMax);
     check.Range("rubies", d.rubies, 0, kIntMax);
-    check.Range("levelsCleared", d.levelsCleared, 0, limits.maxCounter);
+    check.Range("levelsCleared", d.levelsCleared, 0, record_range::kMaxStagesCleared);
     check.Range("arenaLevelsCleared", d.arenaLevelsCleared, 0, limits.maxCounter);
-    check.Range("hardLevelsCleared", d.hardLevelsCleared, 0, limits.maxCounter);
-    check.Range("tutorialStage", d.tutorialStage, 0, limits.maxCounter);
-    check.Range("upgradeTutorialStage", d.upgradeTutorialStage, 0, limits.maxCounter);
+    check.Range("hardLevelsCleared", d.hardLevelsCleared, 0, record_range::kMaxStagesCleared);
+    check.Range("tutorialStage", d.tutorialStage, 0, record_range::kMaxTutorialStage);
+    check.Range("upgradeTutorialStage", d.upgradeTutorialStage, 0, record_range::kMaxUpgradeTutorialStage);
     check.Range("storyScene", d.storyScene, 0, limits.maxCounter);
-    check.Range("ultPoints", d.ultPoints, 0, limits.maxCounter);
+    check.Range("ultPoints", d.ultPoints, 0, record_range::kMaxUltPoints);
     check.Range("shopSlots", d.shopSlots, 0, 15);
     check.Decimal("masterVolume", d.masterVolume, 0.0f, 1.0f);
-    check.Decimal("timePlayed", d.timePlayed, 0.0f, 1.0e12f);
-    check.Decimal("enemiesDowned", d.enemiesDowned, 0.0f, 1.0e12f);
+    check.Decimal("timePlayed", d.timePlayed, 0.0f, record_range::kMaxTimePlayed);
+    check.Decimal("enemiesDowned", d.enemiesDowned, 0.0f, record_range::kMaxEnemiesDowned);
     check.Range("unitIDCount", d.unitIDCount, 0, limits.maxUnitID);
-    check.Range("sortingMode", d.sortingMode, 0, 100);
+    check.Range("sortingMode", d.sortingMode, 0, record_range::kMaxSortingMode);
 
     const int64_t allAchievements = (int64_t{1} << limits.achievementCount) - 1;
     check.Range("achievementsEarned", d.achievementsEarned, 0, allAchievements);
@@ -217,4 +227,34 @@ std::vector<std::string> CheckPlayerRecord(const PlayerData& d, const PlayerReco
     CheckFormation(check, "formation1", five, limits.maxUnitID);
     CheckFormation(check, "formation2", ten, limits.maxUnitID);
     return check.Take();
+}
+
+std::vector<std::string> CheckCloudRecordText(std::string_view text, const PlayerRecordLimits& limits) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return {"the cloud record is not a JSON object"};
+    std::vector<std::string> problems;
+    // The fields of the record's first format hold the progress; later formats only appended.
+    const std::size_t firstFormatFields = kPlayerRecordFormats[0].fieldCount;
+    for (std::size_t i = 0; i < firstFormatFields; ++i) {
+        const PlayerFieldInfo& field = kPlayerDataFields[i];
+        if (field.type == PlayerFieldType::StackLists) continue;
+        if (!json.contains(field.name)) problems.push_back(std::string(field.name) + ": missing");
+    }
+    // A sparse record is named by its first few gaps: the rest say nothing new.
+    constexpr std::size_t kNamedGaps = 8;
+    if (problems.size() > kNamedGaps) {
+        const std::size_t more = problems.size() - kNamedGaps;
+        problems.resize(kNamedGaps);
+        problems.push_back("and " + std::to_string(more) + " more fields missing");
+    }
+    if (!problems.empty()) return problems;
+    try {
+        return CheckPlayerRecord(PlayerDataFromJson(json), limits);
+    } catch (const PlayerRecordError& e) {
+        return {e.what()};
+    }
+}
+
+std::function<bool(std::string_view)> CloudRecordCheck() {
+    return [](std::string_view text) { return CheckCloudRecordText(text, PlayerRecordLimits{}).empty(); };
 }

@@ -11,6 +11,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/HeroClasses.hpp"
+#include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "heroes/Archer.hpp"
@@ -37,9 +38,9 @@ REGISTER_COMPONENT(Character1Stats) {
         .Field("characterName", &S::characterName)
         .Doc("The hero's class as players read it (\"Knight\", \"Priest\", ..., \"Frost Mage\"); it names "
              "the class's third and passive spells.")
-        .Field("currentLevel", &S::currentLevel)
+        .Field("currentLevel", &S::currentLevel, {0, S::kMaxLevel})
         .Doc("The hero's level, 1 to 40; in its first frame it rises to the level its experience has earned.")
-        .Field("currentExp", &S::currentExp)
+        .Field("currentExp", &S::currentExp, {0, record_range::kMaxExperience})
         .Doc("The hero's experience, counted from the start and never reset at a level-up.")
         .Field("spell1Points", &S::spell1Points)
         .Doc("Upgrade points bought for the hero's first spell; each makes it stronger.")
@@ -126,10 +127,11 @@ void Character1Stats::GainExperience(int32_t experience) {
     if (currentLevel < 0) currentLevel = 0;
     if (levelRequirements.size() < kLevelTableSize) FillLevelTable();
 
-    // Whole amounts only, and never past what the counter can hold.
+    // Whole amounts only, and never past what the player record takes: a hero above the
+    // bound would be saved and then refused, with the whole roster, at the next start.
     int64_t gained = static_cast<int64_t>(experience) * (xpTrinket ? 2 : 1);
     int64_t total = static_cast<int64_t>(currentExp) + gained;
-    total = std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    total = std::clamp<int64_t>(total, 0, record_range::kMaxExperience);
     currentExp = static_cast<int32_t>(total);
 
     auto reachesNextLevel = [this] {

@@ -8,6 +8,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialPopups.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
@@ -35,9 +36,9 @@ PB_STATIC_RESET([] { TutorialManager::tm.reset(); });
 
 REGISTER_COMPONENT(TutorialManager) {
     using T = TutorialManager;
-    t.Field("tutorialStage", &T::tutorialStage)
+    t.Field("tutorialStage", &T::tutorialStage, {0, T::kFinished})
         .Doc("The step the main tutorial starts from (0 to 42, 42 finished); the player record replaces it.")
-        .Field("upgradeTutorialStage", &T::upgradeTutorialStage)
+        .Field("upgradeTutorialStage", &T::upgradeTutorialStage, {0, T::kUpgradeFinished})
         .Doc("The step the equipment tutorial starts from (0 to 7, 7 finished); the player record replaces it.")
         .Field("tutorialCanvas", &T::tutorialCanvas)
         .Doc("The layer the tutorial's pop-ups, pointers and OK buttons are placed in.")
@@ -178,13 +179,18 @@ void TutorialManager::RecruitHired() {
 
 // ---------------------------------------------------------------- advances
 
-void TutorialManager::TutorialButtonClicked() { StepDone(tutorialStage); }
+static_assert(TutorialManager::kFinished == record_range::kMaxTutorialStage &&
+                  TutorialManager::kUpgradeFinished == record_range::kMaxUpgradeTutorialStage,
+              "the tutorials' last steps are the player record's bounds");
 
-void TutorialManager::UpgradeTutorialButtonClicked() { StepDone(upgradeTutorialStage); }
+void TutorialManager::TutorialButtonClicked() { StepDone(tutorialStage, kFinished); }
 
-void TutorialManager::StepDone(int32_t& stage) {
+void TutorialManager::UpgradeTutorialButtonClicked() { StepDone(upgradeTutorialStage, kUpgradeFinished); }
+
+void TutorialManager::StepDone(int32_t& stage, int32_t last) {
     HideBlocker();
-    stage += 1;
+    // A click past the last step stays there: the player record takes no step beyond it.
+    stage = std::min(stage + 1, last);
     ClearStep();
     StartNextDialogue();
     BattleLock::Unfreeze();

@@ -118,7 +118,7 @@ private:
     const std::vector<TutorialPopupRow>* Rows() const;
     void SetGrowIn(bool on);
     // A step of either tutorial is done: the next one's dialogue starts and the battle goes on.
-    void StepDone(int32_t& stage);
+    void StepDone(int32_t& stage, int32_t last);
     void RaiseUltimateGauge();
     // Stage 19 is done by selecting the new recruit in the roster list.
     void ListenToTheRecruit();

@@ -326,6 +326,10 @@ struct ContentAccess {
             scene->name = doc["name"].get<std::string>();
             scene->buildIndex = doc["buildIndex"].get<int>();
             scene->file = file;
+            if (scene->buildIndex < 0) {
+                parser.Error(file, "buildIndex", "build index " + std::to_string(scene->buildIndex) + " is below 0");
+                continue;
+            }
             if (content->scenes_.count(scene->buildIndex)) {
                 parser.Error(file, "buildIndex",
                              "build index " + std::to_string(scene->buildIndex) + " is also used by " +
@@ -372,9 +376,13 @@ std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir, bo
              it.increment(ec)) {
             if (it->path().extension() != ".json") continue;
             std::error_code kind;
-            if (it->is_regular_file(kind))
+            if (it->is_regular_file(kind)) {
                 files.push_back(it->path());
-            else if (!it->is_directory(kind))
+            } else if (it->is_directory(kind)) {
+                // A folder under a content file's name stands where a scene or template should be.
+                errors.push_back(it->path().string() + ": is a folder, not a content file");
+                it.disable_recursion_pending();
+            } else
                 // A content file that is no file (a dangling link, a device) is named, not skipped.
                 errors.push_back(it->path().string() + ": cannot be read (not a regular file)");
         }

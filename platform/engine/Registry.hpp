@@ -375,6 +375,17 @@ public:
         };
         return *this;
     }
+    // The list field registered last, when written, holds at least one entry: an empty list in
+    // content is a slip (a wave of nobody), and leaving the field out gives its default.
+    ComponentTable& NonEmpty() {
+        const std::string name = type_.fieldOrder.back();
+        ComponentType::FieldApply apply = type_.fields[name];
+        type_.fields[name] = [apply](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            if (j.is_array() && j.empty()) throw FieldError("an empty list; leave the field out instead");
+            apply(c, j, ctx);
+        };
+        return *this;
+    }
     // What the field registered last is for, in one line, as the content reference shows it:
     //   t.Field("waves", &BattleManager::waves, {1, 100}).Doc("How many waves the stage sends.");
     ComponentTable& Doc(const std::string& text) {

@@ -6,10 +6,12 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -21,6 +23,23 @@
 extern char** environ;
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+int (*g_folderFlush)(int fd) = ::fsync;
+
+namespace {
+constexpr std::string_view kTemporaryInfix = ".tmp.";
+constexpr std::size_t kTemporaryEnding = 6;  // mkostemp's XXXXXX
+
+// A temporary file of WriteFileAtomically: "<file>.tmp." and six letters or digits.
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() < kTemporaryInfix.size() + kTemporaryEnding + 1) return false;
+    const std::size_t at = name.size() - kTemporaryEnding - kTemporaryInfix.size();
+    if (name.compare(at, kTemporaryInfix.size(), kTemporaryInfix) != 0) return false;
+    for (std::size_t i = name.size() - kTemporaryEnding; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+}  // namespace
 
 bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error, bool ownerOnly,
                          bool durable) {
@@ -38,6 +57,9 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
     std::string tmp = file.string() + ".tmp.XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return fail("cannot create a temporary file");
+    // Held until the file is renamed or gone: a temporary file nobody holds is left over from
+    // a write that never ended, and the next start removes it (RemoveStaleTemporaryFiles).
+    ::flock(fd, LOCK_EX);
     auto discard = [&](const std::string& what) {
         const int saved = errno;
         ::close(fd);
@@ -67,15 +89,30 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
     if (durable) {
         // The rename lives in the folder: flush the folder too, or a power cut can undo it.
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        // The file is replaced by now: a flush that fails is a warning, not a failed write.
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) return fail("cannot open the folder to flush it");
-        const bool synced = ::fsync(dir) == 0;
+        const bool synced = dir >= 0 && g_folderFlush(dir) == 0;
         const int saved = errno;
-        ::close(dir);
+        if (dir >= 0) ::close(dir);
         errno = saved;
-        if (!synced) return fail("cannot flush the folder");
+        if (!synced) fail("the file was written, but its folder could not be flushed to the disk");
     }
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A writer of another game on this folder still holds its file; a dead one holds none.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(it->path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 fs::path FreeAsideName(const fs::path& file, const std::string& suffix) {
@@ -218,6 +255,10 @@ Services::Services(fs::path dataDir) : settings(ServiceSettings::Defaults()), da
                     std::string(settings.touchScreen ? "true" : "false"));
         }
         if (!problem.empty()) Log(problem);
+    }
+    if (!dataDir_.empty()) {
+        if (const int removed = RemoveStaleTemporaryFiles(dataDir_); removed > 0)
+            Log("Removed " + std::to_string(removed) + " temporary file(s) left by a save that did not finish");
     }
     preferences_ = std::make_unique<PreferenceStore>(prefs);
     credentials_ = std::make_unique<CredentialStore>(creds);

@@ -144,10 +144,18 @@ private:
 
 // Writes a file through a temporary file of its own name (file + ".tmp." + a unique ending),
 // flushed, renamed over the old one, and the folder flushed so the rename survives a power
-// cut; `durable` false leaves out both flushes. On failure the old file is untouched and
-// `error` says what failed and why.
+// cut; `durable` false leaves out both flushes. False when the file was not replaced: the old
+// file is untouched and `error` says what failed and why. True when the new file is in place;
+// `error` then holds a warning when the folder could not be flushed (the rename is done, but a
+// power cut may still undo it), and is left alone otherwise.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string* error = nullptr,
                          bool ownerOnly = false, bool durable = true);
+// Removes the temporary files of writes that never ended (a kill or a crash mid-write) from a
+// folder: only names of WriteFileAtomically's pattern that no running write holds. Returns how
+// many it removed. The services run it on the data folder when they start.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+// The folder flush of WriteFileAtomically (fsync); tests put a failing one in its place.
+extern int (*g_folderFlush)(int fd);
 
 // The first free name of file + suffix, file + suffix + ".1", ".2", ...: a file kept aside
 // never replaces an earlier one. Empty when none is free.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/PlayerRecordChecks.hpp"
 #include "platform/services/cloud/CloudService.hpp"
 #include "platform/services/cloud/SqliteCloudStore.hpp"
 #include "services/cloudd/CloudServer.hpp"
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<CloudService> service;
     try {
-        service = std::make_unique<CloudService>(std::make_unique<SqliteCloudStore>(db));
+        CloudServiceOptions options;
+        options.recordCheck = CloudRecordCheck();
+        service = std::make_unique<CloudService>(std::make_unique<SqliteCloudStore>(db), std::move(options));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cloudd: %s\n", e.what());
         return 1;

@@ -9,6 +9,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/LootManager.hpp"
+#include "items/Inventory.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
@@ -240,4 +241,26 @@ TEST(LootDisplay, TheAwardIsSavedAtTheEndOfTheBattleNotAtTheNextCopyBackDepartur
     w.gc->NewEndOfBattle();
     EXPECT_EQ(w.wallet->currentGold, 120);
     EXPECT_EQ(w.Saved().gold, 120) << "quitting on the victory panel keeps the gold";
+}
+
+TEST(LootDisplay, ASceneBagTakesItsEighteenthItemButNoNineteenth) {
+    struct Case {
+        size_t bagUsed;
+        size_t after;
+        int32_t leftOver;
+    } cases[] = {{17, 18, 0}, {18, 18, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bagUsed);
+        LootWorld w(18);
+        World::Scope scope(*w.world);
+        GameObject* bagObject = w.world->CreateObject("Bag");
+        bagObject->tag = "Inventory";
+        Inventory* bag = bagObject->AddComponent<Inventory>();
+        for (size_t k = 0; k < c.bagUsed; ++k) bag->AddTemplate(w.Template("Cap"));
+        w.loot->inventory = bag;
+        w.loot->loot = {w.Template("Dagger")};
+        w.loot->AddLootToInventory();
+        EXPECT_EQ(bag->count(), c.after);
+        EXPECT_EQ(w.loot->itemsLeftOver, c.leftOver);
+    }
 }

@@ -3,6 +3,7 @@
 // of the battle's rules or numbers shows here first.
 #include <gtest/gtest.h>
 
+#include "core/PlayerRecordChecks.hpp"
 #include "platform/engine/Math.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -57,4 +58,38 @@ TEST(WholeBattle, PinnedOutcomeOfStageOneFromSeedOne) {
     EXPECT_EQ(o.result.experience[0], 12);
     EXPECT_EQ(o.result.gold, 15);
     EXPECT_EQ(o.knightLevel, 1);
+}
+
+// The edge of the player record: a hero one short of the experience bound and a wallet one
+// short of the top win a battle; what they reach is saved at the bound, and the next start
+// loads it all (a value past the bound used to be saved and then refused with the roster).
+TEST(WholeBattle, AHeroAtTheExperienceBoundWinsSavesAndTheNextStartLoadsIt) {
+    const std::filesystem::path dir = FreshTestDir();
+    {
+        GameWorld w(dir);
+        auto step = [&] { w.Frames(1); };
+        stage_run::EnterTitle(*w, step);
+        PartyManager* pm = PartyManager::pm.get();
+        pm->GiveFreeKnight();
+        pm->char1Level = Character1Stats::kMaxLevel;
+        pm->char1Exp = record_range::kMaxExperience - 1;
+        MoneyManager::mm->currentGold = INT32_MAX - 1;
+        const stage_run::Result result = stage_run::RunStage(*w, 1, step);
+        ASSERT_TRUE(result.won);
+        EXPECT_EQ(PartyManager::pm->char1Exp, record_range::kMaxExperience);
+        EXPECT_EQ(MoneyManager::mm->currentGold, INT32_MAX);
+    }
+    {
+        GameWorld w(dir);
+        auto step = [&] { w.Frames(1); };
+        stage_run::EnterTitle(*w, step);
+        for (const std::string& line : w->services().logLines)
+            EXPECT_EQ(line.find("is not applied"), std::string::npos) << line;
+        PartyManager* pm = PartyManager::pm.get();
+        EXPECT_EQ(pm->char1Level, Character1Stats::kMaxLevel);
+        EXPECT_EQ(pm->char1Exp, record_range::kMaxExperience);
+        EXPECT_EQ(MoneyManager::mm->currentGold, INT32_MAX);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

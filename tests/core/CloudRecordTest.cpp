@@ -258,10 +258,11 @@ TEST_F(CloudTest, ASaveBeforeTheReadIsDecidedNeverOverwritesTheUnreadCloudRecord
 TEST_F(CloudTest, AFailedReadShowsTheErrorAndKeepsTheLocalRecord) {
     // A record the game cannot read (kept aside), and a session the service refuses.
     w.WriteSave(Record("player@mail.com", 100, 50, "Local"));
-    ASSERT_EQ(w.WriteCloudText("player@mail.com", R"({"gold": "lots", "timePlayed": 100})"), 200);
+    ASSERT_EQ(w.PlantCloudText("player@mail.com", R"({"gold": "lots", "timePlayed": 100})"), 200);
     w.SignIn("player@mail.com");
     w.Frames(2);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"error loading from server"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("could not be used"), std::string::npos) << Messages()[0];
     EXPECT_EQ(w.wallet->currentGold, 100);
     EXPECT_EQ(w.pm->char1Name, "Local");
     EXPECT_NE(ReadText(w.dataDir / "cloudRecord.kept.json").find("lots"), std::string::npos);
@@ -273,6 +274,102 @@ TEST_F(CloudTest, AFailedReadShowsTheErrorAndKeepsTheLocalRecord) {
     w.Frames(2);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(w.wallet->currentGold, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- whole records only
+
+// This device's progress: 4242 gold, a Knight named Local, five stages.
+PlayerData LocalProgress() {
+    PlayerData d = Record("player@mail.com", 4242, 50, "Local");
+    d.levelsCleared = 5;
+    return d;
+}
+
+// A cloud copy that lacks a progress field would reset it to its default; it is refused like
+// a record with a bad value: not applied, kept aside, the player told, and the next save
+// keeps this device's progress.
+TEST_F(CloudTest, ACloudRecordWithoutTheProgressFieldsIsRefusedKeptAsideAndTold) {
+    nlohmann::json whole = PlayerDataToJson(Record("player@mail.com", 777, 5000, "Cloudy"));
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::vector<Case> cases = {{"only the time played", R"({"timePlayed": 1e6})"}};
+    for (const char* field : {"gold", "rubies", "levelsCleared", "hardLevelsCleared", "char1class", "char3Level",
+                              "slot7ID", "bag2ID", "unitIDCount"}) {
+        nlohmann::json sparse = whole;
+        sparse.erase(field);
+        cases.push_back({field, sparse.dump()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterWorld g;
+        World::Scope scope(*g.world);
+        ObjectSpec spec;
+        ShowMessages(g, spec);
+        g.Frames(1);
+        g.WriteSave(LocalProgress());
+        // The service takes no such record; one stored before it checked records is read.
+        EXPECT_EQ(g.WriteCloudText("player@mail.com", c.text), 400);
+        ASSERT_EQ(g.PlantCloudText("player@mail.com", c.text), 200);
+        g.SignIn("player@mail.com");
+        g.Frames(2);
+        EXPECT_EQ(g.wallet->currentGold, 4242);
+        EXPECT_EQ(g.pm->char1Name, "Local");
+        EXPECT_EQ(g.pm->levelsCleared, 5);
+        const std::vector<std::string> messages = MessagesIn(g);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("could not be used"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("cloudRecord.kept.json"), std::string::npos) << messages[0];
+        EXPECT_EQ(nlohmann::json::parse(ReadText(g.dataDir / "cloudRecord.kept.json")), nlohmann::json::parse(c.text));
+        g.pm->Save();
+        g.Frames(2);
+        EXPECT_EQ(g.ReadSave().gold, 4242);
+        EXPECT_EQ(g.CloudRecord("player@mail.com")["gold"], 4242);
+    }
+}
+
+// Records saved before the waiting loot, the achievements and the sword gift existed lack only
+// those; a cloud database drops empty lists. Both still load.
+TEST_F(CloudTest, ACloudRecordLackingOnlyNewerFieldsOrEmptyListsIsApplied) {
+    nlohmann::json older = PlayerDataToJson(Record("player@mail.com", 777, 5000, "Cloudy"));
+    for (const char* field : {"waitingLoot", "achievementsEarned", "achievementsCollected", "tutorialSwordsGiven",
+                              "bStacks", "equippedStacks"})
+        older.erase(field);
+    w.WriteSave(LocalProgress());
+    ASSERT_EQ(w.WriteCloudText("player@mail.com", older.dump()), 200);
+    w.SignIn("player@mail.com");
+    w.Frames(2);
+    EXPECT_EQ(w.wallet->currentGold, 777);
+    EXPECT_EQ(w.pm->char1Name, "Cloudy");
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A write asked for while the read after sign-in is out was built from the state before the
+// cloud record; once that record is applied it is stale and never sent, even where the
+// service would take it (the same time played).
+TEST_F(CloudTest, AWriteHeldFromBeforeAnAppliedCloudReadIsNeverSent) {
+    ASSERT_EQ(w.WriteCloudRecord("player@mail.com", Record("player@mail.com", 777, 10, "Cloudy")), 200);
+    w.SignIn("player@mail.com");
+    w.world->timeScale = 0.0f;  // paused: the time played stays at the cloud record's
+    w.pm->timePlayed = 10;
+    w.wallet->currentGold = 5;
+    w.pm->Save();  // held: the read is out
+    ASSERT_TRUE(w.dbh->readPending());
+    w.Frames(4);
+    EXPECT_EQ(w.wallet->currentGold, 777);
+    EXPECT_EQ(w.CloudRecord("player@mail.com")["gold"], 777);
+    EXPECT_EQ(w.LogCount("Saved to server"), 0);
+    EXPECT_FALSE(w.Logged("Saving to server failed"));
+    // The next save sends what the roster holds now.
+    w.pm->Save();
+    w.Frames(2);
+    EXPECT_EQ(w.CloudRecord("player@mail.com")["gold"], 777);
+    EXPECT_EQ(w.LogCount("Saved to server"), 1);
 }
 
 }  // namespace

@@ -53,12 +53,17 @@ TEST_F(WalletTest, RefreshesTheLabelInItsFirstFrame) {
     EXPECT_EQ(label->text, "4,200");
 }
 
-TEST_F(WalletTest, SpendingMoreThanHeldGoesBelowZero) {
+// The player record takes no debt: a wallet below zero was saved and then refused, with the
+// whole record, at the next start. Spending more than is held stops at zero.
+TEST_F(WalletTest, SpendingMoreThanHeldStopsAtZeroDeparture) {
     wallet->currentGold = 500;
     wallet->moneyText = label;
     wallet->AddMoney(-600);
-    EXPECT_EQ(wallet->currentGold, -100);
-    EXPECT_EQ(label->text, "-100");
+    EXPECT_EQ(wallet->currentGold, 0);
+    EXPECT_EQ(label->text, "0");
+    wallet->currentRubies = 2;
+    wallet->AddRubies(-3);
+    EXPECT_EQ(wallet->currentRubies, 0);
 }
 
 TEST_F(WalletTest, RubiesChangeRubiesAndTheLabelStillShowsGold) {
@@ -73,9 +78,10 @@ TEST_F(WalletTest, RubiesChangeRubiesAndTheLabelStillShowsGold) {
 
 TEST_F(WalletTest, WithoutALabelBothAddsStillCount) {
     wallet->AddMoney(250);
+    wallet->AddRubies(5);
     wallet->AddRubies(-2);
     EXPECT_EQ(wallet->currentGold, 250);
-    EXPECT_EQ(wallet->currentRubies, -2);
+    EXPECT_EQ(wallet->currentRubies, 3);
 }
 
 TEST_F(WalletTest, ALabelFromAnEndedSceneIsLeftAlone) {
@@ -90,9 +96,9 @@ TEST_F(WalletTest, AmountsStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
     wallet->currentGold = std::numeric_limits<int32_t>::max() - 5;
     wallet->AddMoney(10);
     EXPECT_EQ(wallet->currentGold, std::numeric_limits<int32_t>::max());
-    wallet->currentRubies = std::numeric_limits<int32_t>::min() + 1;
-    wallet->AddRubies(-3);
-    EXPECT_EQ(wallet->currentRubies, std::numeric_limits<int32_t>::min());
+    wallet->currentRubies = std::numeric_limits<int32_t>::max() - 1;
+    wallet->AddRubies(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(wallet->currentRubies, std::numeric_limits<int32_t>::max());
 }
 
 TEST(CritTuning, PublishesItselfAndFollowsTheCritRule) {

@@ -84,6 +84,33 @@ TEST_F(RosterTest, HiringWithExactlyThePriceSucceedsAndLeavesNoGold) {
     }
 }
 
+TEST_F(RosterTest, AHireStartsTheFreeEntryFromItsDefaults) {
+    Boot();
+    for (int n = 2; n <= 10; ++n) pm.entry(n).charClass.clear();
+    // What a free entry may still hold: a hero's leftovers, the upgrade counts that stay.
+    pm.char2Name = "Left";
+    pm.char2Level = 99;
+    pm.char2Exp = 5000;
+    pm.char2Spell1Points = pm.char2Spell2Points = pm.char2Spell3Points = 7;
+    pm.char2Spell1ID = 4;
+    pm.char2Spell2ID = 9;
+    for (int s = 5; s <= 8; ++s) pm.slotID(s) = 3, pm.slotUpgrades(s) = 10;
+    pm.EquippedStacksOf(2) = {1, 2, 3};
+    ASSERT_TRUE(pm.AddFreeUnit("Priest"));
+    EXPECT_EQ(pm.char2class, "Priest");
+    EXPECT_EQ(pm.char2Level, 0);  // the hero's creation makes it 1
+    EXPECT_EQ(pm.char2Exp, 0);
+    EXPECT_EQ(pm.char2Spell1Points + pm.char2Spell2Points + pm.char2Spell3Points, 0);
+    EXPECT_EQ(pm.char2Spell1ID, 0);
+    EXPECT_EQ(pm.char2Spell2ID, 0);
+    EXPECT_NE(pm.char2Name, "Left");
+    for (int s = 5; s <= 8; ++s) {
+        EXPECT_EQ(pm.slotID(s), 0) << s;
+        EXPECT_EQ(pm.slotUpgrades(s), 0) << s;
+    }
+    EXPECT_EQ(pm.FindEquippedStacks(2), nullptr);
+}
+
 TEST_F(RosterTest, HiringWithTooLittleGoldChangesNothing) {
     Boot();
     for (const HireCase& c : kHires) {

@@ -2,7 +2,11 @@
 // applied and are kept aside, saves that fail, the byte-for-byte round trip, hostile values
 // in either carriage and corrupted save files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -226,6 +230,26 @@ TEST(UnreadableSave, ThePlayerIsToldOnceAndUnderWhichNameTheFileIsKept) {
     EXPECT_EQ(w.Messages().size(), 1u);
 }
 
+// When the unreadable file cannot be kept aside (here every name for it is taken), the save
+// is refused and says so: the file is never written over.
+TEST(UnreadableSave, AFileThatCannotBeKeptAsideIsNotSavedOver) {
+    RosterWorld w;
+    w.ShowMessages();
+    std::ofstream(w.dataDir / "playerInfo.dat.broken") << "taken";
+    for (int i = 1; i < 10000; ++i) std::ofstream(w.dataDir / ("playerInfo.dat.broken." + std::to_string(i))) << "taken";
+    const std::vector<uint8_t> unreadable = {'n', 'o', 'p', 'e'};
+    RosterWorld::WriteBytes(w.SavePath(), unreadable);
+    w.Frames(1);
+    w.wallet->currentGold = 99;
+    w.pm->Save();
+    EXPECT_EQ(RosterWorld::ReadBytes(w.SavePath()), unreadable);
+    EXPECT_TRUE(w.Logged("could not be kept aside"));
+    EXPECT_TRUE(w.Logged("The player record cannot be saved"));
+    const std::vector<std::string> messages = w.Messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.find("could not be saved") != std::string::npos; }));
+}
+
 // ---------------------------------------------------------------- saves that fail
 
 TEST(SaveFailure, IsToldOnceAndLoggedToStandardErrorWhenTheLogCannotBeWritten) {
@@ -293,6 +317,62 @@ TEST(AtomicWrite, TwoWritersAtOnceBothSucceedAndLeaveNoTemporaryFiles) {
         EXPECT_EQ(e.path().filename(), "playerInfo.dat");
     }
     EXPECT_EQ(entries, 1);
+}
+
+// A write killed before its rename leaves its temporary file; the next start removes those of
+// our own name pattern that no running write holds, and nothing else.
+TEST(AtomicWrite, TemporaryFilesLeftByAWriteThatNeverEndedAreRemovedAtStart) {
+    SharedDataDir dir;
+    const fs::path stale1 = dir.path / "playerInfo.dat.tmp.a1B2c3";
+    const fs::path stale2 = dir.path / "preferences.json.tmp.ZZ9zz9";
+    const fs::path held = dir.path / "credentials.json.tmp.q0w9e8";
+    const std::vector<fs::path> others = {dir.path / "playerInfo.dat.tmp", dir.path / "notes.tmp.abc",
+                                          dir.path / "playerInfo.dat.broken", dir.path / "x.tmp.abc-ef"};
+    for (const fs::path& f : {stale1, stale2, held}) std::ofstream(f) << "half a record";
+    for (const fs::path& f : others) std::ofstream(f) << "someone else's";
+    // Another game on the folder is writing this one right now.
+    const int writer = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    {
+        RosterWorld w(dir.path);
+        EXPECT_FALSE(fs::exists(stale1));
+        EXPECT_FALSE(fs::exists(stale2));
+        EXPECT_TRUE(fs::exists(held));
+        for (const fs::path& f : others) EXPECT_TRUE(fs::exists(f)) << f;
+        EXPECT_TRUE(w.Logged("Removed 2 temporary file(s)"));
+    }
+    ::close(writer);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path), 1);
+    EXPECT_FALSE(fs::exists(held));
+}
+
+// The rename has replaced the file when the folder flush fails: the save is not reported as
+// failed (the file holds the new record), and the player is told what is true, once.
+TEST(AtomicWrite, AFolderFlushThatFailsAfterTheRenameIsToldAsWhatItIs) {
+    RosterWorld w;
+    w.ShowMessages();
+    w.Frames(1);
+    struct FailingFlush {
+        int (*saved)(int) = g_folderFlush;
+        FailingFlush() {
+            g_folderFlush = [](int) {
+                errno = EIO;
+                return -1;
+            };
+        }
+        ~FailingFlush() { g_folderFlush = saved; }
+    } failing;
+    w.wallet->currentGold = 321;
+    w.pm->Save();
+    w.wallet->currentGold = 322;
+    w.pm->Save();
+    EXPECT_EQ(w.ReadSave().gold, 322);
+    EXPECT_FALSE(w.Logged("cannot be saved"));
+    EXPECT_TRUE(w.Logged("folder could not be flushed"));
+    ASSERT_EQ(w.Messages().size(), 1u);
+    EXPECT_NE(w.Messages()[0].find("was saved"), std::string::npos) << w.Messages()[0];
+    EXPECT_EQ(w.Messages()[0].find("could not be saved"), std::string::npos) << w.Messages()[0];
 }
 
 TEST(BrokenStoreFiles, EachBrokenCopyIsNumberedAndNoneIsReplaced) {
@@ -364,6 +444,26 @@ const Hostile kHostile[] = {
     {"slot8upgrades", [](PlayerData& d) { d.slot8upgrades = 11; }},
     {"unitIDCount", [](PlayerData& d) { d.unitIDCount = 3; }},
     {"shopSlots", [](PlayerData& d) { d.shopSlots = 16; }},
+    // The format's ranges, each just past its end.
+    {"levelsCleared", [](PlayerData& d) { d.levelsCleared = 41; }},
+    {"hardLevelsCleared", [](PlayerData& d) { d.hardLevelsCleared = 41; }},
+    {"tutorialStage", [](PlayerData& d) { d.tutorialStage = 43; }},
+    {"upgradeTutorialStage", [](PlayerData& d) { d.upgradeTutorialStage = 8; }},
+    {"sortingMode", [](PlayerData& d) { d.sortingMode = 5; }},
+    {"ultPoints", [](PlayerData& d) { d.ultPoints = 101; }},
+    {"shopTimeStamp", [](PlayerData& d) { d.shopTimeStamp = "2026-12-01 09:30"; }},
+    {"shopTimeStamp", [](PlayerData& d) { d.shopTimeStamp = "99999999999999999999"; }},
+    {"timePlayed", [](PlayerData& d) { d.timePlayed = 1.0e10f; }},
+    {"char2Exp", [](PlayerData& d) { d.char2Exp = 1000000001; }},
+    // A free entry is checked too: a hire used to start from what it held.
+    {"char9Level", [](PlayerData& d) {
+         d.char9class.clear();
+         d.char9Level = 99999;
+     }},
+    {"char10Spell1Points", [](PlayerData& d) {
+         d.char10class.clear();
+         d.char10Spell1Points = -3;
+     }},
 };
 
 // The last good state the hostile record must leave alone.
@@ -410,12 +510,16 @@ TEST(HostileRecords, NoneIsAppliedFromTheCloudAndEachReasonIsLogged) {
         w.Frames(1);
         w.pm->email = "p@mail.com";
         w.pm->PullData(good);
-        w.WriteCloudRecord("p@mail.com", bad);
+        // The service refuses such a record; one stored before it checked records is read.
+        EXPECT_EQ(w.WriteCloudRecord("p@mail.com", bad), 400);
+        ASSERT_EQ(w.PlantCloudRecord("p@mail.com", bad), 200);
         w.SignIn("p@mail.com");
         w.Frames(3);  // the read is sent, answered, and decided on
         ExpectLastGoodState(w, good);
         EXPECT_EQ(LinesWith(w, "The cloud player record is not applied: " + std::string(h.field)).size(), 1u);
-        EXPECT_EQ(w.Messages(), (std::vector<std::string>{"error loading from server"}));
+        ASSERT_EQ(w.Messages().size(), 1u);
+        EXPECT_NE(w.Messages()[0].find("could not be used"), std::string::npos) << w.Messages()[0];
+        EXPECT_TRUE(fs::exists(w.dataDir / "cloudRecord.kept.json"));
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/CloudClient.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/services/cloud/SqliteCloudStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/CorruptSaves.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -133,6 +134,16 @@ public:
     int WriteCloudText(const std::string& mail, const std::string& text) {
         CloudSession s = AccountSession(mail);
         return Call({"PUT", "/v1/records/" + s.accountId, s.token, text})->status();
+    }
+    // A cloud copy the service's record check would refuse, as a service from before the
+    // check (or a damaged database) holds it: stored through a service without the check.
+    int PlantCloudText(const std::string& mail, const std::string& text) {
+        CloudSession s = AccountSession(mail);
+        CloudService unchecked(std::make_unique<SqliteCloudStore>(dataDir / "cloud.db"), CloudService::CheapHashing());
+        return unchecked.Handle({"PUT", "/v1/records/" + s.accountId, s.token, text}).status;
+    }
+    int PlantCloudRecord(const std::string& mail, const PlayerData& data) {
+        return PlantCloudText(mail, PlayerDataToJson(data).dump());
     }
     // The account's cloud record as the service has it (null when there is none).
     nlohmann::json CloudRecord(const std::string& mail) {

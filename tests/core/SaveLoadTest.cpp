@@ -72,7 +72,7 @@ struct TextField {
     const char* value;
 };
 const TextField kTextFields[] = {
-    {"shopTimeStamp", &PartyManager::shopTimeStamp, "2026-01-01 10:00"},
+    {"shopTimeStamp", &PartyManager::shopTimeStamp, "639001818000000000"},
     {"char2class", &PartyManager::char2class, "Frost Mage"},
     {"char2Name", &PartyManager::char2Name, "Zoë"},
     {"char10class", &PartyManager::char10class, "Monk"},

@@ -38,6 +38,27 @@ TEST(RockGolemStrike, StepsUpLungesAndHitsWithTheLevelGap) {
     EXPECT_EQ(g->targetPos, g->startPosition);
 }
 
+TEST(RockGolemStrike, TheLevelGapCountsAtMostTenLevelsEitherWay) {
+    struct Case {
+        int32_t golemLevel, heroLevel;
+        int32_t health;  // after one strike of 40
+    } cases[] = {
+        {20, 10, 940},  // 10 levels above: 40 + 10 x 0.05 x 40 = 60
+        {40, 10, 940},  // 30 above counts as 10
+        {1, 40, 980},   // 39 below counts as 10: 40 - 20 = 20
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.golemLevel) + " against " + std::to_string(c.heroLevel));
+        UnitWorld u;
+        GameObject* hero = u.Hero(0, 1000, 0, 0, c.heroLevel, {0, 0, -3});
+        RockGolem* g = QuietGolem(u, c.golemLevel);
+        g->damage = 40;
+        g->StartRoutine(g->AutoAttack(0));
+        FramesUntilFree(u);
+        EXPECT_EQ(HealthOf(hero), c.health);
+    }
+}
+
 TEST(RockGolemStrike, ARolledMagnitudeReplacesTheDamage) {
     UnitWorld u;
     GameObject* hero = u.Hero(0, 1000, 0, 0, 1);

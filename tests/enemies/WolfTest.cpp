@@ -359,3 +359,21 @@ TEST(WolfPackHunter, TheBattleFallsBackToTheBossOnceThePackIsGone) {
     // The pack's bodies go; the heroes' target falls back along the list to the boss.
     ASSERT_TRUE(b.u.FramesUntil([&] { return b.u.bm->target.get() == b.boss->gameObject(); }, 120));
 }
+
+TEST(WolfAbilities, AFullSecondTimerWaitsWhileAnotherActionHoldsTheBattle) {
+    UnitWorld u;
+    GameObject* hero = u.Hero(0, 10000);
+    Wolf* w = QuietWolf(u, "DarkWolfBoss");
+    w->target = hero;
+    w->spell2Cooldown = 1.0f;
+    w->spell2Timer = 1.0f;
+    BattleLock::Freeze();  // a hero's spell plays
+    u.Frames(5);
+    EXPECT_NE(u.banner->spellText->text, "Pounce");
+    EXPECT_GE(w->spell2Timer, 1.0f);
+    // Once the action is over the pounce comes.
+    BattleLock::Unfreeze();
+    u.Frames(1);
+    EXPECT_EQ(u.banner->spellText->text, "Pounce");
+    EXPECT_EQ(w->spell2Timer, 0.0f);
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
@@ -436,11 +437,13 @@ TEST_F(HeroStats, ExperienceTrinketDoublesEveryAward) {
     EXPECT_EQ(s->currentLevel, 2);
 }
 
+// The counter stops at the player record's bound: a value past it would be saved and then
+// refused, with the whole roster, at the next start.
 TEST_F(HeroStats, HugeAwardsNeverWrapTheCounter) {
     Character1Stats* s = Knight(40, 2147483000);
     s->xpTrinket = true;
     s->GainExperience(2000000000);
-    EXPECT_EQ(s->currentExp, 2147483647);
+    EXPECT_EQ(s->currentExp, record_range::kMaxExperience);
     EXPECT_EQ(s->currentLevel, 40);
 }
 

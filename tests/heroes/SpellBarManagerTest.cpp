@@ -37,6 +37,14 @@ TEST(SpellBarManager, PointsStopAtTheCapAndFullPointsShowTheUltimateButton) {
     EXPECT_TRUE(s.button->activeSelf());
 }
 
+TEST(SpellBarManager, AGainThatFillsTheBarExactlyShowsTheUltimateButton) {
+    Bar s;
+    s.bar->ultimatePoints = 9;
+    s.bar->GainUltimatePoints(1);
+    EXPECT_EQ(s.bar->ultimatePoints, 10);
+    EXPECT_TRUE(s.button->activeSelf());
+}
+
 TEST(SpellBarManager, FullPointsWaitForTheTutorialAndTheNextGainTestsAgain) {
     Bar s;
     s.b.tutorial->tutorialStage = 29;

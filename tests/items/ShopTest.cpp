@@ -105,6 +105,18 @@ TEST_F(ShopTest, GoldEqualToThePriceBuysAndTheSecondCopyStays) {
     EXPECT_EQ(run->Bag().items.size(), 1u);
 }
 
+TEST_F(ShopTest, OneGoldShortOfThePriceBuysNothing) {
+    Open(4, 0, {1, 1, 3, 4}, 49);
+    ASSERT_EQ(Entries().size(), 4u);
+    ASSERT_EQ(Entries()[0]->itemCost, 50);
+    Buy(Entries()[0]);
+    EXPECT_EQ(ShopMessage(), "Not enough coins.");
+    EXPECT_EQ(MoneyManager::mm.get()->currentGold, 49);
+    EXPECT_TRUE(run->Bag().items.empty());
+    EXPECT_EQ(Entries().size(), 4u);
+    EXPECT_EQ(run->Pm().shopItem(1), 1);
+}
+
 TEST_F(ShopTest, AFullBagRefusesTheBuy) {
     run = std::make_unique<GameRun>(dir);
     stage_run::SetRoster({{"Knight", 5}});

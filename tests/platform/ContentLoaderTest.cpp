@@ -265,6 +265,22 @@ TEST_F(ContentLoaderFolder, AContentFileThatIsNoFileIsNamed) {
     }
 }
 
+TEST_F(ContentLoaderFolder, ASceneFileThatIsAFolderAndABuildIndexBelowZeroAreNamedWithTheirFiles) {
+    Write("templates/Crate.json", CrateTemplate().dump());
+    fs::create_directories(dir / "scenes" / "Stage1.json");
+    Write("scenes/Stage1.json/Inner.json", Scene("Inner", 7, {}).dump());
+    Write("scenes/Below.json", Scene("Below", -3, {}).dump());
+    try {
+        Content::LoadDirectory(dir.string());
+        FAIL() << "a scene folder and a negative build index were accepted";
+    } catch (const ContentError& e) {
+        EXPECT_TRUE(OneLineHasAll(e.errors(), {"scenes/Stage1.json", "is a folder"})) << Joined(e.errors());
+        EXPECT_TRUE(OneLineHasAll(e.errors(), {"scenes/Below.json", "buildIndex", "-3"})) << Joined(e.errors());
+        // What stands inside the folder is no content of the game's.
+        for (const std::string& line : e.errors()) EXPECT_EQ(line.find("Inner"), std::string::npos) << line;
+    }
+}
+
 // ---------------------------------------------------------------- declared ranges
 
 class RangedStats : public Component {
@@ -331,6 +347,11 @@ TEST(ContentLoaderRanges, TheGamesOwnTemplatesRefuseTheValuesThatBrokeBattles) {
         {"BattleManager", "enemyLevel", -100},    {"BattleManager", "enemyLevel", 2000000000},
         {"EnemyHealth", "startingHealth", -1},    {"EnemyHealth", "lootChance", 1000},
         {"Wolf", "swingTime", 0},                 {"CharacterEquipment", "stacks", json::array({2147483647})},
+        // Values that reach the player record, and waves of nobody.
+        {"EnemyHealth", "goldToDrop", -1000000},  {"EnemyHealth", "experiencePoints", -1},
+        {"PlayerCharHealth", "goldToDrop", -1},   {"SpellBarManager", "maxUltPoints", 101},
+        {"Character1Stats", "currentExp", -1},    {"PartyManager", "levelsCleared", 41},
+        {"BattleManager", "enemies", json::array()}, {"BattleManager", "finalWave", json::array()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.component) + "." + c.field + " = " + c.value.dump());

@@ -180,6 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // The last floats with a half, and whole floats past them.
                     RoundCase{8388606.5f, 8388606}, RoundCase{8388607.5f, 8388608}, RoundCase{-8388607.5f, -8388608},
                     RoundCase{1e7f, 10000000}, RoundCase{10000001.0f, 10000001}, RoundCase{-1e7f, -10000000},
-                    RoundCase{16777215.0f, 16777215}, RoundCase{16777216.0f, 16777216}));
+                    RoundCase{16777215.0f, 16777215}, RoundCase{16777216.0f, 16777216},
+                    // Out of range saturates: 2^31 is the first float past the top.
+                    RoundCase{2147483520.0f, 2147483520}, RoundCase{-2147483648.0f, INT32_MIN}));
+
+TEST(RoundingOutOfRange, TheFirstFloatPastTheTopAndBeyondSaturate) {
+    EXPECT_EQ(RoundToInt(2147483648.0f), INT32_MAX);
+    EXPECT_EQ(RoundToInt(4294967296.0f), INT32_MAX);
+    EXPECT_EQ(RoundToInt(-2147483904.0f), INT32_MIN);
+    EXPECT_EQ(RoundToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+}
 
 }  // namespace

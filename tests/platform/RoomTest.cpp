@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -357,6 +358,9 @@ TEST(RoomStream, DecodeRefusesMalformedLists) {
         // A double past the float range has no float to become.
         {json::array({json::array({"f", 1e300})}), "beyond the range of a float"},
         {json::array({json::array({"f", -3.5e38})}), "beyond the range of a float"},
+        {json::array({json::array({"f", std::numeric_limits<double>::infinity()})}), "not a finite number"},
+        {json::array({json::array({"f", -std::numeric_limits<double>::infinity()})}), "not a finite number"},
+        {json::array({json::array({"f", std::numeric_limits<double>::quiet_NaN()})}), "not a finite number"},
         {json::array({json::array({"b", 1})}), "not true/false"},
         {json::array({json::array({"s", 3})}), "not a text"},
     };

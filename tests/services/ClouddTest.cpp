@@ -141,6 +141,14 @@ TEST(ClouddProgram, StartsOnAFreePortServesAndEndsOnSigterm) {
     auto r = client.Post("/v1/accounts", json{{"email", "ann@mail.com"}, {"password", "secret6"}}.dump(), "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 201);
+    // The program checks records with the game's own record checks.
+    const json account = json::parse(r->body);
+    auto sparse = client.Put(("/v1/records/" + account["accountId"].get<std::string>()).c_str(),
+                             {{"Authorization", "Bearer " + account["token"].get<std::string>()}},
+                             R"({"timePlayed": 1e6})", "application/json");
+    ASSERT_TRUE(sparse);
+    EXPECT_EQ(sparse->status, 400);
+    EXPECT_EQ(cloud::ErrorCodeOf(sparse->body), "InvalidRecord");
     ::kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

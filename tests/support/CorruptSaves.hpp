@@ -57,7 +57,7 @@ inline PlayerData FullRecord(const std::string& email = "") {
     d.masterVolume = 0.8f;
     d.timePlayed = 98765.25f;
     d.enemiesDowned = 4321;
-    d.shopTimeStamp = "2026-12-01 09:30";
+    d.shopTimeStamp = "639001818000000000";  // the shop writes its ticks as a 64-bit integer
     d.archersUnlocked = d.monksUnlocked = d.paladinsUnlocked = d.frostMagesUnlocked = true;
     d.unitIDCount = 11;
     d.spellQueueing = true;

@@ -29,6 +29,7 @@ constexpr Refusal kNoRecord{404, "NoRecord", "There is no record for this accoun
 constexpr Refusal kTooLarge{413, "TooLarge", "The request is too large."};
 constexpr Refusal kBadRequest{400, "BadRequest", "The request is not understood."};
 constexpr Refusal kNotARecord{400, "NotARecord", "The record is not a JSON object."};
+constexpr Refusal kInvalidRecord{400, "InvalidRecord", "The record is not a whole player record."};
 constexpr Refusal kLessTimePlayed{409, "LessTimePlayed", "The stored record has more time played."};
 constexpr Refusal kNotFound{404, "NotFound", "There is nothing at this address."};
 constexpr Refusal kMethod{405, "MethodNotAllowed", "This address does not take that request."};
@@ -208,13 +209,17 @@ CloudResponse CloudService::WriteRecord(const std::string& accountId, const std:
     if (body.size() > cloud::kMaxRecordBytes) return Refuse(kTooLarge);
     json record = json::parse(body, nullptr, false);
     if (!record.is_object()) return Refuse(kNotARecord);
+    const auto& isRecord = options_.recordCheck;
+    if (isRecord && !isRecord(body)) return Refuse(kInvalidRecord);
     auto played = [](const json& j) {
         auto t = j.find("timePlayed");
         return t != j.end() && t->is_number() ? t->get<double>() : 0.0;
     };
     if (std::optional<std::string> stored = store_->Record(accountId)) {
         json old = json::parse(*stored, nullptr, false);
-        if (old.is_object() && played(record) < played(old)) return Refuse(kLessTimePlayed);
+        // A stored value that is no record (kept from before the checks) holds back no save.
+        const bool counts = old.is_object() && (!isRecord || isRecord(*stored));
+        if (counts && played(record) < played(old)) return Refuse(kLessTimePlayed);
     }
     store_->PutRecord(accountId, record.dump());
     return CloudResponse{200, R"({"ok":true})", 0};

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/services/cloud/CloudStore.hpp"
 
@@ -42,6 +43,9 @@ struct CloudServiceOptions {
     int32_t freeFailures = 5;
     int64_t maxRetryDelaySeconds = 15 * 60;
     int64_t sessionSeconds = 30 * 24 * 3600;
+    // Whether a record's JSON text is a whole player record; the game's own record checks
+    // (this layer knows no game). Unset: any JSON object is taken.
+    std::function<bool(std::string_view record)> recordCheck;
 };
 
 class CloudService {
