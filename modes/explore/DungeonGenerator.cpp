@@ -96,7 +96,7 @@ Vector3 ModelSize(const ObjectSpec& spec, bool& found) {
         if (c.type != "Model") continue;
         Vector3 size{1, 2, 1};
         for (const auto& set : c.fieldSets)
-            if (auto it = set.fields.find("size"); it != set.fields.end() && it->is_array() && it->size() == 3)
+            if (auto it = set.fields().find("size"); it != set.fields().end() && it->is_array() && it->size() == 3)
                 size = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
         found = true;
         return {size.x * spec.scale.x, size.y * spec.scale.y, size.z * spec.scale.z};

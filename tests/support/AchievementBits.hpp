@@ -16,7 +16,7 @@ inline std::vector<std::string> ContentRecordBits() {
         for (const ComponentSpec& c : o.components)
             if (c.type == "AchievementManager")
                 for (const ComponentSpec::FieldSet& set : c.fieldSets)
-                    if (set.fields.contains("recordBits")) return set.fields["recordBits"].get<std::vector<std::string>>();
+                    if (set.fields().contains("recordBits")) return set.fields()["recordBits"].get<std::vector<std::string>>();
     return {};
 }
 
