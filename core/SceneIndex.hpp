@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 // The build index of every scene that code loads or asks for by number, in one place. The
 // campaign's stage N is scene N + 4.
 

@@ -469,8 +469,11 @@ TEST(TutorialHelpers, TheUltimatesHelperLeavesTheControlsHiddenOnceTheBattleIsOv
             if (g) g->SetActive(false);
         t.w.Frames(30);
         EXPECT_FALSE(bar->activeSelf()) << "the spell bar came back after the end";
-        for (const Ref<GameObject>& g : bm->stuffToHideAtTheEnd)
-            if (g) EXPECT_FALSE(g->activeSelf()) << g->name;
+        for (const Ref<GameObject>& g : bm->stuffToHideAtTheEnd) {
+            if (g) {
+                EXPECT_FALSE(g->activeSelf()) << g->name;
+            }
+        }
     }
 }
 
