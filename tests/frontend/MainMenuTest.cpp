@@ -353,6 +353,7 @@ TEST(MainMenu, ARoomServiceThatCannotBeReachedSaysUnableToConnect) {
     SocketRoomOptions options;
     options.port = port;
     m.w->services().SetRoom(MakeSocketRoomClient(*m.w, options));
+    code_box::Reveal(m.w, "SwitchWireDuelsR52");
     m.Click("Canvas/OnlineButton");
     GameObject* status = m.Find("Canvas/NetStatus");
     for (int i = 0; i < 10 && status->GetComponent<Text>()->text != "Unable to Connect "; ++i) {

@@ -67,6 +67,8 @@ TEST_F(PaladinBarriers, EachSideRaisesAndTakesOverOnlyItsOwnBarrier) {
     // Our barrier is worn down to 50; the other side's stays whole.
     ZoneOf(a, ours)->currentHealth = 50;
     ZoneOf(b, Copy(b, ours))->currentHealth = 50;
+    // The other peer takes a recast only once the spell could have come back.
+    Step(5 * 60);
     Send(a, ours, "MagicZoneRPC");
     UntilBothFree();
     for (HeroBattle* p : {&a, &b}) {
