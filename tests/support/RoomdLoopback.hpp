@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -62,8 +63,11 @@ public:
                     line += ch;
                     continue;
                 }
-                std::lock_guard<std::mutex> lock(mutex_);
-                lines_.push_back(line);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    lines_.push_back(line);
+                }
+                logged_.notify_all();
                 line.clear();
             }
             close(fd);
@@ -91,10 +95,17 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
     }
-    bool Logged(const std::string& part) {
-        for (const auto& l : Lines())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
+    // Whether the program has logged a line holding part. Its log arrives through a pipe read on
+    // a thread of its own, so a line written just before a socket closes may still be on its
+    // way: it is waited for, for at most a few seconds.
+    bool Logged(const std::string& part, double seconds = 5) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto has = [&] {
+            for (const auto& l : lines_)
+                if (l.find(part) != std::string::npos) return true;
+            return false;
+        };
+        return logged_.wait_for(lock, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), has);
     }
     // The program's resident memory in KiB, from /proc.
     long ResidentKiB() const {
@@ -116,6 +127,7 @@ public:
 
 private:
     std::mutex mutex_;
+    std::condition_variable logged_;
     std::vector<std::string> lines_;
     std::thread reader_;
     int exitCode_ = -1;
