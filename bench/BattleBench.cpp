@@ -35,10 +35,10 @@ std::unique_ptr<World> PartyWorld(uint64_t seed) {
     return world;
 }
 
-// One frame of stage 4's first wave: five heroes against three wolves, after the wave's opening
-// freeze, with the fight running. Each batch of frames starts from a fresh battle so the party
-// never runs out of enemies.
-void BM_BattleFrame(benchmark::State& state) {
+// Frames of one battle scene after its opening freeze, with the fight running; each batch of
+// frames starts from a fresh battle so the party never runs out of enemies. The reported time per
+// iteration is the cost of one frame, in microseconds.
+void TimeBattleFrames(benchmark::State& state, int scene, const std::vector<stage_run::Hero>* roster) {
     constexpr int kFramesPerBattle = 600;
     std::unique_ptr<World> world;
     int framesLeft = 0;
@@ -48,7 +48,8 @@ void BM_BattleFrame(benchmark::State& state) {
             state.PauseTiming();
             world.reset();
             world = PartyWorld(seed++);
-            world->LoadSceneNow(8);
+            if (roster) stage_run::SetRoster(*roster);
+            world->LoadSceneNow(scene);
             for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
             framesLeft = kFramesPerBattle;
             state.ResumeTiming();
@@ -56,8 +57,10 @@ void BM_BattleFrame(benchmark::State& state) {
         world->Step(stage_run::kFrame);
         --framesLeft;
     }
-    // The reported time per iteration is the cost of one frame, in microseconds.
 }
+
+// One frame of stage 4's first wave: five heroes against three wolves.
+void BM_BattleFrame(benchmark::State& state) { TimeBattleFrames(state, 8, nullptr); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
 const std::vector<stage_run::Hero> kTenHeroes = {{"Knight", 30}, {"Priest", 30}, {"Berserker", 30}, {"Mage", 30},
@@ -66,26 +69,7 @@ const std::vector<stage_run::Hero> kTenHeroes = {{"Knight", 30}, {"Priest", 30},
 
 // One frame of the raid (scene 61) with ten heroes on the field, beside the five-hero frame
 // above: a frame should cost about twice as much with twice the units, not four times.
-void BM_RaidBattleFrame(benchmark::State& state) {
-    constexpr int kFramesPerBattle = 600;
-    std::unique_ptr<World> world;
-    int framesLeft = 0;
-    uint64_t seed = 1;
-    for (auto _ : state) {
-        if (framesLeft == 0) {
-            state.PauseTiming();
-            world.reset();
-            world = PartyWorld(seed++);
-            stage_run::SetRoster(kTenHeroes);
-            world->LoadSceneNow(61);
-            for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
-            framesLeft = kFramesPerBattle;
-            state.ResumeTiming();
-        }
-        world->Step(stage_run::kFrame);
-        --framesLeft;
-    }
-}
+void BM_RaidBattleFrame(benchmark::State& state) { TimeBattleFrames(state, 61, &kTenHeroes); }
 BENCHMARK(BM_RaidBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same 600 frames of one seeded battle every run, for counting instructions, which the load
