@@ -14,7 +14,7 @@ class GuardedHttpServer;
 
 struct CloudServerOptions {
     // Connections served at once, and of them from one client address.
-    int threads = 32;
+    int threads = 64;
     int connectionsPerAddress = 8;
     // A request's head and body must have arrived, and its answer gone, within this time.
     int requestSeconds = 10;

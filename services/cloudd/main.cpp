@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
             store = std::make_unique<PostgresCloudStore>(db, limits.threads);
         else
             store = std::make_unique<SqliteCloudStore>(db);
-        service = std::make_unique<CloudService>(std::move(store));
+        // Few sign-ins wait for a hash: a waiting one holds a connection's thread, and the threads
+        // must stay free for the players already signed in.
+        CloudServiceOptions options;
+        options.hashesWaiting = 8;
+        service = std::make_unique<CloudService>(std::move(store), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cloudd: %s\n", e.what());
         return 1;

@@ -85,9 +85,20 @@ struct Player {
     std::string id, token;
 };
 
+std::filesystem::path MemoryBackedDir() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory("/dev/shm", ec)) return FreshTestDir();
+    const auto dir = std::filesystem::path("/dev/shm") / ("pb-cloudd-hostile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
 class ClouddHostileTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = FreshTestDir();
+    // The database lives in memory-backed storage where there is some: this is a test of what
+    // hostile clients can do, not of how long a busy shared disk takes to flush.
+    std::filesystem::path dir = MemoryBackedDir();
     ClouddProcess cloudd{{"--db", (dir / "cloud.db").string(), "--request-seconds", "3"}};
 
     void TearDown() override {
@@ -130,6 +141,9 @@ public:
     int answered = 0, failed = 0;
     Clock::duration slowest{};
     std::string firstFailure;
+    // What the attackers are doing, and what they were doing at the slowest answer.
+    std::atomic<const char*> attack{"none yet"};
+    const char* slowestDuring = "";
 
 private:
     void Run() {
@@ -137,11 +151,16 @@ private:
         const httplib::Headers auth{{"Authorization", "Bearer " + player_.token}};
         for (int played = 1; !stop_; ++played) {
             const auto start = Clock::now();
+            const char* during = attack.load();
             auto put = client_.Put(path.c_str(), auth, json{{"timePlayed", played}, {"gold", played}}.dump(),
                                    "application/json");
+            const auto between = Clock::now();
             auto get = client_.Get(path.c_str(), auth);
-            const auto took = (Clock::now() - start) / 2;
-            slowest = std::max(slowest, took);
+            const auto took = std::max(between - start, Clock::now() - between);
+            if (took > slowest) {
+                slowest = took;
+                slowestDuring = during;
+            }
             const bool ok = put && put->status == 200 && get && get->status == 200 &&
                             json::parse(get->body, nullptr, false).value("timePlayed", 0) == played;
             ++(ok ? answered : failed);
@@ -170,6 +189,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
 
     {
         SCOPED_TRACE("a record nested 80,000 deep, under the size cap");
+        player.attack = "a record nested 80,000 deep, under the size cap";
         const std::string deep = R"({"timePlayed":1,"pad":)" + std::string(80'000, '[') + std::string(80'000, ']') + "}";
         auto r = attackerHome->Put(attackerRecord.c_str(), attackerAuth, deep, "application/json");
         ASSERT_TRUE(r);
@@ -178,6 +198,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("a body of 100 MB announced with its length");
+        player.attack = "a body of 100 MB announced with its length";
         RawClient raw("127.0.0.3", cloudd.port());
         ASSERT_TRUE(raw.connected());
         raw.Send("PUT " + attackerRecord + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + attacker.token +
@@ -188,6 +209,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("a chunked body of 400 MiB");
+        player.attack = "a chunked body of 400 MiB";
         RawClient raw("127.0.0.3", cloudd.port());
         ASSERT_TRUE(raw.connected());
         raw.Send("PUT " + attackerRecord + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + attacker.token +
@@ -203,6 +225,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("16 clients sending their headers a byte at a time");
+        player.attack = "16 clients sending their headers a byte at a time";
         std::vector<std::unique_ptr<RawClient>> slow;
         for (int i = 0; i < 16; ++i) slow.push_back(std::make_unique<RawClient>("127.0.0.4", cloudd.port()));
         const std::string head = "GET /v1/records/" + attacker.id + " HTTP/1.1\r\nHost: x\r\nX-Slow: ";
@@ -227,6 +250,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("60 guesses at the owner's password at once, from one address");
+        player.attack = "60 guesses at the owner's password at once, from one address";
         std::atomic<int> checked{0}, held{0}, other{0};
         std::vector<std::thread> guessers;
         for (int t = 0; t < 6; ++t)
@@ -246,6 +270,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("the owner signs in from home while a guesser keeps failing");
+        player.attack = "the owner signs in from home while a guesser keeps failing";
         auto guesser = From("127.0.0.6");
         for (int i = 0; i < 15; ++i)
             guesser->Post("/v1/sessions", Credentials("owner@mail.com", "guess" + std::to_string(i)), "application/json");
@@ -261,6 +286,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     }
     {
         SCOPED_TRACE("40 sign-ups at once from four addresses");
+        player.attack = "40 sign-ups at once from four addresses";
         std::atomic<int> created{0}, refused{0}, other{0};
         std::vector<std::thread> flood;
         for (int i = 0; i < 40; ++i)
@@ -279,7 +305,7 @@ TEST_F(ClouddHostileTest, AWellBehavedPlayerIsAnsweredWithinASecondThroughEveryA
     player.Stop();
     EXPECT_EQ(player.failed, 0) << player.firstFailure;
     EXPECT_GT(player.answered, 10);
-    EXPECT_LT(player.slowest, std::chrono::seconds(1));
+    EXPECT_LT(player.slowest, std::chrono::seconds(1)) << "the slowest answer came during: " << player.slowestDuring;
     const size_t peak = cloudd.PeakBytes();
     EXPECT_GT(peak, 0u);
     EXPECT_LT(peak, size_t{256} << 20) << "cloudd held " << (peak >> 20) << " MiB at its peak";
