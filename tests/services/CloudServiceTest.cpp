@@ -240,6 +240,16 @@ TEST_P(CloudServiceTest, SignUpsOfOneAddressAreCountedPerHour) {
     EXPECT_EQ(Post("/v1/accounts", "new10@mail.com", "secret6", flood).status, 201);
 }
 
+// The game's own in-process calls carry no address: one player's sign-ups and failed sign-ins
+// at other accounts are not held as an address's would be (the account's own wait still holds).
+TEST_P(CloudServiceTest, TheGamesInProcessCallsAreNotHeldByTheLimitsOfAnAddress) {
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(Post("/v1/accounts", "new" + std::to_string(i) + "@mail.com", "secret6").status, 201);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(Code(Post("/v1/sessions", "user" + std::to_string(i) + "@mail.com", "secret6")), "InvalidCredential");
+    EXPECT_EQ(Post("/v1/sessions", "new0@mail.com", "secret6").status, 200);
+}
+
 TEST_P(CloudServiceTest, BodiesNestedDeeperThanARecordAreRefusedBeforeAnythingWalksThem) {
     json ann = Session("/v1/accounts", "ann@mail.com", "secret6", 201);
     const std::string path = "/v1/records/" + ann["accountId"].get<std::string>();

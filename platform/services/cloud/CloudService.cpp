@@ -218,9 +218,10 @@ CloudResponse CloudService::CreateAccount(const std::string& body, const std::st
     if (!cloud::IsValidEmail(email)) return Refuse(kInvalidEmail);
     if (!cloud::IsAcceptablePassword(password)) return Refuse(kWeakPassword);
     // Sign-ups of one address are counted in windows of a fixed length, before anything is hashed.
+    // The game's own in-process calls have no address and serve one player: they are not counted.
     const int64_t now = Now();
     int64_t wait = 0;
-    store_->ChangeCounts({SignUpSubject(client)}, [&](std::vector<ThrottleCount>& c) {
+    if (!client.empty()) store_->ChangeCounts({SignUpSubject(client)}, [&](std::vector<ThrottleCount>& c) {
         ThrottleCount& window = c[0];
         if (now >= window.lastAt + options_.signUpWindowSeconds) window = ThrottleCount{0, now};
         if (window.count >= options_.signUpsPerWindow) {
@@ -265,19 +266,23 @@ CloudResponse CloudService::SignIn(const std::string& body, const std::string& c
     // The attempt is counted as a failure before the password is checked, in one step with
     // the check of the waits: guesses sent at once each see the ones before them. An address
     // waits once it has failed too often; an account's wait holds off only the addresses that
-    // have failed, so its owner, signing in from an address that has not, still gets in.
+    // have failed, so its owner, signing in from an address that has not, still gets in. The
+    // game's own in-process calls have no address: only the account is counted, and always waits.
     const int64_t now = Now();
-    const std::vector<std::string> subjects{AddressSubject(client), AccountSubject(email)};
+    const bool fromAddress = !client.empty();
+    std::vector<std::string> subjects{AccountSubject(email)};
+    if (fromAddress) subjects.push_back(AddressSubject(client));
     int64_t wait = 0;
     store_->ChangeCounts(subjects, [&](std::vector<ThrottleCount>& c) {
-        ThrottleCount& address = c[0];
-        ThrottleCount& account = c[1];
+        ThrottleCount& account = c[0];
+        ThrottleCount none;
+        ThrottleCount& address = fromAddress ? c[1] : none;
         wait = WaitOf(address, options_.freeAddressFailures, options_.maxRetryDelaySeconds, now);
-        if (address.count > 0)
+        if (address.count > 0 || !fromAddress)
             wait = std::max(wait, WaitOf(account, options_.freeFailures, options_.maxRetryDelaySeconds, now));
         if (wait > 0) return;
-        address = ThrottleCount{address.count + 1, now};
         account = ThrottleCount{account.count + 1, now};
+        if (fromAddress) address = ThrottleCount{address.count + 1, now};
     });
     if (wait > 0) return Refuse(kTooMany, wait);
 
@@ -294,8 +299,8 @@ CloudResponse CloudService::SignIn(const std::string& body, const std::string& c
     if (!ok) return Refuse(kSignInFailed);
     // Signed in: the account starts afresh and this address's attempt is taken back.
     store_->ChangeCounts(subjects, [](std::vector<ThrottleCount>& c) {
-        c[0].count -= 1;
-        c[1] = ThrottleCount{};
+        c[0] = ThrottleCount{};
+        if (c.size() > 1) c[1].count -= 1;
     });
     return NewSession(*account, 200);
 }
