@@ -24,7 +24,7 @@ public:
     int status() const;
     std::string body() const;
     bool ok() const { return isDone() && status() >= 200 && status() < 300; }
-    // The service's error code ("WrongPassword", ...), "NetworkError" when it was not reached.
+    // The service's error code ("InvalidCredential", ...), "NetworkError" when it was not reached.
     std::string errorCode() const;
     // The service's fixed text for it.
     std::string message() const;

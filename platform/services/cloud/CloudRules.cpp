@@ -1,5 +1,7 @@
 #include "platform/services/cloud/CloudRules.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace cloud {
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -9,7 +11,46 @@ bool IsHex(std::string_view s, size_t length) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
+
+// Counts how deep the text nests, and stops the read at the first level too many.
+class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit DepthCheck(size_t limit) : limit_(limit) {}
+    bool tooDeep = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Enter() {
+        tooDeep = ++depth_ > limit_;
+        return !tooDeep;
+    }
+    bool Leave() {
+        --depth_;
+        return true;
+    }
+    size_t limit_;
+    size_t depth_ = 0;
+};
 }  // namespace
+
+bool NestsAtMost(std::string_view text, size_t depth) {
+    DepthCheck check(depth);
+    nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, false);
+    return !check.tooDeep;
+}
 
 std::string NormaliseEmail(std::string_view typed) {
     size_t begin = 0, end = typed.size();

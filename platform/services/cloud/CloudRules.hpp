@@ -15,6 +15,9 @@ inline constexpr size_t kMaxPasswordBytes = 512;
 inline constexpr size_t kMaxRecordBytes = 256 * 1024;
 // Sign-in and account bodies hold an address and a password only.
 inline constexpr size_t kMaxCredentialBodyBytes = 4096;
+// A player record nests a few levels deep; anything far deeper is no record, and is refused
+// before anything walks it (a walk that recurses would run out of stack).
+inline constexpr size_t kMaxJsonDepth = 32;
 // Account ids are 32 hexadecimal digits, tokens 64.
 inline constexpr size_t kAccountIdLength = 32;
 inline constexpr size_t kTokenLength = 64;
@@ -29,5 +32,8 @@ bool IsValidEmail(std::string_view email);
 size_t PasswordCharacters(std::string_view password);
 bool IsAcceptablePassword(std::string_view password);
 bool IsAccountId(std::string_view id);
+// True when `text` nests objects and arrays at most `depth` levels deep (or is not JSON at
+// all: the parser that reads it then refuses it). Reads without building anything.
+bool NestsAtMost(std::string_view text, size_t depth);
 bool IsToken(std::string_view token);
 }  // namespace cloud

@@ -2,7 +2,10 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -20,9 +23,10 @@ struct Refusal {
 constexpr Refusal kInvalidEmail{400, "InvalidEmail", "The e-mail address is not valid."};
 constexpr Refusal kWeakPassword{400, "WeakPassword", "The password must be 6 to 128 characters long."};
 constexpr Refusal kEmailInUse{409, "EmailAlreadyInUse", "An account with this e-mail address exists already."};
-constexpr Refusal kUserNotFound{404, "UserNotFound", "There is no account with this e-mail address."};
-constexpr Refusal kWrongPassword{401, "WrongPassword", "The password is wrong."};
+// No such account and a wrong password answer alike, so sign-in confirms no one's address.
+constexpr Refusal kSignInFailed{401, "InvalidCredential", "The e-mail address or the password is wrong."};
 constexpr Refusal kTooMany{429, "TooManyRequests", "Too many failed sign-ins. Please wait before trying again."};
+constexpr Refusal kTooManySignUps{429, "TooManyRequests", "Too many new accounts from here. Please wait before trying again."};
 constexpr Refusal kInvalidToken{401, "InvalidToken", "The session is not valid. Please sign in again."};
 constexpr Refusal kForbidden{403, "Forbidden", "This record belongs to another account."};
 constexpr Refusal kNoRecord{404, "NoRecord", "There is no record for this account yet."};
@@ -35,9 +39,23 @@ constexpr Refusal kNotFound{404, "NotFound", "There is nothing at this address."
 constexpr Refusal kMethod{405, "MethodNotAllowed", "This address does not take that request."};
 constexpr Refusal kUnavailable{503, "ServiceUnavailable", "The service cannot answer right now."};
 
-CloudResponse Refuse(const Refusal& r) {
-    return CloudResponse{r.status, json{{"error", r.code}, {"message", r.message}}.dump(), 0};
+CloudResponse Refuse(const Refusal& r, int64_t retryAfterSeconds = 0) {
+    return CloudResponse{r.status, json{{"error", r.code}, {"message", r.message}}.dump(), retryAfterSeconds};
 }
+
+// Seconds a subject with `c` must still wait: none for its first `free` counts, then 1 s after
+// the last one, twice as long with each further one, at most `longest`.
+int64_t WaitOf(const ThrottleCount& c, int32_t free, int64_t longest, int64_t now) {
+    if (c.count < free) return 0;
+    const int32_t over = std::min<int32_t>(c.count - free, 30);
+    const int64_t wait = std::min<int64_t>(int64_t{1} << over, longest);
+    return std::max<int64_t>(0, c.lastAt + wait - now);
+}
+
+// The throttle's subjects: a client address and an account are counted apart.
+std::string AddressSubject(const std::string& client) { return "address " + client; }
+std::string AccountSubject(const std::string& email) { return "account " + email; }
+std::string SignUpSubject(const std::string& client) { return "sign-ups " + client; }
 
 std::string Hex(const unsigned char* bytes, size_t n) {
     static const char* digits = "0123456789abcdef";
@@ -84,14 +102,67 @@ std::string ErrorCodeOf(const std::string& body) {
 }
 }  // namespace cloud
 
+// An Argon2id hash takes tens of megabytes while it runs: a few run at once, a few more wait
+// their turn, and the rest are turned away at once instead of exhausting the memory.
+class CloudService::HashQueue {
+public:
+    HashQueue(int32_t running, int32_t waiting) : maxRunning_(std::max(1, running)), maxWaiting_(waiting) {}
+
+    class Turn {
+    public:
+        explicit Turn(HashQueue* queue) : queue_(queue) {}
+        Turn(Turn&& other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        ~Turn() {
+            if (queue_) queue_->Leave();
+        }
+        explicit operator bool() const { return queue_ != nullptr; }
+
+    private:
+        HashQueue* queue_;
+    };
+
+    // A turn to hash, once one is free; an empty one when too many wait already.
+    Turn Enter() {
+        std::unique_lock lock(mutex_);
+        if (running_ >= maxRunning_) {
+            if (waiting_ >= maxWaiting_) return Turn(nullptr);
+            ++waiting_;
+            free_.wait(lock, [this] { return running_ < maxRunning_; });
+            --waiting_;
+        }
+        ++running_;
+        return Turn(this);
+    }
+
+private:
+    void Leave() {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        free_.notify_one();
+    }
+    std::mutex mutex_;
+    std::condition_variable free_;
+    const int32_t maxRunning_, maxWaiting_;
+    int32_t running_ = 0, waiting_ = 0;
+};
+
 CloudService::CloudService(std::unique_ptr<CloudStore> store, CloudServiceOptions options)
-    : store_(std::move(store)), options_(std::move(options)) {
+    : store_(std::move(store)),
+      options_(std::move(options)),
+      hashes_(std::make_unique<HashQueue>(options_.hashesAtOnce, options_.hashesWaiting)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     if (options_.hashOpsLimit == 0) options_.hashOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     if (options_.hashMemLimit == 0) options_.hashMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 }
 
 CloudService::~CloudService() = default;
+
+CloudResponse CloudService::TooLarge() { return Refuse(kTooLarge); }
+CloudResponse CloudService::BadRequest() { return Refuse(kBadRequest); }
 
 CloudServiceOptions CloudService::CheapHashing(CloudServiceOptions options) {
     options.hashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
@@ -111,11 +182,15 @@ CloudResponse CloudService::Handle(const CloudRequest& request) {
         if (request.path == "/v1/accounts" || request.path == "/v1/sessions") {
             if (request.method != "POST") return Refuse(kMethod);
             if (request.body.size() > cloud::kMaxCredentialBodyBytes) return Refuse(kTooLarge);
-            return request.path == "/v1/accounts" ? CreateAccount(request.body) : SignIn(request.body);
+            if (!cloud::NestsAtMost(request.body, cloud::kMaxJsonDepth)) return Refuse(kBadRequest);
+            return request.path == "/v1/accounts" ? CreateAccount(request.body, request.client)
+                                                  : SignIn(request.body, request.client);
         }
         if (request.path.compare(0, kRecords.size(), kRecords) == 0) {
             const std::string id = request.path.substr(kRecords.size());
             if (id.size() > cloud::kAccountIdLength || !cloud::IsAccountId(id)) return Refuse(kNotFound);
+            if (request.body.size() > cloud::kMaxRecordBytes) return Refuse(kTooLarge);
+            if (!cloud::NestsAtMost(request.body, cloud::kMaxJsonDepth)) return Refuse(kNotARecord);
             if (request.method == "GET") return ReadRecord(id, request.token);
             if (request.method == "PUT") return WriteRecord(id, request.token, request.body);
             return Refuse(kMethod);
@@ -129,19 +204,43 @@ CloudResponse CloudService::Handle(const CloudRequest& request) {
 
 CloudResponse CloudService::NewSession(const CloudAccount& account, int status) {
     const std::string token = RandomHex(cloud::kTokenLength / 2);
-    store_->AddSession(TokenHash(token), account.id, Now() + options_.sessionSeconds);
+    const int64_t now = Now();
+    // Expired sessions and old counts go once a minute, as new sessions come.
+    int64_t due = nextSweepAt_.load();
+    if (now >= due && nextSweepAt_.compare_exchange_strong(due, now + 60))
+        store_->DeleteExpired(now, now - options_.countsKeptSeconds);
+    store_->AddSession(TokenHash(token), account.id, now + options_.sessionSeconds);
     return CloudResponse{status, json{{"accountId", account.id}, {"email", account.email}, {"token", token}}.dump(), 0};
 }
 
-CloudResponse CloudService::CreateAccount(const std::string& body) {
+CloudResponse CloudService::CreateAccount(const std::string& body, const std::string& client) {
     std::string email, password;
     if (!ReadCredentials(body, email, password)) return Refuse(kBadRequest);
     if (!cloud::IsValidEmail(email)) return Refuse(kInvalidEmail);
     if (!cloud::IsAcceptablePassword(password)) return Refuse(kWeakPassword);
+    // Sign-ups of one address are counted in windows of a fixed length, before anything is hashed.
+    // The game's own in-process calls have no address and serve one player: they are not counted.
+    const int64_t now = Now();
+    int64_t wait = 0;
+    if (!client.empty()) store_->ChangeCounts({SignUpSubject(client)}, [&](std::vector<ThrottleCount>& c) {
+        ThrottleCount& window = c[0];
+        if (now >= window.lastAt + options_.signUpWindowSeconds) window = ThrottleCount{0, now};
+        if (window.count >= options_.signUpsPerWindow) {
+            wait = window.lastAt + options_.signUpWindowSeconds - now;
+            return;
+        }
+        ++window.count;
+    });
+    if (wait > 0) return Refuse(kTooManySignUps, wait);
     if (store_->AccountByEmail(email)) return Refuse(kEmailInUse);
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), options_.hashOpsLimit, options_.hashMemLimit) != 0)
-        return Refuse(kUnavailable);
+    {
+        HashQueue::Turn turn = hashes_->Enter();
+        if (!turn) return Refuse(kUnavailable, 1);
+        if (crypto_pwhash_str(hash, password.data(), password.size(), options_.hashOpsLimit, options_.hashMemLimit) !=
+            0)
+            return Refuse(kUnavailable);
+    }
     sodium_memzero(password.data(), password.size());
     CloudAccount account{RandomHex(cloud::kAccountIdLength / 2), email, hash};
     // Two creations of one address at once: the database's unique e-mail decides.
@@ -149,32 +248,61 @@ CloudResponse CloudService::CreateAccount(const std::string& body) {
     return NewSession(account, 201);
 }
 
-CloudResponse CloudService::SignIn(const std::string& body) {
+const std::string& CloudService::StandInHash() {
+    std::call_once(standInOnce_, [this] {
+        char hash[crypto_pwhash_STRBYTES];
+        const std::string password = RandomHex(16);
+        if (crypto_pwhash_str(hash, password.data(), password.size(), options_.hashOpsLimit, options_.hashMemLimit) == 0)
+            standInHash_ = hash;
+    });
+    return standInHash_;
+}
+
+CloudResponse CloudService::SignIn(const std::string& body, const std::string& client) {
     std::string email, password;
     if (!ReadCredentials(body, email, password)) return Refuse(kBadRequest);
     if (!cloud::IsValidEmail(email)) return Refuse(kInvalidEmail);
-    if (password.size() > cloud::kMaxPasswordBytes) return Refuse(kWrongPassword);
-    std::optional<CloudAccount> account = store_->AccountByEmail(email);
-    if (!account) return Refuse(kUserNotFound);
+    if (password.size() > cloud::kMaxPasswordBytes) return Refuse(kSignInFailed);
 
+    // The attempt is counted as a failure before the password is checked, in one step with
+    // the check of the waits: guesses sent at once each see the ones before them. An address
+    // waits once it has failed too often; an account's wait holds off only the addresses that
+    // have failed, so its owner, signing in from an address that has not, still gets in. The
+    // game's own in-process calls have no address: only the account is counted, and always waits.
     const int64_t now = Now();
-    SignInFailures failures = store_->Failures(email);
-    if (failures.count >= options_.freeFailures) {
-        const int32_t over = std::min<int32_t>(failures.count - options_.freeFailures, 30);
-        const int64_t wait = std::min<int64_t>(int64_t{1} << over, options_.maxRetryDelaySeconds);
-        if (now < failures.lastFailureAt + wait) {
-            CloudResponse r = Refuse(kTooMany);
-            r.retryAfterSeconds = failures.lastFailureAt + wait - now;
-            return r;
-        }
+    const bool fromAddress = !client.empty();
+    std::vector<std::string> subjects{AccountSubject(email)};
+    if (fromAddress) subjects.push_back(AddressSubject(client));
+    int64_t wait = 0;
+    store_->ChangeCounts(subjects, [&](std::vector<ThrottleCount>& c) {
+        ThrottleCount& account = c[0];
+        ThrottleCount none;
+        ThrottleCount& address = fromAddress ? c[1] : none;
+        wait = WaitOf(address, options_.freeAddressFailures, options_.maxRetryDelaySeconds, now);
+        if (address.count > 0 || !fromAddress)
+            wait = std::max(wait, WaitOf(account, options_.freeFailures, options_.maxRetryDelaySeconds, now));
+        if (wait > 0) return;
+        account = ThrottleCount{account.count + 1, now};
+        if (fromAddress) address = ThrottleCount{address.count + 1, now};
+    });
+    if (wait > 0) return Refuse(kTooMany, wait);
+
+    std::optional<CloudAccount> account = store_->AccountByEmail(email);
+    bool ok = false;
+    {
+        HashQueue::Turn turn = hashes_->Enter();
+        if (!turn) return Refuse(kUnavailable, 1);
+        // An address with no account is checked against a stand-in hash, so it takes as long.
+        const std::string& hash = account ? account->passwordHash : StandInHash();
+        ok = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0 && account;
     }
-    const bool ok = crypto_pwhash_str_verify(account->passwordHash.c_str(), password.data(), password.size()) == 0;
     sodium_memzero(password.data(), password.size());
-    if (!ok) {
-        store_->SetFailures(email, SignInFailures{failures.count + 1, now});
-        return Refuse(kWrongPassword);
-    }
-    if (failures.count > 0) store_->SetFailures(email, SignInFailures{});
+    if (!ok) return Refuse(kSignInFailed);
+    // Signed in: the account starts afresh and this address's attempt is taken back.
+    store_->ChangeCounts(subjects, [](std::vector<ThrottleCount>& c) {
+        c[0] = ThrottleCount{};
+        if (c.size() > 1) c[1].count -= 1;
+    });
     return NewSession(*account, 200);
 }
 
@@ -215,12 +343,15 @@ CloudResponse CloudService::WriteRecord(const std::string& accountId, const std:
         auto t = j.find("timePlayed");
         return t != j.end() && t->is_number() ? t->get<double>() : 0.0;
     };
+    // A stored value that is no record (kept from before the checks) holds back no save; the
+    // store replaces it only while it is still that value, so a record written meanwhile by
+    // another cloudd is compared as usual.
+    std::optional<std::string> replacing;
     if (std::optional<std::string> stored = store_->Record(accountId)) {
         json old = json::parse(*stored, nullptr, false);
-        // A stored value that is no record (kept from before the checks) holds back no save.
         const bool counts = old.is_object() && (!isRecord || isRecord(*stored));
-        if (counts && played(record) < played(old)) return Refuse(kLessTimePlayed);
+        if (!counts) replacing = std::move(stored);
     }
-    store_->PutRecord(accountId, record.dump());
+    if (!store_->PutRecord(accountId, record.dump(), played(record), replacing)) return Refuse(kLessTimePlayed);
     return CloudResponse{200, R"({"ok":true})", 0};
 }

@@ -29,6 +29,10 @@ public:
         if (sqlite3_bind_int64(stmt_, at, value) != SQLITE_OK) Fail(db_, "bind");
         return *this;
     }
+    Statement& Bind(int at, double value) {
+        if (sqlite3_bind_double(stmt_, at, value) != SQLITE_OK) Fail(db_, "bind");
+        return *this;
+    }
     // True while a row is there.
     bool Step() {
         const int rc = sqlite3_step(stmt_);
@@ -74,9 +78,18 @@ SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file) {
              "password_hash TEXT NOT NULL)");
         Exec("CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL, "
              "expires_at INTEGER NOT NULL)");
-        Exec("CREATE TABLE IF NOT EXISTS failures (email TEXT PRIMARY KEY, count INTEGER NOT NULL, "
-             "last_failure_at INTEGER NOT NULL)");
-        Exec("CREATE TABLE IF NOT EXISTS records (account_id TEXT PRIMARY KEY, json TEXT NOT NULL)");
+        Exec("CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at)");
+        // Failed sign-ins used to be counted per e-mail only; the throttle counts subjects now.
+        Exec("DROP TABLE IF EXISTS failures");
+        Exec("CREATE TABLE IF NOT EXISTS throttle (subject TEXT PRIMARY KEY, count INTEGER NOT NULL, "
+             "last_at INTEGER NOT NULL)");
+        Exec("CREATE TABLE IF NOT EXISTS records (account_id TEXT PRIMARY KEY, json TEXT NOT NULL, "
+             "time_played REAL NOT NULL DEFAULT 0)");
+        // A database from before the time played had its own column: take it from the records.
+        if (sqlite3_exec(db_, "ALTER TABLE records ADD COLUMN time_played REAL NOT NULL DEFAULT 0", nullptr, nullptr,
+                         nullptr) == SQLITE_OK)
+            Exec("UPDATE records SET time_played = json_extract(json, '$.timePlayed') "
+                 "WHERE json_type(json, '$.timePlayed') IN ('integer', 'real')");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -125,25 +138,44 @@ std::optional<std::string> SqliteCloudStore::SessionAccount(const std::string& t
     return s.Text(0);
 }
 
-SignInFailures SqliteCloudStore::Failures(const std::string& email) {
+void SqliteCloudStore::ChangeCounts(const std::vector<std::string>& subjects,
+                                    const std::function<void(std::vector<ThrottleCount>&)>& change) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT count, last_failure_at FROM failures WHERE email = ?1");
-    s.Bind(1, email);
-    if (!s.Step()) return {};
-    return SignInFailures{static_cast<int32_t>(s.Int(0)), s.Int(1)};
+    // IMMEDIATE takes the write lock at once, so another process on the file waits for the
+    // whole read-change-write instead of reading the counts before this one writes them.
+    Statement(db_, "BEGIN IMMEDIATE").Run();
+    try {
+        std::vector<ThrottleCount> counts;
+        for (const std::string& subject : subjects) {
+            Statement s(db_, "SELECT count, last_at FROM throttle WHERE subject = ?1");
+            s.Bind(1, subject);
+            counts.push_back(s.Step() ? ThrottleCount{static_cast<int32_t>(s.Int(0)), s.Int(1)} : ThrottleCount{});
+        }
+        change(counts);
+        for (size_t i = 0; i < subjects.size(); ++i) {
+            if (counts[i].count <= 0) {
+                Statement s(db_, "DELETE FROM throttle WHERE subject = ?1");
+                s.Bind(1, subjects[i]);
+                s.Run();
+                continue;
+            }
+            Statement s(db_, "INSERT OR REPLACE INTO throttle (subject, count, last_at) VALUES (?1, ?2, ?3)");
+            s.Bind(1, subjects[i]).Bind(2, static_cast<int64_t>(counts[i].count)).Bind(3, counts[i].lastAt);
+            s.Run();
+        }
+        Statement(db_, "COMMIT").Run();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
-void SqliteCloudStore::SetFailures(const std::string& email, const SignInFailures& failures) {
+void SqliteCloudStore::DeleteExpired(int64_t now, int64_t countsBefore) {
     std::lock_guard lock(mutex_);
-    if (failures.count == 0) {
-        Statement s(db_, "DELETE FROM failures WHERE email = ?1");
-        s.Bind(1, email);
-        s.Run();
-        return;
-    }
-    Statement s(db_, "INSERT OR REPLACE INTO failures (email, count, last_failure_at) VALUES (?1, ?2, ?3)");
-    s.Bind(1, email).Bind(2, static_cast<int64_t>(failures.count)).Bind(3, failures.lastFailureAt);
-    s.Run();
+    Statement sessions(db_, "DELETE FROM sessions WHERE expires_at <= ?1");
+    sessions.Bind(1, now).Run();
+    Statement counts(db_, "DELETE FROM throttle WHERE last_at < ?1");
+    counts.Bind(1, countsBefore).Run();
 }
 
 std::optional<std::string> SqliteCloudStore::Record(const std::string& accountId) {
@@ -154,9 +186,14 @@ std::optional<std::string> SqliteCloudStore::Record(const std::string& accountId
     return s.Text(0);
 }
 
-void SqliteCloudStore::PutRecord(const std::string& accountId, const std::string& json) {
+bool SqliteCloudStore::PutRecord(const std::string& accountId, const std::string& json, double timePlayed,
+                                 const std::optional<std::string>& replacing) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "INSERT OR REPLACE INTO records (account_id, json) VALUES (?1, ?2)");
-    s.Bind(1, accountId).Bind(2, json);
+    // One statement compares and writes, so a writer in another process cannot slip between.
+    Statement s(db_, "INSERT INTO records (account_id, json, time_played) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT (account_id) DO UPDATE SET json = excluded.json, time_played = excluded.time_played "
+                     "WHERE records.time_played <= excluded.time_played OR (?4 = 1 AND records.json = ?5)");
+    s.Bind(1, accountId).Bind(2, json).Bind(3, timePlayed).Bind(4, int64_t{replacing ? 1 : 0}).Bind(5, replacing.value_or(""));
     s.Run();
+    return sqlite3_changes(db_) > 0;
 }

@@ -21,10 +21,12 @@ public:
     bool AddAccount(const CloudAccount& account) override;
     void AddSession(const std::string& tokenHash, const std::string& accountId, int64_t expiresAt) override;
     std::optional<std::string> SessionAccount(const std::string& tokenHash, int64_t now) override;
-    SignInFailures Failures(const std::string& email) override;
-    void SetFailures(const std::string& email, const SignInFailures& failures) override;
+    void ChangeCounts(const std::vector<std::string>& subjects,
+                      const std::function<void(std::vector<ThrottleCount>&)>& change) override;
+    void DeleteExpired(int64_t now, int64_t countsBefore) override;
     std::optional<std::string> Record(const std::string& accountId) override;
-    void PutRecord(const std::string& accountId, const std::string& json) override;
+    bool PutRecord(const std::string& accountId, const std::string& json, double timePlayed,
+                   const std::optional<std::string>& replacing) override;
 
 private:
     class Statement;
