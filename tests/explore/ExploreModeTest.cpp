@@ -288,6 +288,24 @@ TEST_F(Explore, AnUnlockedDoorSinksIntoTheFloorWhenTouchedAndALockedOneStays) {
     EXPECT_NEAR(locked->transform.position().y, p.y + 1.35f, 1e-4f);
 }
 
+TEST_F(Explore, ADoorSunkFlushWithTheFloorIsNoLongerDrawn) {
+    ClearFoes();
+    GameObject* tile = root()->GetComponentInChildren<TileScript>(true)->gameObject();
+    const Vector3 p = tile->transform.position();
+    GameObject* door = w->Instantiate(w->content().FindTemplate("DungeonDoorOpen"), p + Vector3{0, 1.35f, 0},
+                                      Quaternion::identity(), tile);
+    w.Frames(1);
+    Place(avatar(), p + Vector3{0, 0.25f, -0.7f});
+    w.Frames(30);
+    // Half way down the door is still drawn; once flush with the floor, nothing of it is (under
+    // the floor it would show through the open side of an edge tile).
+    EXPECT_NE(door->GetComponentInChildren<Model>(), nullptr);
+    w.Frames(90);
+    EXPECT_NEAR(door->transform.position().y, p.y + 1.35f - DoorController::kSinkDepth, 1e-4f);
+    EXPECT_EQ(door->GetComponentInChildren<Model>(), nullptr);
+    EXPECT_NE(door->GetComponentInChildren<Model>(true), nullptr);
+}
+
 TEST_F(Explore, AChestOnContactGivesItsItemOnceAndTheRecordHasItAtOnce) {
     ClearFoes();
     GameObject* tile = root()->GetComponentInChildren<TileScript>(true)->gameObject();
