@@ -128,6 +128,9 @@ TEST(ExploreWalk, FromTheMainMenuThroughAWonFightAKeyADoorAndAChestToItsItemInTh
              const std::string box = "GameController/TutorialManager/TutorialCanvas/ConfirmBox(Clone)/";
              EXPECT_EQ(TextAt(*w, box + "Message"), itemregistry::Template(*w, chestItem).name() + " was found.");
              EXPECT_EQ(TextAt(*w, box + "Buttons/FirstButton"), "OK");
+             GameObject* ok = w->Find(box + "Buttons/FirstButton");
+             ASSERT_NE(ok, nullptr);
+             EXPECT_EQ(ok->GetComponent<RectTransform>()->anchoredPosition.x, 0.0f);
              EXPECT_EQ(w->timeScale, 0.0f);
              // In the record at once.
              bool saved = false;
