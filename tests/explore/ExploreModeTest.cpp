@@ -46,6 +46,13 @@ struct Explore : ::testing::Test {
         GameObject* f = w->Instantiate(w->content().FindTemplate("OverworldFoe"), at, Quaternion::identity(), root());
         return f;
     }
+    // A door of the template on the first tile, at the offset from it, standing on the floor.
+    GameObject* FirstTile() { return root()->GetComponentInChildren<TileScript>(true)->gameObject(); }
+    GameObject* Door(const char* name, Vector3 offset = {}) {
+        GameObject* tile = FirstTile();
+        return w->Instantiate(w->content().FindTemplate(name), tile->transform.position() + offset + Vector3{0, 1.35f, 0},
+                              Quaternion::identity(), tile);
+    }
     void Place(GameObject* g, Vector3 at) {
         g->transform.SetPosition(at);
         physics::SyncTransforms(*w);
@@ -268,12 +275,9 @@ TEST_F(Explore, AKeyUnlocksTheDoorsOfItsColourAndItsMessageGivesTheClockBack) {
 
 TEST_F(Explore, AnUnlockedDoorSinksIntoTheFloorWhenTouchedAndALockedOneStays) {
     ClearFoes();
-    GameObject* tile = root()->GetComponentInChildren<TileScript>(true)->gameObject();
-    const Vector3 p = tile->transform.position();
-    GameObject* open = w->Instantiate(w->content().FindTemplate("DungeonDoorOpen"), p + Vector3{0, 1.35f, 0},
-                                      Quaternion::identity(), tile);
-    GameObject* locked = w->Instantiate(w->content().FindTemplate("DungeonDoorRed"), p + Vector3{40, 1.35f, 0},
-                                        Quaternion::identity(), tile);
+    const Vector3 p = FirstTile()->transform.position();
+    GameObject* open = Door("DungeonDoorOpen");
+    GameObject* locked = Door("DungeonDoorRed", {40, 0, 0});
     w.Frames(1);
     Place(avatar(), p + Vector3{0, 0.25f, -0.7f});
     w.Frames(1);
@@ -290,10 +294,8 @@ TEST_F(Explore, AnUnlockedDoorSinksIntoTheFloorWhenTouchedAndALockedOneStays) {
 
 TEST_F(Explore, ADoorSunkFlushWithTheFloorIsNoLongerDrawn) {
     ClearFoes();
-    GameObject* tile = root()->GetComponentInChildren<TileScript>(true)->gameObject();
-    const Vector3 p = tile->transform.position();
-    GameObject* door = w->Instantiate(w->content().FindTemplate("DungeonDoorOpen"), p + Vector3{0, 1.35f, 0},
-                                      Quaternion::identity(), tile);
+    const Vector3 p = FirstTile()->transform.position();
+    GameObject* door = Door("DungeonDoorOpen");
     w.Frames(1);
     Place(avatar(), p + Vector3{0, 0.25f, -0.7f});
     w.Frames(30);
