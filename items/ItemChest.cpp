@@ -100,7 +100,13 @@ void ItemChest::ShowMessage(const std::string& message) {
         confBox = b;
         b->AddComponent<TimeScaleHold>()->Hold();
         if (Button* second = menubox::ButtonOf(b, 1)) second->gameObject()->SetActive(false);
-        if (Button* ok = menubox::ButtonOf(b, 0)) ok->AddListener(WhileAlive(this, &ItemChest::KillMessage));
+        if (Button* ok = menubox::ButtonOf(b, 0)) {
+            ok->AddListener(WhileAlive(this, &ItemChest::KillMessage));
+            // The one button closes a notice: it says so, not the question box's "Yes", and
+            // stands in the middle where the pair stood.
+            if (Text* label = ok->gameObject()->GetComponentInChildren<Text>(true)) label->text = "OK";
+            if (auto* r = ok->GetComponent<RectTransform>()) r->anchoredPosition.x = 0;
+        }
     }
     if (Text* text = menubox::MessageOf(b)) text->text = message;
 }

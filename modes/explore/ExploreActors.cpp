@@ -173,6 +173,10 @@ void DoorController::Update() {
     if (!openSesame) return;
     Transform& t = gameObject()->transform;
     t.SetPosition(Vector3::MoveTowards(t.position(), openPosition, kSinkSpeed * world().deltaTime()));
+    // Sunk flush with the floor, the door's look goes: below the floor it would show through
+    // the open sides of the dungeon's edge tiles.
+    if (t.position() == openPosition)
+        for (GameObject* c : gameObject()->children()) c->SetActive(false);
 }
 
 void DoorKey::Start() {

@@ -11,7 +11,17 @@
 
 class Animator;
 
-class ExploreModeEnemy : public Component, public TriggerReceiver {
+// A body that acts on the explorer's contact, from the first frame of it and every frame it lasts.
+class ContactTrigger : public TriggerReceiver {
+public:
+    void OnTriggerEnter(GameObject* other) override { Touch(other); }
+    void OnTriggerStay(GameObject* other) override { Touch(other); }
+
+protected:
+    virtual void Touch(GameObject* other) = 0;
+};
+
+class ExploreModeEnemy : public Component, public ContactTrigger {
 public:
     static constexpr float kWaitSeconds = 2.0f;
     static constexpr float kAggroRange = 5.0f;
@@ -25,11 +35,9 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(GameObject* other) override { Touch(other); }
-    void OnTriggerStay(GameObject* other) override { Touch(other); }
 
 private:
-    void Touch(GameObject* other);
+    void Touch(GameObject* other) override;
 };
 
 // A drag anywhere off the buttons steers: its offset from where it began, out to radius
@@ -66,7 +74,7 @@ private:
     bool placed_ = false;
 };
 
-class DoorController : public Component, public TriggerReceiver {
+class DoorController : public Component, public ContactTrigger {
 public:
     static constexpr float kSinkDepth = 2.2f;
     static constexpr float kSinkSpeed = 2.0f;
@@ -78,11 +86,9 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(GameObject* other) override { Touch(other); }
-    void OnTriggerStay(GameObject* other) override { Touch(other); }
 
 private:
-    void Touch(GameObject* other);
+    void Touch(GameObject* other) override;
 };
 
 class DoorKey : public Component, public TriggerReceiver {

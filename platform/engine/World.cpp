@@ -434,12 +434,31 @@ void World::DestroyNow(GameObject* object) {
         for (auto& c : g->components_) UnindexComponent(c.get());
         Unindex(g);
     }
-    // Freed from the last created, so every parent outlives its children.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        auto at = FindBySeq(objects_, (*it)->creationSeq_,
-                            [](const std::unique_ptr<GameObject>& o) { return o->creationSeq_; });
-        if (at != objects_.end()) objects_.erase(at);
+    // Taken out of the creation-ordered list in one pass (a large tree erased object by object
+    // moved the rest of the list once for each), then freed children first, so every parent
+    // outlives its children.
+    std::vector<GameObject*> bySeq = tree;
+    std::sort(bySeq.begin(), bySeq.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationSeq_ < b->creationSeq_; });
+    auto seqOf = [](const std::unique_ptr<GameObject>& o) { return o->creationSeq_; };
+    std::vector<std::pair<uint64_t, std::unique_ptr<GameObject>>> doomed;  // by sequence number
+    doomed.reserve(bySeq.size());
+    auto next = bySeq.begin();
+    auto keep = std::lower_bound(objects_.begin(), objects_.end(), bySeq.front()->creationSeq_,
+                                 [&](const std::unique_ptr<GameObject>& o, uint64_t seq) { return seqOf(o) < seq; });
+    for (auto it = keep; it != objects_.end(); ++it) {
+        while (next != bySeq.end() && (*next)->creationSeq_ < seqOf(*it)) ++next;
+        if (next != bySeq.end() && *next == it->get()) {
+            doomed.emplace_back(seqOf(*it), std::move(*it));
+            continue;
+        }
+        if (keep != it) *keep = std::move(*it);
+        ++keep;
     }
+    objects_.erase(keep, objects_.end());
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        if (auto at = FindBySeq(doomed, (*it)->creationSeq_, [](const auto& d) { return d.first; }); at != doomed.end())
+            at->second.reset();
 }
 
 void World::UnindexComponent(Component* c) {

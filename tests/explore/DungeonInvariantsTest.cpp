@@ -33,33 +33,47 @@ Survey Look(GameObject* root) {
 }
 
 // The cells a player reaches from the origin, picking up every key on a cell reached and going
-// through a locked door once its key is held.
+// through a locked door once its key is held: one search, where a door met before its key
+// waits until the key is picked up.
 std::set<Cell> Reach(const Survey& s) {
     std::set<Cell> seen{{0, 0}};
+    std::vector<Cell> open{{0, 0}};
     std::set<std::string> held;
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        for (const Cell& c : seen) {
-            auto [a, b] = s.keys.equal_range(c);
-            for (auto it = a; it != b; ++it) grew |= held.insert(it->second).second;
+    std::multimap<std::string, Cell> waiting;  // doors met before their keys, by colour
+    auto enter = [&](Cell c) {
+        if (seen.insert(c).second) open.push_back(c);
+    };
+    while (!open.empty()) {
+        const Cell c = open.back();
+        open.pop_back();
+        auto [a, b] = s.keys.equal_range(c);
+        for (auto it = a; it != b; ++it) {
+            if (!held.insert(it->second).second) continue;
+            auto [wa, wb] = waiting.equal_range(it->second);
+            for (auto w = wa; w != wb; ++w) enter(w->second);
+            waiting.erase(wa, wb);
         }
-        std::vector<Cell> frontier(seen.begin(), seen.end());
-        for (const Cell& c : frontier)
-            for (Cell n : {Cell{c.first + 1, c.second}, Cell{c.first - 1, c.second}, Cell{c.first, c.second + 1},
-                           Cell{c.first, c.second - 1}}) {
-                if (!s.tiles.contains(n) || seen.contains(n)) continue;
-                if (auto lock = s.locks.find(n); lock != s.locks.end() && !held.contains(lock->second)) continue;
-                seen.insert(n);
-                grew = true;
-            }
+        for (Cell n : {Cell{c.first + 1, c.second}, Cell{c.first - 1, c.second}, Cell{c.first, c.second + 1},
+                       Cell{c.first, c.second - 1}}) {
+            if (!s.tiles.contains(n) || seen.contains(n)) continue;
+            if (auto lock = s.locks.find(n); lock != s.locks.end() && !held.contains(lock->second))
+                waiting.emplace(lock->second, n);
+            else
+                enter(n);
+        }
     }
     return seen;
 }
 
-TEST_F(DungeonFixture, EveryOneOfAThousandDungeonsCanBeWalkedThroughAndHasItsBoss) {
+// A hundred seeds in each instance, each instance a suite of its own so that the ten run in ten
+// processes side by side (a thousand generations in one process took over a minute under the
+// sanitizers).
+class ThousandDungeons : public DungeonFixture, public ::testing::WithParamInterface<uint64_t> {};
+constexpr uint64_t kSeedsEach = 100;
+
+TEST_P(ThousandDungeons, EveryOneOfAThousandDungeonsCanBeWalkedThroughAndHasItsBoss) {
     int withChest = 0, withDoor = 0;
-    for (uint64_t seed = 0; seed < 1000; ++seed) {
+    for (uint64_t seed = GetParam(); seed < GetParam() + kSeedsEach; ++seed) {
         Generate(seed);
         ASSERT_NE(root(), nullptr) << "seed " << seed;
         const Survey s = Look(root());
@@ -74,8 +88,22 @@ TEST_F(DungeonFixture, EveryOneOfAThousandDungeonsCanBeWalkedThroughAndHasItsBos
         withDoor += !gen->allDoors.empty();
     }
     // The settings give most dungeons doors and a fair share of them chests.
-    EXPECT_GT(withDoor, 900);
-    EXPECT_GT(withChest, 100);
+    EXPECT_GT(withDoor, 90);
+    EXPECT_GT(withChest, 10);
 }
+
+#define PB_HUNDRED_SEEDS_FROM(first) \
+    INSTANTIATE_TEST_SUITE_P(Seeds##first, ThousandDungeons, ::testing::Values(uint64_t{first}))
+PB_HUNDRED_SEEDS_FROM(0);
+PB_HUNDRED_SEEDS_FROM(100);
+PB_HUNDRED_SEEDS_FROM(200);
+PB_HUNDRED_SEEDS_FROM(300);
+PB_HUNDRED_SEEDS_FROM(400);
+PB_HUNDRED_SEEDS_FROM(500);
+PB_HUNDRED_SEEDS_FROM(600);
+PB_HUNDRED_SEEDS_FROM(700);
+PB_HUNDRED_SEEDS_FROM(800);
+PB_HUNDRED_SEEDS_FROM(900);
+#undef PB_HUNDRED_SEEDS_FROM
 
 }  // namespace

@@ -46,6 +46,13 @@ struct Explore : ::testing::Test {
         GameObject* f = w->Instantiate(w->content().FindTemplate("OverworldFoe"), at, Quaternion::identity(), root());
         return f;
     }
+    // A door of the template on the first tile, at the offset from it, standing on the floor.
+    GameObject* FirstTile() { return root()->GetComponentInChildren<TileScript>(true)->gameObject(); }
+    GameObject* Door(const char* name, Vector3 offset = {}) {
+        GameObject* tile = FirstTile();
+        return w->Instantiate(w->content().FindTemplate(name), tile->transform.position() + offset + Vector3{0, 1.35f, 0},
+                              Quaternion::identity(), tile);
+    }
     void Place(GameObject* g, Vector3 at) {
         g->transform.SetPosition(at);
         physics::SyncTransforms(*w);
@@ -268,12 +275,9 @@ TEST_F(Explore, AKeyUnlocksTheDoorsOfItsColourAndItsMessageGivesTheClockBack) {
 
 TEST_F(Explore, AnUnlockedDoorSinksIntoTheFloorWhenTouchedAndALockedOneStays) {
     ClearFoes();
-    GameObject* tile = root()->GetComponentInChildren<TileScript>(true)->gameObject();
-    const Vector3 p = tile->transform.position();
-    GameObject* open = w->Instantiate(w->content().FindTemplate("DungeonDoorOpen"), p + Vector3{0, 1.35f, 0},
-                                      Quaternion::identity(), tile);
-    GameObject* locked = w->Instantiate(w->content().FindTemplate("DungeonDoorRed"), p + Vector3{40, 1.35f, 0},
-                                        Quaternion::identity(), tile);
+    const Vector3 p = FirstTile()->transform.position();
+    GameObject* open = Door("DungeonDoorOpen");
+    GameObject* locked = Door("DungeonDoorRed", {40, 0, 0});
     w.Frames(1);
     Place(avatar(), p + Vector3{0, 0.25f, -0.7f});
     w.Frames(1);
@@ -286,6 +290,22 @@ TEST_F(Explore, AnUnlockedDoorSinksIntoTheFloorWhenTouchedAndALockedOneStays) {
     w.Frames(30);
     EXPECT_FALSE(locked->GetComponent<DoorController>()->openSesame);
     EXPECT_NEAR(locked->transform.position().y, p.y + 1.35f, 1e-4f);
+}
+
+TEST_F(Explore, ADoorSunkFlushWithTheFloorIsNoLongerDrawn) {
+    ClearFoes();
+    const Vector3 p = FirstTile()->transform.position();
+    GameObject* door = Door("DungeonDoorOpen");
+    w.Frames(1);
+    Place(avatar(), p + Vector3{0, 0.25f, -0.7f});
+    w.Frames(30);
+    // Half way down the door is still drawn; once flush with the floor, nothing of it is (under
+    // the floor it would show through the open side of an edge tile).
+    EXPECT_NE(door->GetComponentInChildren<Model>(), nullptr);
+    w.Frames(90);
+    EXPECT_NEAR(door->transform.position().y, p.y + 1.35f - DoorController::kSinkDepth, 1e-4f);
+    EXPECT_EQ(door->GetComponentInChildren<Model>(), nullptr);
+    EXPECT_NE(door->GetComponentInChildren<Model>(true), nullptr);
 }
 
 TEST_F(Explore, AChestOnContactGivesItsItemOnceAndTheRecordHasItAtOnce) {
