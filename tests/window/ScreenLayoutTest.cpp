@@ -221,3 +221,18 @@ TEST(ScreenLayout, TheStagePanelHoldsItsRaidControlsClearOfBack) {
         EXPECT_TRUE(Reached(*t.w, t.w->Find("Canvas/Panel/Stages/Stage1Button")));
     }
 }
+
+// The shop's panel and the battle's spoils panel are solid: the menu's buttons and the battle
+// behind them do not show through.
+TEST(ScreenLayout, TheShopAndSpoilsPanelsAreSolid) {
+    GameWorld w;
+    World::Scope scope(*w);
+    for (const char* name : {"ShopCanvas", "LootPanel"}) {
+        SCOPED_TRACE(name);
+        GameObject* made = w->Instantiate(name);
+        ASSERT_TRUE(made);
+        GameObject* panel = made->Find(std::string(name) == "ShopCanvas" ? "Panel" : "Frame");
+        ASSERT_TRUE(panel && panel->GetComponent<Image>());
+        EXPECT_FLOAT_EQ(panel->GetComponent<Image>()->color.a, 1.0f);
+    }
+}
