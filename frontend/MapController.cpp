@@ -10,6 +10,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Effects.hpp"
+#include "platform/ui/Layout.hpp"
 #include "platform/ui/Listeners.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -115,6 +116,14 @@ void MapController::SetPosition(Vector3 p) {
         gameObject()->transform.localPosition = p;
 }
 
+void MapController::Awake() {
+    // The scene places the map for a 16:9 screen; on a taller or a lower one it starts at the
+    // middle of the screen it is shown on, where the worlds' glides keep it. This is done
+    // before the tutorial's pointers are placed on its worlds when the scene has loaded.
+    SetPositions();
+    SetPosition({position().x, targetpos.y, 0});
+}
+
 void MapController::Start() {
     // The party menu opened from the map shows the roster's heroes: hidden ones stand in, as
     // after a battle. This runs before the menu's formation slots look their heroes up.
@@ -128,7 +137,9 @@ void MapController::Start() {
 }
 
 void MapController::SetPositions() {
-    const float w2 = static_cast<float>(kScreenWidth / 2), h2 = static_cast<float>(kScreenHeight / 2);
+    // The screen canvas keeps the reference width and takes the window's height.
+    const float w2 = static_cast<float>(kScreenWidth / 2);
+    const float h2 = static_cast<float>(static_cast<int>(ui::ScreenCanvasSize().y) / 2);
     Vector3* slots[] = {&mapPos1, &mapPos2, &mapPos3, &mapPos4};
     for (size_t i = 0; i < 4; ++i) *slots[i] = {w2 + static_cast<float>(kWorlds[i].offsetX), h2, 0};
     targetpos = {w2, h2, 0};

@@ -19,9 +19,9 @@ class Text;
 
 class MapController : public Component, public PointerHandler {
 public:
-    // Screen size the map positions are computed for (the interface's reference size).
+    // Screen width the map positions are computed for (the interface's reference width; the
+    // height is the screen canvas's).
     static constexpr int kScreenWidth = 1920;
-    static constexpr int kScreenHeight = 1080;
 
     // ---- scene data
     Ref<Text> areaNameText;
@@ -51,6 +51,7 @@ public:
     // The view shown last: 0 none yet, 1..4 a world, 5 the challenge view.
     int32_t selected = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -148,7 +148,7 @@ void ListFrame::OnEndDrag(const PointerEventData&) {
 
 void HighlightRosterEntry(World& world, GameObject* picked) {
     for (GameObject* entry : world.FindGameObjectsWithTag("ListButton"))
-        if (auto* image = entry->GetComponent<Image>()) image->color = Color::white();
+        if (auto* image = entry->GetComponent<Image>()) image->color = kRosterEntryFrame;
     if (picked)
-        if (auto* image = picked->GetComponent<Image>()) image->color = Color{0.5f, 0.5f, 0.5f, 1.0f};
+        if (auto* image = picked->GetComponent<Image>()) image->color = kPickedRosterEntryFrame;
 }

@@ -39,5 +39,9 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
 };
 
-// Marks the roster entry picked: every entry of the list white, the picked one (if any) grey.
+// Marks the roster entry picked: every entry's frame dim, the picked one's (if any) lit. A
+// white frame for all and a grey one for the pick read the other way round on our dark
+// entries: the brighter frame is the one the eye takes for the chosen.
+inline constexpr Color kRosterEntryFrame{89.0f / 255.0f, 97.0f / 255.0f, 115.0f / 255.0f, 1.0f};        // #596173
+inline constexpr Color kPickedRosterEntryFrame{240.0f / 255.0f, 199.0f / 255.0f, 90.0f / 255.0f, 1.0f};  // #F0C75A
 void HighlightRosterEntry(World& world, GameObject* picked);

@@ -106,6 +106,30 @@ void BestFit(Text& text, Vector2 box) {
         text.fontSize -= 2;
     }
 }
+// The text of a pop-up keeps clear of the OK button placed over the box's lower edge: the
+// text's rect ends above the button, and the box grows upward (its lower edge stays where the
+// button is) until the text fits, or the text shrinks when the row asks it to fit its box.
+void KeepTextClearOfOk(GameObject* box, const GameObject* ok, bool bestFit) {
+    Text* text = box ? box->GetComponentInChildren<Text>(true) : nullptr;
+    RectTransform* boxRect = box ? box->GetComponent<RectTransform>() : nullptr;
+    RectTransform* textRect = text ? text->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!textRect || !boxRect || !ok) return;
+    constexpr float kGap = 6.0f;
+    const Rect b = ComputeRect(box), k = ComputeRect(ok), t = ComputeRect(text->gameObject());
+    const bool below = k.x < b.x + b.width && b.x < k.x + k.width && k.y < t.y + t.height;
+    const float raise = below ? std::max(0.0f, k.y + k.height + kGap - t.y) : 0.0f;
+    textRect->sizeDelta.y -= raise;
+    textRect->anchoredPosition.y += raise * 0.5f;
+    const float room = t.height - raise;
+    if (bestFit) {
+        BestFit(*text, {t.width, room});
+        return;
+    }
+    const float need = ui::TextPreferredSize(*text, t.width).y;
+    if (need <= room) return;
+    boxRect->sizeDelta.y += need - room;
+    boxRect->anchoredPosition.y += (need - room) * 0.5f;
+}
 }  // namespace
 
 // The tutorial canvas is the first child; the blocker sits under it.
@@ -566,6 +590,7 @@ void TutorialManager::BuildRow(const TutorialPopupRow& row) {
 
     if (row.ok) {
         GameObject* ok = ShowOKButton(*row.ok, row.equipment);
+        KeepTextClearOfOk(box, ok, row.bestFit);
         const bool hardMode = std::find(row.effects.begin(), row.effects.end(), "unlockHardMode") != row.effects.end();
         if (ok && hardMode) {
             if (TutorialButton* t = ok->GetComponent<TutorialButton>()) t->SetEnabled(false);

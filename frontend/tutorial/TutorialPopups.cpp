@@ -119,8 +119,16 @@ GameObject* FirstUpgradeMaterial(World& w) {
     return list;
 }
 
+// The recruit's entry, the second of the roster list; the list until the entry is there.
+GameObject* RecruitEntry(World& w) {
+    GameObject* list = w.FindWithTag("PartyList");
+    GameObject* entry = list ? list->GetChild(1) : nullptr;
+    return entry ? entry : list;
+}
+
 const std::vector<std::pair<std::string, Finder>>& Roles() {
     static const std::vector<std::pair<std::string, Finder>> roles{
+        {"recruitEntry", RecruitEntry},
         {"firstSkill", [](World& w) { return FirstHeroFrameChild(w, 1); }},
         {"secondSkill", [](World& w) { return FirstHeroFrameChild(w, 2); }},
         {"spellIcon1", [](World& w) { return SpellPageIcon(w, &SpellPointsManager::icon1); }},

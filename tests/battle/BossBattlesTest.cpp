@@ -118,6 +118,8 @@ TEST(BossBattleScenes, TheRaidsAreReachedFromTheWorldMapAndFightWithTenHeroes) {
         auto step = [&] { w.Frames(1); };
         stage_run::EnterTitle(*w, step);
         stage_run::SetRoster(PartyAt(20, true));
+        // The raids open with the ends of worlds 2 and 3.
+        PartyManager::pm.get()->levelsCleared = 30;
         w->LoadSceneNow(scenes::kWorldMap);
         w.Frames(1);
         // The raids sit on the stage panel that opens with a world.

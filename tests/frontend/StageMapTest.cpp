@@ -119,7 +119,7 @@ TEST(StageMap, TheChallengeViewListsTheChallengesProgressHasOpened) {
     struct Row {
         int32_t cleared;
         std::set<int> shown;
-    } rows[] = {{0, {}}, {10, {101}}, {15, {101, 102}}, {40, {101, 102, 103, 104, 105, 106, 107}}};
+    } rows[] = {{10, {101}}, {15, {101, 102}}, {40, {101, 102, 103, 104, 105, 106, 107}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cleared);
         StageMap m(r.cleared);
@@ -129,6 +129,58 @@ TEST(StageMap, TheChallengeViewListsTheChallengesProgressHasOpened) {
         EXPECT_EQ(m.Shown(), r.shown);
         EXPECT_EQ(m.w->Find("Canvas/AreaName")->GetComponent<Text>()->text, "Challenge Mode");
         for (int n = 1; n <= 4; ++n) EXPECT_FALSE(m.w->Find("Canvas/MapView/Map/World" + std::to_string(n) + "/Highlight")->activeSelf());
+    }
+}
+
+namespace {
+bool Told(GameWorld& w, const std::string& message) {
+    for (GameObject* g : w->FindGameObjectsWithTag("Untagged"))
+        if (g->name == "SimpleMessage(Clone)" && g->GetComponentInChildren<Text>()->text == message) return true;
+    return false;
+}
+}  // namespace
+
+// Before the first challenge opens (it follows stage 1-10) the Challenges control is greyed and
+// says so instead of opening an empty panel; the raids wait for the ends of worlds 2 and 3.
+TEST(StageMap, ChallengesAndRaidsSayWhenTheyOpenInsteadOfOpeningEmptyOrTooEarly) {
+    struct Row {
+        int32_t cleared;
+        const char* path;
+        const char* refusal;  // nullptr: it opens
+    } rows[] = {
+        {0, "Canvas/ChallengeButton", "Unlocks after clearing stage 1-10"},
+        {9, "Canvas/ChallengeButton", "Unlocks after clearing stage 1-10"},
+        {10, "Canvas/ChallengeButton", nullptr},
+        {19, "Canvas/Panel/Raids/SandWyrmRaidButton", "Unlocks after clearing stage 2-10"},
+        {20, "Canvas/Panel/Raids/SandWyrmRaidButton", nullptr},
+        {29, "Canvas/Panel/Raids/BoneDragonRaidButton", "Unlocks after clearing stage 3-10"},
+        {30, "Canvas/Panel/Raids/BoneDragonRaidButton", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.path) + " at " + std::to_string(r.cleared));
+        StageMap m(r.cleared);
+        m.Select(1);
+        // A formation of ten for the raids, so an open raid goes into its battle.
+        m.gc->formation10Man = {m.pm->char1ID, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(ui::ClickPath(*m.w, r.path));
+        m.w.Frames(2);
+        EXPECT_EQ(Told(m.w, r.refusal ? r.refusal : ""), r.refusal != nullptr);
+        if (r.refusal) {
+            ASSERT_EQ(m.w->activeSceneIndex(), scenes::kWorldMap);
+            EXPECT_NE(m.map->selected, 5);
+        } else if (std::string(r.path) == "Canvas/ChallengeButton") {
+            EXPECT_EQ(m.map->selected, 5);
+        }
+    }
+}
+
+// The ten stage controls of a world are of one size.
+TEST(StageMap, EveryStageControlHasOneSize) {
+    StageMap m(40);
+    const Vector2 size = m.w->Find("Canvas/Panel/Stages/Stage1Button")->GetComponent<RectTransform>()->sizeDelta;
+    for (int n = 1; n <= 40; ++n) {
+        const std::string path = "Canvas/Panel/Stages/Stage" + std::to_string(n) + "Button";
+        EXPECT_EQ(m.w->Find(path)->GetComponent<RectTransform>()->sizeDelta, size) << path;
     }
 }
 

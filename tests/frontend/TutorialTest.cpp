@@ -22,6 +22,7 @@
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
+#include "tests/support/ScreenShape.hpp"
 #include "tests/support/TitleWorld.hpp"
 
 namespace {
@@ -574,5 +575,58 @@ TEST(EquipmentTutorial, TheMapNeverSaysABagWithRoomIsFull) {
         EXPECT_EQ(BagFullNotices(*t.w), std::vector<std::string>{});
         EXPECT_EQ(t.SwordsInRecord(), 2);
         EXPECT_TRUE(t.pm->waitingLoot.empty());
+    }
+}
+
+namespace {
+// The pop-up's text lies above the OK button placed over the box's lower edge and fits the rect
+// it has there.
+void ExpectTextClearOfItsOk(GameObject* box, GameObject* ok) {
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(ok);
+    const Text* text = box->GetComponentInChildren<Text>(true);
+    const Rect t = ComputeRect(text->gameObject()), k = ComputeRect(ok);
+    const float need = ui::TextPreferredSize(*text, t.width).y;
+    EXPECT_LE(need, t.height + 0.5f) << "the text runs out of its rect: " << text->text;
+    EXPECT_GE(t.y, k.y + k.height) << "the text's rect reaches under the OK: " << text->text;
+}
+}  // namespace
+
+// Every pop-up with an OK, of both tutorials, at the wide screen's and the phone's shape.
+TEST(TutorialWidgets, NoPopupsTextRunsUnderItsOkButton) {
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        TutorialWorld t;
+        t.Load(scenes::kWorldMap);
+        const TutorialPopupTable* table = t.tm->gameObject()->GetComponentInChildren<TutorialPopupTable>(true);
+        ASSERT_TRUE(table);
+        int checked = 0;
+        for (const TutorialPopupRow& row : table->rows) {
+            if (row.equipment || !row.ok || row.when == "gameOver") continue;
+            SCOPED_TRACE(row.stage);
+            t.tm->DestroyInstances();
+            t.tm->tutorialStage = row.stage;
+            if (row.when == "hardMode")
+                t.tm->UnlockHardMode();
+            else
+                t.tm->StartNextDialogue();
+            ExpectTextClearOfItsOk(t.tm->dialogueInstance(), t.tm->buttonInstance());
+            ++checked;
+        }
+        EXPECT_GE(checked, 15);
+        // The equipment tutorial's OK steps, on the main menu's bag page.
+        t.tm->tutorialStage = TutorialManager::kFinished;
+        t.Load(scenes::kMainMenu);
+        ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/Buttons/InventoryButton"));
+        t.w.Frames(1);
+        t.tm->startUpgradeTutorial = true;
+        for (int32_t stage : {5, 6}) {
+            SCOPED_TRACE(stage);
+            t.tm->DestroyInstances();
+            t.tm->upgradeTutorialStage = stage;
+            t.tm->StartNextDialogue();
+            ExpectTextClearOfItsOk(t.tm->dialogueInstance(), t.tm->buttonInstance());
+        }
     }
 }

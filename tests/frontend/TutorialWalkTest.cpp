@@ -201,6 +201,12 @@ void WalkTheTutorial() {
     EXPECT_EQ(walk.Popup(), "Select your new Priest.");
     GameObject* list = w.FindWithTag("PartyList");
     ASSERT_GE(list->childCount(), 2u);
+    {
+        // The hole and the pointer are on the recruit's own entry.
+        const Rect entry = ComputeRect(list->GetChild(1));
+        EXPECT_TRUE(entry.Contains(tm.BlockerFocus() + ui::ScreenCanvasSize() * 0.5f)) << "the hole is off the entry";
+        walk.ExpectPointerOver(tm.pointerInstance(), list->GetChild(1));
+    }
     walk.Tap(list->GetChild(1));
     EXPECT_EQ(tm.tutorialStage, 20);
     EXPECT_EQ(walk.Popup(), "Tap slot number 2 to add them to your formation. you can also drag from the list to the slot.");

@@ -1,6 +1,7 @@
 // A player's walk from the main menu: open the character menu, look at each hero, set the
 // formation by a drag, rename a hero, save and close, and start stage 1, whose battle fields
 // the formation that was set.
+#include "party/ListFrame.hpp"
 #include "battle/BattleManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "heroes/Healer.hpp"
@@ -48,7 +49,7 @@ TEST(CharacterMenuWalk, FromTheMainMenuToABattleWithTheFormationThatWasSet) {
         m.Tap(entry);
         EXPECT_EQ(page->nameText->text, name);
         EXPECT_EQ(page->selectedFrame.get(), entry);
-        EXPECT_EQ(entry->GetComponent<Image>()->color, (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+        EXPECT_EQ(entry->GetComponent<Image>()->color, kPickedRosterEntryFrame);
         EXPECT_EQ(m.Find(MenuPath("Body/ModelViewer/CharSpawn"))->childCount(), 1u) << name;
     }
 

@@ -1,4 +1,5 @@
 // Hero selection, renaming and the menu's models, on the real character menu.
+#include "party/ListFrame.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "items/Equipment.hpp"
 #include "items/InventoryPage.hpp"
@@ -41,7 +42,7 @@ TEST_F(Selection, OpeningSelectsTheFirstHeroAndEveryPageFollowsATap) {
     EXPECT_EQ(page()->selectedCharacter.get(), heroNamed("Dov"));
     EXPECT_EQ(bag->selectedCharacter.get(), heroNamed("Dov"));
     for (GameObject* entry : m.Find(kList)->children())
-        EXPECT_EQ(entry->GetComponent<Image>()->color == Color::white(), entry != m.EntryOf("Dov"));
+        EXPECT_EQ(entry->GetComponent<Image>()->color == kRosterEntryFrame, entry != m.EntryOf("Dov"));
 }
 
 TEST_F(Selection, TheEquipmentFrameIsMadeOnceAndShownAlone) {
@@ -145,7 +146,7 @@ TEST_F(Selection, TheTabsHandTheSelectedHeroOnToThePageTheyOpen) {
     m.OpenTab("SpellsTab");
     EXPECT_EQ(spells->selectedCharacter.get(), heroNamed("Bea"));
     EXPECT_EQ(spells->selectedFrame.get(), bea);
-    EXPECT_EQ(bea->GetComponent<Image>()->color, (Color{0.5f, 0.5f, 0.5f, 1})) << "still the highlighted entry";
+    EXPECT_EQ(bea->GetComponent<Image>()->color, kPickedRosterEntryFrame) << "still the highlighted entry";
     m.OpenTab("InventoryTab");
     EXPECT_EQ(bag->selectedCharacter.get(), heroNamed("Bea"));
     GameObject* frame = bea->GetComponent<PartySlotButton>()->frame.get();
@@ -306,4 +307,25 @@ TEST(MenuModels, ALineupHeroSpinsUnderOneFinger) {
     EXPECT_NEAR(turned, -6.0f, 0.01f);  // 2 x 0.1 x 30
     world.QueueInput([&world] { world.input().PointerUp({930, 300}); });
     m.w.Frames(1);
+}
+
+// The Part tints every entry white and the picked one grey; on our dark entries that reads as
+// if the picked one were the one left out, so the picked entry's frame is lit and the others'
+// dim.
+TEST(RosterHighlight, ThePickedEntryIsLitAndTheOthersDimDeparture) {
+    GameWorld w;
+    World::Scope scope(*w);
+    std::vector<Image*> frames;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* entry = w->CreateObject("Entry" + std::to_string(i));
+        entry->tag = "ListButton";
+        entry->AddComponent<RectTransform>();
+        frames.push_back(entry->AddComponent<Image>());
+    }
+    HighlightRosterEntry(*w, frames[1]->gameObject());
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    EXPECT_EQ(frames[0]->color, kRosterEntryFrame);
+    EXPECT_EQ(frames[2]->color, kRosterEntryFrame);
+    EXPECT_EQ(frames[1]->color, kPickedRosterEntryFrame);
+    EXPECT_GT(brightness(frames[1]->color), brightness(frames[0]->color) + 0.8f) << "the pick stands out brighter";
 }

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/PartyManager.hpp"
+#include "core/SceneIndex.hpp"
+#include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ScreenShape.hpp"
+#include "tests/support/TitleWorld.hpp"
 
 namespace {
 std::string PathOf(const GameObject* g) {
@@ -124,5 +128,111 @@ TEST(ScreenLayout, TheWorldMapsStageButtonsStandApart) {
                 bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
                 EXPECT_FALSE(overlap) << buttons[i].first << " and " << buttons[j].first;
             }
+    }
+}
+
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+struct ShapeCase {
+    const char* name;
+    float aspect;
+};
+constexpr ShapeCase kShapes[] = {{"16:9", 16.0f / 9.0f}, {"19.5:9", 19.5f / 9.0f}, {"4:3", 4.0f / 3.0f}};
+
+// Active and in no switched-off canvas.
+bool Shown(const GameObject* g) {
+    if (!g->activeInHierarchy()) return false;
+    for (; g; g = g->parent())
+        if (const Canvas* c = g->GetComponent<Canvas>(); c && !c->enabled()) return false;
+    return true;
+}
+
+// The tap at the control's centre reaches it (or a child of it).
+bool Reached(World& w, GameObject* control) {
+    for (GameObject* g = ui::HitTest(w, ComputeRect(control).center()); g; g = g->parent())
+        if (g == control) return true;
+    return false;
+}
+}  // namespace
+
+// A new player's first look at the map: the pointer stands right above Darhu Forest, the world
+// it asks for, and touches no other control; the pop-up beside it covers none of the worlds.
+TEST(ScreenLayout, TheMapsFirstPointerStandsOnItsWorldAndThePopupCoversNoWorld) {
+    for (const ShapeCase& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ScreenShape guard(shape.aspect);
+        test_support::TitleWorld t;
+        t.w->LoadSceneNow(scenes::kWorldMap);
+        t.w.Frames(1);
+        GameObject* pointer = t.tm->pointerInstance();
+        GameObject* popup = t.tm->dialogueInstance();
+        ASSERT_TRUE(pointer);
+        ASSERT_TRUE(popup);
+        const Rect p = ComputeRect(pointer);
+        const Rect forest = ComputeRect(t.w->Find("Canvas/MapView/Map/World1"));
+        EXPECT_TRUE(p.center().x >= forest.x && p.center().x <= forest.x + forest.width);
+        EXPECT_GE(p.y, forest.y + forest.height * 0.5f) << "the pointer is above the forest's middle";
+        EXPECT_LE(p.y, forest.y + forest.height + 10) << "and points at it from just above";
+        for (Button* b : t.w->FindObjectsOfType<Button>()) {
+            if (b->gameObject() == t.w->Find("Canvas/MapView/Map/World1") || !Shown(b->gameObject())) continue;
+            EXPECT_FALSE(Overlap(p, ComputeRect(b->gameObject()))) << "the pointer touches " << b->gameObject()->Path();
+        }
+        for (int n = 1; n <= 4; ++n) {
+            GameObject* world = t.w->Find("Canvas/MapView/Map/World" + std::to_string(n));
+            EXPECT_FALSE(Overlap(ComputeRect(popup), ComputeRect(world))) << "the pop-up covers " << world->Path();
+        }
+    }
+}
+
+// The stage panel is solid, and its raid controls lie inside it, clear of Back and the map's
+// other bottom controls, each taking its own tap.
+TEST(ScreenLayout, TheStagePanelHoldsItsRaidControlsClearOfBack) {
+    for (const ShapeCase& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ScreenShape guard(shape.aspect);
+        test_support::TitleWorld t;
+        t.tm->tutorialStage = TutorialManager::kFinished;
+        t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+        t.pm->levelsCleared = 30;
+        t.w->LoadSceneNow(scenes::kWorldMap);
+        t.w.Frames(1);
+        ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/MapView/Map/World1"));
+        t.w.Frames(1);
+        GameObject* panel = t.w->Find("Canvas/Panel");
+        ASSERT_TRUE(panel->activeInHierarchy());
+        EXPECT_FLOAT_EQ(panel->GetComponent<Image>()->color.a, 1.0f) << "nothing of the map shows through";
+        const Rect inside = ComputeRect(panel);
+        for (const char* path : {"Canvas/Panel/Raids/SandWyrmRaidButton", "Canvas/Panel/Raids/BoneDragonRaidButton"}) {
+            SCOPED_TRACE(path);
+            GameObject* raid = t.w->Find(path);
+            ASSERT_TRUE(raid && raid->activeInHierarchy());
+            const Rect r = ComputeRect(raid);
+            EXPECT_TRUE(r.x >= inside.x && r.y >= inside.y && r.x + r.width <= inside.x + inside.width &&
+                        r.y + r.height <= inside.y + inside.height)
+                << "outside the panel at " << r.x << ", " << r.y;
+            for (const char* other : {"Canvas/BackButton", "Canvas/OptionsButton", "Canvas/ChallengeButton"})
+                EXPECT_FALSE(Overlap(r, ComputeRect(t.w->Find(other)))) << other;
+            EXPECT_TRUE(Reached(*t.w, raid));
+        }
+        EXPECT_TRUE(Reached(*t.w, t.w->Find("Canvas/BackButton")));
+        EXPECT_TRUE(Reached(*t.w, t.w->Find("Canvas/Panel/Stages/Stage1Button")));
+    }
+}
+
+// The shop's panel and the battle's spoils panel are solid: the menu's buttons and the battle
+// behind them do not show through.
+TEST(ScreenLayout, TheShopAndSpoilsPanelsAreSolid) {
+    GameWorld w;
+    World::Scope scope(*w);
+    for (const char* name : {"ShopCanvas", "LootPanel"}) {
+        SCOPED_TRACE(name);
+        GameObject* made = w->Instantiate(name);
+        ASSERT_TRUE(made);
+        GameObject* panel = made->Find(std::string(name) == "ShopCanvas" ? "Panel" : "Frame");
+        ASSERT_TRUE(panel && panel->GetComponent<Image>());
+        EXPECT_FLOAT_EQ(panel->GetComponent<Image>()->color.a, 1.0f);
     }
 }
