@@ -518,7 +518,8 @@ void BattleManager::UpdateHealthLabel() {
     Vector2 screen;
     float depth = 0;
     bool inFront = cam->WorldToScreenPoint(t->transform.position(), screen, &depth);
-    float vx = screen.x / Input::kScreenWidth, vy = screen.y / Input::kScreenHeight;
+    const Vector2 size = Camera::ScreenSize();
+    float vx = screen.x / size.x, vy = screen.y / size.y;
     if (inFront && vx > 0 && vx < 1 && vy > 0 && vy < 1) {
         int32_t cur = 0, max = 0;
         if (auto* eh = t->GetComponent<EnemyHealth>()) {
@@ -563,10 +564,10 @@ void BattleManager::UpdateHealthLabel() {
     } else if (!cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt)) {
         return;
     }
-    if (rect && placed) LiftOverTheMarkersLine(*cam, *rect, labelAt);
     if (rect) {
         // Never up into the fight clock's band at the top of the screen.
         const float highest = Camera::ScreenSize().y - kFightClockBand - rect->sizeDelta.y * (1 - rect->pivot.y);
+        if (placed) LiftOverTheMarkersLine(*cam, *rect, highest, labelAt);
         labelAt.y = std::min(labelAt.y, highest);
         rect->anchoredPosition = labelAt;
     }
@@ -574,7 +575,8 @@ void BattleManager::UpdateHealthLabel() {
 
 // Over a unit that stands taller than the marker (a boss), the top of its health frame reaches
 // the marker's "Target" line: the label then goes above that line instead.
-void BattleManager::LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, Vector2& labelAt) const {
+void BattleManager::LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, float highest,
+                                           Vector2& labelAt) const {
     GameObject* cursor = targetCursor.get();
     GameObject* marker = cursor ? cursor->Find("Marker") : nullptr;
     if (!marker) return;
@@ -583,9 +585,12 @@ void BattleManager::LiftOverTheMarkersLine(const Camera& cam, const RectTransfor
     Vector2 top;
     if (!cam.WorldToScreenPoint(marker->transform.position() + Vector3::up() * half, top)) return;
     const float below = rect.sizeDelta.y * rect.pivot.y;
-    const float bottom = labelAt.y - below;
     const float lineTop = top.y + kTargetLineHeight;
-    if (bottom < lineTop && bottom + rect.sizeDelta.y > top.y) labelAt.y = lineTop + below + 2;
+    auto onTheLine = [&](float y) { return y - below < lineTop && y - below + rect.sizeDelta.y > top.y; };
+    if (onTheLine(labelAt.y)) labelAt.y = lineTop + below + 2;
+    // A marker near the top of the screen leaves no room above its line: the label goes beside it.
+    if (labelAt.y > highest && onTheLine(highest))
+        labelAt.x = top.x + kTargetLineHalfWidth + rect.sizeDelta.x * rect.pivot.x + 2;
 }
 
 // ---------------------------------------------------------------- targetable rows

@@ -26,6 +26,8 @@ public:
     static WorldLocal<Ref<BattleManager>> bm;
     // How far the target marker's "Target" line reaches above the marker, in screen units.
     static constexpr float kTargetLineHeight = 44.0f;
+    // How far the line reaches to either side of the marker's middle, in screen units.
+    static constexpr float kTargetLineHalfWidth = 40.0f;
 
     // ---- scene configuration
     // The heroes in formation order, front slot first; an empty formation slot holds an empty
@@ -157,7 +159,7 @@ private:
     void FallbackTarget();
     void UpdateTargetCursor();
     void UpdateHealthLabel();
-    void LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, Vector2& labelAt) const;
+    void LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, float highest, Vector2& labelAt) const;
     void SetTargetable(size_t index);
     void TenManNextRow(int32_t slotNumber);
     void ReportReady();

@@ -91,6 +91,9 @@ SdlRenderer::SdlRenderer(int width, int height, bool hidden) : width_(width), he
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The game's first frames already lay out for the window's shape, not only once it draws
+    // (a run of counted frames draws once, at its end).
+    FitCanvasToWindow();
     // Typed characters arrive as text events, for the focused input field.
     SDL_StartTextInput();
 }
@@ -180,9 +183,7 @@ void SdlRenderer::Render(World& world) {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-void SdlRenderer::Draw(World& world) {
-    if (!renderer_) return;
-    lastWorld_ = &world;
+void SdlRenderer::FitCanvasToWindow() {
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     width_ = w;
@@ -192,6 +193,13 @@ void SdlRenderer::Draw(World& world) {
     const float aspect = std::clamp(static_cast<float>(w) / static_cast<float>(std::max(1, h)), 4.0f / 3.0f, 21.0f / 9.0f);
     canvasHeight_ = Input::kScreenWidth / aspect;
     ui::SetScreenCanvasSize({Input::kScreenWidth, canvasHeight_});
+}
+
+void SdlRenderer::Draw(World& world) {
+    if (!renderer_) return;
+    lastWorld_ = &world;
+    FitCanvasToWindow();
+    const int w = width_, h = height_;
     scale_ = std::min(static_cast<float>(w) / Input::kScreenWidth, static_cast<float>(h) / canvasHeight_);
     offsetX_ = (static_cast<float>(w) - Input::kScreenWidth * scale_) / 2;
     offsetY_ = (static_cast<float>(h) - canvasHeight_ * scale_) / 2;

@@ -65,6 +65,8 @@ private:
     void ToPixels(float rx, float ry, float& px, float& py) const;
     bool InitVideo(bool hidden);
     Vector2 ToReference(int px, int py) const;
+    // The screen canvases' size for the window's shape.
+    void FitCanvasToWindow();
     void Draw(World& world);
     void DrawWorld(World& world);
     void DrawScreenCanvases(World& world);

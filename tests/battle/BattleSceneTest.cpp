@@ -2,6 +2,8 @@
 // by place is there, the waves are set up, and the back button leads to the world map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/BattleManager.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/SpellAnnouncer.hpp"
@@ -85,9 +87,13 @@ TEST(BattleScenes, FormationMarkersComeWithTheController) {
     ASSERT_EQ(gc->slotPositions10Man.size(), 10u);
     for (const Ref<GameObject>& m : gc->slotPositions5Man) ASSERT_TRUE(m) << "the markers survive scene loads";
     EXPECT_EQ(s.bm->party[0]->transform.position(), gc->slotPositions5Man[0]->transform.position());
-    // Heroes stand on the near side of the field, enemies on the far side.
-    for (const Ref<GameObject>& m : gc->slotPositions5Man) EXPECT_LT(m->transform.position().z, 0.0f);
-    for (const Ref<GameObject>& p : s.bm->positions) EXPECT_GT(p->transform.position().z, 0.0f);
+    // Heroes stand on the near side of the field, enemies on the far side: every hero's marker
+    // nearer the camera's end of the field than every enemy's spawn point.
+    float farthestHero = -1e9f, nearestEnemy = 1e9f;
+    for (const Ref<GameObject>& m : gc->slotPositions5Man) farthestHero = std::max(farthestHero, m->transform.position().z);
+    for (const Ref<GameObject>& m : gc->slotPositions10Man) farthestHero = std::max(farthestHero, m->transform.position().z);
+    for (const Ref<GameObject>& p : s.bm->positions) nearestEnemy = std::min(nearestEnemy, p->transform.position().z);
+    EXPECT_LT(farthestHero, nearestEnemy);
 }
 
 TEST(BattleScenes, BackButtonReturnsToTheWorldMap) {

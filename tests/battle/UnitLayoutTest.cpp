@@ -1,0 +1,169 @@
+// The battle field as the player sees it once a wave stands and the camera holds its battle view:
+// every unit wholly on the screen and of a size a player can read, the units apart from one
+// another and the health frames apart from each other, at a 16:9 screen, a 19.5:9 phone and a
+// 4:3 tablet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleManager.hpp"
+#include "core/MainCamera.hpp"
+#include "enemies/EnemyController.hpp"
+#include "core/SceneIndex.hpp"
+#include "platform/engine/Looks.hpp"
+#include "platform/ui/WorldCanvas.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
+#include "tests/support/ScreenShape.hpp"
+
+namespace {
+
+struct Aspect {
+    const char* name;
+    float value;
+};
+const Aspect kAspects[] = {{"16:9", 16.0f / 9.0f}, {"19.5:9", 19.5f / 9.0f}, {"4:3", 4.0f / 3.0f}};
+
+struct Box {
+    float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+    bool empty() const { return r < l; }
+    float width() const { return r - l; }
+    float height() const { return b - t; }
+    void Add(float x, float y) {
+        l = std::min(l, x), r = std::max(r, x);
+        t = std::min(t, y), b = std::max(b, y);
+    }
+};
+// Overlap of two boxes as a share of the smaller one's area.
+float SharedPart(const Box& a, const Box& b) {
+    const float w = std::min(a.r, b.r) - std::max(a.l, b.l), h = std::min(a.b, b.b) - std::max(a.t, b.t);
+    if (w <= 0 || h <= 0) return 0;
+    return w * h / std::max(1.0f, std::min(a.width() * a.height(), b.width() * b.height()));
+}
+bool Overlap(const Box& a, const Box& b) { return SharedPart(a, b) > 0; }
+std::string Show(const Box& b) {
+    return std::to_string(int(b.l)) + "," + std::to_string(int(b.t)) + " " + std::to_string(int(b.width())) + "x" +
+           std::to_string(int(b.height()));
+}
+
+// The screen box of a unit's figure: the corners of every model of its body projected, in screen
+// units from the top left. The health frame, the texts and the effects are not the figure.
+Box FigureOf(const Camera& cam, const GameObject& unit) {
+    Box box;
+    const Vector2 screen = Camera::ScreenSize();
+    for (const Model* m : unit.GetComponentsInChildren<Model>()) {
+        const GameObject* g = m->gameObject();
+        if (!m->visible || !m->enabled() || !g->activeInHierarchy()) continue;
+        bool part = true;
+        for (const GameObject* a = g; a && a != &unit; a = a->parent())
+            if (a->name == "HealthFrame" || a->name == "CastingRing" || a->name == "BattleText") part = false;
+        if (!part) continue;
+        Vector3 scale = g->transform.localScale;
+        for (const GameObject* a = g->parent(); a; a = a->parent())
+            scale = {scale.x * a->transform.localScale.x, scale.y * a->transform.localScale.y, scale.z * a->transform.localScale.z};
+        const Vector3 half{m->size.x * scale.x / 2, m->size.y * scale.y / 2, m->size.z * scale.z / 2};
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 corner{c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z};
+            Vector2 s;
+            if (cam.WorldToScreenPoint(g->transform.position() + g->transform.rotation() * corner, s)) box.Add(s.x, screen.y - s.y);
+        }
+    }
+    return box;
+}
+
+// The screen box of a unit's health frame (every graphic of its world canvas), from the top left.
+Box FrameOf(const Camera& cam, const GameObject& unit) {
+    Box box;
+    const Vector2 screen = Camera::ScreenSize();
+    ui::WorldCanvasPlacer placer(cam);
+    if (const Canvas* c = unit.FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; }))
+        placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
+            if (!g.enabled()) return;
+            box.Add(r.x, screen.y - r.y - r.height);
+            box.Add(r.x + r.width, screen.y - r.y);
+        });
+    return box;
+}
+
+struct Unit {
+    std::string name;
+    bool hero = false;
+    Box figure, frame;
+};
+
+// A battle scene with the given heroes, stepped until a wave stands and the camera holds the
+// battle view with every unit home.
+struct Field {
+    GameWorld w;
+    std::vector<Unit> units;
+    Field(int scene, const std::vector<stage_run::Hero>& heroes) {
+        stage_run::EnterTitle(*w, [this] { w.Frames(1); });
+        stage_run::SetRoster(heroes);
+        w->LoadSceneNow(scene);
+        BattleManager* bm = BattleManager::bm.get();
+        MainCamera* director = MainCamera::Find(*w);
+        EXPECT_TRUE(bm && director);
+        if (!bm || !director) return;
+        auto standing = [&] {
+            if (director->cameraMode != CameraModes::Manual) return false;
+            bool any = false;
+            for (GameObject* e : w->FindGameObjectsWithTag("Enemy"))
+                if (auto* c = e->GetComponent<EnemyController>(); c && e->activeInHierarchy()) {
+                    any = true;
+                    if (!(e->transform.position() == c->startPosition)) return false;
+                }
+            return any;
+        };
+        EXPECT_TRUE(w.FramesUntil(standing, 60 * 240));
+        w.Frames(1);  // the camera takes its battle view at the end of the frame
+        Camera* cam = director->GetComponent<Camera>();
+        auto add = [&](GameObject* g, bool hero) {
+            if (!g || !g->activeInHierarchy()) return;
+            units.push_back({g->name, hero, FigureOf(*cam, *g), FrameOf(*cam, *g)});
+        };
+        for (const Ref<GameObject>& h : bm->party) add(h.get(), true);
+        for (GameObject* e : w->FindGameObjectsWithTag("Enemy"))
+            if (e->GetComponent<EnemyController>()) add(e, false);
+    }
+};
+
+void ExpectALayoutAPlayerCanRead(const Field& f) {
+    const Vector2 screen = Camera::ScreenSize();
+    ASSERT_FALSE(f.units.empty());
+    for (const Unit& u : f.units) {
+        ASSERT_FALSE(u.figure.empty()) << u.name << " is drawn";
+        EXPECT_TRUE(u.figure.l >= 0 && u.figure.t >= 0 && u.figure.r <= screen.x && u.figure.b <= screen.y)
+            << u.name << " at " << Show(u.figure) << " is wholly on the screen";
+        // A unit a player can make out: at least a tenth of the screen's height.
+        EXPECT_GE(u.figure.height(), screen.y * 0.1f) << u.name << " at " << Show(u.figure);
+        if (!u.frame.empty()) {
+            EXPECT_TRUE(u.frame.l >= 0 && u.frame.t >= 0 && u.frame.r <= screen.x && u.frame.b <= screen.y)
+                << u.name << "'s health frame at " << Show(u.frame) << " is on the screen";
+        }
+    }
+    for (size_t i = 0; i < f.units.size(); ++i)
+        for (size_t j = i + 1; j < f.units.size(); ++j) {
+            const Unit &a = f.units[i], &b = f.units[j];
+            // Figures may touch at an edge as they stand in depth; none hides most of another.
+            EXPECT_LT(SharedPart(a.figure, b.figure), 0.25f) << a.name << " at " << Show(a.figure) << " and " << b.name << " at "
+                                                            << Show(b.figure);
+            if (!a.frame.empty() && !b.frame.empty()) {
+                EXPECT_FALSE(Overlap(a.frame, b.frame)) << "the health frames of " << a.name << " at " << Show(a.frame) << " and "
+                                                        << b.name << " at " << Show(b.frame);
+            }
+        }
+}
+
+}  // namespace
+
+TEST(UnitLayout, FiveHeroesAndAWaveOfWolvesStandApartOnTheScreen) {
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.name);
+        ScreenShape shape(a.value);
+        Field f(scenes::Stage(4), stage_run::CampaignParty(4));
+        ExpectALayoutAPlayerCanRead(f);
+        EXPECT_EQ(f.units.size(), 8u) << "five heroes and three wolves";
+    }
+}
