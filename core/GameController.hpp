@@ -154,6 +154,10 @@ public:
     // Called by each hero's death once its dead flag is set: when no formation slot stands any
     // more the battle is lost (online versus: the other peer is told instead).
     void PlayerDeath();
+    // Called once the party is spawned: an offline battle that starts with no hero on the field
+    // (a ten-hero battle reached with an empty ten-hero formation) is lost at once, where it
+    // would otherwise stand still for ever.
+    void LoseABattleWithNoHero();
     // The lost battle: freeze, wait 4 s, the game-over screen.
     Routine GameOver();
 

@@ -8,6 +8,7 @@
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "platform/services/Services.hpp"
 
 namespace {
 
@@ -47,6 +48,14 @@ void GameController::PlayerDeath() {
     if (AnySlotStands(*battle, 10)) return;
     // The last hero and the last enemy fell together: the completion owns that moment.
     if (EveryEnemyDown(world())) return;
+    StartRoutine(GameOver());
+}
+
+void GameController::LoseABattleWithNoHero() {
+    BattleManager* battle = bm.get();
+    if (!battle || battle->pvpBattle || battle->coopBattle) return;
+    if (AnySlotStands(*battle, battle->party.size())) return;
+    world().services().Log("BattleStart: no hero on the field; the battle is lost");
     StartRoutine(GameOver());
 }
 

@@ -34,6 +34,7 @@ void GameController::BattleStart() {
     // gathered is paid with the next won battle's award.
     SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
     GetStartingPartyOrder();
+    LoseABattleWithNoHero();
 }
 
 void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {

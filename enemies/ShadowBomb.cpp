@@ -20,7 +20,7 @@ REGISTER_COMPONENT(ShadowBomb) {
 
 void ShadowBomb::Start() {
     LinkToBattle(gameObject()->transform.position());
-    swingTimer = 0;
+    fuseTimer = 0;
     GainLevels();
     damage = 5 * level;
 }
@@ -30,19 +30,19 @@ void ShadowBomb::Stunned(float) { stunned = true; }
 void ShadowBomb::Update() {
     if (!hasExploded) {
         // Sinks at a steady rate to the ground over the first 4 battle seconds of the fuse.
-        const float t = std::min(1.0f, 0.25f * std::max(swingTimer, 0.0f));
+        const float t = std::min(1.0f, 0.25f * std::max(fuseTimer, 0.0f));
         const Vector3 ground{startPosition.x, 0.0f, startPosition.z};
         gameObject()->transform.SetPosition(startPosition + (ground - startPosition) * t);
     }
     if (!stunned && !Frozen()) {
-        swingTimer += BattleStep();
-        if (swingTimer >= swingTime) {
-            swingTimer = 0;
+        fuseTimer += BattleStep();
+        if (fuseTimer >= swingTime) {
+            fuseTimer = 0;
             StartRoutine(SelfDestruct());
             hasExploded = true;
         }
     }
-    if (Slider* bar = timerSlider.get()) bar->value = swingTimer;
+    if (Slider* bar = timerSlider.get()) bar->value = fuseTimer;
 }
 
 void ShadowBomb::FindBoltTargets() { EnemyCaster::FindBoltTargets(enemy_abilities::kWholeRoster); }

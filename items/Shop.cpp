@@ -118,7 +118,7 @@ void Shop::AddItemByID(int32_t itemID, int32_t quality) {
     Prefab t = ItemTemplate(itemID);
     if (!bag || !t) return;
     if (bag->InventoryIsFull()) {
-        menubox::Notice("Inventory is full.");
+        ShowMessage("Inventory is full.");
         return;
     }
     const size_t before = bag->items.size();

@@ -55,14 +55,15 @@ INSTANTIATE_TEST_SUITE_P(Arena, ArenaBattles, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ArenaCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The ten-hero arena loaded directly at arena level 0 (no level chosen): with the ten-hero
-// formation it is fought to a result. (With nobody in that formation the menu refuses the
-// launch: MainMenu.AnArenaLevelWithoutItsFormationIsRefused.)
+// formation it is fought to a result; with nobody in that formation (a start by its scene
+// number: the menu refuses that launch, MainMenu.AnArenaLevelWithoutItsFormationIsRefused) it
+// is lost at once and shows the game-over panel.
 TEST(ArenaBattle, ATenHeroArenaStartedDirectlyAtLevelZeroEnds) {
     struct Case {
         const char* name;
         bool formation;
         int maxSeconds;
-    } cases[] = {{"ten heroes", true, 600}};
+    } cases[] = {{"ten heroes", true, 600}, {"no formation", false, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWorld w(52);

@@ -64,28 +64,29 @@ TEST(ShadowBombFuse, AStunHoldsTheFuseAndTheSinking) {
     u.Hero(0, 1000);
     ShadowBomb* b = Bomb(u, 1, 5, {0, 4, 3});
     u.Seconds(2);
-    const float fuse = b->swingTimer;
+    const float fuse = b->fuseTimer;
     const float height = b->gameObject()->transform.position().y;
     BuffManager* buffs = BuffManager::Of(*b->gameObject());
     ASSERT_NE(buffs, nullptr);
     b->StartRoutine(buffs->Stun(2, b->gameObject()));
     u.Seconds(3);
     EXPECT_TRUE(b->stunned);
-    EXPECT_FLOAT_EQ(b->swingTimer, fuse);
+    EXPECT_FLOAT_EQ(b->fuseTimer, fuse);
     EXPECT_NEAR(b->gameObject()->transform.position().y, height, 0.01f);
     u.Seconds(1.2f);
     EXPECT_FALSE(b->stunned);
-    EXPECT_GT(b->swingTimer, fuse);
+    EXPECT_GT(b->fuseTimer, fuse);
 }
 
-TEST(ShadowBombFuse, APushOfTheSwingTimerDelaysTheBlast) {
-    // The fuse is the unit's swing timer, so a hero's push reaches it.
+TEST(ShadowBombFuse, APushOfTheCommonSwingTimerDoesNotDelayTheBlast) {
+    // The fuse is the bomb's own timer: a hero's push of an enemy's swing never reaches it.
     UnitWorld u;
     u.Hero(0, 1000);
     ShadowBomb* b = Bomb(u, 1, 5);
     u.Seconds(6);
-    b->swingTimer -= 1.0f;
-    EXPECT_NEAR(FramesToBlast(u, b), 4 * 60 + 120, 3);
+    b->EnemyController::swingTimer -= 1.0f;
+    EXPECT_NEAR(FramesToBlast(u, b), 4 * 60, 3);
+    EXPECT_FLOAT_EQ(b->EnemyController::swingTimer, -1.0f);
 }
 
 TEST(ShadowBombBlast, EveryLivingHeroOfTheRosterTakesItsDamageAndTheBombDiesOfItsOwnBlast) {

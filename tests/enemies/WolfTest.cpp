@@ -19,6 +19,16 @@ Wolf* QuietWolf(UnitWorld& u, const std::string& name, int32_t lvl = 1, Vector3 
     return w;
 }
 
+// The boss wolf facing one sturdy hero, its second ability's timer full and due next frame.
+Wolf* BossWithItsSecondAbilityDue(UnitWorld& u) {
+    GameObject* hero = u.Hero(0, 10000);
+    Wolf* w = QuietWolf(u, "DarkWolfBoss");
+    w->target = hero;
+    w->spell2Cooldown = 1.0f;
+    w->spell2Timer = 1.0f;
+    return w;
+}
+
 void RunUntilFree(UnitWorld& u) {
     u.Frames(1);
     ASSERT_TRUE(u.FramesUntil([] { return !GameController::frozen; }, 1200));
@@ -190,11 +200,7 @@ TEST(WolfPounce, HalfTheDamageToEveryHeroFromTheMiddleOfTheField) {
 
 TEST(WolfAbilities, TheBossUsesThePounceAsItsSecondAbilityNeverASecondCleave) {
     UnitWorld u;
-    GameObject* hero = u.Hero(0, 10000);
-    Wolf* w = QuietWolf(u, "DarkWolfBoss");
-    w->target = hero;
-    w->spell2Cooldown = 1.0f;
-    w->spell2Timer = 1.0f;
+    Wolf* w = BossWithItsSecondAbilityDue(u);
     u.Frames(1);
     EXPECT_EQ(u.banner->spellText->text, "Pounce");
     EXPECT_EQ(w->spell2Timer, 0.0f);
@@ -362,11 +368,7 @@ TEST(WolfPackHunter, TheBattleFallsBackToTheBossOnceThePackIsGone) {
 
 TEST(WolfAbilities, AFullSecondTimerWaitsWhileAnotherActionHoldsTheBattle) {
     UnitWorld u;
-    GameObject* hero = u.Hero(0, 10000);
-    Wolf* w = QuietWolf(u, "DarkWolfBoss");
-    w->target = hero;
-    w->spell2Cooldown = 1.0f;
-    w->spell2Timer = 1.0f;
+    Wolf* w = BossWithItsSecondAbilityDue(u);
     BattleLock::Freeze();  // a hero's spell plays
     u.Frames(5);
     EXPECT_NE(u.banner->spellText->text, "Pounce");

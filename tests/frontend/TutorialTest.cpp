@@ -57,6 +57,16 @@ struct TutorialWorld : test_support::TitleWorld {
         ASSERT_EQ(ui::ClickAt(*w, ComputeRect(oks.back()).center()), oks.back());
         w.Frames(1);
     }
+    // The first tutorial done and stage 2 cleared: the equipment tutorial's gift waits at the map.
+    void AfterStageTwo() {
+        tm->tutorialStage = TutorialManager::kFinished;
+        pm->levelsCleared = 2;
+    }
+    // Loads the map and lets its first second run.
+    void VisitTheMap() {
+        Load(scenes::kWorldMap);
+        w.Frames(60);
+    }
     int SwordsInRecord() {
         int n = 0;
         for (int k = 1; k <= 18; ++k) n += pm->bagID(k) == TutorialManager::kTutorialSwordID;
@@ -309,10 +319,8 @@ TEST(EquipmentTutorial, AfterARestartEachStageShowsItsStepAndTheOkStepsStillAdva
 TEST(EquipmentTutorial, FromTheMapToTheBagPageEveryStepLeavesAWayOn) {
     TutorialWorld t;
     stage_run::SetRoster({{"Knight", 3}});
-    t.tm->tutorialStage = TutorialManager::kFinished;
-    t.pm->levelsCleared = 2;
-    t.Load(scenes::kWorldMap);
-    t.w.Frames(60);
+    t.AfterStageTwo();
+    t.VisitTheMap();
     ASSERT_TRUE(t.Reachable("Canvas/CharacterMenuButton"));
     ASSERT_TRUE(ui::ClickPath(*t.w, "Canvas/CharacterMenuButton"));
     t.w.Frames(30);
@@ -352,25 +360,20 @@ TEST(EquipmentTutorial, FromTheMapToTheBagPageEveryStepLeavesAWayOn) {
 
 TEST(EquipmentTutorial, TheSwordsComeOnceAndOnlyIntoABagWithRoom) {
     TutorialWorld t;
-    t.tm->tutorialStage = TutorialManager::kFinished;
-    t.pm->levelsCleared = 2;
-    t.Load(scenes::kWorldMap);
-    t.w.Frames(60);
+    t.AfterStageTwo();
+    t.VisitTheMap();
     EXPECT_EQ(t.SwordsInRecord(), 2);
     EXPECT_TRUE(t.pm->tutorialSwordsGiven);
     EXPECT_TRUE(t.tm->startUpgradeTutorial);
     EXPECT_EQ(t.Popup(),
               "To make your team stronger youll need to Equip and Upgrade weapons and armor. Tap on the Character Menu button.");
-    t.Load(scenes::kWorldMap);
-    t.w.Frames(60);
+    t.VisitTheMap();
     EXPECT_EQ(t.SwordsInRecord(), 2) << "a second visit at stage 0 gives nothing more";
 
     TutorialWorld full;
-    full.tm->tutorialStage = TutorialManager::kFinished;
-    full.pm->levelsCleared = 2;
+    full.AfterStageTwo();
     for (int k = 1; k <= 18; ++k) full.pm->bagID(k) = 19;
-    full.Load(scenes::kWorldMap);
-    full.w.Frames(60);
+    full.VisitTheMap();
     EXPECT_EQ(full.SwordsInRecord(), 0);
     EXPECT_FALSE(full.pm->tutorialSwordsGiven) << "the gift waits for room";
 }
@@ -563,15 +566,12 @@ std::vector<std::string> BagFullNotices(World& w) {
 // the player that a bag with room is full nor move its items anywhere.
 TEST(EquipmentTutorial, TheMapNeverSaysABagWithRoomIsFull) {
     TutorialWorld t;
-    t.tm->tutorialStage = TutorialManager::kFinished;
-    t.pm->levelsCleared = 2;
-    t.Load(scenes::kWorldMap);
-    t.w.Frames(60);
+    t.AfterStageTwo();
+    t.VisitTheMap();
     ASSERT_EQ(t.SwordsInRecord(), 2);
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
-        t.Load(scenes::kWorldMap);
-        t.w.Frames(60);
+        t.VisitTheMap();
         EXPECT_EQ(BagFullNotices(*t.w), std::vector<std::string>{});
         EXPECT_EQ(t.SwordsInRecord(), 2);
         EXPECT_TRUE(t.pm->waitingLoot.empty());

@@ -8,6 +8,24 @@
 
 namespace {
 
+// Where a player sees the character: the point one unit above its feet on the screen.
+Vector2 DrawnAt(party_test::MenuWorld& m, GameObject* character) {
+    Vector2 at{};
+    Camera* camera = m.w->FindWithTag("MainCamera")->GetComponent<Camera>();
+    EXPECT_TRUE(camera->WorldToScreenPoint(character->transform.position() + Vector3{0, 1, 0}, at));
+    return at;
+}
+
+void TapAt(party_test::MenuWorld& m, Vector2 at) {
+    World& world = *m.w;
+    world.QueueInput([&world, at] { world.input().PointerDown(at); });
+    m.w.Frames(1);
+    world.QueueInput([&world, at] { world.input().PointerUp(at); });
+    m.w.Frames(1);
+}
+
+bool ShopOpen(party_test::MenuWorld& m) { return m.Find("ShopCanvas")->GetComponent<Canvas>()->enabled(); }
+
 struct Npc {
     party_test::MenuWorld m;
     GameObject* npc = nullptr;
@@ -22,17 +40,10 @@ struct Npc {
         body->AddComponent<Animator>();
         npc->AddComponent<FriendlyNPCController>()->vendor = vendor;
         m.w.Frames(1);
-        Camera* camera = m.w->FindWithTag("MainCamera")->GetComponent<Camera>();
-        EXPECT_TRUE(camera->WorldToScreenPoint(npc->transform.position() + Vector3{0, 1, 0}, drawnAt));
+        drawnAt = DrawnAt(m, npc);
     }
-    void TapAt(Vector2 at) {
-        World& world = *m.w;
-        world.QueueInput([&world, at] { world.input().PointerDown(at); });
-        m.w.Frames(1);
-        world.QueueInput([&world, at] { world.input().PointerUp(at); });
-        m.w.Frames(1);
-    }
-    bool ShopOpen() { return m.Find("ShopCanvas")->GetComponent<Canvas>()->enabled(); }
+    void TapAt(Vector2 at) { ::TapAt(m, at); }
+    bool ShopOpen() { return ::ShopOpen(m); }
 };
 
 TEST(FriendlyNPC, StandsInItsMenuPose) {
@@ -56,6 +67,22 @@ TEST(FriendlyNPC, TheVendorOpensTheShopAndAnyoneElseGreets) {
         EXPECT_EQ(n.m.LastMessage(), "Hello, I'm an NPC. there isnt very much going on here yet");
         EXPECT_FALSE(n.ShopOpen());
     }
+}
+
+// The main menu's merchant stands beside the line-up, in its menu pose; a tap on it opens the shop.
+TEST(FriendlyNPC, TheMainMenusMerchantOpensTheShopAtATap) {
+    party_test::MenuWorld m;
+    m.EnterMainMenu({{"Knight", "Arn"}});
+    GameObject* merchant = m.Find("Merchant");
+    ASSERT_NE(merchant, nullptr);
+    ASSERT_NE(merchant->GetComponent<FriendlyNPCController>(), nullptr);
+    EXPECT_TRUE(merchant->GetComponent<FriendlyNPCController>()->vendor);
+    EXPECT_TRUE(merchant->GetComponent<Animator>()->GetBool("MenuMode"));
+    const Vector2 at = DrawnAt(m, merchant);
+    EXPECT_EQ(ui::HitTest(*m.w, at), nullptr) << "a control covers the merchant";
+    ASSERT_FALSE(ShopOpen(m));
+    TapAt(m, at);
+    EXPECT_TRUE(ShopOpen(m));
 }
 
 }  // namespace

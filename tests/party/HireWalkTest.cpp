@@ -11,6 +11,8 @@
 #include "core/MoneyManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
+#include "items/Inventory.hpp"
+#include "items/Shop.hpp"
 #include "items/ShopUIHelper.hpp"
 #include "party/HireButton.hpp"
 #include "party/StatsScreen.hpp"
@@ -203,13 +205,19 @@ TEST(HireWalk, TheShopsSaveClearsItsPreviewModels) {
     for (const Ref<GameObject>& model : helper->models) EXPECT_TRUE(model);
 }
 
+// The latest message box on the shop's canvas, or nullptr.
+GameObject* ShopMessageBox(ShopHire& m) {
+    GameObject* message = nullptr;
+    for (GameObject* c : m.Find(ShopHire::kShop)->children())
+        if (c->name == "SimpleMessage(Clone)" && !c->destroyPending()) message = c;
+    return message;
+}
+
 TEST(HireWalk, AShopRefusalShowsOnTheShopsCanvas) {
     ShopHire m;
     m.wallet()->currentGold = 0;
     m.TapConfirm(ShopHire::kShop, 0);
-    GameObject* message = nullptr;
-    for (GameObject* c : m.Find(ShopHire::kShop)->children())
-        if (c->name == "SimpleMessage(Clone)" && !c->destroyPending()) message = c;
+    GameObject* message = ShopMessageBox(m);
     ASSERT_NE(message, nullptr) << "no message box on the shop's canvas";
     EXPECT_EQ(message->GetComponentInChildren<Text>(true)->text, "Not enough coins.");
     EXPECT_EQ(m.LastMessage(), "Not enough coins.") << "one box, the shop's";
@@ -217,6 +225,29 @@ TEST(HireWalk, AShopRefusalShowsOnTheShopsCanvas) {
     for (GameObject* b : m.w->FindGameObjectsWithTag("Untagged"))
         if (b->name == "SimpleMessage(Clone)" && !b->destroyPending()) ++boxes;
     EXPECT_EQ(boxes, 1);
+}
+
+// A gift into a full bag is refused on the open shop's canvas as well, not behind it.
+TEST(HireWalk, AFullBagRefusesAGiftOnTheShopsCanvas) {
+    ShopHire m;
+    m.CloseMessages();
+    Shop* shop = m.w->FindWithTag("Shop")->GetComponent<Shop>();
+    ASSERT_NE(shop, nullptr);
+    Inventory* bag = shop->inventory.get();
+    ASSERT_NE(bag, nullptr);
+    for (size_t k = 0; k < Inventory::kBagSize && !bag->InventoryIsFull(); ++k) {
+        shop->AddItemByID(1, 1);
+        m.w.Frames(2);
+    }
+    ASSERT_TRUE(bag->InventoryIsFull());
+    ASSERT_EQ(ShopMessageBox(m), nullptr);
+    shop->AddItemByID(1, 1);
+    m.w.Frames(1);
+    GameObject* message = ShopMessageBox(m);
+    ASSERT_NE(message, nullptr) << "no message box on the shop's canvas";
+    EXPECT_EQ(message->GetComponentInChildren<Text>(true)->text, "Inventory is full.");
+    EXPECT_EQ(m.LastMessage(), "Inventory is full.") << "one box, the shop's";
+    EXPECT_EQ(bag->count(), Inventory::kBagSize);
 }
 
 }  // namespace
