@@ -420,6 +420,9 @@ std::unique_ptr<RoomClient> InProcessRoomHub::CreateClient(World& world) {
     if (carrier_ == Carrier::LoopbackSocket) {
         SocketRoomOptions options;
         options.port = port_;
+        // The service is in this process: only a stalled process could miss a time-out, and
+        // a test must not fail for that.
+        options.connectTimeoutSeconds = 3600;
         options.readTimeoutSeconds = 3600;
         return MakeSocketRoomClient(world, options);
     }

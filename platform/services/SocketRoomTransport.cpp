@@ -1,6 +1,8 @@
 #include "platform/services/SocketRoomTransport.hpp"
 
+#include <algorithm>
 #include <asio.hpp>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -41,6 +43,7 @@ struct SocketRoomTransport::Impl : std::enable_shared_from_this<Impl> {
     std::mutex mutex;
     std::condition_variable settled;
     int64_t asked = 0, answeredSerial = 0;
+    std::atomic<uint64_t> received{0};  // messages read from the service
 
     void Push(RoomMessage m) {
         if (auto in = inbox.lock()) in->Push(std::move(m));
@@ -164,6 +167,7 @@ struct SocketRoomTransport::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void Take(RoomMessage m) {
+        ++received;
         if (m.type == "pong") {
             int64_t serial = m.body.value("serial", int64_t{0});
             if (serial > 0) {
@@ -255,8 +259,23 @@ bool SocketRoomTransport::Settle(double timeoutSeconds) {
         }
         impl->Queue(room_wire::Frame({"ping", {{"serial", serial}}}));
     });
+    // Waited for in short slices, and the limit counts the slices in which the link took in
+    // nothing: a loaded machine that stalls the whole process (every thread at once) costs one
+    // slice however long the stall, where a wait measured on the clock would give up on a live
+    // link. A link that keeps talking but never answers still ends at a bound.
+    const auto slice = std::chrono::milliseconds(50);
+    const int64_t silentSlices = std::max<int64_t>(1, static_cast<int64_t>(timeoutSeconds * 20));
+    const int64_t allSlices = 4 * silentSlices;
+    uint64_t heard = impl->received.load();
+    int64_t silent = 0;
     std::unique_lock<std::mutex> lock(impl->mutex);
-    return impl->settled.wait_for(lock, Ms(timeoutSeconds), [&] { return impl->answeredSerial >= serial; });
+    for (int64_t n = 0; n < allSlices; ++n) {
+        if (impl->settled.wait_for(lock, slice, [&] { return impl->answeredSerial >= serial; })) return true;
+        uint64_t now = impl->received.load();
+        if (now == heard && ++silent >= silentSlices) break;
+        heard = now;
+    }
+    return impl->answeredSerial >= serial;
 }
 
 std::unique_ptr<RoomClient> MakeSocketRoomClient(World& world, const SocketRoomOptions& options) {

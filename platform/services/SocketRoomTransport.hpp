@@ -32,8 +32,10 @@ public:
     // Sends raw bytes as they are (tests that play a hostile client).
     void SendBytes(std::string bytes);
     // Waits until the service has answered everything sent so far and its answers are in the
-    // inbox; false after the time-out or with no connection. Tests and counted runs use it so
-    // that every message reaches its peers at the same frame each time; the game never waits.
+    // inbox; false once the link has been silent for about timeoutSeconds of waiting (a stall of
+    // the whole process counts as one short wait, not as its length on the clock). Tests and
+    // counted runs use it so that every message reaches its peers at the same frame each time;
+    // the game never waits.
     bool Settle(double timeoutSeconds = 10);
 
     struct Impl;

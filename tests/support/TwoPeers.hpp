@@ -1,6 +1,6 @@
 #pragma once
 // Two peers of one online battle, joined by the in-process room service (over loopback sockets
-// when PB_ROOM_CARRIER=socket): the first peer
+// when PB_ROOM_CARRIER=socket; ctest runs every suite of the fixture both ways): the first peer
 // creates the room (actor 1), the second joins it (actor 2). Each peer is a battle world of the
 // test's own kind (the hero battle, the unit battle, the battle world...), made by the test's
 // maker with its seed and the hub; both step together at fixed frames.
@@ -43,13 +43,22 @@ inline InProcessRoomHub::Carrier CarrierFromEnvironment() {
                                                        : InProcessRoomHub::Carrier::Direct;
 }
 
+// Whether the build runs the suite once more over sockets (CMakeLists.txt lists the suites).
+bool RunsOverSockets(const std::string& suite);
+
 template <class Peer>
 class TwoPeers {
 public:
     using Maker = std::function<std::unique_ptr<Peer>(InProcessRoomHub& hub, uint64_t seed)>;
 
     TwoPeers(const Maker& make, uint64_t seedA, uint64_t seedB)
-        : ownA_(make(hub, seedA)), ownB_(make(hub, seedB)), a(*ownA_), b(*ownB_) {}
+        : ownA_(make(hub, seedA)), ownB_(make(hub, seedB)), a(*ownA_), b(*ownB_) {
+        // Every suite of this fixture runs on both carriers: a new one is added to the list.
+        if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+            EXPECT_TRUE(RunsOverSockets(test->test_suite_name()))
+                << test->test_suite_name() << " uses the two-peer fixture but is not in PB_TWO_PEER_SUITES";
+        }
+    }
     TwoPeers(const TwoPeers&) = delete;
     TwoPeers& operator=(const TwoPeers&) = delete;
 
@@ -57,8 +66,11 @@ public:
 
     // Both connect, a makes the room, b joins it.
     ::testing::AssertionResult Join() {
-        if (!Room(a).Connect("Ann", "1.0") || !Room(b).Connect("Bob", "1.0"))
-            return ::testing::AssertionFailure() << "a peer could not connect";
+        // One after the other, as the direct hub has them: over sockets two connects sent at
+        // once reach the service in either order.
+        if (!Room(a).Connect("Ann", "1.0")) return ::testing::AssertionFailure() << "the first peer could not connect";
+        Settle();
+        if (!Room(b).Connect("Bob", "1.0")) return ::testing::AssertionFailure() << "the second peer could not connect";
         Step();
         Room(a).JoinRandomOrCreateRoom();
         Step();
