@@ -92,6 +92,7 @@ TEST(CampaignStages, StageFiveIsFoughtAgainstTheForestBeastOfTheStory) {
             return bm && !bm->targets.empty();
         },
         60 * 20));
+    w.Frames(2);  // the beast's first frame scales it to its level
     ASSERT_EQ(bm->targets.size(), 1u);
     GameObject* beast = bm->targets[0].get();
     ASSERT_NE(beast, nullptr);
@@ -100,7 +101,7 @@ TEST(CampaignStages, StageFiveIsFoughtAgainstTheForestBeastOfTheStory) {
     ASSERT_NE(wolf, nullptr);
     EXPECT_TRUE(wolf->boss);
     // A boss wolf spawned at level 2 fights at level 5: 1 + 100 x 5 health.
-    EXPECT_EQ(wolf->level, 2);
+    EXPECT_EQ(wolf->level, 5);
     const EnemyHealth* health = beast->GetComponent<EnemyHealth>();
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(health->startingHealth, 501);
