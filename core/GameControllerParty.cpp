@@ -1,6 +1,7 @@
 // The controller's party operations: the battle start with the party spawn and its starting
 // order, the default formation, and the menu line-up and placeholder heroes that the hire
 // operations respawn.
+#include <algorithm>
 #include <set>
 
 #include "battle/BattleManager.hpp"
@@ -32,9 +33,13 @@ void GameController::BattleStart() {
     ulting = false;
     // The battle's gold and experience are not cleared here: what a lost or abandoned battle
     // gathered is paid with the next won battle's award.
+    // An empty five-hero formation falls back to the default one in the spawn; an empty
+    // ten-hero formation has no such fallback.
+    const bool emptyTenHeroFormation =
+        tenManBossFight && std::all_of(formation10Man.begin(), formation10Man.end(), [](int32_t id) { return id == 0; });
     SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
     GetStartingPartyOrder();
-    LoseABattleWithNoHero();
+    if (emptyTenHeroFormation) LoseABattleWithNoHero();
 }
 
 void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {

@@ -11,6 +11,8 @@
 
 #include "core/Content.hpp"
 #include "core/SceneIndex.hpp"
+#include "enemies/EnemyHealth.hpp"
+#include "enemies/Wolf.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -73,4 +75,35 @@ TEST(CampaignStages, LevelsRiseWithTheStageUpToForty) {
         EXPECT_EQ(scene->name, "Stage" + std::to_string(stage));
     }
     EXPECT_EQ(previous, 40);
+}
+
+// Story scene 2 speaks of a beast grown too large in the forest: stage 5, where the scene plays,
+// is fought against a pack leader of the wolves, standing alone, at the level of a boss wolf.
+TEST(CampaignStages, StageFiveIsFoughtAgainstTheForestBeastOfTheStory) {
+    GameWorld w(5);
+    auto step = [&] { w.Frames(1); };
+    stage_run::EnterTitle(*w, step);
+    stage_run::SetRoster(stage_run::CampaignParty(stage_run::StageLevel(*w, 5)));
+    w->LoadSceneNow(scenes::Stage(5));
+    BattleManager* bm = nullptr;
+    ASSERT_TRUE(w.FramesUntil(
+        [&] {
+            bm = BattleManager::bm.get();
+            return bm && !bm->targets.empty();
+        },
+        60 * 20));
+    w.Frames(2);  // the beast's first frame scales it to its level
+    ASSERT_EQ(bm->targets.size(), 1u);
+    GameObject* beast = bm->targets[0].get();
+    ASSERT_NE(beast, nullptr);
+    EXPECT_EQ(beast->name, "ForestBeast(Clone)");
+    const Wolf* wolf = beast->GetComponent<Wolf>();
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_TRUE(wolf->boss);
+    // A boss wolf spawned at level 2 fights at level 5: 1 + 100 x 5 health.
+    EXPECT_EQ(wolf->level, 5);
+    const EnemyHealth* health = beast->GetComponent<EnemyHealth>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->startingHealth, 501);
+    EXPECT_GT(beast->transform.localScale.y, 1.0f) << "larger than the wolves of the earlier stages";
 }

@@ -33,7 +33,8 @@ struct BossBattle {
 };
 
 // Stage 15 (the Garuda), stage 25 (the Bone Dragon), the sand wyrm raid (two wyrms, in
-// targeting slots 1 and 2), the Bone Dragon raid, and the story bosses fought outside their
+// targeting slots 1 and 2), the Bone Dragon raid, the creeper swarm raid (three waves of
+// creepers from their spawner, no boss but the same kind of band), and the story bosses fought outside their
 // story scenes: the Blind Swordsman (stage 10), the evil girl (stage 20), the Skull Samurai
 // (stage 30), the two companions of stage 35 and Falker with the final boss he becomes
 // (stage 40).
@@ -49,6 +50,7 @@ const BossBattle kBattles[] = {
     {"SkullSamurai", 34, 29, false, 116, 160, 4},
     {"FalkersCompanions", 39, 35, false, 192, 264, 4},
     {"FalkerAndFinalBoss", 44, 40, false, 196, 270, 4},
+    {"CreeperSwarmRaid", 63, 15, true, 201, 282, 7},
 };
 
 std::vector<stage_run::Hero> PartyAt(int32_t level, bool tenHeroes) {
@@ -111,6 +113,8 @@ TEST(BossBattleScenes, TheRaidsAreReachedFromTheWorldMapAndFightWithTenHeroes) {
     const Case cases[] = {
         {"Canvas/Panel/Raids/SandWyrmRaidButton", 61, {"SandWyrm(Clone)", "SandWyrm(Clone)"}, {1, 2}},
         {"Canvas/Panel/Raids/BoneDragonRaidButton", 62, {"10 Man Undead_Dragon(Clone)"}, {0}},
+        // The spawner's first batch: ten creepers, none in a targeting slot.
+        {"Canvas/Panel/Raids/CreeperRaidButton", 63, std::vector<std::string>(10, "Creeper(Clone)"), std::vector<int32_t>(10, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buildIndex);
