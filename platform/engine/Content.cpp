@@ -278,6 +278,12 @@ const SceneSections::Check* SceneSections::Find(const std::string& key) {
     return it == SectionChecks().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SceneSections::Keys() {
+    std::vector<std::string> keys;
+    for (auto& [key, check] : SectionChecks()) keys.push_back(key);
+    return keys;
+}
+
 struct ContentAccess {
     static std::shared_ptr<Content> Make(const std::string& dir,
                                          const std::vector<std::pair<std::string, json>>& templateDocs,

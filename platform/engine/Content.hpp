@@ -67,6 +67,8 @@ public:
     static bool Register(const std::string& key, Check check);
     // The check of a registered key, or nullptr.
     static const Check* Find(const std::string& key);
+    // Every registered key, in key order.
+    static std::vector<std::string> Keys();
 };
 
 // A reference to an object template, as a component field holds it.
