@@ -12,6 +12,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "battle/SyncJoinRPC.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -87,8 +88,7 @@ REGISTER_COMPONENT(BattleManager) {
         .Field("cannotTargetIndicator", &B::cannotTargetIndicator)
             .Doc("Object shown while fewer than two enemies can be chosen as target.")
         .Method("SwapTargetButton", &B::SwapTargetButton)
-        .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone)
-        .Rpc("PlayerIsReadyRPC", &B::PlayerIsReadyRPC, RpcFrom::Anyone);
+        .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone);
 }
 
 namespace {
@@ -194,25 +194,14 @@ void BattleManager::StartPartyAuras() {
 // ---------------------------------------------------------------- online start
 
 void BattleManager::ReportReady() {
-    // The report travels on the battle manager's own view to every peer, this one included.
-    if (auto* view = GetComponent<NetworkView>())
+    // The report travels on this peer's join object, which came along from the menu, to every
+    // peer, this one included; a peer whose battle has not loaded yet keeps it until it has.
+    GameObject* join = SyncJoinRPC::Mine(world());
+    auto* view = join ? join->GetComponent<NetworkView>() : nullptr;
+    if (view)
         view->Rpc("PlayerIsReadyRPC", static_cast<int32_t>(world().services().room().localActorNumber()));
     else
-        world().services().Log("PlayerIsReadyRPC: the battle manager has no network view");
-}
-
-void BattleManager::PlayerIsReadyRPC(int32_t actorNumber) {
-    // A player reports for itself only.
-    if (int sender = RemoteSender(*this); sender != 0 && actorNumber != sender)
-        return (void)RefuseRemote(*this, "PlayerIsReadyRPC", "a report for actor " + std::to_string(actorNumber));
-    if (actorNumber == 1) player1Ready = true;
-    if (actorNumber == 2) player2Ready = true;
-    // A peer whose battle scene was built later missed this peer's report: once the other
-    // player's report arrives (its scene exists now), this peer reports once more.
-    if (actorNumber != world().services().room().localActorNumber() && !answeredReady_) {
-        answeredReady_ = true;
-        ReportReady();
-    }
+        world().services().Log("PlayerIsReadyRPC: this peer has no join object");
 }
 
 Routine BattleManager::DelayedStartBattle() {
@@ -393,9 +382,10 @@ void BattleManager::Update() {
     }
     if (StoryHoldsTheBattle())
         for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
-    if (online())
+    if (online()) {
         UpdateOnlineNames();
-    else
+        EndWhenTheOpponentIsGone();
+    } else
         UpdateFightClock();
     HandleTouch();
     FallbackTarget();
@@ -439,6 +429,18 @@ void BattleManager::UpdateFightClock() {
         AppendFightClock(clock, fightTimer);
         ui::SetInPlace(t->text, clock);
     }
+}
+
+void BattleManager::EndWhenTheOpponentIsGone() {
+    if (!pvpBattle || !startNetworkBattle || pvpCompleted_ || complete) return;
+    RoomClient& room = world().services().room();
+    const bool lost = !room.connected();
+    if (!lost && room.inRoom() && room.playerCount() >= 2) return;
+    // The other player closed the game or left: the battle ends here, with no gold (it was not
+    // won in the fight). A peer that lost its connection ends it as lost.
+    pvpCompleted_ = true;
+    world().services().Log(lost ? "The connection to the battle was lost" : "The opponent left the battle");
+    StartRoutine(Complete(!lost, lost));
 }
 
 void BattleManager::UpdateOnlineNames() {
