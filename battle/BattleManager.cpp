@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/FrozenAcrossNetwork.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
@@ -160,8 +161,8 @@ void BattleManager::Awake() {
         const ObjectSpec* spec = w->hasContent() ? w->content().FindTemplate(templateName) : nullptr;
         if (spec)
             for (const auto& c : spec->components)
-                if (c.type == "Character1Stats") return "";
-        return "a versus battle creates heroes only";
+                if (c.type == "Character1Stats" || c.type == "FrozenAcrossNetwork") return "";
+        return "a versus battle creates heroes and the pause synchroniser only";
     };
 }
 
@@ -194,6 +195,10 @@ void BattleManager::StartPartyAuras() {
 // ---------------------------------------------------------------- online start
 
 void BattleManager::ReportReady() {
+    // Each peer's synchroniser keeps the two battles' action locks in step.
+    if (pvpBattle)
+        world().services().room().NetworkInstantiate(FrozenAcrossNetwork::kTemplate, Vector3::zero(),
+                                                     Quaternion::identity());
     // The report travels on this peer's join object, which came along from the menu, to every
     // peer, this one included; a peer whose battle has not loaded yet keeps it until it has.
     GameObject* join = SyncJoinRPC::Mine(world());

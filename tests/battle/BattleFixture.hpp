@@ -122,6 +122,8 @@ inline std::shared_ptr<const Content> TestContent() {
             .Template("NetKnight.json", NetworkedHeroTemplate("NetKnight"))
             .Template("syncJoinRPCObject.json", nlohmann::json::parse(R"({"name": "syncJoinRPCObject",
                 "components": [{"type": "NetworkView"}, {"type": "SyncJoinRPC"}]})"))
+            .Template("FrozenAcrossNetwork.json", nlohmann::json::parse(R"({"name": "FrozenAcrossNetwork",
+                "tag": "PVPHelper", "components": [{"type": "NetworkView"}, {"type": "FrozenAcrossNetwork"}]})"))
             .Template("Cursor.json", nlohmann::json::parse(R"({"name": "Cursor", "components": [{"type": "Model"}]})"))
             .Template("Spawn.json",
                       nlohmann::json::parse(R"({"name": "Spawn", "components": [{"type": "ParticleSystem"}]})"));

@@ -109,6 +109,11 @@ TEST_F(VersusWalk, TwoPlayersFightTheVersusBattleToItsResultAndGoBack) {
     EXPECT_EQ(ann->TextOf("Players/FirstPlayer"), "Ann");
     EXPECT_EQ(ann->TextOf("Battle/Canvas/FightClock"), "Bob");
     EXPECT_EQ(bob->TextOf("Players/FirstPlayer"), "Ann");
+    // Each peer made its pause synchroniser and found the other's.
+    for (Player* p : {ann.get(), bob.get()}) {
+        World::Scope scope(*p->w);
+        EXPECT_EQ(p->w->FindGameObjectsWithTag("PVPHelper").size(), 2u);
+    }
     // The fight runs to its end on both.
     for (int s = 0; s < 240 && !(ma->complete && mb->complete); ++s) Frames(60);
     ASSERT_TRUE(ma->complete && mb->complete) << "the battle ended on both peers";
