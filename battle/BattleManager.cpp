@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/FrozenAcrossNetwork.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/SpellBarManager.hpp"
+#include "battle/SyncJoinRPC.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
@@ -87,8 +89,7 @@ REGISTER_COMPONENT(BattleManager) {
         .Field("cannotTargetIndicator", &B::cannotTargetIndicator)
             .Doc("Object shown while fewer than two enemies can be chosen as target.")
         .Method("SwapTargetButton", &B::SwapTargetButton)
-        .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone)
-        .Rpc("PlayerIsReadyRPC", &B::PlayerIsReadyRPC, RpcFrom::Anyone);
+        .Rpc("PvpBattleCompleteRPC", &B::PvpBattleCompleteRPC, RpcFrom::Anyone);
 }
 
 namespace {
@@ -160,8 +161,8 @@ void BattleManager::Awake() {
         const ObjectSpec* spec = w->hasContent() ? w->content().FindTemplate(templateName) : nullptr;
         if (spec)
             for (const auto& c : spec->components)
-                if (c.type == "Character1Stats") return "";
-        return "a versus battle creates heroes only";
+                if (c.type == "Character1Stats" || c.type == "FrozenAcrossNetwork") return "";
+        return "a versus battle creates heroes and the pause synchroniser only";
     };
 }
 
@@ -194,25 +195,18 @@ void BattleManager::StartPartyAuras() {
 // ---------------------------------------------------------------- online start
 
 void BattleManager::ReportReady() {
-    // The report travels on the battle manager's own view to every peer, this one included.
-    if (auto* view = GetComponent<NetworkView>())
+    // Each peer's synchroniser keeps the two battles' action locks in step.
+    if (pvpBattle)
+        world().services().room().NetworkInstantiate(FrozenAcrossNetwork::kTemplate, Vector3::zero(),
+                                                     Quaternion::identity());
+    // The report travels on this peer's join object, which came along from the menu, to every
+    // peer, this one included; a peer whose battle has not loaded yet keeps it until it has.
+    GameObject* join = SyncJoinRPC::Mine(world());
+    auto* view = join ? join->GetComponent<NetworkView>() : nullptr;
+    if (view)
         view->Rpc("PlayerIsReadyRPC", static_cast<int32_t>(world().services().room().localActorNumber()));
     else
-        world().services().Log("PlayerIsReadyRPC: the battle manager has no network view");
-}
-
-void BattleManager::PlayerIsReadyRPC(int32_t actorNumber) {
-    // A player reports for itself only.
-    if (int sender = RemoteSender(*this); sender != 0 && actorNumber != sender)
-        return (void)RefuseRemote(*this, "PlayerIsReadyRPC", "a report for actor " + std::to_string(actorNumber));
-    if (actorNumber == 1) player1Ready = true;
-    if (actorNumber == 2) player2Ready = true;
-    // A peer whose battle scene was built later missed this peer's report: once the other
-    // player's report arrives (its scene exists now), this peer reports once more.
-    if (actorNumber != world().services().room().localActorNumber() && !answeredReady_) {
-        answeredReady_ = true;
-        ReportReady();
-    }
+        world().services().Log("PlayerIsReadyRPC: this peer has no join object");
 }
 
 Routine BattleManager::DelayedStartBattle() {
@@ -393,9 +387,10 @@ void BattleManager::Update() {
     }
     if (StoryHoldsTheBattle())
         for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
-    if (online())
+    if (online()) {
         UpdateOnlineNames();
-    else
+        EndWhenTheOpponentIsGone();
+    } else
         UpdateFightClock();
     HandleTouch();
     FallbackTarget();
@@ -439,6 +434,18 @@ void BattleManager::UpdateFightClock() {
         AppendFightClock(clock, fightTimer);
         ui::SetInPlace(t->text, clock);
     }
+}
+
+void BattleManager::EndWhenTheOpponentIsGone() {
+    if (!pvpBattle || !startNetworkBattle || pvpCompleted_ || complete) return;
+    RoomClient& room = world().services().room();
+    const bool lost = !room.connected();
+    if (!lost && room.inRoom() && room.playerCount() >= 2) return;
+    // The other player closed the game or left: the battle ends here, with no gold (it was not
+    // won in the fight). A peer that lost its connection ends it as lost.
+    pvpCompleted_ = true;
+    world().services().Log(lost ? "The connection to the battle was lost" : "The opponent left the battle");
+    StartRoutine(Complete(!lost, lost));
 }
 
 void BattleManager::UpdateOnlineNames() {

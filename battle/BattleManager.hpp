@@ -126,8 +126,6 @@ public:
     Routine Complete(bool pvpWin, bool pvpLose);
     // Online versus: the side whose party has fallen tells every peer.
     void PvpBattleCompleteRPC();
-    // Online: a player reports that its battle scene is ready.
-    void PlayerIsReadyRPC(int32_t actorNumber);
     // The party's class auras (the aura panel among this object's children).
     void StartPartyAuras();
 
@@ -155,6 +153,7 @@ private:
     void PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex, int32_t slot);
     void UpdateFightClock();
     void UpdateOnlineNames();
+    void EndWhenTheOpponentIsGone();
     void HandleTouch();
     void FallbackTarget();
     void UpdateTargetCursor();
@@ -167,8 +166,6 @@ private:
 
     // Between the start of a wave's spawn and its kill count being set.
     bool waveSpawning_ = false;
-    // This peer has repeated its ready report for a peer that joined the battle later.
-    bool answeredReady_ = false;
     bool waveInPlace_ = false;
     // The versus battle's end has been played.
     bool pvpCompleted_ = false;

@@ -33,8 +33,9 @@ void GameController::PlayerDeath() {
     BattleManager* battle = BattleManager::bm.get();
     if (!battle) return;
     // Once the last wave is down the battle is won: a hero that falls in its closing
-    // cut-scene (a boss's parting blow) starts no game over.
-    if (BattleWon(*battle)) return;
+    // cut-scene (a boss's parting blow) starts no game over. A versus battle has no waves: its
+    // count of enemies is 0 from the start.
+    if (!battle->pvpBattle && BattleWon(*battle)) return;
     if (!tenManBossFight) {
         if (AnySlotStands(*battle, 5)) return;
         if (battle->pvpBattle) {

@@ -6,6 +6,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/NetworkConnectionManager.hpp"
 #include "frontend/OwnControl.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "items/Inventory.hpp"
@@ -98,6 +99,9 @@ void CheatCodeSystem::OnTextInput() {
         message = "Explore Mode Enabled";
     } else if (is(netBattleCode)) {
         show(netBattleButton);
+        // The manager that went online first keeps its object; the menu's own copy wakes too,
+        // so that it hands this menu's widgets over to that manager.
+        if (NetworkConnectionManager* manager = NetworkConnectionManager::ncm.get()) manager->gameObject()->SetActive(true);
         show(networkManager);
         message = "Net Battle Enabled";
     } else if (is(frameRateCode)) {

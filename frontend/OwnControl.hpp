@@ -1,7 +1,7 @@
 #pragma once
 // The widget a menu control works through: the one its field names or, when the field is
 // empty, the widget of that kind on the control's own object (the field then keeps it).
-//   void OnlineButton::Start() { ListenToControl(this, button, &OnlineButton::OnButtonClick); }
+//   void DebugButton2::Start() { ListenToControl(this, button, &DebugButton2::OnButtonClick); }
 // The handler calls the method for as long as the control lives (see WhileAlive).
 #include "platform/ui/Listeners.hpp"
 

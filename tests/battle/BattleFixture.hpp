@@ -120,6 +120,10 @@ inline std::shared_ptr<const Content> TestContent() {
             .Template("TestKnight.json", HeroTemplate("TestKnight", "Character1", "Knight"))
             .Template("TestPriest.json", HeroTemplate("TestPriest", "Healer", "Priest"))
             .Template("NetKnight.json", NetworkedHeroTemplate("NetKnight"))
+            .Template("syncJoinRPCObject.json", nlohmann::json::parse(R"({"name": "syncJoinRPCObject",
+                "components": [{"type": "NetworkView"}, {"type": "SyncJoinRPC"}]})"))
+            .Template("FrozenAcrossNetwork.json", nlohmann::json::parse(R"({"name": "FrozenAcrossNetwork",
+                "tag": "PVPHelper", "components": [{"type": "NetworkView"}, {"type": "FrozenAcrossNetwork"}]})"))
             .Template("Cursor.json", nlohmann::json::parse(R"({"name": "Cursor", "components": [{"type": "Model"}]})"))
             .Template("Spawn.json",
                       nlohmann::json::parse(R"({"name": "Spawn", "components": [{"type": "ParticleSystem"}]})"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleManager.hpp"
+#include "battle/SyncJoinRPC.hpp"
 #include "core/BattleLock.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "platform/services/InProcessRoom.hpp"
@@ -26,6 +27,17 @@ protected:
         ASSERT_TRUE(Join());
         ASSERT_EQ(Room(a).localActorNumber(), 1);
         ASSERT_EQ(Room(b).localActorNumber(), 2);
+        // Each peer's join object, made in the menu's queue.
+        joinA = NetworkCreate(a, SyncJoinRPC::kTemplate, {});
+        joinB = NetworkCreate(b, SyncJoinRPC::kTemplate, {});
+        ASSERT_TRUE(joinA && joinB);
+        Step(2);
+    }
+    GameObject* joinA = nullptr;
+    GameObject* joinB = nullptr;
+    static void Ready(BattleWorld& p, GameObject* join, int32_t actor) {
+        World::Scope scope(*p.world);
+        join->GetComponent<NetworkView>()->Rpc("PlayerIsReadyRPC", actor);
     }
     // The versus scene's battle manager, with the same scene view on both peers.
     static BattleManager* VersusManager(BattleWorld& p) {
@@ -56,7 +68,7 @@ TEST_F(OnlineBattle, BattleStartsTwoSecondsAfterBothPlayersAreReady) {
     EXPECT_TRUE(ma->player1Ready);
     EXPECT_FALSE(ma->player2Ready);
     EXPECT_FALSE(ma->startNetworkBattle);
-    // The second peer's scene comes later and missed the first report, which comes again.
+    // The second peer's scene comes later: the first report waited for its battle manager.
     BattleManager* mb = Begin(b);
     for (int i = 0; i < 10 && !(ma->startNetworkBattle && mb->startNetworkBattle); ++i) Step();
     for (BattleManager* m : {ma, mb}) {
@@ -149,20 +161,85 @@ TEST_F(OnlineBattle, AReadyReportForTheOtherPlayerIsRefused) {
     BattleManager* ma = VersusManager(a);
     BattleManager* mb = VersusManager(b);
     Step();
-    {
-        World::Scope scope(*b.world);
-        mb->GetComponent<NetworkView>()->Rpc("PlayerIsReadyRPC", int32_t{1});
-    }
+    Ready(b, joinB, 1);
     Step(2);
     EXPECT_FALSE(ma->player1Ready);
     EXPECT_FALSE(mb->player1Ready);
     EXPECT_TRUE(a.Logged("refused PlayerIsReadyRPC from actor 2"));
-    {
-        World::Scope scope(*b.world);
-        mb->GetComponent<NetworkView>()->Rpc("PlayerIsReadyRPC", int32_t{2});
-    }
+    Ready(b, joinB, 2);
     Step(2);
     EXPECT_TRUE(ma->player2Ready);
+}
+
+TEST_F(OnlineBattle, TheReadyReportsTheirRepeatsAndNumbersNoPlayerHas) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> local;  // reports run on peer a alone, as the peer's own code would
+        bool p1, p2;
+    } cases[] = {
+        {"actor 1", {1}, true, false},
+        {"actor 2", {2}, false, true},
+        {"repeated", {1, 1, 1}, true, false},
+        {"no such player", {0, 3, -1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Scope scope(*a.world);
+        BattleManager* m = VersusManager(a);
+        auto* join = joinA->GetComponent<SyncJoinRPC>();
+        for (int32_t actor : c.local) join->PlayerIsReadyRPC(actor);
+        a.world->Step(two_peers::kFrame);
+        EXPECT_EQ(m->player1Ready, c.p1);
+        EXPECT_EQ(m->player2Ready, c.p2);
+        a.world->Destroy(m->gameObject());
+        a.world->Step(two_peers::kFrame);
+    }
+}
+
+TEST_F(OnlineBattle, AReportBeforeTheBattleManagerWaitsInStepsOfAFifthOfASecond) {
+    // b is still in the menu: no battle manager there yet.
+    Ready(a, joinA, 1);
+    Step(30);
+    BattleManager* mb = VersusManager(b);
+    EXPECT_FALSE(mb->player1Ready);
+    Step(static_cast<int>(SyncJoinRPC::kReadyPollSeconds * 60.0f) + 1);
+    EXPECT_TRUE(mb->player1Ready);
+}
+
+TEST_F(OnlineBattle, OnlyTheMasterLoadsTheBattleForBoth) {
+    {
+        World::Scope scope(*b.world);
+        joinB->GetComponent<NetworkView>()->Rpc("LoadNetworkedSceneRPC");
+    }
+    Step(3);
+    EXPECT_TRUE(a.Logged("refused LoadNetworkedSceneRPC from actor 2"));
+    EXPECT_FALSE(a.world->sceneLoadPending());
+    {
+        World::Scope scope(*a.world);
+        Room(a).automaticallySyncScene = Room(b).automaticallySyncScene = true;
+        joinA->GetComponent<NetworkView>()->Rpc("LoadNetworkedSceneRPC");
+    }
+    Step(3);
+    EXPECT_EQ(a.world->activeSceneIndex(), scenes::kVersusBattle);
+    EXPECT_EQ(b.world->activeSceneIndex(), scenes::kVersusBattle);
+    EXPECT_TRUE(Copy(b, joinA)) << "the join objects outlive the load";
+}
+
+TEST_F(OnlineBattle, AJoinObjectGoesWhenItsPeerLeavesTheService) {
+    const int32_t id = ViewId(joinA);
+    ASSERT_TRUE(Room(b).FindView(id));
+    {
+        World::Scope scope(*a.world);
+        Room(a).Disconnect();
+    }
+    Step(3);
+    EXPECT_FALSE(Room(b).FindView(id)) << "the service removed the leaver's object";
+    int onA = 0;
+    {
+        World::Scope scope(*a.world);
+        onA = static_cast<int>(a.world->FindObjectsOfType<SyncJoinRPC>().size());
+    }
+    EXPECT_EQ(onA, 0) << "a peer off the service keeps no join object";
 }
 
 TEST_F(OnlineBattle, OnlyAFallenSideEndsTheBattleAndOnlyOnce) {

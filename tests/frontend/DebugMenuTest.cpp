@@ -34,7 +34,13 @@ struct CodeBoxWorld {
         w->LoadSceneNow(scenes::kMainMenu);
         w.Frames(2);
     }
-    GameObject* Find(const std::string& path) { return w->Find(path); }
+    // A path, or the name of a scene root, shown or not.
+    GameObject* Find(const std::string& path) {
+        if (path.find('/') != std::string::npos) return w->Find(path);
+        for (auto& o : w->objects())
+            if (!o->parent() && o->name == path && !o->destroyPending()) return o.get();
+        return nullptr;
+    }
     bool Shown(const std::string& path) {
         GameObject* g = Find(path);
         return g && g->activeInHierarchy();
@@ -80,7 +86,7 @@ TEST(CodeBox, EachCodeDoesItsOwnThingShowsItsMessageAndClosesTheBox) {
         SCOPED_TRACE(c.code);
         CodeBoxWorld m;
         for (const char* hidden : {"HelpCanvas/DebugMenu", "Canvas/Buttons/SimulatorButton",
-                                   "Canvas/Buttons/ExploreButton", "Canvas/OnlineButton", "Canvas/NetBattle"})
+                                   "Canvas/Buttons/ExploreButton", "Canvas/OnlineButton", "NetworkManager"})
             EXPECT_FALSE(m.Find(hidden)->activeSelf()) << hidden << " shows before its code";
         m.Enter(c.code);
         EXPECT_FALSE(m.Shown("HelpCanvas/CodeBox")) << "every entry closes the box";
@@ -128,13 +134,15 @@ TEST(CodeBox, TheEdgeCasesOfTheCodesAndTheDebugButtons) {
              m.Find("HelpCanvas/CodeBox")->GetComponent<CheatCodeSystem>()->networkManager = {};
              m.Enter("SwitchWireDuelsR52");
              EXPECT_TRUE(m.Find("Canvas/OnlineButton")->activeSelf());
-             EXPECT_FALSE(m.Find("Canvas/NetBattle")->activeSelf());
+             EXPECT_FALSE(m.Find("NetworkManager")->activeSelf());
              EXPECT_EQ(m.TakeMessages(), Messages{"Net Battle Enabled"});
          }},
         {"the online code switches on the connection object",
          [](CodeBoxWorld& m) {
              m.Enter("SwitchWireDuelsR52");
-             EXPECT_TRUE(m.Find("Canvas/NetBattle")->activeSelf());
+             GameObject* manager = m.Find("NetworkManager (first)");
+             ASSERT_TRUE(manager) << "the first manager stays for the run under a name of its own";
+             EXPECT_TRUE(manager->activeSelf());
          }},
         {"level 29 and above end at 40, level 1 at 12, twice at 23",
          [](CodeBoxWorld& m) {

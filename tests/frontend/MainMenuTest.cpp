@@ -14,7 +14,6 @@
 #include "frontend/HelpMenu.hpp"
 #include "frontend/MainMenuManager.hpp"
 #include "frontend/MenuNavigation.hpp"
-#include "frontend/OnlineButton.hpp"
 #include "frontend/WanderAroundMenu.hpp"
 #include "party/SpinWithMouse.hpp"
 #include "platform/engine/Looks.hpp"
@@ -280,7 +279,8 @@ TEST(MainMenu, AHeroSentWanderingWalksToItsPointStandsThereAndPicksTheNext) {
     EXPECT_FALSE(wander->standing);
 }
 
-TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
+TEST(MainMenu, TheOnlineButtonRunsTheConnectChecksOrTriesTheRoomService) {
+    // Playing offline is no refusal of its own: the connection is tried and fails as any does.
     struct Case {
         const char* what;
         bool offline;
@@ -290,10 +290,10 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
         const char* message;  // the message box's text, or none
         const char* status;   // the status line's text, or none
     } cases[] = {
-        {"offline play", true, false, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
-        {"no network", false, true, false, 9, "You are playing offline. Start the game with an internet connection to play online.", nullptr},
+        {"offline play", true, false, false, 9, nullptr, "Unable to Connect "},
+        {"no network", false, true, false, 9, nullptr, "Unable to Connect "},
         {"an old version", false, false, true, 9, "Please update game to play online.", nullptr},
-        {"four stages", false, false, false, 4, "Clear stage 5 to play online.", nullptr},
+        {"four stages", false, false, false, 4, nullptr, nullptr},
         {"no room service", false, false, false, 5, nullptr, "Unable to Connect "},
     };
     for (const Case& c : cases) {
@@ -303,6 +303,7 @@ TEST(MainMenu, TheOnlineButtonSaysWhyNotOrTriesTheRoomService) {
         GameController& gc = *GameController::gameController;
         gc.offlineMode = c.offline;
         gc.wrongGameVersion = c.wrongVersion;
+        GameController::username = "Tester";
         if (c.unreachable) m.w->services().reachabilityOverride = NetworkReachability::NotReachable;
         code_box::Reveal(m.w, "SwitchWireDuelsR52");
         m.Click("Canvas/OnlineButton");
@@ -353,6 +354,7 @@ TEST(MainMenu, ARoomServiceThatCannotBeReachedSaysUnableToConnect) {
     SocketRoomOptions options;
     options.port = port;
     m.w->services().SetRoom(MakeSocketRoomClient(*m.w, options));
+    GameController::username = "Tester";
     code_box::Reveal(m.w, "SwitchWireDuelsR52");
     m.Click("Canvas/OnlineButton");
     GameObject* status = m.Find("Canvas/NetStatus");

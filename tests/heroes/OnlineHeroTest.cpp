@@ -142,7 +142,7 @@ TEST_F(OnlineHeroes, AVersusBattleCreatesNothingButHeroesOverTheNetwork) {
     EXPECT_NE(Copy(a, knight), nullptr);
     bool logged = false;
     for (const auto& line : a.world->services().logLines)
-        logged = logged || line.find("refused the creation of 'FinalBoss' from actor 2: a versus battle creates heroes only") !=
+        logged = logged || line.find("refused the creation of 'FinalBoss' from actor 2: a versus battle creates heroes and the pause synchroniser only") !=
                                std::string::npos;
     EXPECT_TRUE(logged);
 }

@@ -1,0 +1,157 @@
+// Two games play the online versus battle as two players do: both go online from the main
+// menu, the first queues, the second joins, the first accepts, both load the versus scene, each
+// creates its own party, the battle starts once both are ready and runs to its result, which
+// both agree on; Back takes each player back to the main menu, off the service.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/BattleManager.hpp"
+#include "battle/PlayerCharHealth.hpp"
+#include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
+#include "platform/services/NetworkView.hpp"
+#include "tests/support/OnlinePlayer.hpp"
+
+using namespace online_player;
+
+namespace {
+
+struct VersusWalk : ::testing::Test {
+    InProcessRoomHub hub;
+    std::unique_ptr<Player> ann, bob;
+
+    void SetUp() override {
+        ann = std::make_unique<Player>(hub, 1);
+        bob = std::make_unique<Player>(hub, 2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ann->w.Frames(1);
+            bob->w.Frames(1);
+        }
+    }
+    static BattleManager* Battle(Player& p) {
+        World::Scope scope(*p.w);
+        return BattleManager::bm.get();
+    }
+    static int32_t Gold(Player& p) {
+        World::Scope scope(*p.w);
+        return MoneyManager::mm->currentGold;
+    }
+    // Into the versus battle from the two main menus.
+    void IntoTheBattle() {
+        ann->GoOnline("Ann");
+        bob->GoOnline("Bob");
+        ASSERT_TRUE(ann->Click(kJoin));
+        Frames(3);
+        ASSERT_TRUE(bob->Click(kJoin));
+        Frames(3);
+        ASSERT_TRUE(ann->Shown(kAccept));
+        ASSERT_TRUE(ann->Click(kAccept));
+        for (int f = 0; f < 60 && (ann->w->activeSceneIndex() != scenes::kVersusBattle ||
+                                   bob->w->activeSceneIndex() != scenes::kVersusBattle);
+             ++f)
+            Frames(1);
+        ASSERT_EQ(ann->w->activeSceneIndex(), scenes::kVersusBattle);
+        ASSERT_EQ(bob->w->activeSceneIndex(), scenes::kVersusBattle);
+        for (int f = 0; f < 60 * 5 && !(Battle(*ann) && Battle(*ann)->startNetworkBattle && Battle(*bob) &&
+                                        Battle(*bob)->startNetworkBattle);
+             ++f)
+            Frames(1);
+        ASSERT_TRUE(Battle(*ann)->startNetworkBattle && Battle(*bob)->startNetworkBattle) << "both reported ready";
+        // The party comes 2 s after the start, the opponent's heroes become the targets 2 s later.
+        Frames(60 * 4 + 10);
+    }
+    // Every hero of the battle on one peer, with its health there and on the other peer.
+    void ExpectBothAgreeOnEveryHero() {
+        World::Scope scope(*ann->w);
+        int heroes = 0;
+        for (PlayerCharHealth* health : ann->w->FindObjectsOfType<PlayerCharHealth>(true)) {
+            auto* view = health->GetComponent<NetworkView>();
+            ASSERT_TRUE(view);
+            NetworkView* other = bob->room().FindView(view->viewId);
+            ASSERT_TRUE(other) << health->gameObject()->name << " is on one peer only";
+            auto* otherHealth = other->GetComponent<PlayerCharHealth>();
+            SCOPED_TRACE(health->gameObject()->name + " of actor " + std::to_string(view->ownerActorNumber()));
+            EXPECT_EQ(health->currentHealth, otherHealth->currentHealth);
+            EXPECT_EQ(health->dead, otherHealth->dead);
+            ++heroes;
+        }
+        EXPECT_EQ(heroes, 2) << "each player's free Knight";
+    }
+};
+
+}  // namespace
+
+TEST_F(VersusWalk, TwoPlayersFightTheVersusBattleToItsResultAndGoBack) {
+    const int32_t annGold = Gold(*ann), bobGold = Gold(*bob);
+    IntoTheBattle();
+    BattleManager* ma = Battle(*ann);
+    BattleManager* mb = Battle(*bob);
+    // Each peer made its own party; both see the first player's on the slot markers and the
+    // second player's on the spawn points, turned to face them.
+    {
+        World::Scope scope(*ann->w);
+        ASSERT_EQ(ma->party.size(), 5u);
+        ASSERT_TRUE(ma->party[0].get());
+        EXPECT_TRUE(ma->party[0]->GetComponent<NetworkView>()->IsMine());
+        EXPECT_EQ(ma->party[0]->transform.position(), GameController::gameController->slotPositions5Man[0]->transform.position());
+        ASSERT_EQ(ma->targets.size(), 1u) << "the opponent's Knight is the target";
+        EXPECT_EQ(ma->targets[0]->transform.position(), ma->positions[0]->transform.position());
+    }
+    {
+        World::Scope scope(*bob->w);
+        ASSERT_TRUE(mb->party[0].get());
+        EXPECT_EQ(mb->party[0]->transform.position(), mb->positions[0]->transform.position());
+        EXPECT_NEAR(mb->party[0]->transform.eulerAngles().y, 180.0f, 1e-3f);
+    }
+    EXPECT_EQ(ann->TextOf("Players/FirstPlayer"), "Ann");
+    EXPECT_EQ(ann->TextOf("Battle/Canvas/FightClock"), "Bob");
+    EXPECT_EQ(bob->TextOf("Players/FirstPlayer"), "Ann");
+    // Each peer made its pause synchroniser and found the other's.
+    for (Player* p : {ann.get(), bob.get()}) {
+        World::Scope scope(*p->w);
+        EXPECT_EQ(p->w->FindGameObjectsWithTag("PVPHelper").size(), 2u);
+    }
+    // The fight runs to its end on both.
+    for (int s = 0; s < 240 && !(ma->complete && mb->complete); ++s) Frames(60);
+    ASSERT_TRUE(ma->complete && mb->complete) << "the battle ended on both peers";
+    Frames(60 * 12);
+    ExpectBothAgreeOnEveryHero();
+    const std::string annResult = ann->TextOf("Battle/Canvas/FlyInTextLeft/ResultLine");
+    const std::string bobResult = bob->TextOf("Battle/Canvas/FlyInTextLeft/ResultLine");
+    ASSERT_TRUE((annResult == "WIN!" && bobResult == "LOSE") || (annResult == "LOSE" && bobResult == "WIN!"))
+        << annResult << " / " << bobResult;
+    Player& winner = annResult == "WIN!" ? *ann : *bob;
+    Player& loser = annResult == "WIN!" ? *bob : *ann;
+    EXPECT_EQ(Gold(winner), (&winner == ann.get() ? annGold : bobGold) + 500);
+    EXPECT_EQ(Gold(loser), &loser == ann.get() ? annGold : bobGold);
+    // Back leaves the service and the battle.
+    for (Player* p : {ann.get(), bob.get()}) {
+        ASSERT_TRUE(p->Click("Battle/Canvas/BackButton"));
+    }
+    for (int f = 0; f < 120 && (ann->w->activeSceneIndex() != scenes::kMainMenu || bob->w->activeSceneIndex() != scenes::kMainMenu); ++f)
+        Frames(1);
+    EXPECT_EQ(ann->w->activeSceneIndex(), scenes::kMainMenu);
+    EXPECT_EQ(bob->w->activeSceneIndex(), scenes::kMainMenu);
+    EXPECT_FALSE(ann->room().connected());
+    EXPECT_FALSE(bob->room().connected());
+}
+
+TEST_F(VersusWalk, OneSideClosingMidBattleEndsTheOthersBattleWithoutAFreeze) {
+    IntoTheBattle();
+    BattleManager* ma = Battle(*ann);
+    Frames(60 * 2);
+    ASSERT_FALSE(ma->complete);
+    // Bob's game closes: his connection goes with it.
+    bob.reset();
+    for (int s = 0; s < 30 && !ma->complete; ++s) ann->w.Frames(60);
+    EXPECT_TRUE(ma->complete) << "the opponent's party left with him: Ann's battle is won";
+    ann->w.Frames(60 * 12);
+    EXPECT_EQ(ann->TextOf("Battle/Canvas/FlyInTextLeft/ResultLine"), "WIN!");
+    // Back takes her out.
+    ASSERT_TRUE(ann->Click("Battle/Canvas/BackButton"));
+    for (int f = 0; f < 120 && ann->w->activeSceneIndex() != scenes::kMainMenu; ++f) ann->w.Frames(1);
+    EXPECT_EQ(ann->w->activeSceneIndex(), scenes::kMainMenu);
+}
