@@ -159,8 +159,9 @@ int main(int argc, char** argv) {
         for (const ScriptStep& step : script) scriptShoots = scriptShoots || step.verb == "screenshot";
     }
 
-    // A start parses every file and refuses a broken one, but builds only the scenes it opens:
-    // building all of them is what --check-content and the tests do.
+    // A start reads every file's name and build index and refuses a file broken there, but parses
+    // and builds only the scenes and templates it opens: doing all of them is what
+    // --check-content and the tests do.
     std::shared_ptr<const Content> content;
     try {
         content = Content::LoadDirectory(contentDir, checkContent);
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
         if (scene >= 0 && scene != world.activeSceneIndex()) {
             // The developer shortcut: the title screen's persistent managers first, without
             // the start-up check, then straight to the scene asked for.
-            if (!content->FindScene(scene)) throw SceneLoadError("no scene with build index " + std::to_string(scene));
+            if (!content->HasScene(scene)) throw SceneLoadError("no scene with build index " + std::to_string(scene));
             world.Step(kStep);
             if (GameController* gc = GameController::gameController.get()) gc->StopAllRoutines();
             world.LoadSceneNow(scene);

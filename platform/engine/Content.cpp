@@ -34,6 +34,7 @@ namespace {
 struct RawTemplate {
     std::string file;
     const json* doc = nullptr;  // the parsed file, alive until the parser is done
+    std::string text;           // or the file's text, parsed when the template is first asked for
 };
 
 class Parser {
@@ -45,6 +46,17 @@ public:
 
     void Error(const std::string& file, const std::string& path, const std::string& msg) {
         errors.push_back(file + ": " + path + ": " + msg);
+    }
+
+    // A file read at load and parsed only now.
+    bool ParseText(const std::string& text, const std::string& file, json& out) {
+        try {
+            out = json::parse(text);
+            return true;
+        } catch (const std::exception& e) {
+            Error(file, "(root)", std::string("bad JSON: ") + e.what());
+            return false;
+        }
     }
 
     const ObjectSpec* Template(const std::string& name, const std::string& file, const std::string& path) {
@@ -60,7 +72,13 @@ public:
         }
         expanding.insert(name);
         auto spec = std::make_unique<ObjectSpec>();
-        ParseNode(*r->second.doc, r->second.file, "", *spec, 0, false);
+        if (r->second.doc) {
+            ParseNode(*r->second.doc, r->second.file, "", *spec, 0, false);
+        } else {
+            json doc;
+            if (ParseText(r->second.text, r->second.file, doc)) ParseNode(doc, r->second.file, "", *spec, 0, false);
+            std::string().swap(r->second.text);
+        }
         expanding.erase(name);
         spec->name = name;
         ObjectSpec* out = spec.get();
@@ -229,14 +247,13 @@ public:
     }
 };
 
-bool ReadJsonFile(const fs::path& p, json& out, std::vector<std::string>& errors) {
+bool ReadText(const fs::path& p, std::string& text, std::vector<std::string>& errors) {
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         errors.push_back(p.string() + ": cannot be read");
         return false;
     }
     // Read whole, then parsed from memory: the parser reads a stream a character at a time.
-    std::string text;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -248,6 +265,10 @@ bool ReadJsonFile(const fs::path& p, json& out, std::vector<std::string>& errors
         errors.push_back(p.string() + ": cannot be read");
         return false;
     }
+    return true;
+}
+
+bool ParseJsonText(const fs::path& p, const std::string& text, json& out, std::vector<std::string>& errors) {
     try {
         out = json::parse(text);
     } catch (const json::parse_error& e) {
@@ -284,10 +305,167 @@ std::vector<std::string> SceneSections::Keys() {
     return keys;
 }
 
+namespace {
+// Reads the root keys wanted of a JSON text and stops there, so a start learns every file's
+// name and build index without parsing the rest. A structured value of a wanted key stands as
+// an empty object, which the checks of the key refuse.
+class HeaderScan final : public nlohmann::json_sax<json> {
+public:
+    explicit HeaderScan(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+    json header = json::object();
+    std::string error;  // the parser's message when the text broke off before the keys
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool v) override { return Value(v); }
+    bool number_integer(number_integer_t v) override { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+    bool string(string_t& v) override { return Value(v); }
+    bool binary(binary_t&) override { return Value(nullptr); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool start_array(std::size_t) override { return depth_ > 0 && Open(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = k;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
+    bool Wanted() const { return depth_ == 1 && std::find(keys_.begin(), keys_.end(), key_) != keys_.end(); }
+    bool Value(json v) {
+        if (depth_ == 0) return false;  // a text that is no object has no header
+        if (Wanted()) header[key_] = std::move(v);
+        return header.size() < keys_.size();
+    }
+    bool Open() {
+        if (Wanted()) header[key_] = json::object();
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return depth_ > 0 || header.size() < keys_.size();
+    }
+    std::vector<std::string> keys_;
+    std::string key_;
+    int depth_ = 0;
+};
+
+struct TextFile {
+    std::string file;  // relative to the content folder, as messages name it
+    fs::path path;
+    std::string text;
+};
+}  // namespace
+
+struct Content::Unparsed {
+    Parser parser;  // its raw templates hold the texts of those not parsed yet
+    struct Scene {
+        std::string file;
+        std::string name;
+        std::string text;
+    };
+    std::map<int, Scene> scenes;             // not parsed yet
+    std::map<std::string, int> sceneByName;  // every scene
+    std::vector<std::string> broken;         // a fault found late: every later ask is refused with it
+
+    void Refuse() const {
+        if (!broken.empty()) throw ContentError(broken);
+    }
+    void ThrowIfErrors() {
+        if (parser.errors.empty()) return;
+        broken = std::move(parser.errors);
+        parser.errors.clear();
+        throw ContentError(broken);
+    }
+};
+
+Content::Content() = default;
+Content::~Content() = default;
+
 struct ContentAccess {
-    static std::shared_ptr<Content> Make(const std::string& dir,
-                                         const std::vector<std::pair<std::string, json>>& templateDocs,
-                                         const std::vector<std::pair<std::string, json>>& sceneDocs,
+    using Docs = std::vector<std::pair<std::string, json>>;
+
+    // The root checks of a template file; true when its name is taken.
+    static bool TemplateHeader(Parser& parser, const std::string& file, const json& doc, std::string& name) {
+        if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string()) {
+            parser.Error(file, "(root)", "a template needs a \"name\"");
+            return false;
+        }
+        name = doc["name"].get<std::string>();
+        if (parser.raw.count(name)) {
+            parser.Error(file, "name", "template '" + name + "' is also defined in " + parser.raw[name].file);
+            return false;
+        }
+        return true;
+    }
+
+    static bool SceneNamed(Parser& parser, const std::string& file, const json& doc) {
+        if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() || !doc.contains("buildIndex") ||
+            !doc["buildIndex"].is_number_integer()) {
+            parser.Error(file, "(root)", "a scene needs a \"name\" and a \"buildIndex\"");
+            return false;
+        }
+        return true;
+    }
+
+    // The build index and name of a scene file against those taken; true when both are free.
+    static bool SceneIndexFree(Parser& parser, const std::string& file, int buildIndex, const std::string& name,
+                               std::map<int, std::string>& indexFiles, std::set<std::string>& names) {
+        if (buildIndex < 0) {
+            parser.Error(file, "buildIndex", "build index " + std::to_string(buildIndex) + " is below 0");
+            return false;
+        }
+        if (indexFiles.count(buildIndex)) {
+            parser.Error(file, "buildIndex",
+                         "build index " + std::to_string(buildIndex) + " is also used by " + indexFiles[buildIndex]);
+            return false;
+        }
+        if (!names.insert(name).second) {
+            parser.Error(file, "name", "scene name '" + name + "' is used twice");
+            return false;
+        }
+        indexFiles[buildIndex] = file;
+        return true;
+    }
+
+    static void SceneSectionsOf(Parser& parser, const std::string& file, const json& doc, SceneSpec& scene) {
+        for (auto& [k, v] : doc.items()) {
+            if (k == "name" || k == "buildIndex" || k == "objects") continue;
+            const SceneSections::Check* check = SceneSections::Find(k);
+            if (!check) {
+                parser.Error(file, k, "unknown key '" + k + "'");
+                continue;
+            }
+            try {
+                (*check)(v);
+                scene.sections[k] = v;
+            } catch (const std::exception& e) {
+                parser.Error(file, k, e.what());
+            }
+        }
+    }
+
+    static bool SceneObjects(Parser& parser, const std::string& file, const json& doc, SceneSpec& scene) {
+        static const json kNoObjects = json::array();
+        const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
+        if (!objects.is_array()) {
+            parser.Error(file, "objects", "expected a list");
+            return false;
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            scene.objects.push_back({});
+            parser.ParseNode(objects[i], file, "objects[" + std::to_string(i) + "]", scene.objects.back(), 0, true);
+        }
+        return true;
+    }
+
+    static std::shared_ptr<Content> Make(const std::string& dir, const Docs& templateDocs, const Docs& sceneDocs,
                                          std::vector<std::string> errors, bool validate) {
         auto content = std::shared_ptr<Content>(new Content());
         content->dir_ = dir;
@@ -295,68 +473,21 @@ struct ContentAccess {
         parser.errors = std::move(errors);
         parser.templates = &content->templates_;
         for (auto& [file, doc] : templateDocs) {
-            if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string()) {
-                parser.Error(file, "(root)", "a template needs a \"name\"");
-                continue;
-            }
-            std::string name = doc["name"].get<std::string>();
-            if (parser.raw.count(name)) {
-                parser.Error(file, "name", "template '" + name + "' is also defined in " + parser.raw[name].file);
-                continue;
-            }
-            parser.raw[name] = {file, &doc};
+            std::string name;
+            if (TemplateHeader(parser, file, doc, name)) parser.raw[name] = {file, &doc, {}};
         }
         for (auto& [name, r] : parser.raw) parser.Template(name, r.file, "(root)");
         std::set<std::string> sceneNames;
+        std::map<int, std::string> indexFiles;
         for (auto& [file, doc] : sceneDocs) {
-            if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() || !doc.contains("buildIndex") ||
-                !doc["buildIndex"].is_number_integer()) {
-                parser.Error(file, "(root)", "a scene needs a \"name\" and a \"buildIndex\"");
-                continue;
-            }
+            if (!SceneNamed(parser, file, doc)) continue;
             auto scene = std::make_unique<SceneSpec>();
-            for (auto& [k, v] : doc.items()) {
-                if (k == "name" || k == "buildIndex" || k == "objects") continue;
-                const SceneSections::Check* check = SceneSections::Find(k);
-                if (!check) {
-                    parser.Error(file, k, "unknown key '" + k + "'");
-                    continue;
-                }
-                try {
-                    (*check)(v);
-                    scene->sections[k] = v;
-                } catch (const std::exception& e) {
-                    parser.Error(file, k, e.what());
-                }
-            }
+            SceneSectionsOf(parser, file, doc, *scene);
             scene->name = doc["name"].get<std::string>();
             scene->buildIndex = doc["buildIndex"].get<int>();
             scene->file = file;
-            if (scene->buildIndex < 0) {
-                parser.Error(file, "buildIndex", "build index " + std::to_string(scene->buildIndex) + " is below 0");
-                continue;
-            }
-            if (content->scenes_.count(scene->buildIndex)) {
-                parser.Error(file, "buildIndex",
-                             "build index " + std::to_string(scene->buildIndex) + " is also used by " +
-                                 content->scenes_[scene->buildIndex]->file);
-                continue;
-            }
-            if (!sceneNames.insert(scene->name).second) {
-                parser.Error(file, "name", "scene name '" + scene->name + "' is used twice");
-                continue;
-            }
-            static const json kNoObjects = json::array();
-            const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
-            if (!objects.is_array()) {
-                parser.Error(file, "objects", "expected a list");
-                continue;
-            }
-            for (size_t i = 0; i < objects.size(); ++i) {
-                scene->objects.push_back({});
-                parser.ParseNode(objects[i], file, "objects[" + std::to_string(i) + "]", scene->objects.back(), 0,
-                                 true);
-            }
+            if (!SceneIndexFree(parser, file, scene->buildIndex, scene->name, indexFiles, sceneNames)) continue;
+            if (!SceneObjects(parser, file, doc, *scene)) continue;
             content->scenes_[scene->buildIndex] = std::move(scene);
         }
         if (!parser.errors.empty()) throw ContentError(parser.errors);
@@ -366,12 +497,87 @@ struct ContentAccess {
         }
         return content;
     }
+
+    // The root keys of a file read at load; false (the fault told) when the text broke off first.
+    static bool Header(std::vector<std::string>& errors, const TextFile& f, std::vector<std::string> keys,
+                       json& header) {
+        HeaderScan scan(std::move(keys));
+        json::sax_parse(f.text, &scan);
+        if (!scan.error.empty()) {
+            errors.push_back(f.path.string() + ": bad JSON: " + scan.error);
+            return false;
+        }
+        header = std::move(scan.header);
+        return true;
+    }
+
+    // Only the names and build indices now; each file is parsed when first asked for.
+    static std::shared_ptr<Content> MakeUnparsed(const std::string& dir, std::vector<TextFile> templateTexts,
+                                                 std::vector<TextFile> sceneTexts, std::vector<std::string> errors) {
+        auto content = std::shared_ptr<Content>(new Content());
+        content->dir_ = dir;
+        content->unparsed_ = std::make_unique<Content::Unparsed>();
+        Content::Unparsed& u = *content->unparsed_;
+        Parser& parser = u.parser;
+        parser.templates = &content->templates_;
+        for (TextFile& f : templateTexts) {
+            json header;
+            std::string name;
+            if (Header(errors, f, {"name"}, header) && TemplateHeader(parser, f.file, header, name))
+                parser.raw[name] = {f.file, nullptr, std::move(f.text)};
+        }
+        std::set<std::string> sceneNames;
+        std::map<int, std::string> indexFiles;
+        for (TextFile& f : sceneTexts) {
+            json header;
+            if (!Header(errors, f, {"name", "buildIndex"}, header) || !SceneNamed(parser, f.file, header)) continue;
+            const std::string name = header["name"].get<std::string>();
+            const int buildIndex = header["buildIndex"].get<int>();
+            if (!SceneIndexFree(parser, f.file, buildIndex, name, indexFiles, sceneNames)) continue;
+            u.sceneByName[name] = buildIndex;
+            u.scenes[buildIndex] = {f.file, name, std::move(f.text)};
+        }
+        errors.insert(errors.end(), parser.errors.begin(), parser.errors.end());
+        if (!errors.empty()) throw ContentError(errors);
+        return content;
+    }
+
+    // Parses a scene read at load; the caller holds the content's lock.
+    static const SceneSpec* ParseScene(const Content& content, int buildIndex) {
+        Content::Unparsed& u = *content.unparsed_;
+        auto it = u.scenes.find(buildIndex);
+        if (it == u.scenes.end()) return nullptr;
+        u.Refuse();
+        auto scene = std::make_unique<SceneSpec>();
+        scene->name = it->second.name;
+        scene->buildIndex = buildIndex;
+        scene->file = it->second.file;
+        json doc;
+        if (u.parser.ParseText(it->second.text, scene->file, doc)) {
+            SceneSectionsOf(u.parser, scene->file, doc, *scene);
+            SceneObjects(u.parser, scene->file, doc, *scene);
+        }
+        u.scenes.erase(it);
+        const SceneSpec* out = scene.get();
+        content.scenes_[buildIndex] = std::move(scene);
+        u.ThrowIfErrors();
+        return out;
+    }
+
+    static const ObjectSpec* ParseTemplate(const Content& content, const std::string& name) {
+        Content::Unparsed& u = *content.unparsed_;
+        auto r = u.parser.raw.find(name);
+        if (r == u.parser.raw.end()) return nullptr;
+        u.Refuse();
+        const ObjectSpec* spec = u.parser.Template(name, r->second.file, "(root)");
+        u.ThrowIfErrors();
+        return spec;
+    }
 };
 
 std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir, bool validate) {
     std::vector<std::string> errors;
-    std::vector<std::pair<std::string, json>> templateDocs, sceneDocs;
-    auto readAll = [&](const fs::path& sub, std::vector<std::pair<std::string, json>>& out) {
+    auto readAll = [&](const fs::path& sub, std::vector<TextFile>& out) {
         if (!fs::is_directory(sub)) {
             errors.push_back(sub.string() + ": folder is missing");
             return;
@@ -395,12 +601,25 @@ std::shared_ptr<const Content> Content::LoadDirectory(const std::string& dir, bo
         if (ec) errors.push_back(sub.string() + ": cannot be listed: " + ec.message());
         std::sort(files.begin(), files.end());
         for (auto& f : files) {
-            json doc;
-            if (ReadJsonFile(f, doc, errors)) out.emplace_back(fs::relative(f, dir).string(), std::move(doc));
+            // The iterator built f under sub, so its name needs no look at the disk.
+            TextFile t{(sub.filename() / f.lexically_relative(sub)).string(), f, {}};
+            if (ReadText(f, t.text, errors)) out.push_back(std::move(t));
         }
     };
-    readAll(fs::path(dir) / "templates", templateDocs);
-    readAll(fs::path(dir) / "scenes", sceneDocs);
+    std::vector<TextFile> templateTexts, sceneTexts;
+    readAll(fs::path(dir) / "templates", templateTexts);
+    readAll(fs::path(dir) / "scenes", sceneTexts);
+    if (!validate) return ContentAccess::MakeUnparsed(dir, std::move(templateTexts), std::move(sceneTexts), errors);
+    auto parseAll = [&](const std::vector<TextFile>& texts) {
+        ContentAccess::Docs docs;
+        for (const TextFile& t : texts) {
+            json doc;
+            if (ParseJsonText(t.path, t.text, doc, errors)) docs.emplace_back(t.file, std::move(doc));
+        }
+        return docs;
+    };
+    const ContentAccess::Docs templateDocs = parseAll(templateTexts);
+    const ContentAccess::Docs sceneDocs = parseAll(sceneTexts);
     return ContentAccess::Make(dir, templateDocs, sceneDocs, std::move(errors), validate);
 }
 
@@ -409,27 +628,68 @@ std::shared_ptr<const Content> Content::Builder::Build(bool validate) const {
 }
 
 const ObjectSpec* Content::FindTemplate(const std::string& name) const {
-    auto it = templates_.find(name);
-    return it == templates_.end() ? nullptr : it->second.get();
+    if (!unparsed_) {
+        auto it = templates_.find(name);
+        return it == templates_.end() ? nullptr : it->second.get();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    unparsed_->Refuse();
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    return ContentAccess::ParseTemplate(*this, name);
 }
 const SceneSpec* Content::FindScene(int buildIndex) const {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (unparsed_) {
+        lock.lock();
+        unparsed_->Refuse();
+    }
     auto it = scenes_.find(buildIndex);
-    return it == scenes_.end() ? nullptr : it->second.get();
+    if (it != scenes_.end()) return it->second.get();
+    return unparsed_ ? ContentAccess::ParseScene(*this, buildIndex) : nullptr;
 }
 const SceneSpec* Content::FindScene(const std::string& name) const {
+    if (unparsed_) {
+        int buildIndex = -1;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = unparsed_->sceneByName.find(name);
+            if (it == unparsed_->sceneByName.end()) return nullptr;
+            buildIndex = it->second;
+        }
+        return FindScene(buildIndex);
+    }
     for (auto& [i, s] : scenes_)
         if (s->name == name) return s.get();
     return nullptr;
 }
+bool Content::HasScene(int buildIndex) const {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (unparsed_) lock.lock();
+    return scenes_.count(buildIndex) || (unparsed_ && unparsed_->scenes.count(buildIndex));
+}
 std::vector<int> Content::BuildIndices() const {
-    std::vector<int> out;
-    for (auto& [i, s] : scenes_) out.push_back(i);
-    return out;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (unparsed_) lock.lock();
+    std::set<int> out;
+    for (auto& [i, s] : scenes_) out.insert(i);
+    if (unparsed_)
+        for (auto& [i, s] : unparsed_->scenes) out.insert(i);
+    return {out.begin(), out.end()};
 }
 std::vector<std::string> Content::TemplateNames() const {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (unparsed_) lock.lock();
     std::vector<std::string> out;
-    for (auto& [n, s] : templates_) out.push_back(n);
+    if (unparsed_)
+        for (auto& [n, r] : unparsed_->parser.raw) out.push_back(n);
+    else
+        for (auto& [n, s] : templates_) out.push_back(n);
     return out;
+}
+void Content::ParseAll() const {
+    if (!unparsed_) return;
+    for (const std::string& name : TemplateNames()) FindTemplate(name);
+    for (int index : BuildIndices()) FindScene(index);
 }
 
 // ---------------------------------------------------------------- building
@@ -614,6 +874,11 @@ void World::BuildScene(const SceneSpec& scene, std::vector<std::string>* errors)
 }
 
 std::vector<std::string> Content::Validate() const {
+    try {
+        ParseAll();
+    } catch (const ContentError& e) {
+        return e.errors();
+    }
     std::vector<std::string> errors;
     // A non-owning alias: the scratch world only reads this content while it lives.
     std::shared_ptr<const Content> self(std::shared_ptr<const Content>{}, this);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -97,9 +98,12 @@ private:
 class Content {
 public:
     // Loads every template (content/templates/*.json) and scene (content/scenes/*.json) under
-    // dir and, with validate, builds each of them once (Validate); throws ContentError listing
-    // every problem found.
+    // dir and, with validate, parses and builds each of them once (Validate); throws ContentError
+    // listing every problem found. Without validate only the names and build indices are read
+    // at once, and a file is parsed whole when its scene or template is first asked for: a fault
+    // found then throws ContentError naming the file and the JSON path.
     static std::shared_ptr<const Content> LoadDirectory(const std::string& dir, bool validate = true);
+    ~Content();
 
     // For tests: content from in-memory JSON documents, keyed by a file name for messages.
     struct Builder {
@@ -119,6 +123,8 @@ public:
     const ObjectSpec* FindTemplate(const std::string& name) const;
     const SceneSpec* FindScene(int buildIndex) const;
     const SceneSpec* FindScene(const std::string& name) const;
+    // Whether a scene has that build index, without parsing it.
+    bool HasScene(int buildIndex) const;
     std::vector<int> BuildIndices() const;
     std::vector<std::string> TemplateNames() const;
     const std::string& directory() const { return dir_; }
@@ -129,7 +135,15 @@ public:
 
 private:
     friend struct ContentAccess;
+    Content();
+    // Parses every file not parsed yet (a content loaded without validate).
+    void ParseAll() const;
     std::string dir_;
-    std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
-    std::map<int, std::unique_ptr<SceneSpec>> scenes_;
+    // The files read but not parsed yet, and what parses them; null once everything is parsed
+    // at load. Guarded by mutex_, since worlds on other threads share one content.
+    struct Unparsed;
+    std::unique_ptr<Unparsed> unparsed_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
+    mutable std::map<int, std::unique_ptr<SceneSpec>> scenes_;
 };

@@ -629,7 +629,7 @@ std::vector<GameObject*> World::RootObjects() const {
 // ---- scenes
 
 void World::LoadScene(int buildIndex) {
-    if (!content().FindScene(buildIndex))
+    if (!content().HasScene(buildIndex))
         throw SceneLoadError("no scene with build index " + std::to_string(buildIndex));
     pendingScene_ = buildIndex;
 }

@@ -66,7 +66,11 @@ inline void WriteRecord(const std::filesystem::path& dir, const PlayerData& d) {
 // then stays empty, else it holds the command line.
 inline bool RunInWindow(const std::string& args, std::string& why, int width = 1280, int height = 720) {
     // The display libraries keep a few allocations for the process's life; that is not ours.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" +
+    // The virtual display has no graphics card: OpenGL there is drawn by the processor through a
+    // compiler of shaders and waits for a vertical sync, ten times the cost of drawing the same
+    // calls with the renderer's own software path, which draws the same layout.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 " +
+                            std::to_string(width) + "x" +
                             std::to_string(height) + "x24' " + std::string(std::getenv("PB_GAME_BIN")) + " " + args +
                             " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) == 0) return true;
