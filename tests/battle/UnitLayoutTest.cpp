@@ -1,7 +1,7 @@
 // The battle field as the player sees it once a wave stands and the camera holds its battle view:
 // every unit wholly on the screen and of a size a player can read, the units apart from one
-// another and the health frames apart from each other, at a 16:9 screen, a 19.5:9 phone and a
-// 4:3 tablet.
+// another and the health frames apart from each other and from the units, at a 16:9 screen, a
+// 19.5:9 phone and a 4:3 tablet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +152,14 @@ void ExpectALayoutAPlayerCanRead(const Field& f) {
             if (!a.frame.empty() && !b.frame.empty()) {
                 EXPECT_FALSE(Overlap(a.frame, b.frame)) << "the health frames of " << a.name << " at " << Show(a.frame) << " and "
                                                         << b.name << " at " << Show(b.frame);
+            }
+            if (!a.frame.empty()) {
+                EXPECT_FALSE(Overlap(a.frame, b.figure)) << a.name << "'s health frame at " << Show(a.frame) << " lies on " << b.name
+                                                         << " at " << Show(b.figure);
+            }
+            if (!b.frame.empty()) {
+                EXPECT_FALSE(Overlap(b.frame, a.figure)) << b.name << "'s health frame at " << Show(b.frame) << " lies on " << a.name
+                                                         << " at " << Show(a.figure);
             }
         }
 }
