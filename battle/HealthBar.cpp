@@ -97,28 +97,6 @@ void HealthBarColor::LateUpdate() {
     if (!view->IsMine()) fill->color = {1, 0, 0, 1};
 }
 
-// ---------------------------------------------------------------- facing the camera
-
-void HealthBarFaceCamera::Start() { startScale = gameObject()->transform.localScale; }
-
-void HealthBarFaceCamera::LateUpdate() {
-    GameObject* cam = camera_.Of(world());
-    if (!cam) return;
-    Transform& t = gameObject()->transform;
-    const Vector3 camPos = cameraPose_.Of(*cam);
-    // Turning changes the frame's rotation only, not where it is.
-    const Vector3 pos = pose_.Of(*gameObject());
-    const Vector3 along = camPos - cameraPose_.RotationOf(*cam) * Vector3::forward() * 100.0f - pos;
-    if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
-        lookRotation_ = Quaternion::LookRotation(along);
-        lookedAlong_ = along;
-        looked_ = true;
-    }
-    t.SetRotation(lookRotation_);
-    camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
-    t.localScale = startScale * ScaleFactor();
-}
-
 // ---------------------------------------------------------------- spacing
 
 namespace {
@@ -141,26 +119,59 @@ CameraAxes AxesOf(const GameObject* cam) {
     return AxesOf(cam->transform.rotation());
 }
 
-// Every frame's area once, so the rays of one frame's spacing share the work. Each frame spacing
-// object keeps a memo of its position: of the frames every spacing looks at, only the few that
-// moved since the last look (the frame just lifted, the one just turned to the camera) are
-// worked out again. The list of spacing objects is looked up again only when the world's objects
-// changed. The list lives until the next call (kept buffers: no allocation a frame).
-const std::vector<FrameArea>& FrameAreas(World& world) {
-    thread_local TypeLookup<AdjustHealthFrameHeight> spacings;
-    thread_local std::vector<PositionMemo> positions;
-    thread_local std::vector<FrameArea> out;
-    const std::vector<AdjustHealthFrameHeight*>& found = spacings.Of(world);
-    if (positions.size() < found.size()) positions.resize(found.size());
-    out.clear();
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool SameArea(const FrameArea& a, const FrameArea& b) {
+    return a.object == b.object && SameBits(a.centre, b.centre) && SameBits(a.halfW, b.halfW) && SameBits(a.halfH, b.halfH);
+}
+
+// Every frame's area, looked at once a frame and again only after a frame moved, turned or grew
+// within the frame (its mover says so), so the frames of one frame share one look. Each frame
+// spacing object keeps a memo of its position: only the few that moved are worked out again.
+// The list of spacing objects is looked up again only when the world's objects changed. `epoch`
+// grows whenever an area differs from the last look, so a spacing whose way to the camera was
+// clear, or blocked, the last time knows when nothing it looked at has changed.
+struct FrameSpacing {
+    TypeLookup<AdjustHealthFrameHeight> spacings;
+    std::vector<PositionMemo> positions;
+    std::vector<FrameArea> areas;
+    uint64_t epoch = 0;
+    const World* world = nullptr;
+    uint64_t frame = 0;
+    bool looked = false;
+    // A frame moved, turned or grew since the last look.
+    bool stale = false;
+};
+
+FrameSpacing& Spacing() {
+    thread_local FrameSpacing spacing;
+    return spacing;
+}
+
+FrameSpacing& FrameAreas(World& world) {
+    FrameSpacing& s = Spacing();
+    if (s.looked && !s.stale && s.world == &world && s.frame == world.frameCount()) return s;
+    const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
+    if (s.positions.size() < found.size()) s.positions.resize(found.size());
+    bool changed = !s.looked || s.world != &world || s.areas.size() != found.size();
+    s.areas.resize(found.size());
     for (size_t i = 0; i < found.size(); ++i) {
         GameObject* g = found[i]->gameObject();
         GameObject* frame = g->parent();
         const float scale = frame ? frame->transform.localScale.x : 1.0f;
-        out.push_back({g, positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
-                       AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &positions[i]});
+        const FrameArea area{g, s.positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
+                             AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &s.positions[i]};
+        if (!changed && !SameArea(area, s.areas[i])) changed = true;
+        s.areas[i] = area;
     }
-    return out;
+    if (changed) ++s.epoch;
+    s.world = &world;
+    s.frame = world.frameCount();
+    s.looked = true;
+    s.stale = false;
+    return s;
 }
 
 GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
@@ -189,8 +200,37 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
 }
 }  // namespace
 
+// ---------------------------------------------------------------- facing the camera
+
+void HealthBarFaceCamera::Start() { startScale = gameObject()->transform.localScale; }
+
+void HealthBarFaceCamera::LateUpdate() {
+    GameObject* cam = camera_.Of(world());
+    if (!cam) return;
+    Transform& t = gameObject()->transform;
+    const Vector3 camPos = cameraPose_.Of(*cam);
+    // Turning changes the frame's rotation only, not where it is.
+    const Vector3 pos = pose_.Of(*gameObject());
+    const Vector3 along = camPos - cameraPose_.RotationOf(*cam) * Vector3::forward() * 100.0f - pos;
+    if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
+        lookRotation_ = Quaternion::LookRotation(along);
+        lookedAlong_ = along;
+        looked_ = true;
+    }
+    const Quaternion turnBefore = t.localRotation;
+    const Vector3 sizeBefore = t.localScale;
+    t.SetRotation(lookRotation_);
+    camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
+    t.localScale = startScale * ScaleFactor();
+    // The frames' spacing looks at this frame's area again.
+    if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().stale = true;
+}
+
+
 GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance) {
-    return CastAmong(FrameAreas(world), AxesOf(MainCameraObject(world)), origin, direction, maxDistance);
+    // A caller from outside the frames' own updates may have moved anything since the last look.
+    Spacing().stale = true;
+    return CastAmong(FrameAreas(world).areas, AxesOf(MainCameraObject(world)), origin, direction, maxDistance);
 }
 
 void AdjustHealthFrameHeight::Start() {
@@ -212,16 +252,27 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const float factor = face ? face->ScaleFactor() : 1.0f;
     // Nothing moves between the two rays, so they share one look at the frames; this object's
     // own place and turn come from its entry there.
-    const std::vector<FrameArea>& areas = FrameAreas(world());
-    const FrameArea* own = nullptr;
-    for (const FrameArea& area : areas)
-        if (area.object == gameObject()) own = &area;
+    FrameSpacing& spacing = FrameAreas(world());
+    const std::vector<FrameArea>& areas = spacing.areas;
+    const Vector3 camPos = cameraPose_.Of(*cam);
+    const Quaternion camRot = cameraPose_.RotationOf(*cam);
+    // A frame that stood still the last time, with every frame, the camera and its own rest where
+    // they were, would find the same and stand still again.
+    if (settled_ && seen_.epoch == spacing.epoch && SameBits(seen_.camera, camPos) && SameBits(seen_.turn, camRot) &&
+        SameBits(seen_.startY, startY) && SameBits(seen_.factor, factor))
+        return;
+    if (ownIndex_ >= areas.size() || areas[ownIndex_].object != gameObject()) {
+        ownIndex_ = areas.size();
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i].object == gameObject()) ownIndex_ = i;
+    }
+    const FrameArea* own = ownIndex_ < areas.size() ? &areas[ownIndex_] : nullptr;
     Transform& a = gameObject()->transform;
     const Vector3 pos = own ? own->centre : a.position();
     const Vector3 up = (own ? own->pose->RotationOf(*gameObject()) : a.rotation()) * Vector3::up();
-    const Vector3 toCamera = (cameraPose_.Of(*cam) - pos).normalized();
+    const Vector3 toCamera = (camPos - pos).normalized();
     const Vector3 origin = pos - up * (0.09f * factor);
-    const CameraAxes axes = AxesOf(cameraPose_.RotationOf(*cam));
+    const CameraAxes axes = AxesOf(camRot);
     GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
@@ -235,11 +286,17 @@ void AdjustHealthFrameHeight::LateUpdate() {
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;
         }
     }
+    const Vector3 before = frame->transform.localPosition;
     if (targetPosition.y != 0) {
         targetPosition.x = pos.x;
         targetPosition.z = pos.z;
         frame->transform.SetPosition(Vector3::MoveTowards(pos, targetPosition, world().deltaTime() * 1.0f));
     }
+    const bool moved = !SameBits(before, frame->transform.localPosition);
+    if (moved) spacing.stale = true;
+    // Standing still whatever the frame time: no target, or the target reached.
+    settled_ = !moved && (targetPosition.y == 0 || targetPosition == pos);
+    seen_ = {spacing.epoch, camPos, camRot, startY, factor};
 }
 
 // ---------------------------------------------------------------- screen bar groups

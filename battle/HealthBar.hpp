@@ -85,6 +85,17 @@ private:
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_;
     ComponentMemo<HealthBarFaceCamera> face_;
+    // This object's entry in the frames' areas, kept between looks.
+    size_t ownIndex_ = 0;
+    // The last look stood the frame still, and what it looked at: when none of it has changed,
+    // the next look would stand it still again.
+    bool settled_ = false;
+    struct Seen {
+        uint64_t epoch = 0;
+        Vector3 camera{};
+        Quaternion turn{};
+        float startY = 0, factor = 0;
+    } seen_;
 };
 
 // The screen's bar groups of the heroes in party slots 2..10 (the first hero's group is not

@@ -316,6 +316,8 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     for (Animator* anim : world.FindObjectsOfType<Animator>()) {
         const GameObject* unit = anim->gameObject();
         if (!IsUnit(*unit) || figureModels_.count(unit) || OnScreenCanvas(*unit)) continue;
+        // A unit whose figure is switched off (a wave's enemies while they arrive) shows nothing.
+        if (unit->GetComponentInChildren<Model>(true)) continue;
         // No model at all: the stand-in at the height of the unit's collider.
         Vector3 size{0.8f, 1.8f, 0.8f};
         if (auto* c = unit->GetComponent<Collider>()) size = {c->radius * 1.1f, std::max(0.8f, c->center.y * 2), c->radius * 1.1f};

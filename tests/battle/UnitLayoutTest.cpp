@@ -1,7 +1,7 @@
 // The battle field as the player sees it once a wave stands and the camera holds its battle view:
 // every unit wholly on the screen and of a size a player can read, the units apart from one
-// another and the health frames apart from each other, at a 16:9 screen, a 19.5:9 phone and a
-// 4:3 tablet.
+// another and the health frames apart from each other and from the units, at a 16:9 screen, a
+// 19.5:9 phone and a 4:3 tablet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/MainCamera.hpp"
 #include "enemies/EnemyController.hpp"
+#include "enemies/EnemyTurn.hpp"
 #include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/ui/WorldCanvas.hpp"
@@ -89,7 +90,7 @@ Box FrameOf(const Camera& cam, const GameObject& unit) {
 
 struct Unit {
     std::string name;
-    bool hero = false;
+    bool hero = false, boss = false;
     Box figure, frame;
 };
 
@@ -98,7 +99,7 @@ struct Unit {
 struct Field {
     GameWorld w;
     std::vector<Unit> units;
-    Field(int scene, const std::vector<stage_run::Hero>& heroes) {
+    Field(int scene, const std::vector<stage_run::Hero>& heroes, bool withBoss = false) {
         stage_run::EnterTitle(*w, [this] { w.Frames(1); });
         stage_run::SetRoster(heroes);
         w->LoadSceneNow(scene);
@@ -108,24 +109,30 @@ struct Field {
         if (!bm || !director) return;
         auto standing = [&] {
             if (director->cameraMode != CameraModes::Manual) return false;
-            bool any = false;
+            bool any = false, boss = false;
             for (GameObject* e : w->FindGameObjectsWithTag("Enemy"))
                 if (auto* c = e->GetComponent<EnemyController>(); c && e->activeInHierarchy()) {
                     any = true;
-                    if (!(e->transform.position() == c->startPosition)) return false;
+                    boss |= IsBoss(*e);
+                    // Home, and shown: a wave's enemies keep their figures off while they arrive.
+                    if (!(e->transform.position() == c->startPosition) || !e->GetComponentInChildren<Model>()) return false;
                 }
-            return any;
+            return any && (boss || !withBoss);
         };
         EXPECT_TRUE(w.FramesUntil(standing, 60 * 240));
         w.Frames(1);  // the camera takes its battle view at the end of the frame
         Camera* cam = director->GetComponent<Camera>();
         auto add = [&](GameObject* g, bool hero) {
             if (!g || !g->activeInHierarchy()) return;
-            units.push_back({g->name, hero, FigureOf(*cam, *g), FrameOf(*cam, *g)});
+            units.push_back({g->name, hero, !hero && IsBoss(*g), FigureOf(*cam, *g), FrameOf(*cam, *g)});
         };
         for (const Ref<GameObject>& h : bm->party) add(h.get(), true);
         for (GameObject* e : w->FindGameObjectsWithTag("Enemy"))
             if (e->GetComponent<EnemyController>()) add(e, false);
+    }
+    static bool IsBoss(const GameObject& g) {
+        auto* turn = g.GetComponent<EnemyTurn>();
+        return turn && turn->boss;
     }
 };
 
@@ -153,6 +160,14 @@ void ExpectALayoutAPlayerCanRead(const Field& f) {
                 EXPECT_FALSE(Overlap(a.frame, b.frame)) << "the health frames of " << a.name << " at " << Show(a.frame) << " and "
                                                         << b.name << " at " << Show(b.frame);
             }
+            if (!a.frame.empty()) {
+                EXPECT_FALSE(Overlap(a.frame, b.figure)) << a.name << "'s health frame at " << Show(a.frame) << " lies on " << b.name
+                                                         << " at " << Show(b.figure);
+            }
+            if (!b.frame.empty()) {
+                EXPECT_FALSE(Overlap(b.frame, a.figure)) << b.name << "'s health frame at " << Show(b.frame) << " lies on " << a.name
+                                                         << " at " << Show(a.figure);
+            }
         }
 }
 
@@ -165,5 +180,24 @@ TEST(UnitLayout, FiveHeroesAndAWaveOfWolvesStandApartOnTheScreen) {
         Field f(scenes::Stage(4), stage_run::CampaignParty(4));
         ExpectALayoutAPlayerCanRead(f);
         EXPECT_EQ(f.units.size(), 8u) << "five heroes and three wolves";
+    }
+}
+
+TEST(UnitLayout, ABossStandsLargerThanTheHeroesAndApartFromThem) {
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.name);
+        ScreenShape shape(a.value);
+        Field f(scenes::Stage(10), stage_run::CampaignParty(10), true);
+        ExpectALayoutAPlayerCanRead(f);
+        float tallestHero = 0;
+        int bosses = 0;
+        for (const Unit& u : f.units)
+            if (u.hero) tallestHero = std::max(tallestHero, u.figure.height());
+        for (const Unit& u : f.units)
+            if (u.boss) {
+                ++bosses;
+                EXPECT_GT(u.figure.height(), tallestHero * 1.1f) << u.name << " at " << Show(u.figure);
+            }
+        EXPECT_GT(bosses, 0) << "the stage's boss stands on the field";
     }
 }

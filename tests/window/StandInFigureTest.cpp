@@ -31,10 +31,10 @@ fs::path ContentWithWolf(const fs::path& dir, const std::function<void(nlohmann:
     return content;
 }
 
-// Stage 1 at 5 s of battle: the layout the window wrote.
-bool StageOneLayout(const fs::path& dir, const fs::path& content, nlohmann::json& layout, std::string& why) {
+// Stage 1 after the given frames (5 s of battle unless told): the layout the window wrote.
+bool StageOneLayout(const fs::path& dir, const fs::path& content, nlohmann::json& layout, std::string& why, int frames = 300) {
     const std::string png = (dir / "shot.png").string(), out = (dir / "shot.json").string();
-    if (!window_test::RunInWindow("--scene 5 --frames 300 --seed 5 --content-dir " + content.string() + " --data-dir " +
+    if (!window_test::RunInWindow("--scene 5 --frames " + std::to_string(frames) + " --seed 5 --content-dir " + content.string() + " --data-dir " +
                                       (dir / "data").string() + " --screenshot " + png + " --layout " + out,
                                   why))
         return false;
@@ -84,4 +84,16 @@ TEST(WindowStandInFigure, AUnitWithoutAFigureIsDrawnAsTheStandIn) {
         for (const char* part : {"Head", "Body", "LegLeft", "LegRight", "ArmLeft", "ArmRight", "EyeLeft", "EyeRight"})
             EXPECT_TRUE(parts.count(part)) << part;
     }
+}
+
+// The wave's enemies keep their figures switched off for their first moments on the field: the
+// window then shows nothing of them, not the stand-in figure in their place.
+TEST(WindowStandInFigure, AnArrivingEnemyWhoseFigureIsSwitchedOffShowsNoStandIn) {
+    PB_SKIP_WITHOUT_WINDOW();
+    const fs::path dir = LoopbackDataDir();
+    nlohmann::json layout;
+    std::string why;
+    ASSERT_TRUE(StageOneLayout(dir, BuiltInContentDir(), layout, why, 70)) << why;
+    for (const auto& m : layout["models"])
+        EXPECT_FALSE(m.contains("part")) << m["path"].get<std::string>() << " is drawn as the stand-in's " << m["part"].get<std::string>();
 }
