@@ -31,6 +31,8 @@
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "platform/services/Room.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
 REGISTER_COMPONENT(PlayerCharHealth) {
@@ -119,8 +121,13 @@ void PlayerCharHealth::Update() {
         if (!Online()) {
             Death();
         } else if (auto* view = GetComponent<NetworkView>(); view && view->IsMine()) {
-            // Only the owner decides; every peer, this one included, runs the death.
+            // Only the owner decides; every peer, this one included, runs the death. The hero's
+            // numbers go just before the call, so every copy is at 0 when the call arrives.
+            world().services().room().SendStreamNow(*view);
             view->Rpc("DeathRPC");
+        } else if (deathReported_) {
+            // The owner's report came before this copy was down; now it is.
+            Death();
         }
     }
     if (Slider* bar = healthSlider.get()) {
@@ -256,6 +263,7 @@ void PlayerCharHealth::Death() {
     if (bm && bm->priestRessurectionsAvailable >= 1)
         if (auto* auras = bm->gameObject()->GetComponentInChildren<PassiveBuffDisplay>(true)) auras->Ressurect();
     dead = true;
+    deathReported_ = false;
     if (GameController* gc = GameController::gameController.get()) gc->PlayerDeath();
     SetFighting(*this, false);
     if (GameObject* bar = w.FindWithTag("SpellBarManager"))
@@ -263,7 +271,19 @@ void PlayerCharHealth::Death() {
     StartRoutine(HideHealthBar());
 }
 
-void PlayerCharHealth::DeathRPC() { Death(); }
+void PlayerCharHealth::DeathRPC() {
+    // Another peer reports its hero down: the copy here must be at 0 as well (or under a Berserk
+    // recoil that fells it anyway). A report that comes too early is refused and remembered, and
+    // the copy falls here once its own health reaches 0.
+    RoomClient& room = world().services().room();
+    if (int sender = RemoteSender(*this);
+        sender != 0 && sender != room.localActorNumber() && !dead && !suicide && currentHealth > 0) {
+        deathReported_ = true;
+        return (void)RefuseRemote(*this, "DeathRPC",
+                                  "the hero has " + std::to_string(currentHealth) + " health on this peer");
+    }
+    Death();
+}
 
 void PlayerCharHealth::UnDeath() {
     if (!dead) return;

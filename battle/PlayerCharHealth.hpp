@@ -3,7 +3,8 @@
 // resistance reduce it, the Paladin's barrier absorbs magic, the result stays within 0..maximum,
 // a floating number rises and the bar follows. A hero at 0 health goes down in the first frame
 // in which GameController::frozen is clear (online the owning peer decides and tells every peer
-// with "DeathRPC"); "UnDeathRPC" revives it everywhere.
+// with "DeathRPC", which another peer takes only for a copy that is down to 0 there as well);
+// "UnDeathRPC" revives it everywhere.
 //
 // The same component may sit on a unit tagged "Enemy": it then reads armour and resistance from
 // the unit's EnemyController and runs the enemy death sequence at 0 health.
@@ -74,6 +75,8 @@ public:
     static int32_t Reduce(int32_t amount, DamageType type, int32_t armor, int32_t resist);
 
 private:
+    // Another peer reported this copy's hero down before its health here reached 0.
+    bool deathReported_ = false;
     int32_t Armor() const;
     int32_t Resistance() const;
     bool Online() const;

@@ -368,10 +368,13 @@ GameObject* BaseCharacterClass::PickTarget10Man() {
 
 std::string BaseCharacterClass::HeroStreamProblem(int32_t targetId, float timer, int32_t current, int32_t starting,
                                                   int32_t level, std::initializer_list<int32_t> values) const {
-    // An id that names nothing here leaves the copy without a target; in a versus battle an id
-    // may not name the sender's own side or the scene's objects.
-    if (NetworkView* v = targetId != 0 ? world().services().room().FindView(targetId) : nullptr;
-        v && VersusBattle() && (v->isSceneView() || v->ownerActorNumber() == RemoteSender(*this)))
+    // A target id (0 is none) names an object here (in a room, where ids are looked up); in a
+    // versus battle not one of the sender's own side or of the scene.
+    RoomClient& room = world().services().room();
+    NetworkView* targetView = targetId != 0 ? room.FindView(targetId) : nullptr;
+    if (targetId != 0 && !targetView && room.inRoom()) return "a target view " + std::to_string(targetId) + " that names nothing here";
+    if (targetView && VersusBattle() &&
+        (targetView->isSceneView() || targetView->ownerActorNumber() == RemoteSender(*this)))
         return "a target view " + std::to_string(targetId) + " of its own side";
     if (!(timer >= 0.0f && timer <= kMaxStreamedSwingTimer)) return "a swing timer of " + std::to_string(timer);
     if (starting < 0 || starting > kMaxStreamedHealth) return "a maximum health of " + std::to_string(starting);

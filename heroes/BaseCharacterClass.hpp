@@ -200,7 +200,8 @@ public:
     // Always true for this peer's own calls.
     bool AcceptsRemoteCast(int32_t spellID, const std::string& call, float coolDown);
     // What makes a hero stream from another peer impossible ("" when nothing does): a target
-    // view this peer lacks, a timer, health, level or statistic out of every hero's range.
+    // view this peer lacks (or, in a versus battle, one of the sender's side), a timer, health,
+    // level or statistic out of every hero's range.
     std::string HeroStreamProblem(int32_t targetId, float timer, int32_t current, int32_t starting, int32_t level,
                                   std::initializer_list<int32_t> stats) const;
     // The ranges a streamed hero value must fall in: far past any hero of the game, short of

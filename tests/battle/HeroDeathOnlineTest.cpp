@@ -109,3 +109,27 @@ TEST_F(HeroDeathOnline, TheOtherPeerMayNotCallTheFallOfAHeroItDoesNotOwn) {
     EXPECT_FALSE(Health(copy).dead);
     EXPECT_FALSE(hub.core().rejections().empty());
 }
+
+TEST_F(HeroDeathOnline, AFallReportedForAHeroStandingOnTheOtherPeerWaitsThereUntilItIsDown) {
+    // The owner reports a fall while the hero still has all its health.
+    {
+        World::Scope scope(a.w);
+        mine->GetComponent<NetworkView>()->Rpc("DeathRPC");
+    }
+    Step(3);
+    EXPECT_FALSE(Health(copy).dead);
+    size_t refused = 0;
+    for (const auto& line : b.w.services().logLines)
+        if (line.find("refused DeathRPC from actor 1") != std::string::npos &&
+            line.find("100 health on this peer") != std::string::npos)
+            ++refused;
+    EXPECT_EQ(refused, 1u);
+    // Once the copy is down to 0 here, the report holds and it falls.
+    {
+        World::Scope scope(b.w);
+        Health(copy).TakeDamage(500, DamageType::Physical);
+    }
+    Step(2);
+    EXPECT_TRUE(Health(copy).dead);
+    EXPECT_EQ(copy->GetComponent<Animator>()->TriggerCount("Death"), 1);
+}

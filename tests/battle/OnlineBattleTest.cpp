@@ -277,6 +277,8 @@ TEST_F(OnlineBattle, AFallenHeroRisesOnlyThroughAPriestOfItsSide) {
     Step(2);
     GameObject* copy = Copy(a, theirs);
     ASSERT_TRUE(copy);
+    // The hero is down to 0 on both peers, as a hit that every peer replays leaves it.
+    for (GameObject* h : {theirs, copy}) h->GetComponent<PlayerCharHealth>()->currentHealth = 0;
     {
         World::Scope scope(*b.world);
         theirs->GetComponent<NetworkView>()->Rpc("DeathRPC");

@@ -535,6 +535,7 @@ TEST_F(KnightOnline, AHeroStreamNoHeroCanSendLeavesTheCopyAsItWas) {
         RoomMessage message;
     } cases[] = {
         {"a target of its own side", stream(ViewId(frontA), 500, 500, 1, 0, 100, 1.0f)},
+        {"a target that names nothing", stream(4242, 500, 500, 1, 0, 100, 1.0f)},
         {"health above its maximum", stream(target, 900, 500, 1, 0, 100, 1.0f)},
         {"a negative level", stream(target, 500, 500, -3, 0, 100, 1.0f)},
         {"a negative armour", stream(target, 500, 500, 1, -40, 100, 1.0f)},

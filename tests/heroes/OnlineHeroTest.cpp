@@ -87,14 +87,21 @@ TEST_F(OnlineHeroes, ACopyWhoseTimerIsFullStartsNothingAndTakesNoLock) {
     }
 }
 
-TEST_F(OnlineHeroes, AStreamedTargetThatNamesNoObjectLeavesTheCopyWithoutATarget) {
+TEST_F(OnlineHeroes, AStreamedTargetThatNamesNoObjectIsRefusedAndTheNextGoodOneIsFollowed) {
     GameObject* knight = Spawn(a, "Knight", {0, 0, -4});
     GameObject* monk = Spawn(b, "Monk", {0, 0, 3});
     Step(2);
     GameObject* knightOnB = Copy(b, knight);
     HeroBattle::Unit(knight)->photonIDOfTarget = 4242;  // nothing has that id
     Step(30);
-    EXPECT_EQ(HeroBattle::Unit(knightOnB)->photonIDOfTarget, 4242);
+    // Every such stream is refused with its sender named; the copy keeps what it had.
+    size_t refused = 0;
+    for (const auto& line : b.world->services().logLines)
+        if (line.find("refused the hero stream from actor 1") != std::string::npos &&
+            line.find("4242 that names nothing") != std::string::npos)
+            ++refused;
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(HeroBattle::Unit(knightOnB)->photonIDOfTarget, 0);
     EXPECT_FALSE(HeroBattle::Unit(knightOnB)->target);
     a.bm->target = Copy(a, monk);
     Step(30);
