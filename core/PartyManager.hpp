@@ -204,6 +204,12 @@ public:
     bool localFileUnreadable() const { return keepAside_ == KeepAside::Unreadable; }
     // The local file holds a record that was not applied and has not been moved aside yet.
     bool localRecordNotLoaded() const { return keepAside_ == KeepAside::NotLoaded; }
+    // The e-mail of the account last signed in on this device: the current one, else the one
+    // the saved record was written under.
+    std::string LastAccountEmail() const {
+        if (!email.empty()) return email;
+        return notLoaded_ ? notLoaded_->email : std::string();
+    }
 
 private:
     void Hire(const std::string& className, int32_t price);

@@ -75,6 +75,18 @@ void AuthHandler::Start() {
     }
 }
 
+void AuthHandler::Update() {
+    if (emailOffered_) return;
+    GameObject* panel = loginPanel.get();
+    InputField* field = emailInput.get();
+    const PartyManager* pm = PartyManager::pm.get();
+    if (!panel || !field || !pm || !panel->activeInHierarchy()) return;
+    // The account of the previous launch is remembered by the service; here its address is
+    // the one the saved record carries.
+    emailOffered_ = true;
+    if (field->text.empty()) DisplayUserInfo(pm->LastAccountEmail());
+}
+
 void AuthHandler::DebugLog(const std::string& s) {
     if (s.find("Token") == std::string::npos && s.find(kServiceName) == std::string::npos)
         if (Text* status = headsUpText.get())

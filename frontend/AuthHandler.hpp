@@ -34,6 +34,8 @@ public:
     bool usable = false;
 
     void Start() override;
+    // The first time the panel shows, an empty e-mail field takes the last account's address.
+    void Update() override;
 
     // The panel's buttons.
     void CreateUserWithEmailAsync();
@@ -52,4 +54,5 @@ private:
     void HandleSignInWithUser(const CloudCall& call);
     void DisplayUserInfo(const std::string& accountEmail);
     void Refuse(const std::string& message, bool signingIn);
+    bool emailOffered_ = false;
 };

@@ -325,3 +325,28 @@ TEST_F(SignInTest, TwoDataFoldersSignedInAsOneAccountShareProgressAndLessTimePla
 }
 
 }  // namespace
+
+// A relaunch offers the address of the account signed in last on the device, as the service
+// keeps that account; the password only when it is remembered.
+TEST_F(SignInTest, ARelaunchFillsTheEmailFieldWithTheLastAccountsAddress) {
+    const std::filesystem::path dir = FreshTestDir();
+    {
+        TitleGame g(web, cloudd.url(), dir);
+        g.Open();
+        auto scope = g.Enter();
+        EXPECT_EQ(g.Field("Email")->text, "") << "nobody has signed in here yet";
+        g.Type("ann@mail.com", "secret6");
+        g.Click("Canvas/LoginPanel/SignInButton");
+        ASSERT_EQ(g.Status(), "Sign-in completed");
+        PartyManager::pm->Save();
+    }
+    {
+        TitleGame g(web, cloudd.url(), dir);
+        g.Open();
+        auto scope = g.Enter();
+        EXPECT_EQ(g.Field("Email")->text, "ann@mail.com");
+        EXPECT_EQ(g.Field("Password")->text, "");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
