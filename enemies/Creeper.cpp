@@ -21,7 +21,9 @@ REGISTER_COMPONENT(CreeperSpawner) {
         .Field("creeper", &CreeperSpawner::creeper)
         .Doc("Creeper template the spawner sends.")
         .Field("evilSpawn", &CreeperSpawner::evilSpawn)
-        .Doc("Effect shown where each creeper appears.");
+        .Doc("Effect shown where each creeper appears.")
+        .Field("spawnLineZ", &CreeperSpawner::spawnLineZ, {-100, 100})
+        .Doc("Depth of the line the creepers appear on, behind the enemies' places of the battle field.");
 }
 
 // ---------------------------------------------------------------- creeper
@@ -113,7 +115,7 @@ void CreeperSpawner::Update() {
     const int32_t n = NextBatchSize();
     Random& rng = w.random();
     for (int32_t i = 0; i < n && creeper; ++i) {
-        const Vector3 at{static_cast<float>(rng.RangeInclusive(-4, 3)), 0.0f, 8.0f};
+        const Vector3 at{static_cast<float>(rng.RangeInclusive(-4, 3)), 0.0f, spawnLineZ};
         GameObject* c = w.Instantiate(creeper, at, Quaternion::Euler(creeper.spec()->rotation));
         if (auto* unit = c->GetComponent<EnemyController>()) unit->level = rng.RangeInclusive(level - 2, level + 1);
         if (evilSpawn) {

@@ -37,6 +37,9 @@ public:
     int32_t creepersPerWave = 0;
     Prefab creeper;
     Prefab evilSpawn;
+    // The creepers appear at whole x from -4 to 3 on this depth: five behind the field's first
+    // enemy place.
+    float spawnLineZ = 8;
     // Scaled seconds since the last batch.
     float spawnTimer = 0;
     int32_t spawnedThisWave = 0;

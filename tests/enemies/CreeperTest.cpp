@@ -119,11 +119,13 @@ TEST(CreeperSpawner, CreepersComeOnTheSpawnLineAtLevelsAroundTheBattles) {
     UnitWorld u;
     CreeperSpawner* s = Spawner(u, 100, 10);
     u.Frames(1);
-    // Released on the line z = 8, at whole x from -4 to 3.
+    // Released on the spawner's line (five behind the battle field's first enemy place), at whole
+    // x from -4 to 3.
+    EXPECT_EQ(s->spawnLineZ, 14.0f);
     for (auto& o : u.w.objects()) {
         if (o->name != "Creeper(Clone)") continue;
         const Vector3 p = o->transform.position();
-        EXPECT_EQ(p.z, 8.0f);
+        EXPECT_EQ(p.z, s->spawnLineZ);
         EXPECT_EQ(p.x, static_cast<float>(static_cast<int>(p.x)));
         EXPECT_GE(p.x, -4.0f);
         EXPECT_LE(p.x, 3.0f);
