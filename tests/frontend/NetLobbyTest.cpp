@@ -25,20 +25,7 @@ using namespace online_player;
 
 namespace {
 
-struct NetLobby : ::testing::Test {
-    InProcessRoomHub hub;
-    std::unique_ptr<Player> ann, bob;
-
-    void SetUp() override {
-        ann = std::make_unique<Player>(hub, 1);
-        bob = std::make_unique<Player>(hub, 2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ann->w.Frames(1);
-            bob->w.Frames(1);
-        }
-    }
+struct NetLobby : TwoPlayers {
     // Both online, then Ann in the queue and Bob in her room.
     void Meet() {
         ann->GoOnline("Ann");

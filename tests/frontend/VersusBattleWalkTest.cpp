@@ -17,20 +17,7 @@ using namespace online_player;
 
 namespace {
 
-struct VersusWalk : ::testing::Test {
-    InProcessRoomHub hub;
-    std::unique_ptr<Player> ann, bob;
-
-    void SetUp() override {
-        ann = std::make_unique<Player>(hub, 1);
-        bob = std::make_unique<Player>(hub, 2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ann->w.Frames(1);
-            bob->w.Frames(1);
-        }
-    }
+struct VersusWalk : TwoPlayers {
     static BattleManager* Battle(Player& p) {
         World::Scope scope(*p.w);
         return BattleManager::bm.get();

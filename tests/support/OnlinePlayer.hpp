@@ -4,6 +4,7 @@
 // and the steps a player takes to go online.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "battle/SyncJoinRPC.hpp"
@@ -82,6 +83,23 @@ struct Player {
     int JoinObjects() {
         World::Scope scope(*w);
         return static_cast<int>(w->FindObjectsOfType<SyncJoinRPC>().size());
+    }
+};
+
+// Ann and Bob, each in a game of their own, on one in-process room service; a frame steps both.
+struct TwoPlayers : ::testing::Test {
+    InProcessRoomHub hub;
+    std::unique_ptr<Player> ann, bob;
+
+    void SetUp() override {
+        ann = std::make_unique<Player>(hub, 1);
+        bob = std::make_unique<Player>(hub, 2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ann->w.Frames(1);
+            bob->w.Frames(1);
+        }
     }
 };
 
