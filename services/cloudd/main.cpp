@@ -17,6 +17,7 @@
 #include "platform/services/cloud/CloudService.hpp"
 #include "platform/services/cloud/PostgresCloudStore.hpp"
 #include "platform/services/cloud/SqliteCloudStore.hpp"
+#include "services/StopSignals.hpp"
 #include "services/cloudd/CloudServer.hpp"
 
 int main(int argc, char** argv) {
@@ -38,11 +39,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     // SIGINT and SIGTERM end the service; they are taken by a thread of their own.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const StopSignals stopSignals;
     // A client gone mid-answer is an error on its connection only.
     signal(SIGPIPE, SIG_IGN);
 
@@ -71,11 +68,7 @@ int main(int argc, char** argv) {
     }
     std::printf("cloudd listening on http://%s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.Stop();
-    });
+    std::thread stopper = stopSignals.OnSignal([&](int) { server.Stop(); });
     stopper.detach();
     server.Listen();
     return 0;

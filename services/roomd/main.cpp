@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/services/RoomServer.hpp"
+#include "services/StopSignals.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"roomd: the Party Battle multiplayer room service"};
@@ -34,11 +35,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     // SIGINT and SIGTERM end the service; they are taken by a thread of their own.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const StopSignals stopSignals;
 
     options.log = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -52,9 +49,7 @@ int main(int argc, char** argv) {
     }
     std::printf("roomd listening on tcp://%s:%d\n", options.host.c_str(), bound);
     std::fflush(stdout);
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+    std::thread stopper = stopSignals.OnSignal([&](int signal) {
         std::printf("roomd: stopping on signal %d\n", signal);
         std::fflush(stdout);
         server.Stop();
