@@ -1,6 +1,7 @@
 #!/bin/sh
 # Whether two builds of the game decide the same: seeded headless runs of the first stage, a
-# boss stage (stage 10) and the arena, a minute each, printed with --print-state by both and
+# boss stage (stage 10), two story battles (stage 5's forest beast and stage 40's Falker) and the
+# arena, a minute each, printed with --print-state by both and
 # compared byte for byte. For a change that must leave the game's decisions alone (a faster
 # start, a cheaper frame).
 #
@@ -14,7 +15,7 @@ content=${3:+--content-dir $3}
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 differ=0
-for scene in 5 14 47; do
+for scene in 5 9 14 44 47; do
     for side in old new; do
         eval bin=\$$side
         rm -rf "$work/data"
