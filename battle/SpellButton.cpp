@@ -12,7 +12,6 @@
 #include "core/GameController.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Healer.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"

@@ -8,7 +8,6 @@
 #include "core/GameController.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Character1Stats.hpp"
-#include "heroes/Healer.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Listeners.hpp"
