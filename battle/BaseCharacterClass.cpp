@@ -1,4 +1,4 @@
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 
 #include "battle/SpellTable.hpp"
 #include "battle/BattleManager.hpp"
@@ -12,15 +12,11 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
-#include "enemies/EnemyController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/AudioHandler.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "heroes/Character1Stats.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/HeroFields.hpp"
-#include "heroes/Mage.hpp"
+#include "battle/Character1Stats.hpp"
+#include "battle/HeroFields.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
@@ -391,21 +387,12 @@ void BaseCharacterClass::OnSerializeView(ViewStream& stream, bool writing) {
     Character1Stats* s = stats ? stats.get() : GetComponent<Character1Stats>();
     if (!health || !s) return;
     // The class values of the first class found in the order Knight, Priest, Berserker, Mage.
-    float* first = nullptr;
-    float* second = nullptr;
-    if (auto* knight = GetComponent<Character1>()) {
-        first = &knight->stunMultiplier;
-        second = &knight->defendMultiplier;
-    } else if (auto* priest = GetComponent<Healer>()) {
-        first = &priest->singleHealMultiplier;
-        second = &priest->groupHealMultiplier;
-    } else if (auto* berserker = GetComponent<Berserker>()) {
-        first = &berserker->berserkMultiplier;
-        second = &berserker->cleaveMultiplier;
-    } else if (auto* mage = GetComponent<Mage>()) {
-        first = &mage->fireballMultiplier;
-        second = &mage->shockMultiplier;
-    }
+    StreamedMultipliers found;
+    for (BaseCharacterClass* hero : gameObject()->GetComponents<BaseCharacterClass>())
+        if (StreamedMultipliers m = hero->StreamMultipliers(); m.first && (!found.first || m.order < found.order))
+            found = m;
+    float* first = found.first;
+    float* second = found.second;
     if (writing) {
         stream.Send(photonIDOfTarget);
         stream.Send(swingTimer);

@@ -112,6 +112,21 @@ public:
     // routines. False when spellID is no spell of this class.
     virtual bool StartSpell(int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers);
 
+    // ---- what the battle asks of each class (the classes answer; the base has nothing)
+    // The two spell multipliers the hero stream carries after the statistics, with the class's
+    // place in the order the stream looks for them on a hero: 1 Knight, 2 Priest, 3 Berserker,
+    // 4 Mage. The other classes stream none.
+    struct StreamedMultipliers {
+        int order = 0;
+        float* first = nullptr;
+        float* second = nullptr;
+    };
+    virtual StreamedMultipliers StreamMultipliers() { return {}; }
+    // The button set of the spell bar's frame for this class, in the order the bar looks for
+    // them on a hero (the Knight's set also serves the Paladin, the Mage's the Frost Mage).
+    enum class SpellBarButtons { None, Tank, Healer, Berserker, Mage, Archer, Support };
+    virtual SpellBarButtons BarButtons() const { return SpellBarButtons::None; }
+
     // ---- the online battle
     // A versus or co-operative battle.
     bool OnlineBattle() const;

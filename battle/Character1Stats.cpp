@@ -1,4 +1,4 @@
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"

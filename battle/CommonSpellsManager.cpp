@@ -1,7 +1,7 @@
 #include "battle/CommonSpellsManager.hpp"
 
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"

@@ -1,4 +1,4 @@
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 
 #include <array>
 #include <utility>
@@ -6,8 +6,8 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyHealth.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,10 +1,10 @@
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
-#include "enemies/EnemyController.hpp"
-#include "enemies/EnemyDeath.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyDeath.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/ScrollingBattleText.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // The editor fields every hero component shares, for the field table of each hero class.
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Ui.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"

@@ -6,8 +6,8 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
-#include "heroes/Character1Stats.hpp"
-#include "heroes/Healer.hpp"
+#include "battle/Character1Stats.hpp"
+#include "battle/ResurrectingHero.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -106,7 +106,7 @@ Routine PassiveBuffDisplay::StartPassiveBuffs() {
         } else if (cls == "Priest") {
             ++priestsInParty;
             AddIcon(kPriest);
-            if (auto* priest = hero->GetComponent<Healer>()) priests.emplace_back(priest);
+            if (auto* priest = hero->GetComponent<ResurrectingHero>()) priests.emplace_back(priest);
         } else if (cls == "Berserker") {
             ++berserkersInParty;
             AddIcon(kBerserker);
@@ -156,7 +156,7 @@ void PassiveBuffDisplay::ApplyStatBuffs() {
 
 void PassiveBuffDisplay::Ressurect() {
     for (auto it = priests.begin(); it != priests.end(); ++it) {
-        Healer* priest = it->get();
+        ResurrectingHero* priest = it->get();
         if (!priest || !priest->enabled()) continue;
         const auto* health = priest->GetComponent<PlayerCharHealth>();
         if (!health || health->currentHealth < 1) continue;

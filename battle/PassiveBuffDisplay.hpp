@@ -13,7 +13,7 @@
 
 class Button;
 class GameController;
-class Healer;
+class ResurrectingHero;
 
 class PassiveBuffDisplay : public Component {
 public:
@@ -27,7 +27,7 @@ public:
     // The heroes on the field (the controller's live-hero slots, empty ones skipped).
     std::vector<Ref<GameObject>> party;
     // Counted priests that can still resurrect.
-    std::vector<Ref<Healer>> priests;
+    std::vector<Ref<ResurrectingHero>> priests;
     int32_t knightsInParty = 0;
     float healthMultiplier = 1.0f;
     float damageMultiplier = 1.0f;

@@ -14,13 +14,13 @@
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
-#include "enemies/EnemyController.hpp"
-#include "enemies/EnemyDeath.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyDeath.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/AudioHandler.hpp"
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Character1Stats.hpp"
-#include "heroes/Healer.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
+#include "battle/ResurrectingHero.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -253,7 +253,7 @@ void PlayerCharHealth::Death() {
         if (GameObject* first = frame->GetChild(0))
             if (auto* buffs = first->GetComponentInChildren<BuffManager>(true)) buffs->KillAllBuffs();
     BattleManager* bm = BattleManager::bm.get();
-    if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect && bm)
+    if (auto* priest = GetComponent<ResurrectingHero>(); priest && priest->canStillRessurect && bm)
         bm->priestRessurectionsAvailable -= 1;
     // With resurrections left, the party's aura display hands one to a living priest.
     if (bm && bm->priestRessurectionsAvailable >= 1)
@@ -285,7 +285,7 @@ void PlayerCharHealth::UnDeath() {
     if (!dead) return;
     World& w = world();
     if (Animator* a = anim.get()) a->SetTrigger("Revive");
-    if (auto* priest = GetComponent<Healer>(); priest && priest->canStillRessurect)
+    if (auto* priest = GetComponent<ResurrectingHero>(); priest && priest->canStillRessurect)
         if (GameObject* o = w.FindWithTag("BattleManager"))
             if (auto* bm = o->GetComponent<BattleManager>()) bm->priestRessurectionsAvailable += 1;
     dead = false;
@@ -302,7 +302,7 @@ void PlayerCharHealth::UnDeathRPC() {
     // A fallen hero rises only through a Priest of its own side that is casting the resurrection.
     if (int sender = RemoteSender(*this); sender != 0) {
         bool granted = false;
-        for (Healer* priest : world().FindObjectsOfType<Healer>())
+        for (ResurrectingHero* priest : world().FindObjectsOfType<ResurrectingHero>())
             if (auto* view = priest->GetComponent<NetworkView>();
                 view && view->ownerActorNumber() == sender && priest->TakeRevive()) {
                 granted = true;

@@ -12,7 +12,7 @@
 
 #include "battle/DamageType.hpp"
 #include "core/HeroClasses.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 

@@ -3,7 +3,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"

@@ -10,16 +10,8 @@
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
-#include "heroes/Archer.hpp"
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -185,13 +177,17 @@ void SpellBarManager::SpawnButtonsBarTwo() {
 
 Prefab SpellBarManager::FindClass(const GameObject* member) const {
     if (!member) return {};
-    if (member->GetComponent<Character1>() || member->GetComponent<Paladin>()) return tankButtons;
-    if (member->GetComponent<Healer>()) return healerButtons;
-    if (member->GetComponent<Berserker>()) return berserkerButtons;
-    if (member->GetComponent<Mage>() || member->GetComponent<FrostMage>()) return mageButtons;
-    if (member->GetComponent<Archer>()) return archerButtons;
-    if (member->GetComponent<Support>()) return supportButtons;
-    return {};
+    using Set = BaseCharacterClass::SpellBarButtons;
+    // The first set in the bar's order among the member's hero components (a hero carries one).
+    Set set = Set::None;
+    for (const BaseCharacterClass* hero : member->GetComponents<BaseCharacterClass>())
+        if (Set b = hero->BarButtons(); b != Set::None && (set == Set::None || b < set)) set = b;
+    using S = SpellBarManager;
+    // By set, in the enum's order.
+    static constexpr Prefab S::*kSets[] = {nullptr,           &S::tankButtons,   &S::healerButtons, &S::berserkerButtons,
+                                           &S::mageButtons,   &S::archerButtons, &S::supportButtons};
+    if (set == Set::None) return {};
+    return this->*kSets[static_cast<size_t>(set)];
 }
 
 void SpellBarManager::BuildFrames(int first, int last) {

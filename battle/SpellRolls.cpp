@@ -4,7 +4,7 @@
 
 #include "core/GameController.hpp"
 #include "core/MathManager.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/World.hpp"
 

@@ -6,7 +6,7 @@
 #include "bosses/BossCasts.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "enemies/EnemyKnight.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"

@@ -7,7 +7,7 @@
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

@@ -2,7 +2,7 @@
 
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"

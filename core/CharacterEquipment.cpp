@@ -1,8 +1,8 @@
 #include "core/CharacterEquipment.hpp"
 
 #include "frontend/achievements/AchievementManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/OnEquipEffect.hpp"
 #include "platform/engine/Registry.hpp"

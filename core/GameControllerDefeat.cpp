@@ -5,7 +5,7 @@
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/services/Services.hpp"

@@ -4,7 +4,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"

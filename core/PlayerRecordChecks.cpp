@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/HeroClasses.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/StaticReset.hpp"
 
 WorldLocal<int32_t> PlayerRecordLimits::registeredItemIDs{0};

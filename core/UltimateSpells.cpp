@@ -1,7 +1,7 @@
 #include "core/UltimateSpells.hpp"
 
 #include "core/HeroClasses.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 
 std::vector<UltimateSpell>& UltimateSpells() {
     static std::vector<UltimateSpell> table = [] {

@@ -13,7 +13,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "enemies/EnemyAbilities.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/World.hpp"

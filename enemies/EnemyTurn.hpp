@@ -12,7 +12,7 @@
 
 #include "core/BattleLock.hpp"  // every ability holds the battle's lock through it
 #include "core/MainCamera.hpp"
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"

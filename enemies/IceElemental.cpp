@@ -1,7 +1,7 @@
 #include "enemies/IceElemental.hpp"
 
 #include "battle/BuffManager.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "platform/engine/Looks.hpp"

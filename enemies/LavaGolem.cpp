@@ -2,7 +2,7 @@
 
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

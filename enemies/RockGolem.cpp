@@ -5,7 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "enemies/EnemyAbilities.hpp"
 #include "platform/engine/Looks.hpp"

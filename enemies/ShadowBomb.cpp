@@ -5,7 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

@@ -6,7 +6,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -8,7 +8,7 @@
 #include "core/PartyManager.hpp"
 #include "frontend/NetworkConnectionManager.hpp"
 #include "frontend/OwnControl.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "items/Shop.hpp"

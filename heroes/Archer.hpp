@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 
 class ArrowParticleController;
@@ -55,6 +55,9 @@ public:
     // Trades places with that hero: the two exchange their home spots and their formation
     // slots in the battle (with the slots' spell-bar frames); the roster entries stay.
     void TankSwap();
+
+    // The spell bar's button set.
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Archer; }
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

@@ -3,8 +3,8 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyHealth.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 

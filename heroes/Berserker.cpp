@@ -4,12 +4,12 @@
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
-#include "heroes/HeroFields.hpp"
+#include "battle/HeroFields.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Berserker) {

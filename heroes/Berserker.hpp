@@ -50,6 +50,10 @@ public:
     // Enrage stacks of one Rage: 1, 2 from a multiplier of 1.4, 3 at exactly 2.0.
     int32_t RageStacks() const;
 
+    // The multipliers the hero stream carries, and the spell bar's button set.
+    StreamedMultipliers StreamMultipliers() override { return {3, &berserkMultiplier, &cleaveMultiplier}; }
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Berserker; }
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 
 class Character1 : public BaseCharacterClass {
@@ -64,6 +64,10 @@ public:
     GameObject* FirstPartyMemberAliveRemote() const;
     bool TankSwap();
     bool TankSwapAsEnemy(GameObject* frontMan);
+
+    // The multipliers the hero stream carries, and the spell bar's button set.
+    StreamedMultipliers StreamMultipliers() override { return {1, &stunMultiplier, &defendMultiplier}; }
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Tank; }
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

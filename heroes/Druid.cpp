@@ -2,8 +2,8 @@
 
 #include "battle/SpellRolls.hpp"
 #include "core/GameController.hpp"
-#include "heroes/Character1Stats.hpp"
-#include "heroes/HeroFields.hpp"
+#include "battle/Character1Stats.hpp"
+#include "battle/HeroFields.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Druid) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 
 class FrostMage : public BaseCharacterClass {
@@ -45,6 +45,9 @@ public:
     Routine Fireball(std::vector<float> multipliers);
     Routine IceRain(std::vector<float> multipliers);
     Routine CycloneZZZ();
+
+    // The spell bar's button set.
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Mage; }
 
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;

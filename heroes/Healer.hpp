@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/ResurrectingHero.hpp"
 #include "platform/engine/Content.hpp"
 
-class Healer : public BaseCharacterClass {
+class Healer : public ResurrectingHero {
 public:
     // Spell multipliers: Holy Light and Photon Blast 1 + 0.1 per point, Holy Circle 1 + 0.05.
     float singleHealMultiplier = 1.0f;
@@ -20,10 +20,6 @@ public:
     Prefab photonSpell;
     Prefab comboText;
     Prefab castingRing;
-    // The Priest still holds its once-per-battle resurrection.
-    bool canStillRessurect = false;
-    // Set by the aura display: resurrect a fallen ally at the next free frame.
-    bool waitingToRessurect = false;
     int32_t groupHealAmount = 0;
     // The Priest's own side, taken in its first frame in combat.
     std::vector<Ref<GameObject>> group;
@@ -40,13 +36,6 @@ public:
     GameObject* GetLowestHealth(bool resurrection);
     Routine Resurrection();
     void ResurrectionRPC();
-    // Spends one revive of a resurrection this Priest has begun; false when none is left. A
-    // revive from another peer is accepted only against one.
-    bool TakeRevive() {
-        if (revivesGranted_ <= 0) return false;
-        --revivesGranted_;
-        return true;
-    }
 
     // ---- spells: Holy Light (2), Holy Circle (3), Photon Blast (13). Each takes the cast's 20
     // multipliers online and none offline. They may run hosted by the game controller (the
@@ -54,6 +43,10 @@ public:
     Routine SingleHeal(std::vector<float> multipliers);
     Routine HealGroup(std::vector<float> multipliers);
     Routine PhotonBlast(std::vector<float> multipliers);
+
+    // The multipliers the hero stream carries, and the spell bar's button set.
+    StreamedMultipliers StreamMultipliers() override { return {2, &singleHealMultiplier, &groupHealMultiplier}; }
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Healer; }
 
 protected:
     bool HoldsSwing() override;
@@ -72,7 +65,4 @@ protected:
     // starts over.
     Routine ComboFollowUp(bool autoAttackStepIn, const std::vector<float>& multipliers);
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
-
-private:
-    int revivesGranted_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -6,8 +6,8 @@
 #include "battle/Explosion.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
-#include "enemies/EnemyHealth.hpp"
-#include "heroes/HeroFields.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/HeroFields.hpp"
 #include "heroes/SpellSteps.hpp"
 #include "platform/engine/World.hpp"
 

@@ -32,6 +32,10 @@ public:
     std::vector<GameObject*> spreadFireTargets(GameObject* fireTarget) const;
     void DamageAndSpreadDots(GameObject* guy, int32_t dotDamage);
 
+    // The multipliers the hero stream carries, and the spell bar's button set.
+    StreamedMultipliers StreamMultipliers() override { return {4, &fireballMultiplier, &shockMultiplier}; }
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Mage; }
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 

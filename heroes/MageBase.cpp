@@ -2,10 +2,10 @@
 
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/SpellRolls.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/SpellSteps.hpp"

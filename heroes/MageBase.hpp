@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 
 class MageBase : public BaseCharacterClass {

@@ -6,7 +6,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "frontend/AudioHandler.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/SpellRolls.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Routine.hpp"
 

@@ -54,6 +54,9 @@ public:
     void TankSwap();
     void TankSwapAsEnemy(GameObject* frontMan);
 
+    // The spell bar's button set.
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Tank; }
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 

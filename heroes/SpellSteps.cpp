@@ -1,13 +1,13 @@
 #include "heroes/SpellSteps.hpp"
 
 #include "battle/Simulator.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellRolls.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/World.hpp"
 
 namespace spellsteps {

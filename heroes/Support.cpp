@@ -8,9 +8,9 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
-#include "heroes/HeroFields.hpp"
+#include "battle/HeroFields.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 

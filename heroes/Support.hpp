@@ -51,6 +51,9 @@ public:
     int32_t IronStrikeDamage() const;
     int32_t IronStrikeArmorLoss() const;
 
+    // The spell bar's button set.
+    SpellBarButtons BarButtons() const override { return SpellBarButtons::Support; }
+
 protected:
     void BeginAutoAttack(bool crit, int32_t magnitude) override;
 

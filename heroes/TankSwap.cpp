@@ -5,8 +5,8 @@
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellBarManager.hpp"
-#include "enemies/EnemyController.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/World.hpp"
 
 namespace tank_swap {

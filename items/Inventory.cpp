@@ -7,7 +7,7 @@
 #include "core/PartyManager.hpp"
 #include "frontend/MenuBoxes.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/InventoryPage.hpp"
 #include "items/ItemRegistry.hpp"

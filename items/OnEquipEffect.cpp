@@ -1,7 +1,7 @@
 #include "items/OnEquipEffect.hpp"
 
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 
 REGISTER_COMPONENT(OnEquipEffect) {

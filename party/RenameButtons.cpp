@@ -1,8 +1,8 @@
 #include "party/RenameButtons.hpp"
 
 #include "core/PartyManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
 #include "party/PartyList.hpp"
 #include "party/PartySlotButton.hpp"
 #include "party/StatsScreen.hpp"

@@ -3,7 +3,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/OwnControl.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "items/Inventory.hpp"
 #include "party/FormationSlot.hpp"
 #include "party/Instantiate3DModel.hpp"

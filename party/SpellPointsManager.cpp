@@ -11,7 +11,7 @@
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"

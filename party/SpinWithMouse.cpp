@@ -2,7 +2,7 @@
 
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

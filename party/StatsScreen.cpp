@@ -7,7 +7,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/MapController.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "party/ListFrame.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -4,9 +4,9 @@
 
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyController.hpp"
-#include "enemies/EnemyHealth.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

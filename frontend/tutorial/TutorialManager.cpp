@@ -12,7 +12,7 @@
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialPopups.hpp"
 #include "frontend/tutorial/TutorialWidgets.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "items/Inventory.hpp"
 #include "items/InventoryPage.hpp"

@@ -3,7 +3,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "enemies/EnemyArcher.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

@@ -3,7 +3,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "enemies/EnemyAbilities.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

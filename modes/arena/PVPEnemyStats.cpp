@@ -5,7 +5,7 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "items/ItemRegistry.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

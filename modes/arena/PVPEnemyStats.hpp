@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 
 class EnemyHealth;
 

@@ -1,7 +1,7 @@
 #include "modes/arena/PVPHealer.hpp"
 
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

@@ -4,7 +4,7 @@
 
 #include "battle/Explosion.hpp"
 #include "core/SceneIndex.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "modes/arena/PVPEnemyStats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"

@@ -16,7 +16,7 @@
 #include "battle/DamageType.hpp"
 #include "core/MainCamera.hpp"
 #include "enemies/EnemyTurn.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/ui/Ui.hpp"

@@ -6,9 +6,9 @@
 // The reaches listed are those that the game's class-wide objects force: the game controller,
 // the roster manager and the equipment in core run battles, spawn the party and fire the
 // heroes' ultimates, so they know the hero classes, the enemies, the items and the menus; the
-// battle's health, spell bar and read-outs deal with each hero class, with the enemies' health
-// and with the tutorial, the story, the achievements and the sounds of the front end; heroes,
-// enemies and bosses ask the tutorial, the story and the sound banks. A new reach fails here;
+// battle reads the spell book's texts and the class spell table, and tells the tutorial, the
+// story, the achievements and the sounds of the front end; heroes, enemies and bosses ask the
+// tutorial, the story and the sound banks. A new reach fails here;
 // so does a listed one that is no longer needed, so the list only shrinks.
 #include <gtest/gtest.h>
 
@@ -38,40 +38,33 @@ struct Reach {
 const Reach kAllowedReaches[] = {
     // core: the game controller, the roster manager, the equipment, the scene loads and the
     // party ultimates.
-    {"core/CharacterEquipment.cpp", "frontend heroes items"},
+    {"core/CharacterEquipment.cpp", "battle frontend items"},
     {"core/GameController.cpp", "frontend"},
-    {"core/GameControllerBattle.cpp", "battle heroes party"},
-    {"core/GameControllerDefeat.cpp", "battle enemies frontend"},
-    {"core/GameControllerParty.cpp", "battle enemies frontend heroes items"},
-    {"core/GameControllerPlaceholders.cpp", "battle enemies heroes items"},
-    {"core/GameControllerSpells.cpp", "frontend heroes"},
+    {"core/GameControllerBattle.cpp", "battle party"},
+    {"core/GameControllerDefeat.cpp", "battle frontend"},
+    {"core/GameControllerParty.cpp", "battle frontend items"},
+    {"core/GameControllerPlaceholders.cpp", "battle items"},
+    {"core/GameControllerSpells.cpp", "battle frontend heroes"},
     {"core/GameControllerUltimate.cpp", "battle"},
     {"core/HeroClasses.cpp", "heroes"},
     {"core/HeroClasses.hpp", "heroes"},
     {"core/MainCamera.cpp", "battle"},
     {"core/PartyManager.cpp", "battle frontend heroes"},
     {"core/PartyManagerSave.cpp", "frontend items"},
-    {"core/PlayerRecordChecks.cpp", "heroes"},
+    {"core/PlayerRecordChecks.cpp", "battle"},
     {"core/SceneLoading.cpp", "battle frontend items"},
-    {"core/UltimateSpells.cpp", "heroes"},
-    // battle: the battle manager, health, status effects, spell bar, loot and read-outs.
+    {"core/UltimateSpells.cpp", "battle"},
+    // battle: the battle manager, the hero and enemy bases, health, the spell bar and loot.
+    {"battle/BaseCharacterClass.cpp", "frontend"},
     {"battle/BattleControls.cpp", "frontend items"},
-    {"battle/BattleManager.cpp", "enemies frontend heroes"},
-    {"battle/BuffManager.cpp", "enemies heroes"},
-    {"battle/CommonSpellsManager.cpp", "enemies"},
-    {"battle/Explosion.cpp", "enemies heroes"},
+    {"battle/BattleManager.cpp", "frontend"},
+    {"battle/Character1Stats.cpp", "frontend heroes"},
+    {"battle/EnemyDeath.hpp", "frontend"},
     {"battle/LootManager.cpp", "items"},
-    {"battle/MagicZone.cpp", "heroes"},
-    {"battle/PassiveBuffDisplay.cpp", "heroes"},
-    {"battle/PlayerCharHealth.cpp", "enemies frontend heroes"},
-    {"battle/PlayerCharHealth.hpp", "enemies"},
-    {"battle/PostGameStats.cpp", "heroes"},
+    {"battle/PlayerCharHealth.cpp", "frontend"},
     {"battle/SpellBarManager.cpp", "frontend heroes"},
-    {"battle/SpellButton.cpp", "frontend heroes"},
-    {"battle/SpellButtonSingle.cpp", "heroes"},
-    {"battle/SpellRolls.cpp", "heroes"},
+    {"battle/SpellButton.cpp", "frontend"},
     {"battle/SpellTable.cpp", "heroes"},
-    {"battle/effects/IcicleParticleController.cpp", "enemies heroes"},
     // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
     {"bosses/BlindSwordsman.cpp", "frontend"},
     {"bosses/EvilGirlBoss.cpp", "frontend"},
@@ -81,11 +74,8 @@ const Reach kAllowedReaches[] = {
     {"bosses/MagicKnightBoss.cpp", "frontend"},
     {"bosses/SkullSamurai.cpp", "frontend"},
     {"bosses/StoryCasts.cpp", "frontend"},
-    {"enemies/EnemyDeath.hpp", "frontend"},
     {"enemies/EnemyTurn.hpp", "frontend"},
-    {"heroes/BaseCharacterClass.cpp", "frontend"},
     {"heroes/Character1.cpp", "frontend"},
-    {"heroes/Character1Stats.cpp", "frontend"},
     {"heroes/FrostMage.cpp", "frontend"},
     {"heroes/Healer.cpp", "frontend"},
     {"heroes/MageBase.cpp", "frontend"},
@@ -94,26 +84,39 @@ const Reach kAllowedReaches[] = {
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(BuiltInContentDir()).parent_path(); }
 
-// Every upward include of the tree: file -> the upper folders it includes from.
-std::map<std::string, std::set<std::string>> UpwardReaches() {
+// Every include of the tree between layer folders: file -> (its folder, the folders it includes from).
+struct Includes {
+    std::string folder;
+    std::set<std::string> from;
+};
+std::map<std::string, Includes> LayerIncludes() {
     const std::regex include(R"re(^\s*#\s*include\s+"([^"/]+)/[^"]+")re");
-    std::map<std::string, std::set<std::string>> out;
+    std::map<std::string, Includes> out;
     const std::filesystem::path root = SourceRoot();
     for (const auto& [folder, layer] : kLayer) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".def")) continue;
             const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
+            out[file].folder = folder;
             std::ifstream in(entry.path());
             std::string line;
             while (std::getline(in, line)) {
                 std::smatch m;
                 if (!std::regex_search(line, m, include)) continue;
-                auto target = kLayer.find(m[1].str());
-                if (target != kLayer.end() && target->second > layer) out[file].insert(target->first);
+                if (kLayer.count(m[1].str())) out[file].from.insert(m[1].str());
             }
         }
     }
+    return out;
+}
+
+// Every upward include of the tree: file -> the upper folders it includes from.
+std::map<std::string, std::set<std::string>> UpwardReaches() {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [file, includes] : LayerIncludes())
+        for (const std::string& folder : includes.from)
+            if (kLayer.at(folder) > kLayer.at(includes.folder)) out[file].insert(folder);
     return out;
 }
 
@@ -142,6 +145,31 @@ TEST(IncludeDirection, NoFileIncludesALayerAboveItsOwnUnlessListed) {
         for (const std::string& folder : Words(r.folders))
             EXPECT_TRUE(found != reaches.end() && found->second.count(folder))
                 << r.file << " no longer reaches " << folder << "/: take it off the list";
+    }
+}
+
+// Within the units' layer: enemies below bosses, and heroes beside both. Heroes and enemies meet
+// only through what the battle declares (the hero and enemy bases, the resurrecting hero), so
+// neither includes the other, and nothing but a boss includes a boss.
+const std::map<std::string, std::set<std::string>> kUnitsMayInclude = {
+    {"heroes", {"heroes"}},
+    {"enemies", {"enemies"}},
+    {"bosses", {"bosses", "enemies"}},
+};
+
+TEST(IncludeDirection, TheUnitsIncludeOnlyTheirOwnFolderAndTheBossesTheEnemies) {
+    const auto includes = LayerIncludes();
+    ASSERT_FALSE(includes.empty()) << "no sources under " << SourceRoot();
+    for (const auto& [file, in] : includes) {
+        const auto units = kUnitsMayInclude.find(in.folder);
+        for (const std::string& folder : in.from) {
+            if (units != kUnitsMayInclude.end() && kUnitsMayInclude.count(folder)) {
+                EXPECT_TRUE(units->second.count(folder))
+                    << file << " includes from " << folder << "/, a unit folder beside its own";
+            } else if (folder == "bosses") {
+                EXPECT_EQ(in.folder, "bosses") << file << " includes from bosses/: only a boss builds on a boss";
+            }
+        }
     }
 }
 

@@ -12,7 +12,7 @@
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"

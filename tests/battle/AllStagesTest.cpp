@@ -11,7 +11,7 @@
 
 #include "core/Content.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "enemies/Wolf.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"

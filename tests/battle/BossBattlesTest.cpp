@@ -12,7 +12,7 @@
 
 #include "core/Content.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"

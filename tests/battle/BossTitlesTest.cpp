@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/BossTitles.hpp"
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/PlayerCharHealth.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/battle/UnitFixture.hpp"

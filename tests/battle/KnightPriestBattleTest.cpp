@@ -9,7 +9,7 @@
 
 #include "battle/LootManager.hpp"
 #include "core/PlayerData.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 

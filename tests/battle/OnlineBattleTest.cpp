@@ -5,7 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/SyncJoinRPC.hpp"
 #include "core/BattleLock.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/services/InProcessRoom.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "core/SceneIndex.hpp"

@@ -4,7 +4,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/CharacterEquipment.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
 using namespace battle_test;

@@ -4,7 +4,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
 using namespace battle_test;

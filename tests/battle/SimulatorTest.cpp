@@ -7,7 +7,7 @@
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "enemies/TrainingDummy.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Ui.hpp"

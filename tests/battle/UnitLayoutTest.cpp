@@ -10,7 +10,7 @@
 
 #include "battle/BattleManager.hpp"
 #include "core/MainCamera.hpp"
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "enemies/EnemyTurn.hpp"
 #include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"

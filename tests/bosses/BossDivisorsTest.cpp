@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/EnemyAbilities.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "tests/bosses/BossFixture.hpp"
 
 using namespace boss_test;

@@ -14,7 +14,7 @@
 #include "bosses/SkullSamurai.hpp"
 #include "bosses/UndeadDragon.hpp"
 #include "core/BattleLock.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/bosses/BossFixture.hpp"

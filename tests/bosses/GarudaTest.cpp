@@ -7,7 +7,7 @@
 #include "battle/CommonSpellsManager.hpp"
 #include "battle/Explosion.hpp"
 #include "bosses/Garuda.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

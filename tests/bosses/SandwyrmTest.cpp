@@ -9,7 +9,7 @@
 #include "battle/Explosion.hpp"
 #include "bosses/Sandwyrm.hpp"
 #include "enemies/Creeper.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

@@ -16,7 +16,7 @@
 #include "bosses/MagicKnightBoss.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "tests/battle/StageRun.hpp"

@@ -14,7 +14,7 @@
 #include "bosses/SkullSamurai.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/BattleLock.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"

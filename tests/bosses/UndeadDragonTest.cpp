@@ -6,7 +6,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/Explosion.hpp"
 #include "bosses/UndeadDragon.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/bosses/BossFixture.hpp"
 

@@ -5,7 +5,7 @@
 #include "core/GameController.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/World.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"

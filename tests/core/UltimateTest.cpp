@@ -8,7 +8,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/UltimateSpells.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "tests/battle/BattleFixture.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/BattleLock.hpp"
 #include "platform/engine/Content.hpp"
 #include "enemies/Creeper.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Navigation.hpp"
 #include "tests/enemies/EnemyFixture.hpp"

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "enemies/EnemyController.hpp"
+#include "battle/EnemyController.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "tests/battle/UnitFixture.hpp"
 

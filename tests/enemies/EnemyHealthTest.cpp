@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/ScrollingBattleText.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;

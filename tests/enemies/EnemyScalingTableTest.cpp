@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyController.hpp"
-#include "enemies/EnemyHealth.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "enemies/EnemyTurn.hpp"
 #include "enemies/LavaGolem.hpp"
 #include "tests/battle/UnitFixture.hpp"

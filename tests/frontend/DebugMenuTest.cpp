@@ -11,7 +11,7 @@
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/DebugMenu.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
 #include "platform/ui/InputField.hpp"

@@ -17,7 +17,7 @@
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "items/Equipment.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/World.hpp"

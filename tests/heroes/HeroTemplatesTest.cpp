@@ -6,7 +6,7 @@
 #include "battle/BuffManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/CharacterEquipment.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "frontend/AudioHandler.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/ArrowParticleController.hpp"

@@ -4,7 +4,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "core/SceneIndex.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "tests/items/ItemsRun.hpp"
 
 namespace {

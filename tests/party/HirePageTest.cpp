@@ -5,7 +5,7 @@
 
 #include "core/MoneyManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "items/BuyPremiumItem.hpp"
 #include "party/HireButton.hpp"
 #include "party/StatsScreen.hpp"

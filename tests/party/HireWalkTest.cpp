@@ -9,7 +9,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellButton.hpp"
 #include "core/MoneyManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "items/Inventory.hpp"
 #include "items/Shop.hpp"

@@ -5,7 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/PostGameStats.hpp"
 #include "core/GameController.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/arena/ArenaRun.hpp"

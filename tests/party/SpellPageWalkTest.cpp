@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MoneyManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "heroes/Character1.hpp"
 #include "frontend/MenuNavigation.hpp"
 #include "party/SpellPageButtons.hpp"

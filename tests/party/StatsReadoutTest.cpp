@@ -2,7 +2,7 @@
 // and a stage's best time, with the rule's own numbers.
 #include "party/StatsScreen.hpp"
 
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
 
