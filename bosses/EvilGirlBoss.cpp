@@ -8,7 +8,6 @@
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
 #include "enemies/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -128,7 +127,7 @@ Routine EvilGirlBoss::AutoAttack() {
     if (GameObject* v = victim.get()) {
         if (autoSpell)
             world().Instantiate(autoSpell, v->transform.position() + Vector3::up() * 0.5f, v->transform.rotation());
-        PlayEffect(&AudioHandler::attackSound1);
+        PlayEffect(UnitClip::attackSound1);
         if (auto* health = v->GetComponent<PlayerCharHealth>()) health->TakeDamage(amount, DamageType::Physical);
     }
     co_await Wait(0.8);
