@@ -11,8 +11,7 @@
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Effects.hpp"
@@ -31,14 +30,20 @@ void SetHealthBarsActive(GameObject& unit, bool on) {
         if (child->GetComponent<HealthBarFaceCamera>()) child->SetActive(on);
 }
 
-int32_t CurrentStory() {
-    const StoryManager* sm = StoryManager::sm.get();
+int32_t CurrentStory(World& w) {
+    const StoryLink* sm = StoryLink::Of(w);
     return sm ? sm->currentScene : 0;
 }
 
-bool Talking() {
-    const StoryManager* sm = StoryManager::sm.get();
+bool Talking(World& w) {
+    const StoryLink* sm = StoryLink::Of(w);
     return sm && sm->peopleAreTalkingDammit;
+}
+
+// The story has reached that line of its scene, or gone past it.
+bool AtLine(World& w, int32_t line) {
+    const StoryLink* sm = StoryLink::Of(w);
+    return sm && sm->storyStage >= line;
 }
 
 // The battle's controls back, as a story break brings them back; the tooltip stays hidden.
@@ -74,11 +79,11 @@ void SetFrameAdjusterEnabled(GameObject& unit, bool on) {
 
 Routine Falker::HideMinionsWhileITalk() {
     // In the final battle's scene he stands silent; the quiet mode ends with the battle.
-    if (CurrentStory() != kTalkStory) co_return;
+    if (CurrentStory(world()) != kTalkStory) co_return;
     World& w = world();
     BattleLock lock;
     lock.Take();
-    if (StoryManager* sm = StoryManager::sm.get()) sm->waitForCutscene = true;
+    if (StoryLink* sm = StoryLink::Of(w)) sm->waitForCutscene = true;
     if (BattleManager* battle = BattleManager::bm.get()) battle->falkerSceneIsPlaying = true;
     std::vector<Ref<GameObject>> minions;
     for (GameObject* e : w.FindGameObjectsWithTag("Enemy")) {
@@ -97,8 +102,8 @@ Routine Falker::HideMinionsWhileITalk() {
             p->gameObject()->SetActive(false);
             w.Destroy(p->gameObject());
         }
-    while (!(StoryManager::sm && StoryManager::sm->storyStage >= kTalkBreak)) co_await Wait(0.2);
-    if (CurrentStory() == kTalkStory) {
+    while (!AtLine(w, kTalkBreak)) co_await Wait(0.2);
+    if (CurrentStory(w) == kTalkStory) {
         StartRoutine(FalkerRunsAway());
         co_await Wait(2.0);
     }
@@ -116,7 +121,7 @@ Routine Falker::HideMinionsWhileITalk() {
     EndQuietMode();
     co_await Wait(1.0);
     ShowBattleControls(false);
-    if (StoryManager* sm = StoryManager::sm.get()) sm->waitForCutscene = false;
+    if (StoryLink* sm = StoryLink::Of(w)) sm->waitForCutscene = false;
     lock.Release();
 }
 
@@ -127,7 +132,7 @@ Routine Falker::FalkerRunsAway() {
     World& w = world();
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(*gameObject(), false);
-    if (CurrentStory() == kEscapeStory) {
+    if (CurrentStory(w) == kEscapeStory) {
         if (castingRing) {
             GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f,
                                              Quaternion::Euler(castingRing.spec()->rotation));
@@ -163,21 +168,21 @@ Routine Falker::FalkerRunsAway() {
 Routine Falker::Transformation() {
     World& w = world();
     GameObject& self = *gameObject();
-    StoryManager* sm = StoryManager::sm.get();
+    StoryLink* sm = StoryLink::Of(w);
     GameController* gc = GameController::gameController.get();
-    const bool finalStory = CurrentStory() == kFinalStory;
+    const bool finalStory = CurrentStory(w) == kFinalStory;
 
     BattleLock lock;
     lock.Take();
     if (gc) gc->inCombat = false;
     co_await Wait(1.0);
-    if (finalStory && StoryManager::sm) {
-        StoryManager::sm->IncrementAndShowDialogue();
-        StoryManager::sm->peopleAreTalkingDammit = true;
+    if (StoryLink* story = StoryLink::Of(w); finalStory && story) {
+        story->IncrementAndShowDialogue();
+        story->peopleAreTalkingDammit = true;
     }
-    while (Talking()) co_await NextFrame();
+    while (Talking(w)) co_await NextFrame();
 
-    if ((sm = StoryManager::sm.get())) sm->waitForCutscene = true;
+    if ((sm = StoryLink::Of(w))) sm->waitForCutscene = true;
     if (MainCamera* cam = MainCamera::Find(w)) cam->cameraMode = CameraModes::dynamicActorFocus;
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(self, false);
@@ -265,12 +270,12 @@ Routine Falker::Transformation() {
         SetFrameAdjusterEnabled(*b, false);
     }
     ShowBattleControls(true);
-    if ((sm = StoryManager::sm.get())) {
+    if ((sm = StoryLink::Of(w))) {
         sm->waitForCutscene = false;
         if (finalStory) sm->IncrementAndShowDialogue();
     }
     co_await Wait(0.2);
-    while (Talking()) co_await NextFrame();
+    while (Talking(w)) co_await NextFrame();
     w.timeScale = GameController::gameSpeed;
     if (!finalStory) SetCameraMode(CameraModes::Manual);
     w.Destroy(&self);

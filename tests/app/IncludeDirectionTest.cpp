@@ -73,13 +73,6 @@ const Reach kAllowedReaches[] = {
     {"battle/SpellTable.cpp", "heroes"},
     {"battle/effects/IcicleParticleController.cpp", "enemies heroes"},
     // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
-    {"bosses/BlindSwordsman.cpp", "frontend"},
-    {"bosses/Falker.cpp", "frontend"},
-    {"bosses/FalkerStory.cpp", "frontend"},
-    {"bosses/FireBladeBoss.cpp", "frontend"},
-    {"bosses/MagicKnightBoss.cpp", "frontend"},
-    {"bosses/SkullSamurai.cpp", "frontend"},
-    {"bosses/StoryCasts.cpp", "frontend"},
     {"heroes/BaseCharacterClass.cpp", "frontend"},
     {"heroes/Character1.cpp", "frontend"},
     {"heroes/Character1Stats.cpp", "frontend"},
