@@ -12,9 +12,9 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
+#include "core/UnitSound.hpp"
 #include "enemies/EnemyController.hpp"
 #include "enemies/EnemyHealth.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/Character1Stats.hpp"
@@ -195,11 +195,11 @@ void BaseCharacterClass::GainAttackPoint() {
 }
 
 void BaseCharacterClass::PlayVoice() {
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound1);
+    unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound1);
 }
 
 void BaseCharacterClass::PlayAttackSound() {
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound1);
+    unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound1);
 }
 
 void BaseCharacterClass::Trigger(const std::string& name) {

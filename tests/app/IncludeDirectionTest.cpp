@@ -73,13 +73,6 @@ const Reach kAllowedReaches[] = {
     {"battle/SpellTable.cpp", "heroes"},
     {"battle/effects/IcicleParticleController.cpp", "enemies heroes"},
     // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
-    {"heroes/BaseCharacterClass.cpp", "frontend"},
-    {"heroes/Character1.cpp", "frontend"},
-    {"heroes/Character1Stats.cpp", "frontend"},
-    {"heroes/FrostMage.cpp", "frontend"},
-    {"heroes/Healer.cpp", "frontend"},
-    {"heroes/MageBase.cpp", "frontend"},
-    {"heroes/MeleeHero.cpp", "frontend"},
 };
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(BuiltInContentDir()).parent_path(); }
