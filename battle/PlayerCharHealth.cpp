@@ -14,10 +14,10 @@
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "core/UnitSound.hpp"
 #include "enemies/EnemyController.hpp"
 #include "enemies/EnemyDeath.hpp"
 #include "enemies/EnemyHealth.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "heroes/Archer.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Berserker.hpp"
@@ -238,7 +238,7 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
         if (Animator* a = anim.get()) a->SetTrigger("Hit");
         return;
     }
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->deathSound);
+    unit_sound::PlayVoice(*gameObject(), UnitClip::deathSound);
     if (enemy_death::DialogueHoldsHealth(*this)) currentHealth = 1;
     // A hero's own death waits for the per-frame check; an enemy carrier dies at once.
     if (enemy) EnemyDeath();

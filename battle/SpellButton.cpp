@@ -7,10 +7,10 @@
 #include "battle/SpellBarManager.hpp"
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
+#include "core/TutorialLink.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/GameController.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
 #include "heroes/BaseCharacterClass.hpp"
 #include "heroes/Healer.hpp"
 #include "platform/engine/ChildContracts.hpp"
@@ -259,7 +259,7 @@ void SpellButtonGeneric::Update() {
 void SpellButtonGeneric::Activate() {
     SpellBarManager* bar = SpellButton::spellMngr.get();
     GameController* gc = GameController::gameController.get();
-    TutorialManager* tutorial = TutorialManager::tm.get();
+    TutorialLink* tutorial = TutorialLink::Of(world());
     if (bar && gc && gc->enableDescriptions && !(tutorial && tutorial->tutorialMode)) bar->ShowSpellDescription(spellID);
     if (!activated && bar && bar->globalCDTimer == bar->globalCooldown && EnemiesExist() && Ready()) {
         activated = true;

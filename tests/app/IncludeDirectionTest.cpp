@@ -6,10 +6,11 @@
 // The reaches listed are those that the game's class-wide objects force: the game controller,
 // the roster manager and the equipment in core run battles, spawn the party and fire the
 // heroes' ultimates, so they know the hero classes, the enemies, the items and the menus; the
-// battle's health, spell bar and read-outs deal with each hero class, with the enemies' health
-// and with the tutorial, the story, the achievements and the sounds of the front end; heroes,
-// enemies and bosses ask the tutorial, the story and the sound banks. A new reach fails here;
-// so does a listed one that is no longer needed, so the list only shrinks.
+// battle's health, spell bar and read-outs deal with each hero class and with the enemies'
+// health, and its loot goes into the bag. What the battle and the units tell the story, the
+// tutorial, the achievements and the sounds goes through the links and hooks declared in core
+// (StoryLink, TutorialLink, EarnedTitles, UnitSound), not through an include. A new reach fails
+// here; so does a listed one that is no longer needed, so the list only shrinks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,24 +56,23 @@ const Reach kAllowedReaches[] = {
     {"core/SceneLoading.cpp", "battle frontend items"},
     {"core/UltimateSpells.cpp", "heroes"},
     // battle: the battle manager, health, status effects, spell bar, loot and read-outs.
-    {"battle/BattleControls.cpp", "frontend items"},
-    {"battle/BattleManager.cpp", "enemies frontend heroes"},
+    {"battle/BattleControls.cpp", "items"},
+    {"battle/BattleManager.cpp", "enemies heroes"},
     {"battle/BuffManager.cpp", "enemies heroes"},
     {"battle/CommonSpellsManager.cpp", "enemies"},
     {"battle/Explosion.cpp", "enemies heroes"},
     {"battle/LootManager.cpp", "items"},
     {"battle/MagicZone.cpp", "heroes"},
     {"battle/PassiveBuffDisplay.cpp", "heroes"},
-    {"battle/PlayerCharHealth.cpp", "enemies frontend heroes"},
+    {"battle/PlayerCharHealth.cpp", "enemies heroes"},
     {"battle/PlayerCharHealth.hpp", "enemies"},
     {"battle/PostGameStats.cpp", "heroes"},
-    {"battle/SpellBarManager.cpp", "frontend heroes"},
-    {"battle/SpellButton.cpp", "frontend heroes"},
+    {"battle/SpellBarManager.cpp", "heroes"},
+    {"battle/SpellButton.cpp", "heroes"},
     {"battle/SpellButtonSingle.cpp", "heroes"},
     {"battle/SpellRolls.cpp", "heroes"},
     {"battle/SpellTable.cpp", "heroes"},
     {"battle/effects/IcicleParticleController.cpp", "enemies heroes"},
-    // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
 };
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(BuiltInContentDir()).parent_path(); }
