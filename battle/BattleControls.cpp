@@ -3,13 +3,13 @@
 #include <string>
 
 #include "battle/BattleManager.hpp"
+#include "battle/LootBag.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "core/StoryLink.hpp"
 #include "core/TutorialLink.hpp"
-#include "items/Inventory.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -96,7 +96,7 @@ void LoadAtNormalSpeed(World& world, int buildIndex) {
 
 // Saves equipment, bag, roster and record together, and leaves combat.
 void KeepTheHeroes(World& world) {
-    Inventory::SaveAll(world);
+    loot_bag::SaveAll(world);
     if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
 }
 }  // namespace
@@ -271,9 +271,7 @@ void ReplayFightButton::Start() {
 }
 
 void ReplayFightButton::ReLoadScene() {
-    GameObject* bag = world().FindWithTag("Inventory");
-    Inventory* inventory = bag ? bag->GetComponent<Inventory>() : nullptr;
-    if (inventory && inventory->InventoryIsFull() && !hasBeenWarned) {
+    if (loot_bag::BagFull(world()) && !hasBeenWarned) {
         if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("Inventory is full.");
         hasBeenWarned = true;
         return;

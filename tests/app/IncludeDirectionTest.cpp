@@ -7,9 +7,10 @@
 // the roster manager and the equipment in core run battles, spawn the party and fire the
 // heroes' ultimates, so they know the hero classes, the enemies, the items and the menus; the
 // battle's health, spell bar and read-outs deal with each hero class and with the enemies'
-// health, and its loot goes into the bag. What the battle and the units tell the story, the
-// tutorial, the achievements and the sounds goes through the links and hooks declared in core
-// (StoryLink, TutorialLink, EarnedTitles, UnitSound), not through an include. A new reach fails
+// health. What the battle and the units tell the story, the tutorial, the achievements and the
+// sounds goes through the links and hooks declared in core (StoryLink, TutorialLink,
+// EarnedTitles, UnitSound), and the loot goes into the bag through battle/LootBag.hpp, not
+// through an include. A new reach fails
 // here; so does a listed one that is no longer needed, so the list only shrinks.
 #include <gtest/gtest.h>
 
@@ -56,12 +57,10 @@ const Reach kAllowedReaches[] = {
     {"core/SceneLoading.cpp", "battle frontend items"},
     {"core/UltimateSpells.cpp", "heroes"},
     // battle: the battle manager, health, status effects, spell bar, loot and read-outs.
-    {"battle/BattleControls.cpp", "items"},
     {"battle/BattleManager.cpp", "enemies heroes"},
     {"battle/BuffManager.cpp", "enemies heroes"},
     {"battle/CommonSpellsManager.cpp", "enemies"},
     {"battle/Explosion.cpp", "enemies heroes"},
-    {"battle/LootManager.cpp", "items"},
     {"battle/MagicZone.cpp", "heroes"},
     {"battle/PassiveBuffDisplay.cpp", "heroes"},
     {"battle/PlayerCharHealth.cpp", "enemies heroes"},
