@@ -12,11 +12,11 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
+#include "battle/Character1Stats.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/AudioHandler.hpp"
-#include "battle/Character1Stats.hpp"
 #include "battle/HeroFields.hpp"
+#include "core/UnitSound.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
@@ -191,11 +191,11 @@ void BaseCharacterClass::GainAttackPoint() {
 }
 
 void BaseCharacterClass::PlayVoice() {
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound1);
+    unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound1);
 }
 
 void BaseCharacterClass::PlayAttackSound() {
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound1);
+    unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound1);
 }
 
 void BaseCharacterClass::Trigger(const std::string& name) {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "battle/BattleManager.hpp"
+#include "battle/LootBag.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
-#include "items/Inventory.hpp"
+#include "core/StoryLink.hpp"
+#include "core/TutorialLink.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
@@ -65,8 +65,8 @@ namespace {
 // would push it past the last stage.
 constexpr int32_t kLastCampaignStage = 40;
 
-bool TutorialStartsAtSpeedOne() {
-    TutorialManager* tm = TutorialManager::tm.get();
+bool TutorialStartsAtSpeedOne(World& world) {
+    TutorialLink* tm = TutorialLink::Of(world);
     return tm && tm->tutorialStage >= 27 && tm->tutorialStage <= 29;
 }
 
@@ -96,7 +96,7 @@ void LoadAtNormalSpeed(World& world, int buildIndex) {
 
 // Saves equipment, bag, roster and record together, and leaves combat.
 void KeepTheHeroes(World& world) {
-    Inventory::SaveAll(world);
+    loot_bag::SaveAll(world);
     if (GameController* gc = GameController::gameController.get()) gc->inCombat = false;
 }
 }  // namespace
@@ -148,7 +148,7 @@ void PauseButton::Start() {
 }
 
 void PauseButton::OnButtonClick() {
-    if (StoryManager* sm = StoryManager::sm.get(); sm && sm->waitForCutscene) return;
+    if (StoryLink* sm = StoryLink::Of(world()); sm && sm->waitForCutscene) return;
     GameObject* menu = pauseMenu.get();
     if (menu && menu->activeSelf()) {
         world().timeScale = GameController::gameSpeed;
@@ -167,7 +167,7 @@ void BattleSpeedButton::Start() {
         b->AddListener(WhileAlive(this, &BattleSpeedButton::OnButtonClick));
     }
     const bool online = OnlineBattle();
-    if (TutorialStartsAtSpeedOne() || online) GameController::gameSpeed = 1.0f;
+    if (TutorialStartsAtSpeedOne(world()) || online) GameController::gameSpeed = 1.0f;
     current = GameController::gameSpeed;
     ShowSpeed(current);
     world().timeScale = current;
@@ -204,7 +204,7 @@ void AutoSpellsButton::Start() {
         button = b;
         b->AddListener(WhileAlive(this, &AutoSpellsButton::OnButtonClick));
     }
-    if (gc && TutorialStartsAtSpeedOne()) gc->autoSpells = false;
+    if (gc && TutorialStartsAtSpeedOne(world())) gc->autoSpells = false;
     SetText();
 }
 
@@ -271,9 +271,7 @@ void ReplayFightButton::Start() {
 }
 
 void ReplayFightButton::ReLoadScene() {
-    GameObject* bag = world().FindWithTag("Inventory");
-    Inventory* inventory = bag ? bag->GetComponent<Inventory>() : nullptr;
-    if (inventory && inventory->InventoryIsFull() && !hasBeenWarned) {
+    if (loot_bag::BagFull(world()) && !hasBeenWarned) {
         if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("Inventory is full.");
         hasBeenWarned = true;
         return;

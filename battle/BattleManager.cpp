@@ -19,11 +19,11 @@
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
-#include "battle/BaseCharacterClass.hpp"
+#include "core/StoryLink.hpp"
+#include "core/TutorialLink.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -126,9 +126,9 @@ void SetCameraMode(World& world, CameraModes mode) {
     if (MainCamera* cam = MainCamera::Find(world)) cam->cameraMode = mode;
 }
 
-bool StoryHoldsTheBattle() {
-    StoryManager* sm = StoryManager::sm.get();
-    return sm && sm->peopleAreTalkingDammit;
+bool StoryHoldsTheBattle(World& world) {
+    StoryLink* story = StoryLink::Of(world);
+    return story && story->peopleAreTalkingDammit;
 }
 
 }  // namespace
@@ -357,7 +357,7 @@ Routine BattleManager::SpawnEnemy() {
     lock.Take();
     CheckForTargetable();
     co_await Wait(3.0);
-    if (StoryHoldsTheBattle())
+    if (StoryHoldsTheBattle(world()))
         lock.HandOver();  // the story releases it
     else
         lock.Release();
@@ -385,7 +385,7 @@ void BattleManager::Update() {
         startNetworkBattle = true;
         StartRoutine(DelayedStartBattle());
     }
-    if (StoryHoldsTheBattle())
+    if (StoryHoldsTheBattle(world()))
         for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
     if (online()) {
         UpdateOnlineNames();
@@ -496,7 +496,7 @@ void BattleManager::FallbackTarget() {
 
 void BattleManager::UpdateTargetCursor() {
     GameObject* t = target.get();
-    TutorialManager* tm = TutorialManager::tm.get();
+    TutorialLink* tm = TutorialLink::Of(world());
     if (!targetCursor.get() && t && !(tm && tm->tutorialMode) && targetCursorPrefab) {
         Vector3 at = t->transform.position() + Vector3::up() * 2.68f - Vector3::forward() * 0.1f;
         targetCursor = world().Instantiate(targetCursorPrefab, at, Quaternion::Euler(targetCursorPrefab.spec()->rotation));
@@ -710,7 +710,7 @@ void BattleManager::EnemyKilled() {
         StartRoutine(Complete(false, false));
         return;
     }
-    StoryManager* sm = StoryManager::sm.get();
+    StoryLink* sm = StoryLink::Of(world());
     const bool storyScene = sm && health->storyStage == sm->currentScene;
     if (health->hasDialogue && (storyScene || health->cinematicDeath)) {
         // The story line or the boss's cut-scene starts the completion later.
@@ -812,19 +812,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     }
     // A story battle moves the story on: the scene's trigger names the scene it plays, and the
     // ultimate-attack tutorial battle plays scene 2.
-    if (StoryManager* sm = StoryManager::sm.get()) {
-        bool storyBattle = false;
-        for (PlayStoryDialogue* trigger : world().FindObjectsOfType<PlayStoryDialogue>(true))
-            storyBattle |= trigger->sceneNumber == sm->currentScene;
-        if (storyBattle) sm->SceneComplete();
-        if (sm->currentScene == 2)
-            for (auto& o : world().objects())
-                for (auto& c : o->components())
-                    if (!o->destroyPending() && c->typeName() == "Tutorial3Helper") {
-                        sm->SceneComplete();
-                        co_return;
-                    }
-    }
+    if (StoryLink* story = StoryLink::Of(world())) story->BattleWon();
 }
 
 bool BattleManager::SideStands(int actor) {

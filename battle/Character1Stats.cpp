@@ -9,11 +9,11 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/ScrollingBattleText.hpp"
 #include "core/CharacterEquipment.hpp"
+#include "core/EarnedTitles.hpp"
 #include "core/GameController.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
-#include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "platform/engine/Looks.hpp"
@@ -164,14 +164,12 @@ bool Character1Stats::IsRemoteCopyInOnlineBattle() const {
 }
 
 void Character1Stats::CheckForAchievements() {
-    AchievementManager* am = AchievementManager::am.get();
-    if (!am) return;
     static const struct {
         int32_t level;
         const char* title;
     } kLevelTitles[] = {{10, "Level 10"}, {20, "Level 20"}, {30, "Level 30"}, {40, "Level 40"}};
     for (const auto& t : kLevelTitles)
-        if (currentLevel >= t.level) am->EarnAchievement(t.title);
+        if (currentLevel >= t.level) earned_titles::Earn(world(), t.title);
 }
 
 void Character1Stats::CheckForNewSpells() {

@@ -8,14 +8,14 @@
 #include "battle/LootManager.hpp"
 #include "battle/ScrollingBattleText.hpp"
 #include "core/BattleLock.hpp"
+#include "core/EarnedTitles.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/PartyManager.hpp"
+#include "battle/BaseCharacterClass.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/achievements/AchievementManager.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "battle/BaseCharacterClass.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
@@ -45,8 +45,9 @@ inline void SendHeroesHome(World& world) {
         }
 }
 
-inline bool DialogueHoldsHealth(const EnemyDeathSettings& d) {
-    const StoryManager* sm = StoryManager::sm.get();
+template <class H>
+bool DialogueHoldsHealth(H& d) {
+    const StoryLink* sm = StoryLink::Of(d.world());
     if (!d.hasDialogue || !sm) return false;
     return sm->currentScene == d.storyStage || sm->currentScene == d.storyStage + 1;
 }
@@ -67,17 +68,17 @@ void DropLoot(H& h) {
 
 template <class H>
 void CheckForAchievements(H& h) {
-    AchievementManager* am = AchievementManager::am.get();
-    if (!am) return;
     const BattleManager* bm = BattleManager::bm.get();
     for (const std::string& title : TitlesForBossDeath(h.gameObject()->name, bm ? bm->fightTimer : 0.0f))
-        am->EarnAchievement(title);
+        earned_titles::Earn(h.world(), title);
 }
 
 // Keeps the unit at 1 health while a timer runs to 3 s, then the story goes on with the line
 // after the break at which the battle resumed; the story's next break releases the battle.
 template <class H>
 Routine WaitAndShowDialogue(Ref<H> h) {
+    if (!h) co_return;
+    World& w = h->world();
     float timer = 0;
     while (timer < 3.0f) {
         if (!h) co_return;
@@ -86,7 +87,7 @@ Routine WaitAndShowDialogue(Ref<H> h) {
         timer += dt;
         co_await Wait(dt);
     }
-    if (StoryManager* sm = StoryManager::sm.get()) sm->IncrementAndShowDialogue();
+    if (StoryLink* sm = StoryLink::Of(w)) sm->IncrementAndShowDialogue();
 }
 
 template <class H>
@@ -128,7 +129,7 @@ void Run(H& h) {
         MakeInert(unit);
         if (h.hasDialogue) {
             if (MainCamera* cam = MainCamera::Find(w)) cam->camTarget = &unit;
-            const StoryManager* sm = StoryManager::sm.get();
+            StoryLink* sm = StoryLink::Of(w);
             if (sm && sm->currentScene != 0 && sm->currentScene == h.storyStage) {
                 BattleLock::Freeze();
                 h.currentHealth = 1;
@@ -137,7 +138,7 @@ void Run(H& h) {
                 h.hasDialogue = false;
                 // Story scene 9: the rival's ambush of the fallen general (the samurai's own
                 // cut-scene, started by the story player).
-                if (sm->currentScene == 9) StoryManager::sm->StartCutscene(&unit, "SkullSamurai");
+                if (sm->currentScene == 9) sm->StartCutscene(&unit, "SkullSamurai");
                 return;
             }
         }

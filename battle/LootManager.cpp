@@ -1,18 +1,14 @@
 #include "battle/LootManager.hpp"
 
 #include "battle/BattleManager.hpp"
+#include "battle/LootBag.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
-#include "items/Equipment.hpp"
-#include "items/Inventory.hpp"
-#include "items/ItemRegistry.hpp"
-#include "items/Shop.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -48,18 +44,6 @@ Image* FirstChildImage(GameObject* row) {
     GameObject* first = row ? row->GetChild(0) : nullptr;
     return first ? first->GetComponent<Image>() : nullptr;
 }
-
-// The Item ID an item template's record names, else its place in the registry.
-int32_t TemplateItemID(World& world, const Prefab& item) {
-    int32_t id = 0;
-    if (const ObjectSpec* spec = item.spec())
-        for (const ComponentSpec& c : spec->components)
-            if (c.type == "Equipment")
-                for (const ComponentSpec::FieldSet& set : c.fieldSets)
-                    if (set.fields().contains("itemID") && set.fields()["itemID"].is_number_integer())
-                        id = set.fields()["itemID"].get<int32_t>();
-    return id != 0 ? id : itemregistry::IdOf(world, item);
-}
 }  // namespace
 
 LootManager* LootManager::Find(World& world) {
@@ -67,9 +51,7 @@ LootManager* LootManager::Find(World& world) {
     return o ? o->GetComponent<LootManager>() : nullptr;
 }
 
-void LootManager::Start() {
-    if (GameObject* bag = world().FindWithTag("Inventory")) inventory = bag->GetComponent<Inventory>();
-}
+void LootManager::Start() { loot_bag::FindBag(*this); }
 
 // The summary line is the first child's; each loot row shows its icon on its first child.
 CHILD_CONTRACT(LootManager, "0", "Text");
@@ -126,7 +108,7 @@ Routine LootManager::ShowBattleLootDisplay() {
         if (lootListItem && item) {
             GameObject* row = world().Instantiate(lootListItem, gameObject());
             row->transform.localScale = {1, 1, 1};
-            itemregistry::FillRow(FirstChildImage(row), FirstText(row), item, item.name());
+            loot_bag::FillRow(FirstChildImage(row), FirstText(row), item);
         }
         co_await Wait(0.1);
     }
@@ -140,50 +122,15 @@ Routine LootManager::ShowBattleLootDisplay() {
     }
 }
 
-int32_t LootManager::BagCount(World& world, const Inventory* bag) {
-    (void)world;
-    if (bag) return static_cast<int32_t>(bag->count());
-    PartyManager* pm = PartyManager::pm.get();
-    if (!pm) return 0;
-    int32_t count = 0;
-    for (int k = 1; k <= static_cast<int>(Inventory::kBagSize); ++k)
-        if (pm->bagID(k) != 0) ++count;
-    return count;
-}
-
-bool LootManager::AddToBag(const Prefab& item) {
-    if (!item) return false;
-    const int32_t id = TemplateItemID(world(), item);
-    if (id == 0) {
-        world().services().Log("AddLootToInventory: " + item.name() + " is not in the item registry and was left out");
-        return true;
-    }
-    if (GameObject* shopObject = world().FindWithTag("Shop"))
-        if (Shop* shop = shopObject->GetComponent<Shop>()) return shop->AddBattleLoot(id);
-    if (Inventory* bag = inventory.get()) {
-        if (bag->count() >= Inventory::kBagSize) return false;
-        bag->AddTemplate(item);
-        return true;
-    }
-    // No bag in this scene: the record's bag takes it.
-    return Inventory::AddToRecord(world(), item, id);
-}
+int32_t LootManager::BagCount(World& world, const Inventory* bag) { return loot_bag::BagCount(world, bag); }
 
 void LootManager::AddLootToInventory() {
     if (MoneyManager* wallet = MoneyManager::mm.get()) wallet->AddRubies(rubiesEarned);
-    itemsLeftOver = 0;
-    for (const Prefab& item : loot)
-        if (!AddToBag(item)) {
-            // Kept for the run: the next bag refresh with room places it.
-            if (const int32_t id = TemplateItemID(world(), item)) Inventory::KeepWaiting(world(), id);
-            ++itemsLeftOver;
-        }
+    itemsLeftOver = loot_bag::TakeLoot(*this);
     if (itemsLeftOver > 0)
         if (GameController* gc = GameController::gameController.get())
             gc->CreateSimpleMessage("Your bag is full: " + std::to_string(itemsLeftOver) +
                                     (itemsLeftOver == 1 ? " item waits" : " items wait") +
                                     " until there is room in your bag.");
-    // The refresh's first step places the loot at once, so the save below sees it as shown.
-    if (Inventory* bag = inventory.get()) StartRoutine(bag->UpdateItems());
-    Inventory::SaveAll(world());
+    loot_bag::ShowAndSave(*this);
 }

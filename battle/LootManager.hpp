@@ -51,8 +51,4 @@ public:
 
     // Bag places in use and free (the roster's bag fields, or the scene's bag object).
     static int32_t BagCount(World& world, const Inventory* bag);
-
-private:
-    // One item into the bag; false when the bag is full.
-    bool AddToBag(const Prefab& item);
 };

@@ -14,13 +14,13 @@
 #include "battle/SpellBarManager.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/EnemyDeath.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/AudioHandler.hpp"
-#include "battle/BaseCharacterClass.hpp"
-#include "battle/Character1Stats.hpp"
 #include "battle/ResurrectingHero.hpp"
+#include "core/UnitSound.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -234,7 +234,7 @@ void PlayerCharHealth::TakeDamage(int32_t amount, DamageType type) {
         if (Animator* a = anim.get()) a->SetTrigger("Hit");
         return;
     }
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->deathSound);
+    unit_sound::PlayVoice(*gameObject(), UnitClip::deathSound);
     if (enemy_death::DialogueHoldsHealth(*this)) currentHealth = 1;
     // A hero's own death waits for the per-frame check; an enemy carrier dies at once.
     if (enemy) EnemyDeath();

@@ -9,8 +9,8 @@
 #include "core/PartyManager.hpp"
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
+#include "core/TutorialLink.hpp"
 #include "heroes/ClassSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
@@ -119,7 +119,7 @@ void SpellBarManager::GainUltimatePoints(int32_t pointsGained) {
     int32_t sum = ultimatePoints + pointsGained;
     ultimatePoints = std::min(maxUltPoints, sum);
     if (sum < maxUltPoints || !ultsEnabled) return;
-    TutorialManager* tutorial = TutorialManager::tm.get();
+    TutorialLink* tutorial = TutorialLink::Of(world());
     if (!tutorial || tutorial->tutorialStage < 30) return;
     if (GameObject* button = ultimateButton.get(); button && !button->activeSelf()) {
         button->SetActive(true);

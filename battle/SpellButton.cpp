@@ -8,9 +8,9 @@
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Character1Stats.hpp"
+#include "core/TutorialLink.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/GameController.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
@@ -258,7 +258,7 @@ void SpellButtonGeneric::Update() {
 void SpellButtonGeneric::Activate() {
     SpellBarManager* bar = SpellButton::spellMngr.get();
     GameController* gc = GameController::gameController.get();
-    TutorialManager* tutorial = TutorialManager::tm.get();
+    TutorialLink* tutorial = TutorialLink::Of(world());
     if (bar && gc && gc->enableDescriptions && !(tutorial && tutorial->tutorialMode)) bar->ShowSpellDescription(spellID);
     if (!activated && bar && bar->globalCDTimer == bar->globalCooldown && EnemiesExist() && Ready()) {
         activated = true;

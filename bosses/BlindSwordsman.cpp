@@ -5,7 +5,6 @@
 #include "battle/SpellAnnouncer.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
-#include "frontend/story/StoryManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"

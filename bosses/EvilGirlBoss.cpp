@@ -7,9 +7,8 @@
 #include "bosses/BossCasts.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
-#include "battle/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
 #include "battle/Character1Stats.hpp"
+#include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -128,7 +127,7 @@ Routine EvilGirlBoss::AutoAttack() {
     if (GameObject* v = victim.get()) {
         if (autoSpell)
             world().Instantiate(autoSpell, v->transform.position() + Vector3::up() * 0.5f, v->transform.rotation());
-        PlayEffect(&AudioHandler::attackSound1);
+        PlayEffect(UnitClip::attackSound1);
         if (auto* health = v->GetComponent<PlayerCharHealth>()) health->TakeDamage(amount, DamageType::Physical);
     }
     co_await Wait(0.8);

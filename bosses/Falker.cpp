@@ -7,9 +7,9 @@
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
 #include "battle/EnemyHealth.hpp"
+#include "core/StoryLink.hpp"
+#include "core/TutorialLink.hpp"
 #include "enemies/EnemyKnight.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -55,7 +55,7 @@ void Falker::Start() {
     }
     // At stage 35 he is there only while the story stands at his talk or the final battle, and
     // he is never levelled there.
-    const StoryManager* sm = StoryManager::sm.get();
+    const StoryLink* sm = StoryLink::Of(w);
     const int32_t scene = sm ? sm->currentScene : 0;
     if (scene != kTalkStory && scene != kFinalStory) {
         w.Destroy(gameObject());
@@ -67,8 +67,8 @@ void Falker::Start() {
 
 void Falker::BeginTalk() {
     acting = true;
-    if (StoryManager* sm = StoryManager::sm.get()) sm->storyStage = 0;
-    if (TutorialManager* tm = TutorialManager::tm.get()) {
+    if (StoryLink* sm = StoryLink::Of(world())) sm->storyStage = 0;
+    if (TutorialLink* tm = TutorialLink::Of(world())) {
         tm->tutorialMode = true;
         quietModeSet_ = true;
     }
@@ -84,7 +84,7 @@ Routine Falker::EndQuietModeWithTheBattle() {
 void Falker::EndQuietMode() {
     if (!quietModeSet_) return;
     quietModeSet_ = false;
-    if (TutorialManager* tm = TutorialManager::tm.get()) tm->tutorialMode = false;
+    if (TutorialLink* tm = TutorialLink::Of(world())) tm->tutorialMode = false;
 }
 
 // Leaving the battle ends the quiet mode too.

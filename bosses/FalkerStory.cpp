@@ -11,8 +11,7 @@
 #include "bosses/StoryCasts.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "frontend/tutorial/TutorialManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Effects.hpp"
@@ -31,14 +30,20 @@ void SetHealthBarsActive(GameObject& unit, bool on) {
         if (child->GetComponent<HealthBarFaceCamera>()) child->SetActive(on);
 }
 
-int32_t CurrentStory() {
-    const StoryManager* sm = StoryManager::sm.get();
+int32_t CurrentStory(World& w) {
+    const StoryLink* sm = StoryLink::Of(w);
     return sm ? sm->currentScene : 0;
 }
 
-bool Talking() {
-    const StoryManager* sm = StoryManager::sm.get();
+bool Talking(World& w) {
+    const StoryLink* sm = StoryLink::Of(w);
     return sm && sm->peopleAreTalkingDammit;
+}
+
+// The story has reached that line of its scene, or gone past it.
+bool AtLine(World& w, int32_t line) {
+    const StoryLink* sm = StoryLink::Of(w);
+    return sm && sm->storyStage >= line;
 }
 
 // The battle's controls back, as a story break brings them back; the tooltip stays hidden.
@@ -68,17 +73,84 @@ void EvilSpawnAt(World& w, Vector3 at) {
 void SetFrameAdjusterEnabled(GameObject& unit, bool on) {
     if (auto* adjust = unit.GetComponentInChildren<AdjustHealthFrameHeight>(true)) adjust->SetEnabled(on);
 }
+
+// The final boss that takes Falker's place: his figure's colours (it comes on dark), its own
+// scale (it rises from half of it) and the boss itself, switched off until the exchange ends.
+struct FinalBossEntry {
+    Ref<GameObject> boss;
+    story_casts::FigureColors colors;
+    Vector3 scale{1, 1, 1};
+};
+
+// The final boss at Falker's place, dark and switched off, at the battle's enemy level (ten
+// more in hard mode); nothing without its template.
+FinalBossEntry SummonFinalBoss(World& w, const Falker& falker, const GameController* gc, Vector3 at) {
+    FinalBossEntry entry;
+    if (!falker.finalBoss) return entry;
+    GameObject* b = w.Instantiate(falker.finalBoss, at, falker.gameObject()->transform.rotation());
+    entry.boss = b;
+    MagicKnightBoss* knight = b->GetComponent<MagicKnightBoss>();
+    if (const BattleManager* battle = BattleManager::bm.get(); knight && battle)
+        knight->level = battle->enemyLevel + (gc && gc->hardMode ? 10 : 0);
+    SetFrameAdjusterEnabled(*b, false);
+    SetHealthFrameActive(*b, false);
+    entry.colors = story_casts::FigureColors(*b);
+    entry.colors.Blend(Color{0, 0, 0, 1}, 1.0f);
+    entry.scale = b->transform.localScale;
+    // It scales with the level set here once it is switched on again.
+    if (knight) knight->SetEnabled(false);
+    return entry;
+}
+
+// The stones of power grow from the size they were placed at to their template's starting size.
+void GrowStones(GameObject* stones) {
+    if (!stones) return;
+    if (auto* grow = stones->GetComponentInChildren<SimpleUIAnimationOne>(true)) {
+        grow->fullSize = grow->startingSize;
+        grow->startingSize = stones->transform.localScale;
+        grow->Restart();
+    }
+}
+
+// One frame of the exchange, p from 0 to 1.5: the final boss rises from the ground to its own
+// size while Falker, from p = 0.5 on, shrinks and sinks.
+void ExchangeStep(Falker& falker, const FinalBossEntry& entry, Vector3 start, Vector3 falkerScale, float p) {
+    const Vector3 low{start.x, 0.4f, start.z};
+    const Vector3 sunk{start.x, 0.5f, start.z};
+    if (GameObject* b = entry.boss.get()) {
+        b->transform.localScale = Vector3::Lerp({0.5f, 0.5f, 0.5f}, entry.scale, Clamp01(p));
+        b->transform.SetPosition(Vector3::Lerp(low, start, Clamp01(p)));
+    }
+    GameObject& self = *falker.gameObject();
+    self.transform.localScale = Vector3::Lerp(falkerScale, {0.3f, 0.3f, 0.3f}, Clamp01(p - 0.5f));
+    falker.targetPos = Vector3::Lerp(start, sunk, Clamp01(p - 0.5f));
+    self.transform.SetPosition(falker.targetPos);
+}
+
+// The battle goes on against the final boss alone, its health frame shown, the controls back.
+void HandTheFightToTheBoss(GameObject* boss) {
+    if (BattleManager* battle = BattleManager::bm.get()) {
+        battle->enemyCount = 1;
+        if (battle->targets.empty()) battle->targets.emplace_back();
+        battle->targets[0] = boss;
+    }
+    if (boss) {
+        SetHealthFrameActive(*boss, true);
+        SetFrameAdjusterEnabled(*boss, false);
+    }
+    ShowBattleControls(true);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the talk at stage 35
 
 Routine Falker::HideMinionsWhileITalk() {
     // In the final battle's scene he stands silent; the quiet mode ends with the battle.
-    if (CurrentStory() != kTalkStory) co_return;
+    if (CurrentStory(world()) != kTalkStory) co_return;
     World& w = world();
     BattleLock lock;
     lock.Take();
-    if (StoryManager* sm = StoryManager::sm.get()) sm->waitForCutscene = true;
+    if (StoryLink* sm = StoryLink::Of(w)) sm->waitForCutscene = true;
     if (BattleManager* battle = BattleManager::bm.get()) battle->falkerSceneIsPlaying = true;
     std::vector<Ref<GameObject>> minions;
     for (GameObject* e : w.FindGameObjectsWithTag("Enemy")) {
@@ -97,8 +169,8 @@ Routine Falker::HideMinionsWhileITalk() {
             p->gameObject()->SetActive(false);
             w.Destroy(p->gameObject());
         }
-    while (!(StoryManager::sm && StoryManager::sm->storyStage >= kTalkBreak)) co_await Wait(0.2);
-    if (CurrentStory() == kTalkStory) {
+    while (!AtLine(w, kTalkBreak)) co_await Wait(0.2);
+    if (CurrentStory(w) == kTalkStory) {
         StartRoutine(FalkerRunsAway());
         co_await Wait(2.0);
     }
@@ -116,7 +188,7 @@ Routine Falker::HideMinionsWhileITalk() {
     EndQuietMode();
     co_await Wait(1.0);
     ShowBattleControls(false);
-    if (StoryManager* sm = StoryManager::sm.get()) sm->waitForCutscene = false;
+    if (StoryLink* sm = StoryLink::Of(w)) sm->waitForCutscene = false;
     lock.Release();
 }
 
@@ -127,7 +199,7 @@ Routine Falker::FalkerRunsAway() {
     World& w = world();
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(*gameObject(), false);
-    if (CurrentStory() == kEscapeStory) {
+    if (CurrentStory(w) == kEscapeStory) {
         if (castingRing) {
             GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f,
                                              Quaternion::Euler(castingRing.spec()->rotation));
@@ -163,21 +235,21 @@ Routine Falker::FalkerRunsAway() {
 Routine Falker::Transformation() {
     World& w = world();
     GameObject& self = *gameObject();
-    StoryManager* sm = StoryManager::sm.get();
+    StoryLink* sm = StoryLink::Of(w);
     GameController* gc = GameController::gameController.get();
-    const bool finalStory = CurrentStory() == kFinalStory;
+    const bool finalStory = CurrentStory(w) == kFinalStory;
 
     BattleLock lock;
     lock.Take();
     if (gc) gc->inCombat = false;
     co_await Wait(1.0);
-    if (finalStory && StoryManager::sm) {
-        StoryManager::sm->IncrementAndShowDialogue();
-        StoryManager::sm->peopleAreTalkingDammit = true;
+    if (StoryLink* story = StoryLink::Of(w); finalStory && story) {
+        story->IncrementAndShowDialogue();
+        story->peopleAreTalkingDammit = true;
     }
-    while (Talking()) co_await NextFrame();
+    while (Talking(w)) co_await NextFrame();
 
-    if ((sm = StoryManager::sm.get())) sm->waitForCutscene = true;
+    if ((sm = StoryLink::Of(w))) sm->waitForCutscene = true;
     if (MainCamera* cam = MainCamera::Find(w)) cam->cameraMode = CameraModes::dynamicActorFocus;
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(self, false);
@@ -199,78 +271,40 @@ Routine Falker::Transformation() {
     }
     co_await Wait(4.0);
 
-    Ref<GameObject> knightObject;
-    story_casts::FigureColors bossColors;
-    Vector3 bossScale{1, 1, 1};
-    if (finalBoss) {
-        GameObject* b = w.Instantiate(finalBoss, start, self.transform.rotation());
-        knightObject = b;
-        MagicKnightBoss* knight = b->GetComponent<MagicKnightBoss>();
-        if (const BattleManager* battle = BattleManager::bm.get(); knight && battle)
-            knight->level = battle->enemyLevel + (gc && gc->hardMode ? 10 : 0);
-        SetFrameAdjusterEnabled(*b, false);
-        SetHealthFrameActive(*b, false);
-        bossColors = story_casts::FigureColors(*b);
-        bossColors.Blend(dark, 1.0f);
-        bossScale = b->transform.localScale;
-        // It scales with the level set here once it is switched on again.
-        if (knight) knight->SetEnabled(false);
-    }
-    if (GameObject* s = stones.get())
-        if (auto* grow = s->GetComponentInChildren<SimpleUIAnimationOne>(true)) {
-            grow->fullSize = grow->startingSize;
-            grow->startingSize = s->transform.localScale;
-            grow->Restart();
-        }
+    const FinalBossEntry entry = SummonFinalBoss(w, *this, gc, start);
+    GrowStones(stones.get());
     const Vector3 falkerScale = self.transform.localScale;
     if (bossMusic) w.Instantiate(bossMusic);
 
-    const Vector3 low{start.x, 0.4f, start.z};
-    const Vector3 sunk{start.x, 0.5f, start.z};
     for (float p = 0; p < 1.5f; p += w.deltaTime() * 0.2f) {
-        if (GameObject* b = knightObject.get()) {
-            b->transform.localScale = Vector3::Lerp({0.5f, 0.5f, 0.5f}, bossScale, Clamp01(p));
-            b->transform.SetPosition(Vector3::Lerp(low, start, Clamp01(p)));
-        }
-        self.transform.localScale = Vector3::Lerp(falkerScale, {0.3f, 0.3f, 0.3f}, Clamp01(p - 0.5f));
-        targetPos = Vector3::Lerp(start, sunk, Clamp01(p - 0.5f));
-        self.transform.SetPosition(targetPos);
+        ExchangeStep(*this, entry, start, falkerScale, p);
         co_await NextFrame();
     }
 
-    if (GameObject* b = knightObject.get())
+    if (GameObject* b = entry.boss.get())
         if (auto* knight = b->GetComponent<MagicKnightBoss>()) knight->SetEnabled(true);
     if (GameObject* s = stones.get()) w.Destroy(s);
     falkerColors.Restore();
     SetChildrenActive(self, false);
     co_await Wait(1.0);
     for (float p = 0; p < 1.0f; p += w.deltaTime() * 0.4f) {
-        bossColors.BlendFrom(dark, p);
+        entry.colors.BlendFrom(dark, p);
         co_await NextFrame();
     }
-    bossColors.Restore();
+    entry.colors.Restore();
     co_await Wait(3.0);
 
     // The fight goes on against the final boss alone.
     lock.Release();
     if (gc) gc->inCombat = true;
     speed.Release();
-    if (BattleManager* battle = BattleManager::bm.get()) {
-        battle->enemyCount = 1;
-        if (battle->targets.empty()) battle->targets.emplace_back();
-        battle->targets[0] = knightObject;
-    }
-    if (GameObject* b = knightObject.get()) {
-        SetHealthFrameActive(*b, true);
-        SetFrameAdjusterEnabled(*b, false);
-    }
-    ShowBattleControls(true);
-    if ((sm = StoryManager::sm.get())) {
+    HandTheFightToTheBoss(entry.boss.get());
+    if ((sm = StoryLink::Of(w))) {
         sm->waitForCutscene = false;
         if (finalStory) sm->IncrementAndShowDialogue();
     }
     co_await Wait(0.2);
-    while (Talking()) co_await NextFrame();
+    while (Talking(w)) co_await NextFrame();
     w.timeScale = GameController::gameSpeed;
     if (!finalStory) SetCameraMode(CameraModes::Manual);
     w.Destroy(&self);

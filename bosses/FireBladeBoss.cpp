@@ -1,7 +1,7 @@
 #include "bosses/FireBladeBoss.hpp"
 
 #include "core/GameController.hpp"
-#include "frontend/story/StoryManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
 
@@ -13,7 +13,7 @@ void FireBladeBoss::StartBladeTimers(int32_t cleaveFirstInStory) {
     spell2Timer = rng.Range(0.0f, fireBlastCooldown);
     fireCleaveTimer = rng.Range(0.0f, fireCleaveCooldown);
     shadowBoltTimer = 0;
-    if (const StoryManager* sm = StoryManager::sm.get(); sm && sm->currentScene == cleaveFirstInStory)
+    if (const StoryLink* sm = StoryLink::Of(world()); sm && sm->currentScene == cleaveFirstInStory)
         fireCleaveTimer = fireCleaveCooldown;
 }
 

@@ -13,7 +13,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
@@ -291,7 +291,7 @@ void MagicKnightBoss::Downed() {
     const auto* health = GetComponent<EnemyHealth>();
     if (!health || !health->cinematicDeath) return;
     // In the story's own scene the lines play first; the story player starts the cinematic.
-    const StoryManager* sm = StoryManager::sm.get();
+    const StoryLink* sm = StoryLink::Of(world());
     if (health->hasDialogue && sm && sm->currentScene != 0 && sm->currentScene == health->storyStage) return;
     world().timeScale = 1.0f;
     StopAllRoutines();

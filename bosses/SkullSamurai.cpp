@@ -8,7 +8,7 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Registry.hpp"
@@ -136,10 +136,10 @@ Routine SkullSamurai::FalkerKillsTheSamurai() {
         story_casts::SetChildrenActive(*f, false);
         rival = f;
     }
-    StoryManager* sm = StoryManager::sm.get();
+    StoryLink* sm = StoryLink::Of(w);
     if (sm) sm->waitForCutscene = true;
     // The player reads the general's last words at their own pace.
-    while (!(StoryManager::sm && StoryManager::sm->storyStage >= kAmbushLine)) {
+    while (!((sm = StoryLink::Of(w)) && sm->storyStage >= kAmbushLine)) {
         co_await NextFrame();
         if (!self) co_return;
     }
@@ -180,8 +180,8 @@ Routine SkullSamurai::FalkerKillsTheSamurai() {
         cam->camTarget = rival;
         cam->cameraMode = CameraModes::Focus;
     }
-    if (StoryManager* s = StoryManager::sm.get()) s->IncrementAndShowDialogue();
+    if (StoryLink* s = StoryLink::Of(w)) s->IncrementAndShowDialogue();
     co_await Wait(0.1);
-    if (StoryManager* s = StoryManager::sm.get()) s->waitForCutscene = false;
+    if (StoryLink* s = StoryLink::Of(w)) s->waitForCutscene = false;
     if (self) w.Destroy(self->gameObject());
 }

@@ -3,7 +3,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "battle/EnemyHealth.hpp"
-#include "frontend/story/StoryManager.hpp"
+#include "core/StoryLink.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
@@ -20,7 +20,7 @@ void CutsceneSpeed::Hold() {
 void CutsceneSpeed::Release() {
     if (!held_) return;
     held_ = false;
-    const StoryManager* sm = StoryManager::sm.get();
+    const StoryLink* sm = StoryLink::Of(*world_);
     if (sm && sm->peopleAreTalkingDammit) return;  // the line's break restores the speed
     world_->timeScale = GameController::gameSpeed;
 }
@@ -81,7 +81,7 @@ Routine SmokeEscape(Ref<EnemyTurn> boss, Prefab smokeBomb) {
 }
 
 bool RegisterCutsceneRoutine(const std::string& componentType, std::function<Routine(Component&)> cutscene) {
-    StoryManager::RegisterCutscene(componentType, std::move(cutscene));
+    StoryLink::RegisterCutscene(componentType, std::move(cutscene));
     return true;
 }
 

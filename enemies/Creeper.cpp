@@ -88,7 +88,7 @@ Routine Creeper::AutoAttack() {
     co_await Wait(0.6);
     // Whatever hero the creeper chases by now takes the bite.
     if (PlayerCharHealth* health = playerHealth.get()) health->TakeDamage(damage, PlayerCharHealth::DamageType::Physical);
-    PlayEffect(&AudioHandler::attackSound1);
+    PlayEffect(UnitClip::attackSound1);
 }
 
 // ---------------------------------------------------------------- spawner

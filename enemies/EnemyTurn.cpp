@@ -100,10 +100,10 @@ const ScalingKeys& ScalingReaders() {
 }
 
 // The attack clips a turn may name.
-const std::pair<const char*, std::string AudioHandler::*> kClips[] = {
-    {"attackSound1", &AudioHandler::attackSound1},
-    {"attackSound2", &AudioHandler::attackSound2},
-    {"attackSound3", &AudioHandler::attackSound3},
+const std::pair<const char*, UnitClip> kClips[] = {
+    {"attackSound1", UnitClip::attackSound1},
+    {"attackSound2", UnitClip::attackSound2},
+    {"attackSound3", UnitClip::attackSound3},
 };
 
 const TurnKeys& TurnReaders() {
@@ -117,7 +117,7 @@ const TurnKeys& TurnReaders() {
         {"attackClip",
          [](const nlohmann::json& j, R& row, LoadContext&) {
              if (j.is_null()) {
-                 row.attackClip = nullptr;
+                 row.attackClip = std::nullopt;
                  return;
              }
              std::string names;
@@ -305,9 +305,9 @@ int32_t EnemyTurn::AutoAttackDamage(int32_t heroLevel) const {
     return damage;
 }
 
-void EnemyTurn::PlayEffect(std::string AudioHandler::*clip) {
+void EnemyTurn::PlayEffect(std::optional<UnitClip> clip) {
     if (!clip) return;  // a class without an attack sound
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->*clip);
+    unit_sound::PlayEffect(*gameObject(), *clip);
 }
 
 Routine EnemyTurn::AutoAttack() {

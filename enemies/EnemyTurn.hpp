@@ -13,7 +13,7 @@
 #include "core/BattleLock.hpp"  // every ability holds the battle's lock through it
 #include "core/MainCamera.hpp"
 #include "battle/EnemyController.hpp"
-#include "frontend/AudioHandler.hpp"
+#include "core/UnitSound.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
 
@@ -65,7 +65,8 @@ struct EnemyTurnRow {
     std::vector<AttackStep> stationaryApproach;
     // The animator trigger of the approach's Trigger steps.
     std::string attackTrigger = "Attack";
-    std::string AudioHandler::*attackClip = &AudioHandler::attackSound1;
+    // The approach's sound; none for a silent class.
+    std::optional<UnitClip> attackClip = UnitClip::attackSound1;
     // Every auto attack and ability holds the battle's lock for its whole action.
     bool locks = true;
 };
@@ -216,7 +217,7 @@ protected:
     float BattleStep() const;
     bool Frozen() const;
     // Plays one of the unit's clips on its effects channel.
-    void PlayEffect(std::string AudioHandler::*clip);
+    void PlayEffect(std::optional<UnitClip> clip);
 };
 
 // The editor fields of the turn, for each enemy class's registration table.

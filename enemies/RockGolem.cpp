@@ -178,7 +178,7 @@ Routine RockGolem::AutoAttack(int32_t magnitude) {
         if (auto* health = v->GetComponent<PlayerCharHealth>())
             health->TakeDamage(amount, PlayerCharHealth::DamageType::Physical);
     }
-    PlayEffect(&AudioHandler::attackSound1);
+    PlayEffect(UnitClip::attackSound1);
     co_await Wait(0.8);
     targetPos = startPosition;
     co_await Wait(0.2);

@@ -46,7 +46,7 @@ Routine Scorpion::PoisonSting() {
             health->TakeDamage(damage / 2, PlayerCharHealth::DamageType::Physical);
         if (BuffManager* buffs = BuffManager::Of(*v)) StartRoutine(buffs->DamageOverTime(4, victim, damage * 2));
     }
-    PlayEffect(&AudioHandler::attackSound1);
+    PlayEffect(UnitClip::attackSound1);
     co_await Wait(0.5);
     targetPos = startPosition;
     co_await Wait(0.2);

@@ -100,7 +100,7 @@ Routine Wolf::BoostAttack() {
     PlaceCastingRing();
     co_await Wait(1.0);
     if (Animator* a = anim.get()) a->SetTrigger("Howl");
-    PlayEffect(&AudioHandler::attackSound2);
+    PlayEffect(UnitClip::attackSound2);
     co_await Wait(0.5);
     if (boostAttack) {
         Transform& self = gameObject()->transform;
@@ -203,7 +203,7 @@ Routine Wolf::Pounce() {
             health->TakeDamage(pounceDamage, PlayerCharHealth::DamageType::Physical);
         if (pounceHit) world().Instantiate(pounceHit, h->transform.position(), h->transform.rotation());
     }
-    PlayEffect(&AudioHandler::attackSound1);
+    PlayEffect(UnitClip::attackSound1);
     co_await Wait(0.5);
     targetPos = startPosition;
     co_await Wait(0.2);

@@ -1,5 +1,6 @@
 #include "frontend/AudioHandler.hpp"
 
+#include "core/UnitSound.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 
@@ -22,6 +23,26 @@ REGISTER_COMPONENT(AudioHandler) {
         .Field("deathSound", &A::deathSound)
         .Doc("The clip played when the unit dies.");
 }
+
+namespace {
+// The sound set's field of each clip, in the order of UnitClip.
+std::string AudioHandler::* const kClipFields[] = {
+    &AudioHandler::voiceSound1,  &AudioHandler::voiceSound2,  &AudioHandler::voiceSound3, &AudioHandler::attackSound1,
+    &AudioHandler::attackSound2, &AudioHandler::attackSound3, &AudioHandler::hitSound,    &AudioHandler::deathSound,
+};
+
+// The battle and the units play their clips through the unit's own sound set.
+[[maybe_unused]] const bool kPlayerSet =
+    unit_sound::SetPlayer([](GameObject& unit, UnitClip clip, unit_sound::Channel channel) {
+        auto* audio = unit.GetComponent<AudioHandler>();
+        if (!audio) return;
+        const std::string& name = audio->*kClipFields[static_cast<size_t>(clip)];
+        if (channel == unit_sound::Channel::Voice)
+            audio->PlayVoice(name);
+        else
+            audio->PlayEffect(name);
+    });
+}  // namespace
 
 void AudioHandler::Start() { SortSources(); }
 

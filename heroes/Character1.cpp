@@ -9,6 +9,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
+#include "core/UnitSound.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellRolls.hpp"
@@ -16,7 +17,6 @@
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MathManager.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "battle/HeroFields.hpp"
 #include "heroes/TankSwap.hpp"
 #include "platform/engine/Random.hpp"
@@ -188,7 +188,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
         targetPos = StepInPosition();
         co_await Wait(0.2f);
         Trigger("Attack");
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+        unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound2);
         co_await Wait(0.3f);
         // Online against heroes the strike goes through their hero health.
         const bool heroTargets = OnlineBattle() && !enemyHealth;
@@ -209,7 +209,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
             SimulatorManager::AddSkillDamage(w, amount);
         }
         OnHitEffects(target.get());
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound2);
         co_await Wait(0.3f);
 
         if (target && combo) {
@@ -217,7 +217,7 @@ Routine Character1::Stun(std::vector<bool> crits, std::vector<float> multipliers
             Trigger("Attack");
             co_await Wait(0.3f);
             ComboHit(target.get(), spellrolls::At(multipliers, 1));
-            if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+            unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound2);
             co_await Wait(0.5f);
         }
     }
@@ -281,7 +281,7 @@ Routine Character1::Defend(std::vector<float> multipliers) {
     co_await Wait(1.8f);
 
     Buff();
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound3);
+    unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound3);
     if (combo && target) StartComboRoutine();
 
     co_await ComboFinish(lock, combo, spellrolls::At(multipliers, 2));
@@ -339,7 +339,7 @@ Routine Character1::Blessing() {
             world().Instantiate(defendParticle, member->transform.position() + t.up() * 0.7f, t.rotation(), gameObject());
         }
     }
-    if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound1);
+    unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound1);
     BuffAll();
     if (combo && target) StartComboRoutine();
 

@@ -4,12 +4,12 @@
 #include "battle/Simulator.hpp"
 #include "battle/BuffManager.hpp"
 #include "battle/EnemyHealth.hpp"
+#include "core/UnitSound.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellRolls.hpp"
 #include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "battle/HeroFields.hpp"
 #include "battle/effects/IcicleParticleController.hpp"
 #include "heroes/SpellSteps.hpp"
@@ -179,7 +179,7 @@ Routine FrostMage::IceRain(std::vector<float> multipliers) {
             co_await Wait(0.1);
         }
         co_await Wait(0.3);
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound3);
+        unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound3);
         // First the falling ice over every foe, then the strikes one by one.
         for (const Ref<GameObject>& foe : foes) {
             if (GameObject* unit = foe.get()) spellsteps::Spawn(world(), iceRainPrefab, unit->transform.position() + Vector3::up() * 3.0f);

@@ -6,6 +6,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/Character1Stats.hpp"
+#include "core/UnitSound.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "battle/EnemyController.hpp"
@@ -14,7 +15,6 @@
 #include "battle/HeroFields.hpp"
 #include "heroes/LightBlast.hpp"
 #include "platform/engine/Looks.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "platform/engine/World.hpp"
 
 REGISTER_COMPONENT(Healer) {
@@ -241,7 +241,7 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         co_await Wait(0.8);
         Trigger("Attack");
         co_await Wait(0.15);
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound2);
         co_await Wait(0.15);
         Ref<GameObject> healed = GetLowestHealth(false);
         if (GameObject* ally = healed.get())
@@ -274,7 +274,7 @@ Routine Healer::HealGroup(std::vector<float> multipliers) {
         co_await Wait(0.3);
         if (areaLightSpell) world().Instantiate(areaLightSpell);
         co_await Wait(0.2);
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayEffect(audio->attackSound2);
+        unit_sound::PlayEffect(*gameObject(), UnitClip::attackSound2);
         co_await Wait(0.6);
         for (size_t i = 0; i < group.size(); ++i) {
             GameObject* member = group[i].get();
@@ -344,7 +344,7 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         }
         Trigger("Attack2");
         co_await Wait(0.2);
-        if (auto* audio = GetComponent<AudioHandler>()) audio->PlayVoice(audio->voiceSound2);
+        unit_sound::PlayVoice(*gameObject(), UnitClip::voiceSound2);
         co_await Wait(1.1);
         co_await Wait(1.5);
     }

@@ -3,11 +3,11 @@
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/EnemyHealth.hpp"
+#include "core/UnitSound.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/SpellRolls.hpp"
 #include "battle/Character1Stats.hpp"
 #include "core/GameController.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "heroes/SpellSteps.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/World.hpp"
@@ -57,13 +57,11 @@ GameObject* MageBase::Projectile(const Prefab& projectile, GameObject* at, int32
 }
 
 void MageBase::Voice(int n) {
-    if (auto* audio = GetComponent<AudioHandler>())
-        audio->PlayVoice(n == 1 ? audio->voiceSound1 : n == 2 ? audio->voiceSound2 : audio->voiceSound3);
+    unit_sound::PlayVoice(*gameObject(), unit_sound::Voice(n));
 }
 
 void MageBase::AttackSound(int n) {
-    if (auto* audio = GetComponent<AudioHandler>())
-        audio->PlayEffect(n == 1 ? audio->attackSound1 : n == 2 ? audio->attackSound2 : audio->attackSound3);
+    unit_sound::PlayEffect(*gameObject(), unit_sound::Attack(n));
 }
 
 Routine MageBase::CastGesture() {

@@ -5,8 +5,8 @@
 #include "battle/SpellRolls.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "frontend/AudioHandler.hpp"
 #include "battle/Character1Stats.hpp"
+#include "core/UnitSound.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 
@@ -77,15 +77,11 @@ bool MeleeHero::ComboHit(const std::vector<float>& multipliers, size_t rollIndex
 bool MeleeHero::Strike(GameObject* unit, int32_t amount) { return HitUnit(unit, amount, DamageType::Physical, false); }
 
 void MeleeHero::PlayVoiceClip(int which) {
-    auto* audio = GetComponent<AudioHandler>();
-    if (!audio) return;
-    audio->PlayVoice(which == 1 ? audio->voiceSound1 : which == 2 ? audio->voiceSound2 : audio->voiceSound3);
+    unit_sound::PlayVoice(*gameObject(), unit_sound::Voice(which));
 }
 
 void MeleeHero::PlayEffectClip(int which) {
-    auto* audio = GetComponent<AudioHandler>();
-    if (!audio) return;
-    audio->PlayEffect(which == 1 ? audio->attackSound1 : which == 2 ? audio->attackSound2 : audio->attackSound3);
+    unit_sound::PlayEffect(*gameObject(), unit_sound::Attack(which));
 }
 
 PlayerCharHealth* MeleeHero::OwnHealth() const { return GetComponent<PlayerCharHealth>(); }

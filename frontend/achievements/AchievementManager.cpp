@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
+#include "core/EarnedTitles.hpp"
 #include "core/PartyManager.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
@@ -15,6 +16,14 @@
 WorldLocal<Ref<AchievementManager>> AchievementManager::am;
 
 PB_STATIC_RESET([] { AchievementManager::am.reset(); });
+
+namespace {
+// The titles the battle and the units earn come to the world's list.
+[[maybe_unused]] const bool kEarnerSet = earned_titles::SetEarner([](World& w, const std::string& title) {
+    World::Scope scope(w);
+    if (AchievementManager* list = AchievementManager::am.get()) list->EarnAchievement(title);
+});
+}  // namespace
 
 REGISTER_COMPONENT(AchievementManager) {
     using A = AchievementManager;

@@ -19,6 +19,14 @@
 WorldLocal<Ref<StoryManager>> StoryManager::sm;
 PB_STATIC_RESET([] { StoryManager::sm.reset(); });
 
+namespace {
+// The battle and the units reach the world's story player through its link.
+[[maybe_unused]] const bool kLinkSet = StoryLink::SetFinder([](World& w) -> StoryLink* {
+    World::Scope scope(w);
+    return StoryManager::sm.get();
+});
+}  // namespace
+
 REGISTER_COMPONENT(StoryManager) {
     using S = StoryManager;
     t.Field("nameOfTheKing", &S::nameOfTheKing)
@@ -66,11 +74,6 @@ REGISTER_COMPONENT(StoryScene) {
 namespace {
 constexpr int kLastScene = 13;
 constexpr int kStoryOver = 14;
-
-std::map<std::string, StoryManager::Cutscene>& Cutscenes() {
-    static std::map<std::string, StoryManager::Cutscene> table;
-    return table;
-}
 
 CameraModes CameraByName(const std::string& name) {
     static const std::map<std::string, CameraModes> modes{
@@ -154,10 +157,6 @@ std::string StoryPortraitFor(const std::string& speaker) {
     if (speaker == "Caira Maeve") index = 4;
     if (index < 0 || static_cast<size_t>(index) >= s->allSprites.size()) return {};
     return s->allSprites[static_cast<size_t>(index)];
-}
-
-void StoryManager::RegisterCutscene(const std::string& componentType, Cutscene routine) {
-    Cutscenes()[componentType] = std::move(routine);
 }
 
 // ---------------------------------------------------------------- the table
@@ -368,11 +367,25 @@ void StoryManager::SceneComplete() {
 // ---------------------------------------------------------------- end of a story battle
 
 bool StoryManager::StartCutscene(GameObject* holder, const std::string& componentType) {
-    auto it = Cutscenes().find(componentType);
+    const Cutscene* cutscene = FindCutscene(componentType);
     Component* boss = ComponentOfType(holder, componentType);
-    if (it == Cutscenes().end() || !boss) return false;
-    StartRoutine(it->second(*boss));
+    if (!cutscene || !boss) return false;
+    StartRoutine((*cutscene)(*boss));
     return true;
+}
+
+void StoryManager::BattleWon() {
+    bool storyBattle = false;
+    for (PlayStoryDialogue* trigger : world().FindObjectsOfType<PlayStoryDialogue>(true))
+        storyBattle |= trigger->sceneNumber == currentScene;
+    if (storyBattle) SceneComplete();
+    if (currentScene == 2)
+        for (auto& o : world().objects())
+            for (auto& c : o->components())
+                if (!o->destroyPending() && c->typeName() == "Tutorial3Helper") {
+                    SceneComplete();
+                    return;
+                }
 }
 
 bool StoryManager::StartCutsceneInScene(const std::string& componentType) {

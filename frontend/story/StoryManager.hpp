@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoryLink.hpp"
 #include "frontend/story/StoryDialogue.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -19,7 +20,8 @@ class Image;
 class RectTransform;
 class Text;
 
-class StoryManager : public Component {
+// The scene and line in progress and the two holds are the story link's (core/StoryLink.hpp).
+class StoryManager : public Component, public StoryLink {
 public:
     static WorldLocal<Ref<StoryManager>> sm;
 
@@ -33,17 +35,8 @@ public:
     float textThrottle = 0.03f;
     // The story table, indexed by scene number; list 0 stays empty.
     std::vector<std::vector<StoryDialogue>> scenes;
-    // 0 before the story has begun, 1..13 the scene in progress, 14 once the last has ended.
-    int32_t currentScene = 0;
-    // The line of currentScene shown last.
-    int32_t storyStage = 0;
     // The build index of the scene loaded last.
     int32_t scene = -1;
-    // A spoken line is on screen: the battle stays frozen until the story releases it.
-    bool peopleAreTalkingDammit = false;
-    // A boss cut-scene owns the battle: a break then leaves the battle held, and the pause
-    // control does nothing.
-    bool waitForCutscene = false;
     bool isTyping = false;
     bool cancelledTyping = false;
 
@@ -70,7 +63,7 @@ public:
     void ShowDialogue();
     // The dialogue panel's control: finishes the typing, or goes on to the next line.
     void ButtonPress();
-    void IncrementAndShowDialogue();
+    void IncrementAndShowDialogue() override;
     // The scene is done: on to the next one, from its first line. Shows nothing.
     void SceneComplete();
     Routine AutoTyping();
@@ -83,14 +76,11 @@ public:
     // starting-Knight line always finds it.
     void BuildTable();
 
-    // The cut-scenes that end story battles belong to the bosses; each boss class registers
-    // the routine the story player starts for it. The story player runs the routine as its
-    // own, so removing the boss does not stop it.
-    using Cutscene = std::function<Routine(Component& boss)>;
-    static void RegisterCutscene(const std::string& componentType, Cutscene routine);
-    // Starts the registered cut-scene of the holder's component of that type on the story
-    // player; false (and nothing runs) when there is none.
-    bool StartCutscene(GameObject* holder, const std::string& componentType);
+    // The bosses' cut-scenes are registered with the story link (StoryLink::RegisterCutscene).
+    bool StartCutscene(GameObject* holder, const std::string& componentType) override;
+    // The end of a won battle: a story battle (a trigger for the scene in progress, or the
+    // ultimate-attack tutorial battle of scene 2) completes its scene.
+    void BattleWon() override;
 
 private:
     void ShowLine(const StoryDialogue& line);

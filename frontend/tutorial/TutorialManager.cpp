@@ -34,6 +34,14 @@
 WorldLocal<Ref<TutorialManager>> TutorialManager::tm;
 PB_STATIC_RESET([] { TutorialManager::tm.reset(); });
 
+namespace {
+// The battle and the units reach the world's tutorial through its link.
+[[maybe_unused]] const bool kLinkSet = TutorialLink::SetFinder([](World& w) -> TutorialLink* {
+    World::Scope scope(w);
+    return TutorialManager::tm.get();
+});
+}  // namespace
+
 REGISTER_COMPONENT(TutorialManager) {
     using T = TutorialManager;
     t.Field("tutorialStage", &T::tutorialStage, {0, T::kFinished})

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialLink.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 
@@ -17,7 +18,7 @@ class Inventory;
 struct TutorialPopupRow;
 class TutorialPopupTable;
 
-class TutorialManager : public Component {
+class TutorialManager : public Component, public TutorialLink {
 public:
     static WorldLocal<Ref<TutorialManager>> tm;
 
@@ -26,7 +27,7 @@ public:
     // The tutorial sword's Item ID: the equipment steps look for it.
     static constexpr int32_t kTutorialSwordID = 1;
 
-    int32_t tutorialStage = 0;
+    // tutorialStage and tutorialMode are the tutorial link's (core/TutorialLink.hpp).
     int32_t upgradeTutorialStage = 0;
     // The layer pop-ups, pointers and OK buttons are placed in (local units, centre 0, 0, y up).
     Ref<GameObject> tutorialCanvas;
@@ -39,8 +40,6 @@ public:
     Ref<GameObject> buttonBlocker;
     // The build index of the scene that loaded last.
     int32_t scene = -1;
-    // A scripted tutorial battle runs: no target cursor, no spell descriptions. Not saved.
-    bool tutorialMode = false;
     Prefab tutorialSword;
     Ref<GameObject> tutorialSword1;
     // Every live widget of each kind: one call may build two of a kind (a main and an

@@ -6,10 +6,12 @@
 // The reaches listed are those that the game's class-wide objects force: the game controller,
 // the roster manager and the equipment in core run battles, spawn the party and fire the
 // heroes' ultimates, so they know the hero classes, the enemies, the items and the menus; the
-// battle reads the spell book's texts and the class spell table, and tells the tutorial, the
-// story, the achievements and the sounds of the front end; heroes, enemies and bosses ask the
-// tutorial, the story and the sound banks. A new reach fails here;
-// so does a listed one that is no longer needed, so the list only shrinks.
+// battle's health, spell bar and read-outs deal with each hero class and with the enemies'
+// health. What the battle and the units tell the story, the tutorial, the achievements and the
+// sounds goes through the links and hooks declared in core (StoryLink, TutorialLink,
+// EarnedTitles, UnitSound), and the loot goes into the bag through battle/LootBag.hpp, not
+// through an include. A new reach fails
+// here; so does a listed one that is no longer needed, so the list only shrinks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,8 +38,6 @@ struct Reach {
 };
 
 const Reach kAllowedReaches[] = {
-    // core: the game controller, the roster manager, the equipment, the scene loads and the
-    // party ultimates.
     {"core/CharacterEquipment.cpp", "battle frontend items"},
     {"core/GameController.cpp", "frontend"},
     {"core/GameControllerBattle.cpp", "battle party"},
@@ -54,32 +54,9 @@ const Reach kAllowedReaches[] = {
     {"core/PlayerRecordChecks.cpp", "battle"},
     {"core/SceneLoading.cpp", "battle frontend items"},
     {"core/UltimateSpells.cpp", "battle"},
-    // battle: the battle manager, the hero and enemy bases, health, the spell bar and loot.
-    {"battle/BaseCharacterClass.cpp", "frontend"},
-    {"battle/BattleControls.cpp", "frontend items"},
-    {"battle/BattleManager.cpp", "frontend"},
-    {"battle/Character1Stats.cpp", "frontend heroes"},
-    {"battle/EnemyDeath.hpp", "frontend"},
-    {"battle/LootManager.cpp", "items"},
-    {"battle/PlayerCharHealth.cpp", "frontend"},
-    {"battle/SpellBarManager.cpp", "frontend heroes"},
-    {"battle/SpellButton.cpp", "frontend"},
+    {"battle/Character1Stats.cpp", "heroes"},
+    {"battle/SpellBarManager.cpp", "heroes"},
     {"battle/SpellTable.cpp", "heroes"},
-    // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
-    {"bosses/BlindSwordsman.cpp", "frontend"},
-    {"bosses/EvilGirlBoss.cpp", "frontend"},
-    {"bosses/Falker.cpp", "frontend"},
-    {"bosses/FalkerStory.cpp", "frontend"},
-    {"bosses/FireBladeBoss.cpp", "frontend"},
-    {"bosses/MagicKnightBoss.cpp", "frontend"},
-    {"bosses/SkullSamurai.cpp", "frontend"},
-    {"bosses/StoryCasts.cpp", "frontend"},
-    {"enemies/EnemyTurn.hpp", "frontend"},
-    {"heroes/Character1.cpp", "frontend"},
-    {"heroes/FrostMage.cpp", "frontend"},
-    {"heroes/Healer.cpp", "frontend"},
-    {"heroes/MageBase.cpp", "frontend"},
-    {"heroes/MeleeHero.cpp", "frontend"},
 };
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(BuiltInContentDir()).parent_path(); }

@@ -303,6 +303,36 @@ TEST(StoryBossLooks, GreyingAndFadesChangeOnlyTheUnitsOwnModels) {
     EXPECT_EQ(MeshRenderer::Shared("Default").color, Color::white());
 }
 
+// The whole transformation: Falker gives way to the final boss, which stands where he stood, at
+// its own size, switched on, with its health frame back, as the battle's one enemy and target.
+TEST(StoryBossLooks, TheTransformationHandsTheBattleToTheFinalBossAtFalkersPlace) {
+    UnitWorld u;
+    u.Hero(0, 100000);
+    auto* f = Still<Falker>(u, "Falker", 5);
+    Ref<GameObject> falker = f->gameObject();
+    const Vector3 start = f->gameObject()->transform.position();
+    u.bm->enemyLevel = 7;
+    f->GetComponent<EnemyHealth>()->StartRoutine(f->Transformation());
+    int frames = 0;
+    for (; u.bm->enemyCount != 1 && frames < 60 * 60; ++frames) u.Frames(1);
+    ASSERT_EQ(u.bm->enemyCount, 1) << "the fight never went to the final boss";
+    EXPECT_GT(frames, 60 * 25) << "the exchange takes its whole length";
+    ASSERT_FALSE(u.bm->targets.empty());
+    GameObject* boss = u.bm->targets[0].get();
+    ASSERT_NE(boss, nullptr);
+    auto* knight = boss->GetComponent<MagicKnightBoss>();
+    ASSERT_NE(knight, nullptr);
+    EXPECT_TRUE(knight->enabled());
+    EXPECT_EQ(knight->level, 7) << "the battle's enemy level";
+    EXPECT_EQ(boss->transform.position(), start);
+    EXPECT_EQ(boss->transform.localScale, u.w.Instantiate("FinalBoss")->transform.localScale);
+    ASSERT_NE(story_casts::HealthFrame(*boss), nullptr);
+    EXPECT_TRUE(story_casts::HealthFrame(*boss)->activeSelf());
+    EXPECT_LT(falker->transform.localScale.x, 0.31f) << "Falker has shrunk away";
+    u.Seconds(1.0f);
+    EXPECT_FALSE(falker) << "and is gone";
+}
+
 // Every cut-scene plays at normal speed and gives the player's speed back at its end (the
 // final boss's just before the completion, which shows its result at normal speed), or when
 // its boss goes away before (the battle is left).

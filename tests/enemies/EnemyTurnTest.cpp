@@ -4,6 +4,7 @@
 
 #include "core/BattleLock.hpp"
 #include "enemies/Wolf.hpp"
+#include "frontend/AudioHandler.hpp"
 #include "tests/battle/UnitFixture.hpp"
 #include "tests/enemies/EnemyFixture.hpp"
 

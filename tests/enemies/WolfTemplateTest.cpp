@@ -3,6 +3,7 @@
 
 #include "battle/BuffManager.hpp"
 #include "enemies/Wolf.hpp"
+#include "frontend/AudioHandler.hpp"
 #include "tests/battle/UnitFixture.hpp"
 
 using units_test::UnitWorld;
