@@ -7,7 +7,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "core/UltimateSpells.hpp"
+#include "flow/UltimateSpells.hpp"
 #include "heroes/Character1Stats.hpp"
 #include "platform/engine/Registry.hpp"
 #include "tests/battle/BattleFixture.hpp"
