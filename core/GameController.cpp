@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/PartyManager.hpp"
-#include "frontend/TitleScreenController.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
@@ -284,15 +283,23 @@ void GameController::PlayOffline() {
     if (GameObject* box = confBox.get()) world().Destroy(box);
     offlineMode = true;
     if (PartyManager* pm = PartyManager::pm.get()) pm->OfflineModeChosen();
-    if (TitleScreenController* title = TitleScreenController::titleScreen.get()) title->EnableContinue();
+    OfflineChosen().emit(world());
     if (GameObject* panel = loginPanel.get()) panel->SetActive(false);
+}
+
+Signal<World&>& GameController::OfflineChosen() {
+    static Signal<World&> signal;
+    return signal;
 }
 
 void GameController::ShowLoginScreen() {
     if (GameObject* panel = loginPanel.get()) panel->SetActive(true);
-    if (TogglePasswordHide* toggle = TogglePasswordHide::toggleHide.get())
-        if (InputField* field = toggle->passField.get())
-            if (!field->text.empty()) field->ActivateInputField();
+    LoginScreenShown().emit(world());
+}
+
+Signal<World&>& GameController::LoginScreenShown() {
+    static Signal<World&> signal;
+    return signal;
 }
 
 void GameController::OnClickGoToAppStore() { world().services().OpenURL(world().services().settings.storeUrl); }

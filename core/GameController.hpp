@@ -8,7 +8,10 @@
 
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Ref.hpp"
+#include "platform/engine/Signal.hpp"
 #include "platform/services/Room.hpp"
+
+class World;
 
 class PartyManager;
 class BattleManager;
@@ -105,8 +108,12 @@ public:
     Routine VersionCheckWithDropBox(bool waitOnStart);
     void CheckAgain();
     void PlayOffline();
+    // Told once the player chose to play offline (the title screen then offers to continue).
+    static Signal<World&>& OfflineChosen();
     void PlayOfflinePrompt();
     void ShowLoginScreen();
+    // Told once the login panel is shown (a remembered password's field then takes the keys).
+    static Signal<World&>& LoginScreenShown();
     void OnClickGoToAppStore();
 
     // ---- party (formations and hero objects)

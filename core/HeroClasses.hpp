@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "heroes/ClassSpells.hpp"
+#include "core/ClassSpellSet.hpp"
 #include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Routine.hpp"
@@ -24,6 +24,8 @@ namespace heroclass {
 // In the table's order, which is also the order of the class icons.
 enum class Id { Knight, Priest, Berserker, Mage, Archer, Monk, FrostMage, Paladin };
 inline constexpr size_t kCount = 8;
+// The highest level a hero reaches.
+inline constexpr int32_t kMaxLevel = 40;
 
 struct Row {
     Id id = Id::Knight;
@@ -51,6 +53,15 @@ struct Row {
 };
 
 const std::array<Row, kCount>& All();
+
+// The hero side of a row: the table is data that knows no hero class's code, and the hero
+// classes bind their side at start-up. Until then a row finds no component.
+struct HeroSide {
+    BaseCharacterClass* (*find)(const GameObject& hero) = nullptr;
+    std::array<float BaseCharacterClass::*, 3> multipliers{};
+    Routine (*ultimate)(BaseCharacterClass& hero, std::vector<bool> crits) = nullptr;
+};
+void Bind(Id id, const HeroSide& side);
 const Row& Get(Id id);
 // By roster class text; nullptr for any other text ("Wolf", "").
 const Row* ByName(std::string_view className);

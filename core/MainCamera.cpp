@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
 #include "platform/engine/Looks.hpp"
@@ -130,134 +129,163 @@ Vector3 MainCamera::ActorPoint(const GameObject& target, Vector3 offset) const {
 
 bool MainCamera::ActorTarget() {
     if (camTarget.get()) return true;
-    BattleManager* bm = BattleManager::bm.get();
-    if (bm && !bm->targets.empty()) camTarget = bm->targets.front();
+    if (const CameraBattleView& battle = CameraBattleView::Get(); battle.firstTarget)
+        battle.firstTarget(world(), camTarget);
     return false;
 }
 
 void MainCamera::Step(float dt) {
-    const Vector3 up = Vector3::up(), forward = Vector3::forward(), right = Vector3::right();
-    Transform& self = gameObject()->transform;
     switch (cameraMode) {
-        case CameraModes::Incomming:
-            // The fly-in shows the wave arriving; once it stands at its places the ordinary
-            // battle view takes over, so the party and the enemies are in view together.
-            if (BattleManager* bm = BattleManager::bm.get(); bm && bm->waveInPlace()) {
-                cameraMode = CameraModes::Manual;
-                break;
-            }
-            targetPosition = {0, height, 2};
-            MoveCameraToward(targetPosition, fastSpeed, dt);
-            MoveAimToward({0, 0.5f, 6}, fastSpeed, dt);
-            break;
-        case CameraModes::Swing:
-            distance = 9;
-            targetPosition = AimPosition() + up * height + FlatBackward() * distance;
-            camTimer += dt;
-            if (camTimer >= kSwingSeconds) {
-                camTimer = 0;
-                cameraMode = CameraModes::Manual;
-            }
-            speed = MoveTowardsScalar(speed, 0.7f, 0.3f * dt);
-            moveDir = Vector3::MoveTowards(moveDir, self.right(), 1.5f * dt);
-            MoveCameraToward(targetPosition + moveDir, speed, dt);
-            MoveAimToward({0, 0.1f, 3.5f}, 0.2f, dt);
-            break;
+        case CameraModes::Incomming: FlyIn(dt); break;
+        case CameraModes::Swing: Swing(dt); break;
         case CameraModes::Revolve:
-        case CameraModes::PvpPlayer2End:
-            distance = 4;
-            targetPosition = AimPosition() + up * height + FlatBackward() * 4.0f;
-            MoveCameraToward(targetPosition + self.right(), speed, dt);
-            MoveAimToward(cameraMode == CameraModes::Revolve ? Vector3{0, 0.1f, 1.5f} : Vector3{0, 0.1f, 6.5f}, speed,
-                          dt);
-            break;
-        case CameraModes::Still:
-            targetPosition = {6.8f, 2.5f, 3.8f};
-            PlaceCamera(targetPosition);
-            PlaceAim({0, 0.1f, 3.8f});
-            break;
-        case CameraModes::Manual:
-            if (!mainMenu) {
-                GameController* gc = GameController::gameController.get();
-                PlaceAim(gc && gc->tenManBossFight ? Vector3{0, 1.5f, 3.8f} : Vector3{0, 0.1f, 3.8f});
-                if (GameObject* marker = manualPositioner.get()) PlaceCamera(marker->transform.position());
-            }
-            break;
-        case CameraModes::Focus: {
-            GameObject* target = camTarget.get();
-            if (!target) {
-                cameraMode = CameraModes::Manual;
-                break;
-            }
-            Vector3 d = target->tag == "Enemy" || target->tag == "Untagged" ? forward : forward * -1.0f;
-            Vector3 at = target->transform.position();
-            targetPosition = PartyInView(at, at - d * 4.0f + up * 2.0f + right * 1.0f);
-            PlaceCamera(targetPosition);
-            PlaceAim(at);
-            break;
-        }
-        case CameraModes::FocusBehind: {
-            GameObject* target = camTarget.get();
-            if (!target) break;
-            Vector3 d = target->tag == "Enemy" ? forward : forward * -1.0f;
-            targetPosition = AimPosition() - d * 6.0f + up * 1.5f;
-            PlaceCamera(targetPosition);
-            PlaceAim({0, 0.1f, 3.5f});
-            break;
-        }
-        case CameraModes::SpellView:
-            targetPosition = AimPosition() - forward * 5.5f + up * 3.5f + right * 1.5f;
-            PlaceCamera(targetPosition);
-            PlaceAim({0.5f, 0.1f, 2});
-            break;
-        case CameraModes::CharMenu: {
-            GameObject* target = camTarget.get();
-            if (!target) break;
-            Vector3 at = target->transform.position();
-            targetPosition = target->tag == "Enemy" ? at - forward * 4.0f + up * 2.0f + right * 1.0f
-                                                    : at + forward * 2.5f + up * 1.0f;
-            MoveCameraToward(targetPosition, 5, dt);
-            MoveAimToward(at - right * 0.4f + up * 0.3f, 5, dt);
-            break;
-        }
-        case CameraModes::Lineup: {
-            if (!camTarget.get())
-                if (GameController* gc = GameController::gameController.get()) camTarget = gc->party1;
-            GameObject* target = camTarget.get();
-            if (!target) break;
-            Vector3 at = target->transform.position();
-            targetPosition = target->tag == "Enemy" ? at - forward * 4.0f + up * 2.0f + right * 1.0f
-                                                    : at + forward * 3.5f + up * 1.0f;
-            MoveCameraToward(targetPosition, 2, dt);
-            MoveAimToward(at + up * 0.75f, 2, dt);
-            break;
-        }
-        case CameraModes::ActorTalking: {
-            if (!ActorTarget()) break;
-            GameObject* target = camTarget.get();
-            targetPosition = ActorPoint(*target, actorTalkingOffset);
-            if (actorHeight == 0) actorHeight = 0.5f;
-            PlaceCamera(targetPosition);
-            PlaceAim(target->transform.position() + up * actorHeight);
-            break;
-        }
-        case CameraModes::dynamicActorFocus: {
-            if (!ActorTarget()) break;
-            GameObject* target = camTarget.get();
-            if (actorHeight == 0) actorHeight = 0.5f;
-            if (panSpeed == 0) panSpeed = 1;
-            Vector3 s = ActorPoint(*target, actorTalkingOffset);
-            Vector3 e = ActorPoint(*target, actorTalkingEndPoint);
-            camTimer = std::min(camTimer + dt * panSpeed, kPanSeconds);
-            targetPosition = Vector3::Lerp(s, e, SmoothStep01(camTimer / kPanSeconds));
-            PlaceCamera(targetPosition);
-            PlaceAim(target->transform.position() + up * actorHeight);
-            break;
-        }
+        case CameraModes::PvpPlayer2End: Revolve(dt); break;
+        case CameraModes::Still: Still(); break;
+        case CameraModes::Manual: Manual(); break;
+        case CameraModes::Focus: Focus(); break;
+        case CameraModes::FocusBehind: FocusBehind(); break;
+        case CameraModes::SpellView: SpellView(); break;
+        case CameraModes::CharMenu: CharMenu(dt); break;
+        case CameraModes::Lineup: Lineup(dt); break;
+        case CameraModes::ActorTalking: ActorTalking(); break;
+        case CameraModes::dynamicActorFocus: DynamicActorFocus(dt); break;
         case CameraModes::Nullish:
-        default:
-            break;
+        default: break;
     }
+}
+
+void MainCamera::FlyIn(float dt) {
+    // The fly-in shows the wave arriving; once it stands at its places the ordinary battle view
+    // takes over, so the party and the enemies are in view together.
+    const CameraBattleView& battle = CameraBattleView::Get();
+    if (battle.waveInPlace && battle.waveInPlace(world())) {
+        cameraMode = CameraModes::Manual;
+        return;
+    }
+    targetPosition = {0, height, 2};
+    MoveCameraToward(targetPosition, fastSpeed, dt);
+    MoveAimToward({0, 0.5f, 6}, fastSpeed, dt);
+}
+
+void MainCamera::Swing(float dt) {
+    Transform& self = gameObject()->transform;
+    distance = 9;
+    targetPosition = AimPosition() + Vector3::up() * height + FlatBackward() * distance;
+    camTimer += dt;
+    if (camTimer >= kSwingSeconds) {
+        camTimer = 0;
+        cameraMode = CameraModes::Manual;
+    }
+    speed = MoveTowardsScalar(speed, 0.7f, 0.3f * dt);
+    moveDir = Vector3::MoveTowards(moveDir, self.right(), 1.5f * dt);
+    MoveCameraToward(targetPosition + moveDir, speed, dt);
+    MoveAimToward({0, 0.1f, 3.5f}, 0.2f, dt);
+}
+
+void MainCamera::Revolve(float dt) {
+    Transform& self = gameObject()->transform;
+    distance = 4;
+    targetPosition = AimPosition() + Vector3::up() * height + FlatBackward() * 4.0f;
+    MoveCameraToward(targetPosition + self.right(), speed, dt);
+    MoveAimToward(cameraMode == CameraModes::Revolve ? Vector3{0, 0.1f, 1.5f} : Vector3{0, 0.1f, 6.5f}, speed, dt);
+}
+
+void MainCamera::Still() {
+    targetPosition = {6.8f, 2.5f, 3.8f};
+    PlaceCamera(targetPosition);
+    PlaceAim({0, 0.1f, 3.8f});
+}
+
+void MainCamera::Manual() {
+    if (mainMenu) return;
+    GameController* gc = GameController::gameController.get();
+    PlaceAim(gc && gc->tenManBossFight ? Vector3{0, 1.5f, 3.8f} : Vector3{0, 0.1f, 3.8f});
+    if (GameObject* marker = manualPositioner.get()) PlaceCamera(marker->transform.position());
+}
+
+void MainCamera::Focus() {
+    const Vector3 up = Vector3::up(), forward = Vector3::forward(), right = Vector3::right();
+    GameObject* target = camTarget.get();
+    if (!target) {
+        cameraMode = CameraModes::Manual;
+        return;
+    }
+    Vector3 d = target->tag == "Enemy" || target->tag == "Untagged" ? forward : forward * -1.0f;
+    Vector3 at = target->transform.position();
+    targetPosition = PartyInView(at, at - d * 4.0f + up * 2.0f + right * 1.0f);
+    PlaceCamera(targetPosition);
+    PlaceAim(at);
+}
+
+void MainCamera::FocusBehind() {
+    const Vector3 up = Vector3::up(), forward = Vector3::forward();
+    GameObject* target = camTarget.get();
+    if (!target) return;
+    Vector3 d = target->tag == "Enemy" ? forward : forward * -1.0f;
+    targetPosition = AimPosition() - d * 6.0f + up * 1.5f;
+    PlaceCamera(targetPosition);
+    PlaceAim({0, 0.1f, 3.5f});
+}
+
+void MainCamera::SpellView() {
+    targetPosition = AimPosition() - Vector3::forward() * 5.5f + Vector3::up() * 3.5f + Vector3::right() * 1.5f;
+    PlaceCamera(targetPosition);
+    PlaceAim({0.5f, 0.1f, 2});
+}
+
+Vector3 MainCamera::CloseUpSpot(const GameObject& target, float inFront) const {
+    const Vector3 up = Vector3::up(), forward = Vector3::forward(), right = Vector3::right();
+    Vector3 at = target.transform.position();
+    return target.tag == "Enemy" ? at - forward * 4.0f + up * 2.0f + right * 1.0f : at + forward * inFront + up * 1.0f;
+}
+
+void MainCamera::CharMenu(float dt) {
+    const Vector3 up = Vector3::up(), right = Vector3::right();
+    GameObject* target = camTarget.get();
+    if (!target) return;
+    Vector3 at = target->transform.position();
+    targetPosition = CloseUpSpot(*target, 2.5f);
+    MoveCameraToward(targetPosition, 5, dt);
+    MoveAimToward(at - right * 0.4f + up * 0.3f, 5, dt);
+}
+
+void MainCamera::Lineup(float dt) {
+    const Vector3 up = Vector3::up();
+    if (!camTarget.get())
+        if (GameController* gc = GameController::gameController.get()) camTarget = gc->party1;
+    GameObject* target = camTarget.get();
+    if (!target) return;
+    Vector3 at = target->transform.position();
+    targetPosition = CloseUpSpot(*target, 3.5f);
+    MoveCameraToward(targetPosition, 2, dt);
+    MoveAimToward(at + up * 0.75f, 2, dt);
+}
+
+void MainCamera::ActorTalking() {
+    if (!ActorTarget()) return;
+    GameObject* target = camTarget.get();
+    targetPosition = ActorPoint(*target, actorTalkingOffset);
+    if (actorHeight == 0) actorHeight = 0.5f;
+    PlaceCamera(targetPosition);
+    PlaceAim(target->transform.position() + Vector3::up() * actorHeight);
+}
+
+void MainCamera::DynamicActorFocus(float dt) {
+    if (!ActorTarget()) return;
+    GameObject* target = camTarget.get();
+    if (actorHeight == 0) actorHeight = 0.5f;
+    if (panSpeed == 0) panSpeed = 1;
+    Vector3 s = ActorPoint(*target, actorTalkingOffset);
+    Vector3 e = ActorPoint(*target, actorTalkingEndPoint);
+    camTimer = std::min(camTimer + dt * panSpeed, kPanSeconds);
+    targetPosition = Vector3::Lerp(s, e, SmoothStep01(camTimer / kPanSeconds));
+    PlaceCamera(targetPosition);
+    PlaceAim(target->transform.position() + Vector3::up() * actorHeight);
+}
+
+CameraBattleView& CameraBattleView::Get() {
+    static CameraBattleView view;
+    return view;
 }
 
 Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
@@ -265,12 +293,12 @@ Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
     // mode names, the party would stand behind the camera. The camera backs away from the aim
     // along the same line until every hero, feet and head, is inside the picture.
     std::vector<Vector3> points;
-    if (BattleManager* bm = BattleManager::bm.get())
-        for (const Ref<GameObject>& h : bm->party)
-            if (GameObject* hero = h.get(); hero && hero->activeInHierarchy()) {
-                points.push_back(hero->transform.position());
-                points.push_back(hero->transform.position() + Vector3::up() * kHeroHeight);
-            }
+    if (const CameraBattleView& battle = CameraBattleView::Get(); battle.eachHero)
+        battle.eachHero(world(), [&](GameObject& hero) {
+            if (!hero.activeInHierarchy()) return;
+            points.push_back(hero.transform.position());
+            points.push_back(hero.transform.position() + Vector3::up() * kHeroHeight);
+        });
     auto* cam = gameObject()->GetComponent<Camera>();
     const Vector3 line = spot - aim;
     if (points.empty() || !cam || line.magnitude() < 1e-3f) return spot;

@@ -30,6 +30,18 @@ enum class CameraModes : int32_t {
 };
 ENUM_NAMES(CameraModes, {"Incomming", CameraModes::Incomming}, {"Swing", CameraModes::Swing}, {"Revolve", CameraModes::Revolve}, {"Still", CameraModes::Still}, {"Manual", CameraModes::Manual}, {"Focus", CameraModes::Focus}, {"FocusBehind", CameraModes::FocusBehind}, {"SpellView", CameraModes::SpellView}, {"CharMenu", CameraModes::CharMenu}, {"Lineup", CameraModes::Lineup}, {"PvpPlayer2End", CameraModes::PvpPlayer2End}, {"ActorTalking", CameraModes::ActorTalking}, {"dynamicActorFocus", CameraModes::dynamicActorFocus}, {"Nullish", CameraModes::Nullish});
 
+// What the camera reads of a running battle: filled in at start-up by the layer that runs the
+// battles; with nothing filled in (a world without one) the camera sees no battle.
+struct CameraBattleView {
+    // Sets target to the battle's first target slot when the battle has one.
+    std::function<void(World&, Ref<GameObject>& target)> firstTarget;
+    // Whether the incoming wave stands at its places.
+    std::function<bool(World&)> waveInPlace;
+    // Calls back once for every live hero object of the battle's party, in its order.
+    std::function<void(World&, const std::function<void(GameObject&)>&)> eachHero;
+    static CameraBattleView& Get();
+};
+
 class MainCamera : public Component {
 public:
     // ---- scene data
@@ -83,6 +95,22 @@ public:
 
 private:
     void Step(float dt);
+    // One step of each mode.
+    void FlyIn(float dt);
+    void Swing(float dt);
+    void Revolve(float dt);
+    void Still();
+    void Manual();
+    void Focus();
+    void FocusBehind();
+    void SpellView();
+    void CharMenu(float dt);
+    void Lineup(float dt);
+    void ActorTalking();
+    void DynamicActorFocus(float dt);
+    // The close-up spot of the menus' modes: an enemy from the party's side, a hero from the
+    // front, inFront units away.
+    Vector3 CloseUpSpot(const GameObject& target, float inFront) const;
     void MoveCameraToward(Vector3 p, float unitsPerSecond, float dt);
     void MoveAimToward(Vector3 p, float unitsPerSecond, float dt);
     void PlaceCamera(Vector3 p);

@@ -10,22 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/BattleManager.hpp"
-#include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/SceneIndex.hpp"
-#include "frontend/story/StoryManager.hpp"
-#include "battle/BaseCharacterClass.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "battle/Character1Stats.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
@@ -430,59 +418,7 @@ void PartyManager::AddPaladin() { Hire("Paladin", paladinPrice); }
 
 void PartyManager::AddPet() { AddFreeUnit("Wolf"); }
 
-// ---------------------------------------------------------------- copying the heroes back
-
-void PartyManager::GetPartyStats() {
-    GameController* gc = GameController::gameController.get();
-    if (!gc) {
-        // Without the controller there are no hero slots to read: an empty slot would clear
-        // the entry, so the roster stays as it is.
-        world().services().Log("GetPartyStats without a game controller: the roster is kept as it is");
-        Save();
-        return;
-    }
-    // In a battle scene a roster entry without a live object is a hero who stayed home: it gets
-    // its placeholder first, so the copy-back never clears it.
-    if (BattleManager::bm) gc->SpawnGhosts();
-    partyHealth.clear();
-    for (int n = 1; n <= 10; ++n) {
-        RosterEntry e = entry(n);
-        GameObject* hero = gc->partySlot(n).get();
-        if (!hero) {
-            e.charClass.clear();
-            e.name.clear();
-            e.unitID = e.level = e.exp = 0;
-            e.spell1Points = e.spell2Points = e.spell3Points = 0;
-            e.spell1ID = e.spell2ID = 0;
-            // The upgrade counts stay: only the Item IDs are cleared, and the bonus stacks
-            // that came with those items.
-            for (int s = e.firstSlot; s < e.firstSlot + 4; ++s) slotID(s) = 0;
-            if (static_cast<size_t>(n) <= currentlyEquippedStacks.size()) EquippedStacksOf(n).clear();
-            continue;
-        }
-        auto* unit = hero->GetComponent<BaseCharacterClass>();
-        auto* stats = hero->GetComponent<Character1Stats>();
-        if (!unit || !stats) {
-            // Not a hero we can read (a pet in the slot): the entry keeps what it holds.
-            world().services().Log("GetPartyStats: " + hero->name + " in slot " + std::to_string(n) +
-                                   " is not a hero; its roster entry is kept");
-            continue;
-        }
-        e.charClass = GetClass(hero);
-        e.unitID = unit->unitID;
-        e.level = stats->currentLevel;
-        e.exp = stats->currentExp;
-        e.name = stats->uniqueName;
-        e.spell1Points = stats->spell1Points;
-        e.spell2Points = stats->spell2Points;
-        e.spell3Points = stats->spell3Points;
-        e.spell1ID = unit->Spell1ID;
-        e.spell2ID = unit->Spell2ID;
-        auto* health = hero->GetComponent<PlayerCharHealth>();
-        partyHealth.push_back(health ? health->currentHealth : 0);
-    }
-    Save();
-}
+// ---------------------------------------------------------------- removed entries, templates
 
 void PartyManager::RemoveEntryEquipment(int n) {
     if (n < 1 || n > 10) return;
@@ -500,13 +436,6 @@ void PartyManager::RemoveEntryEquipment(int n) {
         currentlyEquippedStacks.erase(currentlyEquippedStacks.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-std::string PartyManager::GetClass(const GameObject* hero) const {
-    if (!hero) return "";
-    if (const heroclass::Row* row = heroclass::Of(hero)) return row->className;
-    if (auto* unit = hero->GetComponent<BaseCharacterClass>()) return unit->charClass;
-    return "";
-}
-
 Prefab PartyManager::GetPrefab(const std::string& className) const {
     if (const heroclass::Row* row = heroclass::ByName(className)) {
         GameController* gc = GameController::gameController.get();
@@ -516,22 +445,7 @@ Prefab PartyManager::GetPrefab(const std::string& className) const {
     return {};
 }
 
-// ---------------------------------------------------------------- starting Knight, IDs
-
-void PartyManager::GiveFreeKnight() {
-    if (!char1class.empty()) return;
-    NewUnit("Knight");
-    GameController* gc = GameController::gameController.get();
-    if (gc && gc->formation5Man.empty()) gc->SetDefaultFormation();
-    // The king's sixth line of the first story scene names the new Knight.
-    if (StoryManager* sm = StoryManager::sm.get()) {
-        if (sm->scenes.size() > 1 && sm->scenes[1].size() > 5) {
-            sm->scenes[1][5] = StoryDialogue(0, sm->nameOfTheKing,
-                                             "Ive assigned " + char1Name + " the knight to your unit to fight in combat.",
-                                             CameraModes::Nullish);
-        }
-    }
-}
+// ---------------------------------------------------------------- full roster, IDs
 
 bool PartyManager::PartyIsFull() const { return !char10class.empty(); }
 

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/HeroClasses.hpp"
-#include "battle/Character1Stats.hpp"
 #include "platform/engine/StaticReset.hpp"
 
 WorldLocal<int32_t> PlayerRecordLimits::registeredItemIDs{0};
@@ -16,7 +15,7 @@ PB_STATIC_RESET([] { PlayerRecordLimits::registeredItemIDs = 0; });
 
 PlayerRecordLimits PlayerRecordLimits::Game() {
     PlayerRecordLimits limits;
-    limits.maxLevel = Character1Stats::kMaxLevel;
+    limits.maxLevel = heroclass::kMaxLevel;
     if (const int32_t count = registeredItemIDs; count > 0) limits.itemIDCount = count;
     return limits;
 }

@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-class GameObject;
+#include "core/ClassSpellSet.hpp"
 
-struct ClassSpellSet {
-    int32_t defaultSpell1 = 0;
-    int32_t defaultSpell2 = 0;
-    int32_t thirdSpell = 0;
-    int32_t passiveSpell = 0;
-};
+class GameObject;
 
 // By roster class string ("Knight", "Priest", "Berserker", "Mage", "Frost Mage", "Archer",
 // "Monk", "Paladin"); any other string gets all zeros.

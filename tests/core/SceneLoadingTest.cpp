@@ -3,7 +3,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
-#include "core/SceneLoading.hpp"
+#include "flow/SceneLoading.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "items/Inventory.hpp"
 #include "platform/ui/Ui.hpp"

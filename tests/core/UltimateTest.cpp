@@ -7,8 +7,8 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "core/UltimateSpells.hpp"
 #include "battle/Character1Stats.hpp"
+#include "flow/UltimateSpells.hpp"
 #include "platform/engine/Registry.hpp"
 #include "tests/battle/BattleFixture.hpp"
 

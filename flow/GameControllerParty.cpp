@@ -42,6 +42,62 @@ void GameController::BattleStart() {
     if (emptyTenHeroFormation) LoseABattleWithNoHero();
 }
 
+namespace {
+
+// The roster entry (1..10) that holds the unit ID; 0 when none does.
+int RosterEntryWithUnit(PartyManager& pm, int32_t id) {
+    for (int k = 1; k <= 10; ++k)
+        if (pm.entry(k).unitID == id) return k;
+    return 0;
+}
+
+// The hero of a formation slot, created at the slot's marker; nullptr when none was created.
+GameObject* CreateAtSlot(World& world, BattleManager& battle, const Prefab& prefab, size_t slot,
+                         const std::vector<Ref<GameObject>>& markers, bool onlineBattle) {
+    GameObject* marker = slot < markers.size() ? markers[slot].get() : nullptr;
+    Vector3 position = marker ? marker->transform.position() : Vector3::zero();
+    Quaternion rotation = marker ? marker->transform.rotation() : Quaternion::identity();
+    if (!marker) world.services().Log("SpawnPlayerChars: no slot marker " + std::to_string(slot));
+    if (!onlineBattle) return world.Instantiate(prefab, position, rotation);
+    // online: each peer creates its own heroes for both peers to see.
+    RoomClient& room = world.services().room();
+    const bool firstPlayer = room.localActorNumber() == 1;
+    const int scene = world.activeSceneIndex();
+    if (scene == scenes::kCoopBattle) {
+        Vector3 side = firstPlayer ? Vector3::right() * 3.0f : Vector3::right() * -3.0f;
+        return room.NetworkInstantiate(prefab.name(), position + side, rotation);
+    }
+    if (scene == scenes::kVersusBattle) {
+        if (firstPlayer) return room.NetworkInstantiate(prefab.name(), position, rotation);
+        GameObject* point = slot < battle.positions.size() ? battle.positions[slot].get() : nullptr;
+        Vector3 at = point ? point->transform.position() : position;
+        return room.NetworkInstantiate(prefab.name(), at, Quaternion::Euler(0, 180, 0));
+    }
+    return nullptr;
+}
+
+// A new party member takes roster entry n. A pet (an enemy-side unit fighting for the party)
+// takes its level and joins as it is; a hero takes its unit ID, statistics, gear and, in a
+// battle, its level label.
+void TakeRosterEntry(GameController& gc, PartyManager& pm, int n, RosterEntry& e, int32_t id, GameObject& hero) {
+    if (hero.tag == "Enemy") {
+        hero.tag = "Player";
+        if (auto* unit = hero.GetComponent<EnemyController>()) unit->level = e.level;
+        return;
+    }
+    if (auto* unit = hero.GetComponent<BaseCharacterClass>()) unit->unitID = id;
+    Character1Stats* stats = FillStatsFromRoster(gc, pm, n, e, hero);
+    FillGearFromRoster(pm, n, e, hero);
+    if (gc.inCombat && stats) {
+        Text* label = hero.GetComponentInChildren<Text>(true);
+        gc.levelTextSlot(n) = label;
+        if (label) label->text = stats->characterName + " Lvl: " + std::to_string(stats->currentLevel);
+    }
+    if (stats) stats->SetStats();
+}
+
+}  // namespace
+
 void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) {
@@ -65,7 +121,6 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
     }
     const std::vector<Ref<GameObject>>& markers = battle->tenManBoss ? slotPositions10Man : slotPositions5Man;
     const bool onlineBattle = battle->pvpBattle || battle->coopBattle;
-    RoomClient& room = world().services().room();
 
     battle->party.clear();
     std::set<int32_t> spawnedIDs;
@@ -83,9 +138,7 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
             world().services().Log("SpawnPlayerChars: unit ID " + std::to_string(id) + " is in the formation twice");
             continue;
         }
-        int n = 0;
-        for (int k = 1; k <= 10 && n == 0; ++k)
-            if (pm->entry(k).unitID == id) n = k;
+        const int n = RosterEntryWithUnit(*pm, id);
         if (n == 0) {
             world().services().Log("SpawnPlayerChars: no roster entry has unit ID " + std::to_string(id));
             continue;
@@ -97,56 +150,13 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
             battle->party.emplace_back();
             continue;
         }
-
-        GameObject* marker = slot < markers.size() ? markers[slot].get() : nullptr;
-        Vector3 position = marker ? marker->transform.position() : Vector3::zero();
-        Quaternion rotation = marker ? marker->transform.rotation() : Quaternion::identity();
-        if (!marker) world().services().Log("SpawnPlayerChars: no slot marker " + std::to_string(slot));
-
-        GameObject* hero = nullptr;
-        if (!onlineBattle) {
-            hero = world().Instantiate(prefab, position, rotation);
-        } else {
-            // online: each peer creates its own heroes for both peers to see.
-            const bool firstPlayer = room.localActorNumber() == 1;
-            const int scene = world().activeSceneIndex();
-            if (scene == scenes::kCoopBattle) {
-                Vector3 side = firstPlayer ? Vector3::right() * 3.0f : Vector3::right() * -3.0f;
-                hero = room.NetworkInstantiate(prefab.name(), position + side, rotation);
-            } else if (scene == scenes::kVersusBattle) {
-                if (firstPlayer) {
-                    hero = room.NetworkInstantiate(prefab.name(), position, rotation);
-                } else {
-                    GameObject* point = slot < battle->positions.size() ? battle->positions[slot].get() : nullptr;
-                    Vector3 at = point ? point->transform.position() : position;
-                    hero = room.NetworkInstantiate(prefab.name(), at, Quaternion::Euler(0, 180, 0));
-                }
-            }
-        }
+        GameObject* hero = CreateAtSlot(world(), *battle, prefab, slot, markers, onlineBattle);
         if (!hero) {
             battle->party.emplace_back();
             continue;
         }
         partySlot(n) = hero;
-
-        if (hero->tag == "Enemy") {
-            // A pet: an enemy-side unit fighting for the party. It takes its level and joins the
-            // formation as it is; the walk goes on with the heroes behind it.
-            hero->tag = "Player";
-            if (auto* unit = hero->GetComponent<EnemyController>()) unit->level = e.level;
-            battle->party.push_back(hero);
-            continue;
-        }
-
-        if (auto* unit = hero->GetComponent<BaseCharacterClass>()) unit->unitID = id;
-        Character1Stats* stats = FillStatsFromRoster(*this, *pm, n, e, *hero);
-        FillGearFromRoster(*pm, n, e, *hero);
-        if (inCombat && stats) {
-            Text* label = hero->GetComponentInChildren<Text>(true);
-            levelTextSlot(n) = label;
-            if (label) label->text = stats->characterName + " Lvl: " + std::to_string(stats->currentLevel);
-        }
-        if (stats) stats->SetStats();
+        TakeRosterEntry(*this, *pm, n, e, id, *hero);
         battle->party.push_back(hero);
     }
     // Later rules read five (ten) formation slots: a short formation leaves empty ones.

@@ -1,4 +1,4 @@
-#include "core/UltimateSpells.hpp"
+#include "flow/UltimateSpells.hpp"
 
 #include "core/HeroClasses.hpp"
 #include "battle/BaseCharacterClass.hpp"

@@ -8,7 +8,7 @@
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
-#include "core/UltimateSpells.hpp"
+#include "flow/UltimateSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
 

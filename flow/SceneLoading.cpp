@@ -1,4 +1,4 @@
-#include "core/SceneLoading.hpp"
+#include "flow/SceneLoading.hpp"
 
 #include <numeric>
 
