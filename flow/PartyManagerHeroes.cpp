@@ -7,8 +7,8 @@
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
 #include "frontend/story/StoryManager.hpp"
-#include "heroes/BaseCharacterClass.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/BaseCharacterClass.hpp"
+#include "battle/Character1Stats.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 

@@ -5,7 +5,7 @@
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
-#include "heroes/Character1Stats.hpp"
+#include "battle/Character1Stats.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"
