@@ -35,7 +35,13 @@ REGISTER_COMPONENT(Berserker) {
         .Field("comboText", &B::comboText)
         .Doc("The text shown over the Berserker when it casts a spell inside the combo window.")
         .Rpc("AutoAttackRPC", &B::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Berserker);
+    using A = spelltable::CastArgs;
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Berserker, {
+        {"BerserkingAttack", &spelltable::Cast<&Berserker::BerserkingAttack>, "BerserkingAttackRPC"},
+        {"Cleave", &spelltable::Cast<&Berserker::Cleave>, "CleaveRPC"},
+        {"PowerUp", &spelltable::Cast<&Berserker::PowerUp>, "PowerUpRPC", A::None},
+    });
 }
 
 void Berserker::Start() { FirstFrame(); }

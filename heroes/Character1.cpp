@@ -46,7 +46,13 @@ REGISTER_COMPONENT(Character1) {
         .Field("stunDuration", &K::stunDuration)
         .Doc("Seconds each enemy Bash stuns stays stunned; every Bash sets it back to 1.")
         .Rpc("AutoAttackRPC", &K::AutoAttackRPC);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Knight);
+    using A = spelltable::CastArgs;
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Knight, {
+        {"Stun", &spelltable::Cast<&Character1::Stun>, "StunRPC", A::CritsAndMultipliers, A::CritsAndMultipliers},
+        {"Defend", &spelltable::Cast<&Character1::Defend>, "DefendRPC"},
+        {"Blessing", &spelltable::Cast<&Character1::Blessing>, "BlessingRPC", A::None},
+    });
 }
 
 namespace {

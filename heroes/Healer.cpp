@@ -41,7 +41,12 @@ REGISTER_COMPONENT(Healer) {
         .Doc("The ring shown at the Priest's feet when it casts a spell.")
         .Rpc("AutoAttackRPC", &H::AutoAttack)
         .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Priest);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Priest, {
+        {"SingleHeal", &spelltable::Cast<&Healer::SingleHeal>, "SingleHealRPC"},
+        {"HealGroup", &spelltable::Cast<&Healer::HealGroup>, "HealGroupRPC"},
+        {"PhotonBlast", &spelltable::Cast<&Healer::PhotonBlast>, "PhotonBlastRPC"},
+    });
 }
 
 void Healer::Start() {

@@ -70,7 +70,6 @@ const Reach kAllowedReaches[] = {
     {"battle/SpellButton.cpp", "frontend heroes"},
     {"battle/SpellButtonSingle.cpp", "heroes"},
     {"battle/SpellRolls.cpp", "heroes"},
-    {"battle/SpellTable.cpp", "heroes"},
     {"battle/effects/IcicleParticleController.cpp", "enemies heroes"},
     // heroes, enemies and bosses: the tutorial, the story, the achievements and the sound banks.
     {"bosses/BlindSwordsman.cpp", "frontend"},
