@@ -168,7 +168,7 @@ Routine EvilGirlBoss::SingleHeal() {
     BattleLock lock;
     BeginAbility(lock, "Heal");
     if (castingRing)
-        world().Instantiate(castingRing, startPosition + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+        world().Instantiate(castingRing, startPosition + Vector3::up() * 0.05f);
     co_await Wait(1.0);
     Transform& self = gameObject()->transform;
     if (lightSpell)

@@ -62,7 +62,7 @@ void ShowBattleControls(bool tooltipHidden) {
 void EvilSpawnAt(World& w, Vector3 at) {
     const BattleManager* battle = BattleManager::bm.get();
     if (battle && battle->evilSpawn)
-        w.Instantiate(battle->evilSpawn, at + Vector3::up() * 0.01f, Quaternion::Euler(battle->evilSpawn.spec()->rotation));
+        w.Instantiate(battle->evilSpawn, at + Vector3::up() * 0.01f);
 }
 
 void SetFrameAdjusterEnabled(GameObject& unit, bool on) {
@@ -129,8 +129,7 @@ Routine Falker::FalkerRunsAway() {
     SetHealthFrameActive(*gameObject(), false);
     if (CurrentStory() == kEscapeStory) {
         if (castingRing) {
-            GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                                             Quaternion::Euler(castingRing.spec()->rotation));
+            GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f);
             ring->SetParent(gameObject(), true);
         }
         co_await Wait(0.5);

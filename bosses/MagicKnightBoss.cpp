@@ -273,8 +273,7 @@ Routine MagicKnightBoss::Judgement() {
         if (judgementPrefab)
             for (const Ref<GameObject>& h : marked)
                 if (GameObject* g = h.get())
-                    world().Instantiate(judgementPrefab, g->transform.position(),
-                                        Quaternion::Euler(judgementPrefab.spec()->rotation));
+                    world().Instantiate(judgementPrefab, g->transform.position());
         for (int i = 0; i < 3; ++i) {
             HitHeroes(marked, tick, DamageType::Magic);
             co_await Wait(0.5);

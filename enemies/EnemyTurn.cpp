@@ -393,7 +393,7 @@ void EnemyTurn::SetCameraMode(CameraModes mode) {
 GameObject* EnemyTurn::PlaceCastingRing(bool parented) {
     if (!castingRing) return nullptr;
     const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
-    GameObject* ring = world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+    GameObject* ring = world().Instantiate(castingRing, at);
     if (ring && parented) ring->SetParent(gameObject(), true);
     return ring;
 }

@@ -120,8 +120,7 @@ void Character1::FocusCamera(GameObject* on, bool setFocus) const {
 void Character1::PlaceRing(bool parented) {
     if (!castingRing) return;
     Transform& self = gameObject()->transform;
-    world().Instantiate(castingRing, self.position() + Vector3(0, 1, 0) * 0.05f,
-                        Quaternion::Euler(castingRing.spec()->rotation), parented ? gameObject() : nullptr);
+    world().Instantiate(castingRing, self.position() + Vector3(0, 1, 0) * 0.05f, parented ? gameObject() : nullptr);
 }
 
 void Character1::StartCombo(bool marker) {

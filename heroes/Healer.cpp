@@ -139,7 +139,7 @@ Routine Healer::Resurrection() {
     }
     Vector3 home = gameObject()->transform.position();
     if (castingRing)
-        world().Instantiate(castingRing, home + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+        world().Instantiate(castingRing, home + Vector3::up() * 0.05f);
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
@@ -152,8 +152,7 @@ Routine Healer::Resurrection() {
     Ref<GameObject> ally = GetLowestHealth(true);
     if (GameObject* a = ally.get()) {
         if (lightSpell)
-            world().Instantiate(lightSpell, a->transform.position() + Vector3::up() * 0.5f,
-                                Quaternion::Euler(lightSpell.spec()->rotation), a);
+            world().Instantiate(lightSpell, a->transform.position() + Vector3::up() * 0.5f, a);
         if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = a;
     }
     co_await Wait(0.8);
@@ -204,7 +203,7 @@ void Healer::ShowComboText() {
 
 void Healer::SpawnCastingRing(Vector3 at) {
     if (castingRing)
-        world().Instantiate(castingRing, at + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+        world().Instantiate(castingRing, at + Vector3::up() * 0.05f);
 }
 
 void Healer::ComboStepIn(bool autoAttackStepIn) {
@@ -241,8 +240,7 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         if (combo) ShowComboText();
         co_await Wait(1.0);
         if (GameObject* ally = GetLowestHealth(false); ally && lightSpell)
-            world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f,
-                                Quaternion::Euler(lightSpell.spec()->rotation), ally);
+            world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, ally);
         co_await Wait(0.8);
         Trigger("Attack");
         co_await Wait(0.15);
@@ -325,7 +323,7 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         const Vector3 home = gameObject()->transform.position();
         auto fire = [&](Vector3 at, Ref<GameObject> aim) {
             if (!photonSpell) return;
-            GameObject* shot = world().Instantiate(photonSpell, at, Quaternion::Euler(photonSpell.spec()->rotation));
+            GameObject* shot = world().Instantiate(photonSpell, at);
             if (auto* blast = shot->GetComponent<LightBlast>()) {
                 blast->target = aim;
                 blast->damage = shotDamage;

@@ -14,7 +14,7 @@ namespace spellsteps {
 
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at) {
     if (!prefab) return nullptr;
-    return world.Instantiate(prefab, at, Quaternion::Euler(prefab.spec()->rotation));
+    return world.Instantiate(prefab, at);
 }
 
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at, Quaternion rotation) {
@@ -29,7 +29,7 @@ void Announce(BaseCharacterClass& hero, const std::string& bannerText) {
 void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached) {
     if (!ring) return;
     Vector3 at = hero.gameObject()->transform.position() + Vector3::up() * 0.05f;
-    hero.world().Instantiate(ring, at, Quaternion::Euler(ring.spec()->rotation), attached ? hero.gameObject() : nullptr);
+    hero.world().Instantiate(ring, at, attached ? hero.gameObject() : nullptr);
 }
 
 void ComboText(BaseCharacterClass& hero, const Prefab& comboText) {
