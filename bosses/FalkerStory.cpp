@@ -2,6 +2,7 @@
 // final boss.
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "bosses/BlindSwordsman.hpp"
@@ -128,10 +129,7 @@ Routine Falker::FalkerRunsAway() {
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(*gameObject(), false);
     if (CurrentStory() == kEscapeStory) {
-        if (castingRing) {
-            GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f);
-            ring->SetParent(gameObject(), true);
-        }
+        PlaceCastingRing(true);
         co_await Wait(0.5);
         if (!self) co_return;
         if (auto* a = self->GetComponent<Animator>()) a->SetTrigger("Cast");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -239,9 +240,7 @@ Routine MagicKnightBoss::ShadowBomb() {
 Routine MagicKnightBoss::SummonMinions() {
     BattleLock lock;
     BeginAbility(lock, "Summon Minion");
-    if (castingRingAdvanced)
-        world().Instantiate(castingRingAdvanced, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                            castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+    ::PlaceCastingRing(world(), castingRingAdvanced, gameObject()->transform.position(), TurnOf(castingRing));
     co_await Wait(1.8);
     co_await SummonCast(lock, [this] {
         if (minions.empty()) return;
@@ -260,9 +259,7 @@ Routine MagicKnightBoss::Judgement() {
     BeginAbility(lock, "Judgement");
     FocusCamera();
     SetMainLight(false);
-    if (castingRingAdvanced)
-        world().Instantiate(castingRingAdvanced, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                            castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+    ::PlaceCastingRing(world(), castingRingAdvanced, gameObject()->transform.position(), TurnOf(castingRing));
     co_await Wait(1.0);
     if (target) {
         if (Animator* a = anim.get()) a->SetBool("Casting", true);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
@@ -391,9 +392,7 @@ void EnemyTurn::SetCameraMode(CameraModes mode) {
 }
 
 GameObject* EnemyTurn::PlaceCastingRing(bool parented) {
-    if (!castingRing) return nullptr;
-    const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
-    GameObject* ring = world().Instantiate(castingRing, at);
+    GameObject* ring = ::PlaceCastingRing(world(), castingRing, gameObject()->transform.position());
     if (ring && parented) ring->SetParent(gameObject(), true);
     return ring;
 }

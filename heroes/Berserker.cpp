@@ -1,5 +1,6 @@
 #include "heroes/Berserker.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -192,7 +193,7 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
     Announce("Cleave");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
-    Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    PlaceCastingRing(world(), castingRing, startPosition);
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -118,9 +119,7 @@ void Character1::FocusCamera(GameObject* on, bool setFocus) const {
 }
 
 void Character1::PlaceRing(bool parented) {
-    if (!castingRing) return;
-    Transform& self = gameObject()->transform;
-    world().Instantiate(castingRing, self.position() + Vector3(0, 1, 0) * 0.05f, parented ? gameObject() : nullptr);
+    PlaceCastingRing(world(), castingRing, gameObject()->transform.position(), parented ? gameObject() : nullptr);
 }
 
 void Character1::StartCombo(bool marker) {

@@ -1,5 +1,6 @@
 #include "heroes/Healer.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -138,8 +139,7 @@ Routine Healer::Resurrection() {
         camera->cameraMode = CameraModes::Focus;
     }
     Vector3 home = gameObject()->transform.position();
-    if (castingRing)
-        world().Instantiate(castingRing, home + Vector3::up() * 0.05f);
+    PlaceCastingRing(world(), castingRing, home);
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
@@ -202,8 +202,7 @@ void Healer::ShowComboText() {
 }
 
 void Healer::SpawnCastingRing(Vector3 at) {
-    if (castingRing)
-        world().Instantiate(castingRing, at + Vector3::up() * 0.05f);
+    PlaceCastingRing(world(), castingRing, at);
 }
 
 void Healer::ComboStepIn(bool autoAttackStepIn) {

@@ -1,5 +1,6 @@
 #include "heroes/SpellSteps.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/Simulator.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
@@ -27,9 +28,7 @@ void Announce(BaseCharacterClass& hero, const std::string& bannerText) {
 }
 
 void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached) {
-    if (!ring) return;
-    Vector3 at = hero.gameObject()->transform.position() + Vector3::up() * 0.05f;
-    hero.world().Instantiate(ring, at, attached ? hero.gameObject() : nullptr);
+    PlaceCastingRing(hero.world(), ring, hero.gameObject()->transform.position(), attached ? hero.gameObject() : nullptr);
 }
 
 void ComboText(BaseCharacterClass& hero, const Prefab& comboText) {
