@@ -282,8 +282,7 @@ void BaseCharacterClass::OnHitEffects(GameObject* hitTarget) {
             s->attackPower += 1;
         }
         if (own && own->statusText) {
-            GameObject* shown = world().Instantiate(own->statusText, gameObject()->transform.position(),
-                                                    Quaternion::Euler(own->statusText.spec()->rotation));
+            GameObject* shown = world().Instantiate(own->statusText, gameObject()->transform.position());
             if (auto* floating = shown->GetComponent<ScrollingBattleText>()) floating->comboText = true;
             if (GameObject* first = shown->GetChild(0))
                 if (Text* label = first->GetComponent<Text>()) {

@@ -499,7 +499,7 @@ void BattleManager::UpdateTargetCursor() {
     TutorialLink* tm = TutorialLink::Of(world());
     if (!targetCursor.get() && t && !(tm && tm->tutorialMode) && targetCursorPrefab) {
         Vector3 at = t->transform.position() + Vector3::up() * 2.68f - Vector3::forward() * 0.1f;
-        targetCursor = world().Instantiate(targetCursorPrefab, at, Quaternion::Euler(targetCursorPrefab.spec()->rotation));
+        targetCursor = world().Instantiate(targetCursorPrefab, at);
     }
     if (GameObject* cursor = targetCursor.get(); cursor && t) {
         auto* health = t->GetComponent<EnemyHealth>();

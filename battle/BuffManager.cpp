@@ -60,7 +60,7 @@ FIELD_CHILD_CONTRACT(BuffManager, "statusText", "0", "Text");
 void BuffManager::ShowWord(const std::string& word, Color color) {
     if (!statusText) return;
     GameObject* root = UnitRoot();
-    GameObject* o = world().Instantiate(statusText, root->transform.position(), Quaternion::Euler(statusText.spec()->rotation));
+    GameObject* o = world().Instantiate(statusText, root->transform.position());
     if (!o) return;
     if (auto* s = o->GetComponent<ScrollingBattleText>()) s->comboText = true;
     if (GameObject* first = o->GetChild(0))

@@ -21,8 +21,7 @@ Routine CommonSpellsManager::LightningOnHit(Ref<GameObject> target, int32_t base
     GameObject* at = target.get();
     if (!at) co_return;
     if (lightningOnHitPrefab) {
-        world().Instantiate(lightningOnHitPrefab, at->transform.position() + Vector3::up() * 0.5f,
-                            Quaternion::Euler(lightningOnHitPrefab.spec()->rotation));
+        world().Instantiate(lightningOnHitPrefab, at->transform.position() + Vector3::up() * 0.5f);
     }
     // From here on only the target is touched: the routine runs on the attacker.
     co_await Wait(0.3);

@@ -40,13 +40,6 @@ REGISTER_COMPONENT(BarManager) {
         .Field("bars10", &B::bars10).Doc("Screen bar group of the hero in party slot 10, in the ten-hero fight.");
 }
 
-namespace {
-GameObject* MainCameraObject(World& world) {
-    static const std::string kTag = "MainCamera";
-    return world.FindWithTag(kTag);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- colour
 
 Color HealthBarColor::ColorFor(float value, float maxValue) {
@@ -113,11 +106,6 @@ struct CameraAxes {
 };
 
 CameraAxes AxesOf(Quaternion r) { return {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()}; }
-
-CameraAxes AxesOf(const GameObject* cam) {
-    if (!cam) return {Vector3::right(), Vector3::up(), Vector3::forward()};
-    return AxesOf(cam->transform.rotation());
-}
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -224,13 +212,6 @@ void HealthBarFaceCamera::LateUpdate() {
     t.localScale = startScale * ScaleFactor();
     // The frames' spacing looks at this frame's area again.
     if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().stale = true;
-}
-
-
-GameObject* AdjustHealthFrameHeight::RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance) {
-    // A caller from outside the frames' own updates may have moved anything since the last look.
-    Spacing().stale = true;
-    return CastAmong(FrameAreas(world).areas, AxesOf(MainCameraObject(world)), origin, direction, maxDistance);
 }
 
 void AdjustHealthFrameHeight::Start() {

@@ -22,8 +22,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    // The colour follows the fill every frame; kept for the callers that ask for it.
-    void ChangeHealthBarColor() {}
 
     // The fill colour of a bar at value v of maximum max (each channel clamped to 0..1).
     static Color ColorFor(float value, float maxValue);
@@ -74,10 +72,8 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    // The health-frame "layer": the nearest frame spacing object whose hit area (a rectangle
-    // facing the camera, kHitWidth x kHitHeight canvas units scaled with the frame) the ray
-    // passes within maxDistance, or nullptr. A frame whose area holds the ray's start is not hit.
-    static GameObject* RaycastFrames(World& world, Vector3 origin, Vector3 direction, float maxDistance);
+    // A frame's hit area: a rectangle facing the camera, kHitWidth x kHitHeight canvas units
+    // scaled with the frame.
     static constexpr float kHitWidth = 150.0f;
     static constexpr float kHitHeight = 30.0f;
 

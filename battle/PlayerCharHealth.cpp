@@ -346,8 +346,6 @@ void PlayerCharHealth::SetHealthSlider() {
     }
 }
 
-void PlayerCharHealth::LevelUpHealth(int32_t healthOnLevelUp) { startingHealth += healthOnLevelUp; }
-
 // ---------------------------------------------------------------- routing a hit
 
 bool HitUnit(GameObject* unit, int32_t amount, DamageType type, bool crit) {

@@ -68,7 +68,6 @@ public:
     // Disables the health canvas at once.
     void MenuMode();
     void SetHealthSlider();
-    void LevelUpHealth(int32_t healthOnLevelUp);
 
     // The amount a hit of this type does to a hero with armour A and resistance Q (no spread,
     // no barrier).

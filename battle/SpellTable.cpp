@@ -2,78 +2,203 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "battle/SpellRolls.hpp"
-#include "heroes/Archer.hpp"
-#include "heroes/Berserker.hpp"
-#include "heroes/Character1.hpp"
-#include "heroes/ClassSpells.hpp"
-#include "heroes/FrostMage.hpp"
-#include "heroes/Healer.hpp"
-#include "heroes/Mage.hpp"
-#include "heroes/Paladin.hpp"
-#include "heroes/Support.hpp"
+#include "platform/engine/BuildInfo.hpp"
+#include "platform/engine/ContentTable.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/RowKeys.hpp"
+#include "platform/engine/World.hpp"
+#include "platform/engine/WorldLocal.hpp"
 #include "platform/services/NetworkView.hpp"
+
+// One spell of the book as content writes it:
+//   {"id": 0, "name": "Bash", "description": "...", "page": "...", "coolDown": 4, "priority": 3,
+//    "hero": "Knight", "routine": "Stun"}
+// "page" is the spell page's longer text (the description when left out); a passive and the
+// placeholder name no hero and no routine.
+struct SpellEntry {
+    int32_t id = -1;
+    std::string name;
+    std::string description;
+    // Empty: the description.
+    std::string page;
+    float coolDown = 0.0f;
+    int32_t priority = 3;
+    std::string hero;
+    std::string routine;
+};
+
+// The whole book: one row per spell ID, the row at N being spell N.
+struct SpellList {
+    std::vector<SpellEntry> rows;
+};
+
+namespace {
+
+const rowkeys::Readers<SpellEntry>& EntryReaders() {
+    using R = SpellEntry;
+    using rowkeys::Key;
+    static const rowkeys::Readers<SpellEntry> keys = {
+        {"id", Key(&R::id, {0, spellbook::kSpellCount - 1})},
+        {"name", Key(&R::name)},
+        {"description", Key(&R::description)},
+        {"page", Key(&R::page)},
+        {"coolDown", Key(&R::coolDown, {0, 1000})},
+        {"priority", Key(&R::priority, {0, 100})},
+        {"hero", Key(&R::hero)},
+        {"routine", Key(&R::routine)},
+    };
+    return keys;
+}
+
+}  // namespace
+
+void ReadField(const nlohmann::json& j, SpellEntry& out, LoadContext& ctx) {
+    SpellEntry row;
+    rowkeys::ReadKeys(j, row, ctx, EntryReaders());
+    if (row.id < 0) throw FieldError("id: missing");
+    if (row.name.empty()) throw FieldError("name: missing");
+    if (row.hero.empty() != row.routine.empty())
+        throw FieldError(row.hero.empty() ? "routine: a routine needs its hero" : "hero: a hero needs its routine");
+    if (!row.hero.empty()) {
+        const heroclass::Row* cls = heroclass::ByName(row.hero);
+        if (!cls) throw FieldError("hero: '" + row.hero + "' is no hero class");
+        if (!spelltable::FindRoutine(cls->id, row.routine)) {
+            std::string known;
+            for (const spelltable::SpellRoutine& r : spelltable::Routines())
+                if (r.heroClass == cls->id) known += (known.empty() ? "" : ", ") + r.name;
+            throw FieldError("routine: the " + row.hero + " has no spell routine '" + row.routine + "' (routines: " +
+                             known + ")");
+        }
+    }
+    out = std::move(row);
+}
+
+void ReadField(const nlohmann::json& j, SpellList& out, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    if (j.size() != static_cast<size_t>(spellbook::kSpellCount))
+        throw FieldError("expected " + std::to_string(spellbook::kSpellCount) + " spells (IDs 0 to " +
+                         std::to_string(spellbook::kPlaceholder) + "), got " + std::to_string(j.size()));
+    SpellList list;
+    list.rows.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        try {
+            ReadField(j[i], list.rows[i], ctx);
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        }
+        if (list.rows[i].id != static_cast<int32_t>(i))
+            throw FieldError("[" + std::to_string(i) + "]: id: the row at " + std::to_string(i) + " is spell " +
+                             std::to_string(i) + ", found " + std::to_string(list.rows[i].id));
+    }
+    out = std::move(list);
+}
+
+// The template that holds the book.
+class SpellBook : public Component {
+public:
+    SpellList spells;
+};
+
+REGISTER_COMPONENT(SpellBook) {
+    t.Field("spells", &SpellBook::spells)
+        .Doc("Every spell by spell ID, the row at N being spell N (30 the placeholder): its name, description, "
+             "page text, cooldown, auto-cast priority, and the hero and routine that cast it.");
+}
 
 namespace spelltable {
 
 namespace {
 
-using H = HeroClass;
 using A = CastArgs;
 
-// Starts a class's spell routine with what it takes of the cast's rolls.
-template <class Owner, class... Args>
-Owner& ClassOf(Routine (Owner::*)(Args...));
+// The book of one content, with the bar rows joined to their routines.
+struct Book {
+    std::array<std::string, spellbook::kSpellCount> names, shorts, pages;
+    std::vector<SpellRow> rows;
+};
 
-template <auto Spell>
-Routine Cast(BaseCharacterClass& hero, std::vector<bool> crits, std::vector<float> multipliers) {
-    auto& self = static_cast<std::remove_reference_t<decltype(ClassOf(Spell))>&>(hero);
-    if constexpr (std::is_invocable_v<decltype(Spell), decltype(self), std::vector<bool>, std::vector<float>>)
-        return (self.*Spell)(std::move(crits), std::move(multipliers));
-    else if constexpr (std::is_invocable_v<decltype(Spell), decltype(self), std::vector<float>>)
-        return (self.*Spell)(std::move(multipliers));
-    else
-        return (self.*Spell)();
+std::deque<SpellRoutine>& RoutineList() {
+    static std::deque<SpellRoutine> routines;
+    return routines;
 }
 
-constexpr std::array kRows = {
-    SpellRow{0, 4, 3, H::Knight, "Stun", &Cast<&Character1::Stun>, "StunRPC", A::CritsAndMultipliers, A::CritsAndMultipliers},
-    SpellRow{1, 8, 3, H::Knight, "Defend", &Cast<&Character1::Defend>, "DefendRPC", A::Multipliers, A::None},
-    SpellRow{2, 3, 1, H::Priest, "SingleHeal", &Cast<&Healer::SingleHeal>, "SingleHealRPC", A::Multipliers, A::None},
-    SpellRow{3, 2, 2, H::Priest, "HealGroup", &Cast<&Healer::HealGroup>, "HealGroupRPC", A::Multipliers, A::None},
-    SpellRow{4, 4, 3, H::Berserker, "BerserkingAttack", &Cast<&Berserker::BerserkingAttack>, "BerserkingAttackRPC", A::Multipliers, A::None},
-    SpellRow{5, 3, 3, H::Berserker, "Cleave", &Cast<&Berserker::Cleave>, "CleaveRPC", A::Multipliers, A::None},
-    SpellRow{6, 3, 3, H::Mage, "Shock", &Cast<&MageBase::Shock>, "ShockRPC", A::Multipliers, A::None},
-    SpellRow{7, 8, 3, H::Mage, "Fireball", &Cast<&Mage::Fireball>, "FireballRPC", A::Multipliers, A::None},
-    SpellRow{8, 3, 3, H::Archer, "AimedShot", &Cast<&Archer::AimedShot>, "AimedShotRPC", A::Multipliers, A::None},
-    SpellRow{9, 8, 3, H::Archer, "ScatterShot", &Cast<&Archer::ScatterShot>, "ScatterShotRPC", A::Multipliers, A::None},
-    SpellRow{10, 8, 1, H::Monk, "Guardian", &Cast<&Support::Guardian>, "GuardianRPC", A::Multipliers, A::None},
-    SpellRow{11, 4, 2, H::Monk, "SupportBuff", &Cast<&Support::SupportBuff>, "SupportBuffRPC", A::Multipliers, A::None},
-    SpellRow{12, 8, 2, H::Knight, "Blessing", &Cast<&Character1::Blessing>, "BlessingRPC", A::None, A::None},
-    SpellRow{13, 8, 3, H::Priest, "PhotonBlast", &Cast<&Healer::PhotonBlast>, "PhotonBlastRPC", A::Multipliers, A::None},
-    SpellRow{14, 10, 2, H::Berserker, "PowerUp", &Cast<&Berserker::PowerUp>, "PowerUpRPC", A::None, A::None},
-    SpellRow{15, 8, 3, H::Mage, "Cyclone", &Cast<&Mage::Cyclone>, "ExplosionBlastRPC", A::Multipliers, A::None},
-    SpellRow{20, 1, 3, H::Archer, "TakeCover", &Cast<&Archer::TakeCover>, "TakeCoverRPC", A::Multipliers, A::None},
-    SpellRow{22, 4, 3, H::Monk, "IronFist", &Cast<&Support::IronFist>, "IronFistRPC", A::Multipliers, A::None},
-    SpellRow{24, 4, 3, H::FrostMage, "Icicles", &Cast<&FrostMage::Icicles>, "IciclesRPC", A::Multipliers, A::None},
-    SpellRow{25, 8, 3, H::FrostMage, "Fireball", &Cast<&FrostMage::Fireball>, "FireballRPC", A::Multipliers, A::None},
-    SpellRow{26, 4, 2, H::Paladin, "HolySword", &Cast<&Paladin::HolySword>, "HolySwordRPC", A::Multipliers, A::None},
-    SpellRow{27, 8, 3, H::Paladin, "Defend", &Cast<&Paladin::Defend>, "DefendRPC", A::Multipliers, A::None},
-    SpellRow{28, 8, 3, H::Paladin, "MagicZone", &Cast<&Paladin::MagicZone>, "MagicZoneRPC", A::Multipliers, A::None},
-    SpellRow{29, 8, 3, H::FrostMage, "IceRain", &Cast<&FrostMage::IceRain>, "IceRainRPC", A::Multipliers, A::None},
-};
+std::shared_ptr<const Book> Join(const SpellList& list) {
+    auto book = std::make_shared<Book>();
+    for (size_t i = 0; i < list.rows.size() && i < book->names.size(); ++i) {
+        const SpellEntry& e = list.rows[i];
+        book->names[i] = e.name;
+        book->shorts[i] = e.description;
+        book->pages[i] = e.page.empty() ? e.description : e.page;
+        const heroclass::Row* cls = e.hero.empty() ? nullptr : heroclass::ByName(e.hero);
+        const SpellRoutine* routine = cls ? FindRoutine(cls->id, e.routine) : nullptr;
+        if (!routine) continue;
+        SpellRow row;
+        row.spellID = e.id;
+        row.coolDown = e.coolDown;
+        row.priority = e.priority;
+        row.heroClass = routine->heroClass;
+        row.routine = routine->name;
+        row.start = routine->start;
+        row.remoteCall = routine->remoteCall;
+        row.remoteArgs = routine->remoteArgs;
+        row.offlineArgs = routine->offlineArgs;
+        row.declared = routine;
+        book->rows.push_back(std::move(row));
+    }
+    return book;
+}
+
+std::shared_ptr<const Book> BookOf(const Content& content) {
+    std::optional<SpellList> list = contenttable::Read<SpellList>(content, "SpellBook", "SpellBook", "spells");
+    return list ? Join(*list) : nullptr;
+}
+
+// The game's own book, for a world without content (or whose content holds no book).
+std::shared_ptr<const Book> BuiltInBook() {
+    static const std::shared_ptr<const Book> book = [] {
+        std::shared_ptr<const Content> content = Content::LoadDirectory(BuiltInContentDir(), false);
+        std::shared_ptr<const Book> b = BookOf(*content);
+        return b ? b : std::make_shared<const Book>();
+    }();
+    return book;
+}
+
+// A world's content never changes, so each world reads the book once.
+WorldLocal<std::shared_ptr<const Book>> worldBook;
+
+const Book& Current() {
+    World* w = World::CurrentOrNull();
+    if (!w || !w->hasContent()) return *BuiltInBook();
+    std::shared_ptr<const Book>& book = worldBook.value();
+    if (!book) book = BookOf(w->content());
+    if (!book) book = BuiltInBook();
+    return *book;
+}
 
 }  // namespace
 
-std::span<const SpellRow> Rows() { return kRows; }
+const std::deque<SpellRoutine>& Routines() { return RoutineList(); }
+
+const SpellRoutine* FindRoutine(HeroClass heroClass, const std::string& name) {
+    for (const SpellRoutine& r : RoutineList())
+        if (r.heroClass == heroClass && r.name == name) return &r;
+    return nullptr;
+}
+
+const SpellRoutine& AddRoutine(SpellRoutine routine) { return RoutineList().emplace_back(std::move(routine)); }
+
+std::span<const SpellRow> Rows() { return Current().rows; }
 
 const SpellRow* Find(int32_t spellID) {
-    for (const SpellRow& row : kRows)
+    for (const SpellRow& row : Current().rows)
         if (row.spellID == spellID) return &row;
     return nullptr;
 }
@@ -82,9 +207,9 @@ BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass) {
     return heroclass::Component(hero, heroClass);
 }
 
-bool Start(BaseCharacterClass& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
+bool Start(Component& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
     const SpellRow* row = Find(spellID);
-    if (!row || HeroComponent(hero.gameObject(), row->heroClass) != &hero) return false;
+    if (!row || !row->declared->owns(hero)) return false;
     hero.StartRoutine(row->start(hero, std::move(crits), std::move(multipliers)));
     return true;
 }
@@ -116,17 +241,23 @@ std::tuple<Args...> Decode(const nlohmann::json& args, std::index_sequence<I...>
     return std::tuple<Args...>{detail::RpcArgumentAt<Args>(args, I)...};
 }
 
-// A receiver that takes what the row's call carries, drops a call whose arrays have the wrong
-// length, and starts the row's routine on the hero that receives it.
+// The bar row of the receiving world's book that names the routine; nullptr when none does.
+const SpellRow* RowOf(const SpellRoutine& routine) {
+    for (const SpellRow& row : Current().rows)
+        if (row.declared == &routine) return &row;
+    return nullptr;
+}
+
+// A receiver that takes what the routine's call carries, drops a call whose arrays have the
+// wrong length, and starts the routine on the hero that receives it.
 template <class... Args>
-RpcMethod MakeReceiver(const SpellRow& row) {
+RpcMethod MakeReceiver(const SpellRoutine& routine) {
     RpcMethod m;
     m.argumentCount = sizeof...(Args);
-    const SpellRow* r = &row;
+    const SpellRoutine* r = &routine;
     m.bind = [r](const nlohmann::json& args) -> std::function<void(Component&)> {
         std::tuple<Args...> decoded = Decode<Args...>(args, std::index_sequence_for<Args...>{});
-        return [r, decoded = std::move(decoded)](Component& c) {
-            auto& hero = static_cast<BaseCharacterClass&>(c);
+        return [r, decoded = std::move(decoded)](Component& hero) {
             std::vector<bool> crits;
             std::vector<float> multipliers;
             if constexpr (sizeof...(Args) == 2) {
@@ -137,7 +268,9 @@ RpcMethod MakeReceiver(const SpellRow& row) {
                 multipliers = std::get<0>(decoded);
                 if (!spellrolls::AcceptRemote(multipliers)) return;
             }
-            if (!hero.AcceptsRemoteCast(r->spellID, r->remoteCall, r->coolDown)) return;
+            World::Scope scope(hero.world());
+            const SpellRow* row = RowOf(*r);
+            if (!row || !r->accepts(hero, row->spellID, r->remoteCall, row->coolDown)) return;
             hero.StartRoutine(r->start(hero, std::move(crits), std::move(multipliers)));
         };
     };
@@ -146,11 +279,11 @@ RpcMethod MakeReceiver(const SpellRow& row) {
 
 }  // namespace
 
-RpcMethod Receiver(const SpellRow& row) {
-    switch (row.remoteArgs) {
-        case A::None: return MakeReceiver<>(row);
-        case A::Multipliers: return MakeReceiver<std::vector<float>>(row);
-        case A::CritsAndMultipliers: return MakeReceiver<std::vector<bool>, std::vector<float>>(row);
+RpcMethod Receiver(const SpellRoutine& routine) {
+    switch (routine.remoteArgs) {
+        case A::None: return MakeReceiver<>(routine);
+        case A::Multipliers: return MakeReceiver<std::vector<float>>(routine);
+        case A::CritsAndMultipliers: return MakeReceiver<std::vector<bool>, std::vector<float>>(routine);
     }
     return {};
 }
@@ -163,3 +296,32 @@ float SpeedFactor(int32_t speed, int32_t baseSpeed) {
 }
 
 }  // namespace spelltable
+
+namespace spellbook {
+
+namespace {
+bool InBook(int32_t spellID) { return spellID >= 0 && spellID < kSpellCount; }
+}  // namespace
+
+const std::string& Name(int32_t spellID) {
+    const auto& names = spelltable::Current().names;
+    return InBook(spellID) ? names[static_cast<size_t>(spellID)] : names[kPlaceholder];
+}
+
+const std::string& ShortDescription(int32_t spellID) {
+    static const std::string kNone;
+    return InBook(spellID) ? spelltable::Current().shorts[static_cast<size_t>(spellID)] : kNone;
+}
+
+const std::string& PageDescription(int32_t spellID) {
+    static const std::string kNone;
+    return InBook(spellID) ? spelltable::Current().pages[static_cast<size_t>(spellID)] : kNone;
+}
+
+std::string IconSprite(int32_t spellID) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "spell%02d", static_cast<int>(InBook(spellID) ? spellID : kPlaceholder));
+    return buf;
+}
+
+}  // namespace spellbook

@@ -1,19 +1,25 @@
 #pragma once
 // The spell table: for every bar spell its base cooldown, its auto-cast priority, the hero
 // class that casts it, the routine it starts, and the remote call of an online cast with the
-// arrays it carries. The hero classes' spell starts and their remote-call receivers are built
-// from the rows, so a call and its receiver always agree. The passives (16 to 19, 21, 23) and
-// unknown IDs have no row. Also the spell book's short descriptions that the bar's description
-// panel shows under the spell's name.
+// arrays it carries. The numbers, names and descriptions are content (the SpellBook template,
+// one row per spell ID); the routines stay code: each hero class declares its routines with
+// their remote calls when it registers, and a row names its routine by class and name. The
+// receivers are built from the routines, so a call and its receiver always agree. The
+// passives (16 to 19, 21, 23) and unknown IDs have no bar row. Also the spell book's names and
+// descriptions that the bar's panel, the spell pages and the announcer show.
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "battle/SpellBook.hpp"
 #include "core/HeroClasses.hpp"
 #include "platform/engine/Registry.hpp"
 
 class BaseCharacterClass;
+class Content;
 class GameObject;
 class NetworkView;
 
@@ -23,8 +29,27 @@ namespace spelltable {
 using HeroClass = heroclass::Id;
 
 // The arrays a cast hands over. Offline every routine but the Knight's Stun gets empty
-// arrays; online the remote call carries them as the row says.
+// arrays; online the remote call carries them as the routine says.
 enum class CastArgs { None, Multipliers, CritsAndMultipliers };
+
+// Starts a routine on a hero component of the routine's class with the cast's rolls.
+using CastStart = Routine (*)(Component& hero, std::vector<bool> crits, std::vector<float> multipliers);
+
+// A spell routine as its hero class declares it.
+struct SpellRoutine {
+    HeroClass heroClass = HeroClass::Knight;
+    std::string name;
+    CastStart start = nullptr;
+    // The remote call of an online cast and what it carries.
+    std::string remoteCall;
+    CastArgs remoteArgs = CastArgs::Multipliers;
+    // What the routine receives offline.
+    CastArgs offlineArgs = CastArgs::None;
+    // Whether a remote cast of the spell may start on this hero now (the class's check).
+    bool (*accepts)(Component& hero, int32_t spellID, const std::string& call, float coolDown) = nullptr;
+    // Whether the hero component is the first component of the routine's class on its object.
+    bool (*owns)(const Component& hero) = nullptr;
+};
 
 struct SpellRow {
     int32_t spellID = 0;
@@ -33,18 +58,20 @@ struct SpellRow {
     // Auto-cast priority: lower wins.
     int32_t priority = 3;
     HeroClass heroClass = HeroClass::Knight;
-    // The routine of the hero class the cast starts, by name and as the call that starts it
-    // with the cast's rolls (each routine takes what it reads of them).
-    const char* routine = "";
-    Routine (*start)(BaseCharacterClass& hero, std::vector<bool> crits, std::vector<float> multipliers) = nullptr;
+    // The routine the cast starts, by name, and the call that starts it with the cast's rolls
+    // (each routine takes what it reads of them).
+    std::string routine;
+    CastStart start = nullptr;
     // The remote call of an online cast and what it carries.
-    const char* remoteCall = "";
+    std::string remoteCall;
     CastArgs remoteArgs = CastArgs::Multipliers;
     // What the routine receives offline.
     CastArgs offlineArgs = CastArgs::None;
+    // The routine as its class declared it.
+    const SpellRoutine* declared = nullptr;
 };
 
-// Every row, in spell ID order.
+// Every bar row of the current world's spell book, in spell ID order.
 std::span<const SpellRow> Rows();
 
 // The row of a spell ID; nullptr for the passives and unknown IDs.
@@ -52,7 +79,7 @@ const SpellRow* Find(int32_t spellID);
 
 // Starts the routine of spellID on hero with the cast's rolls when the spell belongs to the
 // hero's class; false otherwise.
-bool Start(BaseCharacterClass& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers);
+bool Start(Component& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers);
 
 // The argument list of the row's remote call: the arrays it carries, in order.
 nlohmann::json CallArguments(const SpellRow& row, const std::vector<bool>& crits,
@@ -61,15 +88,63 @@ nlohmann::json CallArguments(const SpellRow& row, const std::vector<bool>& crits
 void Send(NetworkView& view, const SpellRow& row, const std::vector<bool>& crits,
           const std::vector<float>& multipliers);
 
-// The receiver of a row's remote call: drops a call whose arrays have the wrong length (or
-// clamps them), then starts the row's routine on the receiving hero.
-RpcMethod Receiver(const SpellRow& row);
+// The receiver of a routine's remote call: drops a call whose arrays have the wrong length (or
+// clamps them), or that no row of the receiving world's book names, then starts the routine
+// on the receiving hero.
+RpcMethod Receiver(const SpellRoutine& routine);
 
-// Declares the receivers of every spell call of one hero class in its component table.
+// Every routine the hero classes declared; the one of a class by name, or nullptr.
+const std::deque<SpellRoutine>& Routines();
+const SpellRoutine* FindRoutine(HeroClass heroClass, const std::string& name);
+// Adds a routine (a hero class's registration does, through DeclareRoutines) and returns it;
+// the routines keep their places.
+const SpellRoutine& AddRoutine(SpellRoutine routine);
+
+// A routine of a class as its registration writes it: the member routine, its name, its call.
+struct RoutineDecl {
+    std::string name;
+    CastStart start;
+    std::string remoteCall;
+    CastArgs remoteArgs = CastArgs::Multipliers;
+    CastArgs offlineArgs = CastArgs::None;
+};
+
+// Starts a class's spell routine with what it takes of the cast's rolls.
+template <class Owner, class... Args>
+Owner& ClassOf(Routine (Owner::*)(Args...));
+
+template <auto Spell>
+Routine Cast(Component& hero, std::vector<bool> crits, std::vector<float> multipliers) {
+    auto& self = static_cast<std::remove_reference_t<decltype(ClassOf(Spell))>&>(hero);
+    if constexpr (std::is_invocable_v<decltype(Spell), decltype(self), std::vector<bool>, std::vector<float>>)
+        return (self.*Spell)(std::move(crits), std::move(multipliers));
+    else if constexpr (std::is_invocable_v<decltype(Spell), decltype(self), std::vector<float>>)
+        return (self.*Spell)(std::move(multipliers));
+    else
+        return (self.*Spell)();
+}
+
+// Declares the spell routines of one hero class and the receivers of their calls in the
+// class's component table.
 template <class Hero>
-void DeclareReceivers(ComponentTable<Hero>& t, HeroClass heroClass) {
-    for (const SpellRow& row : Rows())
-        if (row.heroClass == heroClass) t.Rpc(row.remoteCall, Receiver(row));
+void DeclareRoutines(ComponentTable<Hero>& t, HeroClass heroClass, std::initializer_list<RoutineDecl> routines) {
+    for (const RoutineDecl& d : routines) {
+        SpellRoutine r;
+        r.heroClass = heroClass;
+        r.name = d.name;
+        r.start = d.start;
+        r.remoteCall = d.remoteCall;
+        r.remoteArgs = d.remoteArgs;
+        r.offlineArgs = d.offlineArgs;
+        r.accepts = [](Component& hero, int32_t spellID, const std::string& call, float coolDown) {
+            return static_cast<Hero&>(hero).AcceptsRemoteCast(spellID, call, coolDown);
+        };
+        r.owns = [](const Component& hero) {
+            return static_cast<const Component*>(hero.gameObject()->template GetComponent<Hero>()) == &hero;
+        };
+        const SpellRoutine& added = AddRoutine(std::move(r));
+        t.Rpc(added.remoteCall, Receiver(added));
+    }
 }
 
 // The component of a row's hero class on a hero object; nullptr when it has none.

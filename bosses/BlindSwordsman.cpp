@@ -74,8 +74,7 @@ Routine BlindSwordsman::ShadowBolt() {
             if (!h) continue;  // gone in the meantime
             if (Animator* a = anim.get()) a->SetTrigger("Attack");
             if (physicalHit)
-                world().Instantiate(physicalHit, h->transform.position() + Vector3::up() * 0.5f,
-                                    Quaternion::Euler(physicalHit.spec()->rotation));
+                world().Instantiate(physicalHit, h->transform.position() + Vector3::up() * 0.5f);
             co_await Wait(0.2);
             if (GameObject* still = hero.get())
                 if (auto* health = still->GetComponent<PlayerCharHealth>()) health->TakeDamage(hit, DamageType::Physical);

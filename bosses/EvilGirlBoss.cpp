@@ -1,6 +1,7 @@
 #include "bosses/EvilGirlBoss.hpp"
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/effects/IcicleParticleController.hpp"
@@ -166,8 +167,7 @@ Routine EvilGirlBoss::SingleHeal() {
     const int32_t heal = HealAmount();  // taken at the start of the cast
     BattleLock lock;
     BeginAbility(lock, "Heal");
-    if (castingRing)
-        world().Instantiate(castingRing, startPosition + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+    ::PlaceCastingRing(world(), castingRing, startPosition);
     co_await Wait(1.0);
     Transform& self = gameObject()->transform;
     if (lightSpell)

@@ -2,6 +2,7 @@
 // final boss.
 #include "battle/BattleManager.hpp"
 #include "battle/BuffManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "bosses/BlindSwordsman.hpp"
@@ -67,7 +68,7 @@ void ShowBattleControls(bool tooltipHidden) {
 void EvilSpawnAt(World& w, Vector3 at) {
     const BattleManager* battle = BattleManager::bm.get();
     if (battle && battle->evilSpawn)
-        w.Instantiate(battle->evilSpawn, at + Vector3::up() * 0.01f, Quaternion::Euler(battle->evilSpawn.spec()->rotation));
+        w.Instantiate(battle->evilSpawn, at + Vector3::up() * 0.01f);
 }
 
 void SetFrameAdjusterEnabled(GameObject& unit, bool on) {
@@ -200,11 +201,7 @@ Routine Falker::FalkerRunsAway() {
     story_casts::CutsceneSpeed speed(w);
     SetHealthFrameActive(*gameObject(), false);
     if (CurrentStory(w) == kEscapeStory) {
-        if (castingRing) {
-            GameObject* ring = w.Instantiate(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                                             Quaternion::Euler(castingRing.spec()->rotation));
-            ring->SetParent(gameObject(), true);
-        }
+        PlaceCastingRing(true);
         co_await Wait(0.5);
         if (!self) co_return;
         if (auto* a = self->GetComponent<Animator>()) a->SetTrigger("Cast");

@@ -34,8 +34,7 @@ void FireBladeBoss::TryAbilities() {
 
 void FireBladeBoss::SpawnFireHit() {
     if (fireHit)
-        world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f,
-                            Quaternion::Euler(fireHit.spec()->rotation));
+        world().Instantiate(fireHit, gameObject()->transform.position() - Vector3::forward() * 0.8f);
 }
 
 Routine FireBladeBoss::CleaveCast(const char* name, const char* trigger, double windUp, int32_t hit) {
@@ -47,7 +46,7 @@ Routine FireBladeBoss::CleaveCast(const char* name, const char* trigger, double 
     if (target && fireCleave) {
         if (Animator* a = anim.get()) a->SetTrigger(trigger);
         co_await Wait(windUp);
-        world().Instantiate(fireCleave, gameObject()->transform.position(), Quaternion::Euler(fireCleave.spec()->rotation));
+        world().Instantiate(fireCleave, gameObject()->transform.position());
         co_await Wait(0.5);
         SetCameraMode(CameraModes::Manual);
         co_await Wait(0.5);

@@ -131,7 +131,7 @@ Routine Garuda::EarthQuake() {
     if (Animator* a = anim.get()) a->SetTrigger("Slam");
     co_await Wait(0.85);
     if (ParticleSystem* p = ripple.get()) p->Play();
-    world().Instantiate(earthQuake, Vector3{0, 0, 1}, Quaternion::Euler(earthQuake.spec()->rotation));
+    world().Instantiate(earthQuake, Vector3{0, 0, 1});
     co_await QuakeBlasts(kQuakeReach, tick);
     lock.Release();
 }
@@ -148,13 +148,12 @@ Routine Garuda::WindCleave() {
         co_await Wait(0.3);
         Transform& self = gameObject()->transform;
         if (windGust)
-            world().Instantiate(windGust, self.position() + Vector3::up() + self.forward() * 0.5f,
-                                Quaternion::Euler(windGust.spec()->rotation));
+            world().Instantiate(windGust, self.position() + Vector3::up() + self.forward() * 0.5f);
         co_await Wait(0.3);
         for (const Ref<GameObject>& hero : heroes) {
             GameObject* h = hero.get();
             if (!h || !windCleave) continue;
-            GameObject* shot = world().Instantiate(windCleave, self.position(), Quaternion::Euler(windCleave.spec()->rotation));
+            GameObject* shot = world().Instantiate(windCleave, self.position());
             if (auto* e = shot->GetComponent<Explosion>()) {
                 e->target = h;
                 e->damage = shock;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/Explosion.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -239,9 +240,7 @@ Routine MagicKnightBoss::ShadowBomb() {
 Routine MagicKnightBoss::SummonMinions() {
     BattleLock lock;
     BeginAbility(lock, "Summon Minion");
-    if (castingRingAdvanced)
-        world().Instantiate(castingRingAdvanced, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                            castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+    ::PlaceCastingRing(world(), castingRingAdvanced, gameObject()->transform.position(), TurnOf(castingRing));
     co_await Wait(1.8);
     co_await SummonCast(lock, [this] {
         if (minions.empty()) return;
@@ -260,9 +259,7 @@ Routine MagicKnightBoss::Judgement() {
     BeginAbility(lock, "Judgement");
     FocusCamera();
     SetMainLight(false);
-    if (castingRingAdvanced)
-        world().Instantiate(castingRingAdvanced, gameObject()->transform.position() + Vector3::up() * 0.05f,
-                            castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+    ::PlaceCastingRing(world(), castingRingAdvanced, gameObject()->transform.position(), TurnOf(castingRing));
     co_await Wait(1.0);
     if (target) {
         if (Animator* a = anim.get()) a->SetBool("Casting", true);
@@ -273,8 +270,7 @@ Routine MagicKnightBoss::Judgement() {
         if (judgementPrefab)
             for (const Ref<GameObject>& h : marked)
                 if (GameObject* g = h.get())
-                    world().Instantiate(judgementPrefab, g->transform.position(),
-                                        Quaternion::Euler(judgementPrefab.spec()->rotation));
+                    world().Instantiate(judgementPrefab, g->transform.position());
         for (int i = 0; i < 3; ++i) {
             HitHeroes(marked, tick, DamageType::Magic);
             co_await Wait(0.5);

@@ -154,8 +154,7 @@ Routine SkullSamurai::FalkerKillsTheSamurai() {
         f->transform.SetPosition(st.position() - st.forward() * 1.5f);
         if (auto* ec = f->GetComponent<EnemyController>()) ec->targetPos = ec->startPosition = f->transform.position();
         if (const BattleManager* battle = BattleManager::bm.get(); battle && battle->evilSpawn)
-            w.Instantiate(battle->evilSpawn, f->transform.position() + Vector3::up() * 0.01f,
-                          Quaternion::Euler(battle->evilSpawn.spec()->rotation));
+            w.Instantiate(battle->evilSpawn, f->transform.position() + Vector3::up() * 0.01f);
     }
     co_await Wait(2.0);
     if (!self) co_return;

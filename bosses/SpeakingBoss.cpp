@@ -1,6 +1,7 @@
 #include "bosses/SpeakingBoss.hpp"
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "bosses/StoryCasts.hpp"
 #include "platform/engine/World.hpp"
@@ -19,10 +20,8 @@ void SpeakingBoss::UpdateWithFirstLine(const std::string& line) {
 Routine SpeakingBoss::BigCastOpening(BattleLock& lock, std::string line, std::string spell, bool lineInRealTime) {
     lock.Take();
     FocusCamera();
-    const Quaternion ringTurn = castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{};
     auto placeRing = [&] {
-        if (superCastingRing)
-            world().Instantiate(superCastingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, ringTurn);
+        ::PlaceCastingRing(world(), superCastingRing, gameObject()->transform.position(), TurnOf(castingRing));
     };
     auto announce = [&] {
         if (SpellAnnouncer* banner = spellAnnouncer.get()) StartRoutine(banner->AnnounceSpell(spell));

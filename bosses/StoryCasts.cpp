@@ -71,7 +71,7 @@ Routine SmokeEscape(Ref<EnemyTurn> boss, Prefab smokeBomb) {
     World& w = boss->world();
     CutsceneSpeed speed(w);
     if (smokeBomb)
-        w.Instantiate(smokeBomb, boss->gameObject()->transform.position(), Quaternion::Euler(smokeBomb.spec()->rotation));
+        w.Instantiate(smokeBomb, boss->gameObject()->transform.position());
     co_await Wait(0.5);
     if (!boss) co_return;
     SetChildrenActive(*boss->gameObject(), false);

@@ -180,8 +180,6 @@ public:
     void EndUlt();
     // Started alongside a combo hit: waits 1 s.
     Routine ComboAttack();
-    // The darkening step on its own.
-    void HighAdvancedSpellBackground();
 
     // ---- message boxes
     // The one-button message box for refusals and notices; returns the box.
@@ -192,8 +190,6 @@ public:
     const Ref<GameObject>& partySlot(int n) const;
     Ref<Character1Stats>& statsSlot(int n);
     Ref<Text>& levelTextSlot(int n);
-
-    bool isDuplicate() const { return duplicate_; }
 
 private:
     // A confirm box under the menu canvas at depth -44 (the version check's boxes).

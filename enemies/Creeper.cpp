@@ -116,7 +116,7 @@ void CreeperSpawner::Update() {
     Random& rng = w.random();
     for (int32_t i = 0; i < n && creeper; ++i) {
         const Vector3 at{static_cast<float>(rng.RangeInclusive(-4, 3)), 0.0f, spawnLineZ};
-        GameObject* c = w.Instantiate(creeper, at, Quaternion::Euler(creeper.spec()->rotation));
+        GameObject* c = w.Instantiate(creeper, at);
         if (auto* unit = c->GetComponent<EnemyController>()) unit->level = rng.RangeInclusive(level - 2, level + 1);
         if (evilSpawn) {
             GameObject* effect = w.Instantiate(evilSpawn, at + gameObject()->transform.up() * 0.1f,

@@ -165,8 +165,7 @@ void EnemyCaster::FindBoltTargets(const enemy_abilities::TargetRule& rule) {
 GameObject* EnemyCaster::SprayIcicles(const Prefab& icicles, int32_t icicleDamage, float rate) {
     if (!icicles) return nullptr;
     Transform& self = gameObject()->transform;
-    GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f,
-                                             Quaternion::Euler(icicles.spec()->rotation));
+    GameObject* volley = world().Instantiate(icicles, self.position() + self.up() * 1.2f + self.forward() * 0.8f);
     if (IcicleParticleController* ice = IcicleParticleController::Of(*volley)) {
         ice->damage = icicleDamage;
         ice->level = level;

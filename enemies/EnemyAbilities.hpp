@@ -146,7 +146,6 @@ protected:
     GameObject* SprayIcicles(const Prefab& icicles, int32_t icicleDamage, float rate);
     // The lock released unless the heroes' ultimate runs (the camera is left alone).
     void ReleaseUnlessUlting(BattleLock& lock);
-    bool HasTarget() const { return static_cast<bool>(target); }
 
     // The casters' timetable for a first and a second spell: with both, the first comes every 7
     // battle seconds and the second every 4 on its own timer; the first alone every 9; the

@@ -70,7 +70,7 @@ Routine EnemyArcher::AutoAttack() {
     co_await Wait(0.7);
     if (autoShot) {
         GameObject* arrow =
-            world().Instantiate(autoShot, ShotOrigin(self, 0.3f), Quaternion::Euler(autoShot.spec()->rotation));
+            world().Instantiate(autoShot, ShotOrigin(self, 0.3f));
         if (auto* flight = arrow->GetComponent<EnemyArrowController>()) {
             flight->damage = amount;
             flight->level = level;
@@ -111,8 +111,7 @@ Routine EnemyArcher::AimedShot() {
     if (target) victim = ChooseAimedShotVictim();
     if (victim) {
         if (aimedShot) {
-            GameObject* arrow = world().Instantiate(aimedShot, ShotOrigin(gameObject()->transform, 0.6f),
-                                                    Quaternion::Euler(aimedShot.spec()->rotation));
+            GameObject* arrow = world().Instantiate(aimedShot, ShotOrigin(gameObject()->transform, 0.6f));
             if (auto* flight = arrow->GetComponent<EnemyArrowController>()) {
                 flight->damage = shotDamage;
                 flight->level = level;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/BattleManager.hpp"
+#include "battle/CastingRing.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
@@ -16,6 +17,7 @@
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/RowKeys.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -45,37 +47,8 @@ void EnemyTurn::Start() {
 
 namespace {
 
-// Reads the keys of a row object: each key's reader, and an error for any other key.
-template <class Row>
-void ReadKeys(const nlohmann::json& j, Row& out, LoadContext& ctx,
-              const std::map<std::string, std::function<void(const nlohmann::json&, Row&, LoadContext&)>>& keys) {
-    if (!j.is_object()) throw FieldError("expected an object");
-    Row row = out;
-    for (const auto& [key, value] : j.items()) {
-        auto it = keys.find(key);
-        if (it == keys.end()) {
-            std::string known;
-            for (const auto& [k, reader] : keys) known += (known.empty() ? "" : ", ") + k;
-            throw FieldError("unknown key '" + key + "' (keys: " + known + ")");
-        }
-        try {
-            it->second(value, row, ctx);
-        } catch (const FieldError& e) {
-            throw FieldError(key + ": " + e.what());
-        }
-    }
-    out = std::move(row);
-}
-
-template <class Row, class V>
-auto Key(V Row::*member, FieldRange range = {}) {
-    return [member, range](const nlohmann::json& j, Row& row, LoadContext& ctx) {
-        V value{};
-        fields::Read(j, value, ctx);
-        fields::CheckRange(value, range);
-        row.*member = std::move(value);
-    };
-}
+using rowkeys::Key;
+using rowkeys::ReadKeys;
 
 using ScalingKeys = std::map<std::string, std::function<void(const nlohmann::json&, EnemyScalingRow&, LoadContext&)>>;
 using TurnKeys = std::map<std::string, std::function<void(const nlohmann::json&, EnemyTurnRow&, LoadContext&)>>;
@@ -419,9 +392,7 @@ void EnemyTurn::SetCameraMode(CameraModes mode) {
 }
 
 GameObject* EnemyTurn::PlaceCastingRing(bool parented) {
-    if (!castingRing) return nullptr;
-    const Vector3 at = gameObject()->transform.position() + Vector3::up() * 0.05f;
-    GameObject* ring = world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+    GameObject* ring = ::PlaceCastingRing(world(), castingRing, gameObject()->transform.position());
     if (ring && parented) ring->SetParent(gameObject(), true);
     return ring;
 }

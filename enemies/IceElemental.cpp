@@ -52,8 +52,7 @@ Routine IceElemental::IceHeal() {
     if (Animator* a = anim.get()) a->SetTrigger("Cast Spell");
     if (iceHeal) {
         GameObject* ally = GetLowestHealth();
-        GameObject* effect = world().Instantiate(iceHeal, ally->transform.position() + Vector3::up() * 0.5f,
-                                                 Quaternion::Euler(iceHeal.spec()->rotation));
+        GameObject* effect = world().Instantiate(iceHeal, ally->transform.position() + Vector3::up() * 0.5f);
         // Looked up again for the parent, as for the place.
         effect->SetParent(GetLowestHealth(), true);
     }

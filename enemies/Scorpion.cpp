@@ -40,8 +40,7 @@ Routine Scorpion::PoisonSting() {
     co_await Wait(0.4);
     if (GameObject* v = victim.get()) {
         if (physicalHit)
-            world().Instantiate(physicalHit, v->transform.position() + Vector3::up() * 0.5f,
-                                Quaternion::Euler(physicalHit.spec()->rotation));
+            world().Instantiate(physicalHit, v->transform.position() + Vector3::up() * 0.5f);
         if (auto* health = v->GetComponent<PlayerCharHealth>())
             health->TakeDamage(damage / 2, PlayerCharHealth::DamageType::Physical);
         if (BuffManager* buffs = BuffManager::Of(*v)) StartRoutine(buffs->DamageOverTime(4, victim, damage * 2));

@@ -53,7 +53,7 @@ Routine ShadowBomb::SelfDestruct() {
     FocusCamera();
     if (castingRing) {
         const Vector3 at = gameObject()->transform.position() - Vector3::up() * 0.45f;
-        world().Instantiate(castingRing, at, Quaternion::Euler(castingRing.spec()->rotation));
+        world().Instantiate(castingRing, at);
     }
     co_await Wait(1.0f);
     SetCameraMode(CameraModes::SpellView);

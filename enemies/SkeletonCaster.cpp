@@ -46,8 +46,7 @@ Routine EnemySkeleton::Eruption() {
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.5f);
     if (eruptionSpell)
-        world().Instantiate(eruptionSpell, eruptionSpell.spec()->position,
-                            Quaternion::Euler(eruptionSpell.spec()->rotation));
+        world().Instantiate(eruptionSpell, eruptionSpell.spec()->position);
     co_await Wait(2.0f);
     enemy_abilities::Blast(world(), enemy_abilities::kPartyBlast, eruptionDamage, DamageType::Magic);
     co_await Wait(3.0f);

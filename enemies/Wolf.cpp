@@ -218,7 +218,7 @@ GameObject* Wolf::CallPackMember(size_t index, int32_t slot, bool canBeTargeted)
     Vector3 at = gameObject()->transform.position() + Vector3{index == 0 ? -2.0f : 2.0f, 0.0f, -1.5f};
     if (battle && index < battle->positions.size())
         if (GameObject* spot = battle->positions[index].get()) at = spot->transform.position();
-    GameObject* wolf = w.Instantiate(minion, at, Quaternion::Euler(minion.spec()->rotation));
+    GameObject* wolf = w.Instantiate(minion, at);
     if (auto* member = wolf->GetComponent<EnemyController>()) {
         member->level = minionLevel;
         member->targetingSlot = slot;

@@ -40,13 +40,6 @@ GameObject* StandingHero(const std::vector<Ref<GameObject>>& party, size_t slot)
 
 void GameController::StartUltimate() { StartRoutine(Ultimate()); }
 
-void GameController::HighAdvancedSpellBackground() {
-    World& w = world();
-    if (GameObject* light = mainLight.get()) light->SetActive(false);
-    if (GameObject* backdrop = CameraBackdrop(w)) backdrop->SetActive(true);
-    if (GameObject* t = terrain.get()) t->SetActive(false);
-}
-
 Routine GameController::Ultimate() {
     World& w = world();
     ulting = true;

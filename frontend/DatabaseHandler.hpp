@@ -57,7 +57,6 @@ public:
     // ("cloudRecord.kept.json", then .1, .2, ...); the file, or empty when it could not be kept.
     std::filesystem::path KeepAside(const std::string& text);
 
-    bool writeInFlight() const { return writing_; }
     bool readPending() const { return readPending_; }
 
 private:

@@ -42,7 +42,12 @@ REGISTER_COMPONENT(Archer) {
         .Field("comboText", &A::comboText)
         .Doc("The text shown over the Archer when it casts a spell inside the combo window.")
         .Rpc("AutoAttackRPC", &A::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Archer);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Archer, {
+        {"AimedShot", &spelltable::Cast<&Archer::AimedShot>, "AimedShotRPC"},
+        {"ScatterShot", &spelltable::Cast<&Archer::ScatterShot>, "ScatterShotRPC"},
+        {"TakeCover", &spelltable::Cast<&Archer::TakeCover>, "TakeCoverRPC"},
+    });
 }
 
 namespace {

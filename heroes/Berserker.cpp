@@ -1,5 +1,6 @@
 #include "heroes/Berserker.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -35,7 +36,13 @@ REGISTER_COMPONENT(Berserker) {
         .Field("comboText", &B::comboText)
         .Doc("The text shown over the Berserker when it casts a spell inside the combo window.")
         .Rpc("AutoAttackRPC", &B::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Berserker);
+    using A = spelltable::CastArgs;
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Berserker, {
+        {"BerserkingAttack", &spelltable::Cast<&Berserker::BerserkingAttack>, "BerserkingAttackRPC"},
+        {"Cleave", &spelltable::Cast<&Berserker::Cleave>, "CleaveRPC"},
+        {"PowerUp", &spelltable::Cast<&Berserker::PowerUp>, "PowerUpRPC", A::None},
+    });
 }
 
 void Berserker::Start() { FirstFrame(); }
@@ -186,7 +193,7 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
     Announce("Cleave");
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
-    Effect(castingRing, startPosition + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    PlaceCastingRing(world(), castingRing, startPosition);
     if (combo) ComboMarker(comboText);
     co_await Wait(1.5);
 

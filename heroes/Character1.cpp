@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -46,7 +47,13 @@ REGISTER_COMPONENT(Character1) {
         .Field("stunDuration", &K::stunDuration)
         .Doc("Seconds each enemy Bash stuns stays stunned; every Bash sets it back to 1.")
         .Rpc("AutoAttackRPC", &K::AutoAttackRPC);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Knight);
+    using A = spelltable::CastArgs;
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Knight, {
+        {"Stun", &spelltable::Cast<&Character1::Stun>, "StunRPC", A::CritsAndMultipliers, A::CritsAndMultipliers},
+        {"Defend", &spelltable::Cast<&Character1::Defend>, "DefendRPC"},
+        {"Blessing", &spelltable::Cast<&Character1::Blessing>, "BlessingRPC", A::None},
+    });
 }
 
 namespace {
@@ -112,10 +119,7 @@ void Character1::FocusCamera(GameObject* on, bool setFocus) const {
 }
 
 void Character1::PlaceRing(bool parented) {
-    if (!castingRing) return;
-    Transform& self = gameObject()->transform;
-    world().Instantiate(castingRing, self.position() + Vector3(0, 1, 0) * 0.05f,
-                        Quaternion::Euler(castingRing.spec()->rotation), parented ? gameObject() : nullptr);
+    PlaceCastingRing(world(), castingRing, gameObject()->transform.position(), parented ? gameObject() : nullptr);
 }
 
 void Character1::StartCombo(bool marker) {

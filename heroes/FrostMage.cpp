@@ -43,7 +43,12 @@ REGISTER_COMPONENT(FrostMage) {
         .Field("fireSpell", &F::fireSpell)
         .Doc("The hit effect shown on the target of the auto attack.")
         .Rpc("AutoAttackRPC", &F::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::FrostMage);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::FrostMage, {
+        {"Icicles", &spelltable::Cast<&FrostMage::Icicles>, "IciclesRPC"},
+        {"Fireball", &spelltable::Cast<&FrostMage::Fireball>, "FireballRPC"},
+        {"IceRain", &spelltable::Cast<&FrostMage::IceRain>, "IceRainRPC"},
+    });
 }
 
 void FrostMage::Start() { FirstFrame(); }

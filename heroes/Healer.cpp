@@ -1,5 +1,6 @@
 #include "heroes/Healer.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/SpellTable.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/BattleManager.hpp"
@@ -41,7 +42,12 @@ REGISTER_COMPONENT(Healer) {
         .Doc("The ring shown at the Priest's feet when it casts a spell.")
         .Rpc("AutoAttackRPC", &H::AutoAttack)
         .Rpc("ResurrectionRPC", &H::ResurrectionRPC);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Priest);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Priest, {
+        {"SingleHeal", &spelltable::Cast<&Healer::SingleHeal>, "SingleHealRPC"},
+        {"HealGroup", &spelltable::Cast<&Healer::HealGroup>, "HealGroupRPC"},
+        {"PhotonBlast", &spelltable::Cast<&Healer::PhotonBlast>, "PhotonBlastRPC"},
+    });
 }
 
 void Healer::Start() {
@@ -133,8 +139,7 @@ Routine Healer::Resurrection() {
         camera->cameraMode = CameraModes::Focus;
     }
     Vector3 home = gameObject()->transform.position();
-    if (castingRing)
-        world().Instantiate(castingRing, home + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+    PlaceCastingRing(world(), castingRing, home);
     GameObject* first = GetLowestHealth(true);
     auto* firstHealth = first->GetComponent<PlayerCharHealth>();
     int32_t healing = firstHealth ? RoundToInt(static_cast<float>(firstHealth->startingHealth) * 0.2f) : 0;
@@ -147,8 +152,7 @@ Routine Healer::Resurrection() {
     Ref<GameObject> ally = GetLowestHealth(true);
     if (GameObject* a = ally.get()) {
         if (lightSpell)
-            world().Instantiate(lightSpell, a->transform.position() + Vector3::up() * 0.5f,
-                                Quaternion::Euler(lightSpell.spec()->rotation), a);
+            world().Instantiate(lightSpell, a->transform.position() + Vector3::up() * 0.5f, a);
         if (MainCamera* cam = MainCamera::Find(world())) cam->camTarget = a;
     }
     co_await Wait(0.8);
@@ -198,8 +202,7 @@ void Healer::ShowComboText() {
 }
 
 void Healer::SpawnCastingRing(Vector3 at) {
-    if (castingRing)
-        world().Instantiate(castingRing, at + Vector3::up() * 0.05f, Quaternion::Euler(castingRing.spec()->rotation));
+    PlaceCastingRing(world(), castingRing, at);
 }
 
 void Healer::ComboStepIn(bool autoAttackStepIn) {
@@ -236,8 +239,7 @@ Routine Healer::SingleHeal(std::vector<float> multipliers) {
         if (combo) ShowComboText();
         co_await Wait(1.0);
         if (GameObject* ally = GetLowestHealth(false); ally && lightSpell)
-            world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f,
-                                Quaternion::Euler(lightSpell.spec()->rotation), ally);
+            world().Instantiate(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, ally);
         co_await Wait(0.8);
         Trigger("Attack");
         co_await Wait(0.15);
@@ -320,7 +322,7 @@ Routine Healer::PhotonBlast(std::vector<float> multipliers) {
         const Vector3 home = gameObject()->transform.position();
         auto fire = [&](Vector3 at, Ref<GameObject> aim) {
             if (!photonSpell) return;
-            GameObject* shot = world().Instantiate(photonSpell, at, Quaternion::Euler(photonSpell.spec()->rotation));
+            GameObject* shot = world().Instantiate(photonSpell, at);
             if (auto* blast = shot->GetComponent<LightBlast>()) {
                 blast->target = aim;
                 blast->damage = shotDamage;

@@ -16,7 +16,12 @@ REGISTER_COMPONENT(Mage) {
     DescribeHeroFields(t);
     DescribeMageFields(t);
     t.Rpc("AutoAttackRPC", &M::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Mage);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Mage, {
+        {"Shock", &spelltable::Cast<&MageBase::Shock>, "ShockRPC"},
+        {"Fireball", &spelltable::Cast<&Mage::Fireball>, "FireballRPC"},
+        {"Cyclone", &spelltable::Cast<&Mage::Cyclone>, "ExplosionBlastRPC"},
+    });
 }
 
 void Mage::Start() { FirstFrame(); }

@@ -1,5 +1,6 @@
 #include "heroes/MeleeHero.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellRolls.hpp"
@@ -53,7 +54,7 @@ bool MeleeHero::OpenStrikeCast(const std::string& name, Vector3 ringAt, const Pr
     Announce(name);
     const bool combo = InComboWindow();
     if (combo && !Ulting()) FocusOn(gameObject());
-    Effect(ring, ringAt + Vector3::up() * 0.05f, TemplateRotation(ring));
+    PlaceCastingRing(world(), ring, ringAt);
     if (combo) ComboMarker(comboText);
     return combo;
 }
@@ -62,7 +63,7 @@ bool MeleeHero::OpenBuffCast(const std::string& name, const Prefab& ring, const 
     Announce(name);
     const bool combo = InComboWindow();
     if (combo) FocusOn(gameObject());
-    Effect(ring, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(ring), gameObject());
+    PlaceCastingRing(world(), ring, gameObject()->transform.position(), gameObject());
     if (target && combo) ComboMarker(comboText);
     return combo;
 }

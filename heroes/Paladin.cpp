@@ -44,7 +44,12 @@ REGISTER_COMPONENT(Paladin) {
         .Field("stunDuration", &P::stunDuration)
         .Doc("Not read by the Paladin; kept so that content that sets it still loads.")
         .Rpc("AutoAttackRPC", &P::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Paladin);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Paladin, {
+        {"HolySword", &spelltable::Cast<&Paladin::HolySword>, "HolySwordRPC"},
+        {"Defend", &spelltable::Cast<&Paladin::Defend>, "DefendRPC"},
+        {"MagicZone", &spelltable::Cast<&Paladin::MagicZone>, "MagicZoneRPC"},
+    });
 }
 
 void Paladin::Start() { FirstFrame(); }

@@ -1,5 +1,6 @@
 #include "heroes/SpellSteps.hpp"
 
+#include "battle/CastingRing.hpp"
 #include "battle/Simulator.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Looks.hpp"
@@ -14,7 +15,7 @@ namespace spellsteps {
 
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at) {
     if (!prefab) return nullptr;
-    return world.Instantiate(prefab, at, Quaternion::Euler(prefab.spec()->rotation));
+    return world.Instantiate(prefab, at);
 }
 
 GameObject* Spawn(World& world, const Prefab& prefab, Vector3 at, Quaternion rotation) {
@@ -27,9 +28,7 @@ void Announce(BaseCharacterClass& hero, const std::string& bannerText) {
 }
 
 void CastingRing(BaseCharacterClass& hero, const Prefab& ring, bool attached) {
-    if (!ring) return;
-    Vector3 at = hero.gameObject()->transform.position() + Vector3::up() * 0.05f;
-    hero.world().Instantiate(ring, at, Quaternion::Euler(ring.spec()->rotation), attached ? hero.gameObject() : nullptr);
+    PlaceCastingRing(hero.world(), ring, hero.gameObject()->transform.position(), attached ? hero.gameObject() : nullptr);
 }
 
 void ComboText(BaseCharacterClass& hero, const Prefab& comboText) {

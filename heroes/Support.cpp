@@ -39,7 +39,12 @@ REGISTER_COMPONENT(Support) {
         .Field("buffSpell", &S::buffSpell)
         .Doc("The effect shown on each party member Acuity strengthens.")
         .Rpc("AutoAttackRPC", &S::AutoAttack);
-    spelltable::DeclareReceivers(t, spelltable::HeroClass::Monk);
+    // The spell routines the spell book's rows name, with their remote calls.
+    spelltable::DeclareRoutines(t, spelltable::HeroClass::Monk, {
+        {"Guardian", &spelltable::Cast<&Support::Guardian>, "GuardianRPC"},
+        {"SupportBuff", &spelltable::Cast<&Support::SupportBuff>, "SupportBuffRPC"},
+        {"IronFist", &spelltable::Cast<&Support::IronFist>, "IronFistRPC"},
+    });
 }
 
 void Support::Start() {

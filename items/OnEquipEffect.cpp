@@ -42,8 +42,6 @@ void OnEquipEffect::StartEquipmentEffects(GameObject* character, bool postStatsC
     }
 }
 
-void OnEquipEffect::HealthTrinket(GameObject*) {}
-
 void OnEquipEffect::XPTrinket(GameObject* character) {
     if (auto* stats = character->GetComponent<Character1Stats>()) stats->xpTrinket = true;
 }

@@ -19,6 +19,5 @@ public:
     // Applies this item's effects to the hero: the experience trinket before the statistics are
     // computed (postStatsCalculation false), the on-hit flags after (true).
     void StartEquipmentEffects(GameObject* character, bool postStatsCalculation);
-    void HealthTrinket(GameObject* character);
     void XPTrinket(GameObject* character);
 };

@@ -79,8 +79,7 @@ void IcicleParticleController::Hit(GameObject& unit) {
     }
     // The hit may have removed the unit's parts; its object stays until the end of the frame.
     if (hitPrefab)
-        world().Instantiate(hitPrefab, unit.transform.position() + Vector3::up() * kAimLift,
-                            Quaternion::Euler(hitPrefab.spec()->rotation));
+        world().Instantiate(hitPrefab, unit.transform.position() + Vector3::up() * kAimLift);
     if (friendly)
         if (auto* enemy = unit.GetComponent<EnemyController>()) enemy->swingTimer -= kSwingPushBack;
     if (auto* audio = GetComponent<AudioSource>()) audio->Play();

@@ -1,12 +1,17 @@
 #include "frontend/achievements/AchievementManager.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "battle/BattleManager.hpp"
 #include "core/EarnedTitles.hpp"
 #include "core/PartyManager.hpp"
+#include "platform/engine/BuildInfo.hpp"
 #include "platform/engine/ChildContracts.hpp"
+#include "platform/engine/ContentTable.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/RowKeys.hpp"
 #include "platform/engine/StaticReset.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
@@ -46,7 +51,84 @@ REGISTER_COMPONENT(AchievementManager) {
         .Method("EarnAchievement", &A::EarnAchievement);
 }
 
+// One achievement as the Achievements template writes it:
+//   {"category": "Challenges", "title": "Alpha Wolf", "description": "...", "unlock": "Archers"}
+// with "gold" (100 or more) or "unlock" ("Archers", "Monks" or "XPTalisman") as its reward, and
+// "prerequisites", the titles earned before it, when it has any.
+struct AchievementEntry {
+    std::string category;
+    std::string title;
+    std::string description;
+    int32_t gold = 0;
+    int32_t unlock = -1;
+    std::vector<std::string> prerequisites;
+};
+
 namespace {
+
+const rowkeys::Readers<AchievementEntry>& EntryReaders() {
+    using R = AchievementEntry;
+    using rowkeys::Key;
+    static const rowkeys::Readers<AchievementEntry> keys = {
+        {"category",
+         [](const nlohmann::json& j, R& row, LoadContext& ctx) {
+             fields::Read(j, row.category, ctx);
+             if (row.category != "General" && row.category != "Challenges" && row.category != "Collection")
+                 throw FieldError("expected General, Challenges or Collection, got " + j.dump());
+         }},
+        {"title", Key(&R::title)},
+        {"description", Key(&R::description)},
+        {"gold", Key(&R::gold, {100, 1000000})},
+        {"unlock",
+         [](const nlohmann::json& j, R& row, LoadContext&) {
+             static const std::pair<const char*, AchievementManager::Unlock> kUnlocks[] = {
+                 {"Archers", AchievementManager::kArchers},
+                 {"Monks", AchievementManager::kMonks},
+                 {"XPTalisman", AchievementManager::kXPTalisman},
+             };
+             for (const auto& [name, unlock] : kUnlocks)
+                 if (j.is_string() && j.get<std::string>() == name) {
+                     row.unlock = unlock;
+                     return;
+                 }
+             throw FieldError("expected Archers, Monks or XPTalisman, got " + j.dump());
+         }},
+        {"prerequisites", Key(&R::prerequisites)},
+    };
+    return keys;
+}
+
+}  // namespace
+
+void ReadField(const nlohmann::json& j, AchievementEntry& out, LoadContext& ctx) {
+    AchievementEntry row;
+    rowkeys::ReadKeys(j, row, ctx, EntryReaders());
+    if (row.title.empty()) throw FieldError("title: missing");
+    if (row.category.empty()) throw FieldError("category: missing");
+    if ((row.gold > 0) == (row.unlock >= 0)) throw FieldError("expected one reward: gold or unlock");
+    out = std::move(row);
+}
+
+// The template that holds the table.
+class AchievementList : public Component {
+public:
+    std::vector<AchievementEntry> achievements;
+};
+
+REGISTER_COMPONENT(AchievementList) {
+    t.Field("achievements", &AchievementList::achievements)
+        .NonEmpty()
+        .Doc("Every achievement in the order of the achievements screen's lists: its list, title, description, "
+             "reward and the titles earned before it. The record's bits are keyed by title (recordBits).");
+}
+
+namespace {
+// The table of a content; nullopt when it holds none.
+std::optional<std::vector<AchievementEntry>> AchievementsIn(const Content& content) {
+    return contenttable::Read<std::vector<AchievementEntry>>(content, "Achievements", "AchievementList",
+                                                             "achievements");
+}
+
 // The row and banner children.
 enum RowChild : size_t { kBadge = 0, kTitle = 1, kDescription = 2, kRewardImage = 3, kRewardText = 4 };
 // The tint of a completed row, (255, 232, 120).
@@ -70,44 +152,25 @@ void AchievementManager::Awake() {
     LoadAchievements();
 }
 
-void AchievementManager::Add(const char* category, const char* title, const char* description, int32_t reward,
-                             std::vector<std::string> prerequisites) {
-    Achievement a;
-    a.category = category;
-    a.name = title;
-    a.description = description;
-    a.gold = reward;
-    for (const std::string& required : prerequisites) {
-        if (Achievement* before = Find(required)) before->child = title;
-        a.prerequisites.push_back(required);
-    }
-    achievements.push_back(std::move(a));
-}
-
 void AchievementManager::BuildTable() {
     // The order of the lists on the achievements screen; the record's bits follow recordBits.
     achievements.clear();
-    Add("General", "Level 10", "Raise a character to level 10.", 400);
-    Add("General", "Level 20", "Raise a character to level 20.", 500);
-    Add("General", "Level 30", "Raise a character to level 30.", 1000);
-    Add("General", "Level 40", "Raise a character to level 40.", 2000);
-    Add("General", "Adventure Squad", "Recruit 5 party members", 1000);
-    Add("General", "Drovanell", "Recruit 10 party members", 2000);
-    Add("General", "Spell Mastery", "Raise a spell to +10", 2000);
-    Add("General", "Powered Up", "Upgrade a piece of gear to +5", 500);
-    Add("General", "Maxed Out", "Upgrade a piece of gear to +10", 1000);
-    Add("General", "Well Equipped", "Equip a character with full +10 gear", 1000);
-    Add("Challenges", "Alpha Wolf", "Defeat the Alpha Wolf", kArchers);
-    Add("Challenges", "Garuda", "Defeat the Garuda", kMonks);
-    Add("Challenges", "Skull Samurai", "Defeat the Skull Samurai", 1000);
-    Add("Challenges", "Bone Dragon", "Defeat the Bone Dragon", 1250);
-    Add("Challenges", "Bone Dragon (10 man)", "Defeat the Bone Dragon in 10 man mode.", 1000);
-    Add("Challenges", "Too Fast", "Defeat the Garuda in less than 1 Minute.", 2000);
-    Add("Challenges", "Slayer", "Defeat the Bone Dragon in less than 2 Minutes.", 2000);
-    Add("Challenges", "Final Boss", "Defeat the Magic Knight.", kXPTalisman);
-    Add("Challenges", "Epic", "Defeat a 10 man boss", 1500);
-    Add("Challenges", "Over Powered", "Defeat a 10 man boss in less than 2 minutes.", 2000);
-    Add("Collection", "Legendary", "Craft a legendary weapon", 1000);
+    const World* w = World::CurrentOrNull();
+    std::optional<std::vector<AchievementEntry>> rows;
+    if (w && w->hasContent()) rows = AchievementsIn(w->content());
+    if (!rows) rows = AchievementsIn(*Content::LoadDirectory(BuiltInContentDir(), false));
+    for (const AchievementEntry& row : rows.value_or(std::vector<AchievementEntry>{})) {
+        Achievement a;
+        a.category = row.category;
+        a.name = row.title;
+        a.description = row.description;
+        a.gold = row.unlock >= 0 ? row.unlock : row.gold;
+        for (const std::string& required : row.prerequisites) {
+            if (Achievement* before = Find(required)) before->child = row.title;
+            a.prerequisites.push_back(required);
+        }
+        achievements.push_back(std::move(a));
+    }
 }
 
 Achievement* AchievementManager::Find(const std::string& title) {

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/engine/WorldLocal.hpp"
-// The achievements: a fixed table of 21 titles in three categories, earned by title from all
-// over the game, each with a reward (gold, or one of three unlocks) the player collects on
-// the achievements screen. The first earning shows a banner. The flags belong to the player,
+// The achievements: a table of titles in three categories (the Achievements template in
+// content), earned by title from all over the game, each with a reward (gold, or one of three
+// unlocks) the player collects on the achievements screen. The first earning shows a banner. The flags belong to the player,
 // so they travel in the player record (the roster manager's achievementsEarned and
 // achievementsCollected), each achievement's bit keyed by its title in content (recordBits), not
 // by its place in the table. Installations that kept the flags in the device's preference store
@@ -117,9 +117,8 @@ private:
     Routine ShowInTurn(Ref<GameObject> banner);
     // The earning banners not yet faded out, in the order they were earned.
     std::vector<Ref<GameObject>> bannerTurns_;
+    // The table from content (the Achievements template; the game's own for a world without one).
     void BuildTable();
-    void Add(const char* category, const char* title, const char* description, int32_t reward,
-             std::vector<std::string> prerequisites = {});
     // The achievement's bit in the record fields; 0 for a title recordBits does not list.
     int32_t Bit(const Achievement& a) const;
     GameObject* FindParent(const std::string& name) const;

@@ -34,11 +34,6 @@ struct StoryDialogue {
           cameraAngle(mode) {}
 
     bool isBreak() const { return speaker.empty(); }
-    // Lines compare by the lengths of their texts; with no line, by this line's length.
-    int CompareTo(const StoryDialogue* other) const {
-        const int mine = static_cast<int>(dialogue.size());
-        return other ? mine - static_cast<int>(other->dialogue.size()) : mine;
-    }
 };
 
 // A line as the story table in content writes it:

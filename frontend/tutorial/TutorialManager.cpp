@@ -450,10 +450,6 @@ GameObject* TutorialManager::TutorialSword() {
     return sword;
 }
 
-void TutorialManager::GiveXPTrinket() {
-    if (!Inventory::GiveItem(world(), 30)) world().services().Log("Tutorial: no room for the experience talisman");
-}
-
 // ---------------------------------------------------------------- row effects
 
 void TutorialManager::RaiseUltimateGauge() {

@@ -84,7 +84,6 @@ public:
     // The first tutorial sword in the bag (found again after a restart), carrying the drag
     // companion while the equipment steps ask for it; nullptr when the bag has none.
     GameObject* TutorialSword();
-    void GiveXPTrinket();
     // The advice after the first lost battle; no OK button, it goes with the next advance or load.
     void GameOverAdvice();
     // Stage 33's first OK: the hard-mode notice, whose OK advances.

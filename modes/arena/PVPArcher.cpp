@@ -37,7 +37,7 @@ std::vector<PvpOpponent::SpellSlot> PVPArcher::Spells() {
 void PVPArcher::Shoot(const Prefab& arrow, GameObject* at, int32_t amount, int32_t stun) {
     if (!arrow || !at) return;
     const Vector3 from = Position() + Vector3::up() * 0.5f + Vector3::forward() * 0.6f;
-    GameObject* shot = world().Instantiate(arrow, from, Quaternion::Euler(arrow.spec()->rotation));
+    GameObject* shot = world().Instantiate(arrow, from);
     if (!shot) return;
     std::vector<GameObject*> flights = {shot};
     if (GameObject* child = shot->GetChild(0)) flights.push_back(child);

@@ -105,8 +105,7 @@ Routine PVPHealer::Heal(bool everyone) {
         Fire("Attack");
         co_await Wait(0.3);
         if (areaLightSpell)
-            world().Instantiate(areaLightSpell, areaLightSpell.spec()->position + Vector3::forward() * 5.5f,
-                                Quaternion::Euler(areaLightSpell.spec()->rotation));
+            world().Instantiate(areaLightSpell, areaLightSpell.spec()->position + Vector3::forward() * 5.5f);
         co_await Wait(0.2);
         Sound(2);
         co_await Wait(0.6);

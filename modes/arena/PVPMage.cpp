@@ -79,7 +79,7 @@ Routine PVPMage::AutoAttack() {
     co_await FlamingSwing(flame);
     HitTarget(stats ? stats->damage : 0, DamageType::Magic);
     if (GameObject* t = target.get(); t && fireSpell)
-        world().Instantiate(fireSpell, t->transform.position(), Quaternion::Euler(fireSpell.spec()->rotation));
+        world().Instantiate(fireSpell, t->transform.position());
     if (GameObject* f = flame.get()) world().Destroy(f);
     Voice(1);
     Sound(1);

@@ -186,5 +186,5 @@ void PvpOpponent::HitTarget(int32_t amount, DamageType type) {
 
 GameObject* PvpOpponent::Effect(const Prefab& effect, Vector3 at, GameObject* parent) {
     if (!effect) return nullptr;
-    return world().Instantiate(effect, at, Quaternion::Euler(effect.spec()->rotation), parent);
+    return world().Instantiate(effect, at, parent);
 }

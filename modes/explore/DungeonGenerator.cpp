@@ -200,9 +200,6 @@ DungeonGenerator::Tile DungeonGenerator::TileAt(Vector3 cell, bool defaultLayerO
     return s ? s->tileItem : nullptr;
 }
 
-bool DungeonGenerator::ChangeDirCheck() { return Roll(changeDirChance); }
-bool DungeonGenerator::WillSpawnRoom() { return Roll(roomSpawnChance); }
-
 Vector3 DungeonGenerator::GetNewDir() {
     Vector3 d = currentDirection;
     auto draw = [&] {

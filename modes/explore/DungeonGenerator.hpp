@@ -104,11 +104,8 @@ public:
     void SpawnTile(Vector3 spawnPos, bool isARoom, int pathNumber, int roomWidth, int roomLength);
     void PopulateTileRandomly(Vector3 pos, TileScript& tile);
     bool CheckPosClear(Vector3 checkPos);
-    bool ChangeDirCheck();
-    bool WillSpawnRoom();
     void SetPrefabSizes();
     float GetDungeonHeight();
-    void ResetDungeonCount() { dungeonsSpawned = 0; }
 
     // ---- walls, doors and corners (DungeonWalls.cpp)
     void SpawnWalls();

@@ -178,7 +178,6 @@ public:
 
     bool persistent() const { return persistent_; }
     bool destroyPending() const { return destroyPending_; }
-    uint64_t creationSeq() const { return creationSeq_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);

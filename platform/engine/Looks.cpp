@@ -113,7 +113,6 @@ REGISTER_COMPONENT(Collider) {
 // ---- Animator
 
 void Animator::SetTrigger(const std::string& name) { triggers_.push_back(name); }
-void Animator::ResetTrigger(const std::string&) {}
 int Animator::TriggerCount(const std::string& name) const {
     return static_cast<int>(std::count(triggers_.begin(), triggers_.end(), name));
 }

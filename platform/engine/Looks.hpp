@@ -28,7 +28,6 @@ public:
     void SetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    void ResetTrigger(const std::string& name);
     // Every trigger fired, in order, and how often one was.
     const std::vector<std::string>& triggers() const { return triggers_; }
     int TriggerCount(const std::string& name) const;
@@ -93,8 +92,6 @@ public:
     // system holds its particles.
     int GetParticles(Particle* out, int capacity) const;
     void SetParticles(const Particle* in, int count);
-    // Seconds of emission since Play.
-    float emissionTime() const { return emitTime_; }
 
 private:
     std::vector<Particle> particles_;

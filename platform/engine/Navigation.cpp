@@ -71,12 +71,6 @@ float NavMeshAgent::remainingDistance() const {
     return to.magnitude();
 }
 
-void NavMeshAgent::Warp(Vector3 point) {
-    gameObject()->transform.SetPosition(NavMeshSurface::NearestWalkable(world(), point));
-    velocity = Vector3::zero();
-    hasPath_ = false;
-}
-
 void NavMeshAgent::Update() {
     const float dt = world().deltaTime();
     if (dt <= 0) return;

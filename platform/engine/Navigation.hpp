@@ -40,11 +40,8 @@ public:
 
     void SetDestination(Vector3 point);
     Vector3 destination() const { return destination_; }
-    bool hasPath() const { return hasPath_; }
     // Straight-line distance left to the destination (0 without one).
     float remainingDistance() const;
-    // Places the agent on the nearest walkable point and drops its path.
-    void Warp(Vector3 point);
 
     void Update() override;
 

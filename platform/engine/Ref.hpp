@@ -114,9 +114,3 @@ private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
-
-// A Ref of a base type narrowed to a derived one; empty when the target is not a T.
-template <class T, class U>
-Ref<T> RefCast(const Ref<U>& r) {
-    return Ref<T>(dynamic_cast<T*>(r.get()));
-}

@@ -164,8 +164,6 @@ Services& World::services() {
     return *services_;
 }
 
-void World::SetServices(std::unique_ptr<Services> s) { services_ = std::move(s); }
-
 // ---- handles
 
 void World::Register(Object* o) {
@@ -339,6 +337,11 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent) {
     return Instantiate(prefab, position, rotation, parent, {});
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, GameObject* parent) {
+    if (!prefab) throw std::invalid_argument("Instantiate: empty template");
+    return Instantiate(prefab, position, Quaternion::Euler(prefab.spec()->rotation), parent, {});
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent,

@@ -58,6 +58,8 @@ public:
     // A copy of a template, named after it with "(Clone)".
     GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+    // A copy placed at position and turned as the template itself is turned.
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position, GameObject* parent = nullptr);
     GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
     // Like the placed Instantiate; prepare runs on the copy once it is built and placed, before
     // any of its hooks (the room service gives a networked copy its view ids there).
@@ -148,8 +150,6 @@ public:
     bool hasContent() const { return content_ != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     Services& services();
-    void SetServices(std::unique_ptr<Services> services);
-    bool runsHooks() const { return runHooks_; }
 
     // ---- routines
     RoutineHandle StartRoutine(Component* host, Routine routine);

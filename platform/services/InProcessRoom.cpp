@@ -79,11 +79,6 @@ size_t RoomServiceCore::roomCount() const {
     return rooms_.size();
 }
 
-int RoomServiceCore::PlayersOnline(const std::string& gameVersion) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return PlayersOnlineLocked(gameVersion);
-}
-
 int RoomServiceCore::PlayersOnlineLocked(const std::string& gameVersion) const {
     int n = 0;
     for (const auto& [id, c] : connections_)

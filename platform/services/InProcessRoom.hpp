@@ -71,7 +71,6 @@ public:
     std::vector<std::string> rejections() const;
     static constexpr size_t kKeptRejections = 1000;
     size_t roomCount() const;
-    int PlayersOnline(const std::string& gameVersion) const;
 
 private:
     struct Connection {

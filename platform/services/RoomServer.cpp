@@ -363,5 +363,3 @@ void RoomServer::Stop() {
     });
 }
 
-size_t RoomServer::connectionCount() const { return impl_->open; }
-size_t RoomServer::bufferedBytes() const { return impl_->buffered; }

@@ -53,10 +53,6 @@ public:
     void Stop();
 
     RoomServiceCore& core() { return *core_; }
-    // Open connections, read on the I/O thread's behalf.
-    size_t connectionCount() const;
-    // Bytes held for connections (read buffers and answers not yet written).
-    size_t bufferedBytes() const;
 
     struct Impl;
 

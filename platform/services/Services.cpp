@@ -170,20 +170,12 @@ int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
-float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_number() ? it->get<float>() : fallback;
-}
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
 void PreferenceStore::SetInt(const std::string& key, int value) {
-    values_[key] = value;
-    Write();
-}
-void PreferenceStore::SetFloat(const std::string& key, float value) {
     values_[key] = value;
     Write();
 }

@@ -43,11 +43,9 @@ class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);
     int GetInt(const std::string& key, int fallback = 0) const;
-    float GetFloat(const std::string& key, float fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     bool HasKey(const std::string& key) const;
     void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();

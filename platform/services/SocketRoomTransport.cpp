@@ -238,11 +238,6 @@ void SocketRoomTransport::Send(const RoomMessage& message) {
     });
 }
 
-void SocketRoomTransport::SendBytes(std::string bytes) {
-    auto impl = impl_;
-    asio::post(impl->io, [impl, bytes = std::move(bytes)]() mutable { impl->Queue(std::move(bytes)); });
-}
-
 bool SocketRoomTransport::Settle(double timeoutSeconds) {
     auto impl = impl_;
     int64_t serial;

@@ -29,8 +29,6 @@ public:
     SocketRoomTransport(SocketRoomOptions options, std::shared_ptr<RoomInbox> inbox);
     ~SocketRoomTransport() override;
     void Send(const RoomMessage& message) override;
-    // Sends raw bytes as they are (tests that play a hostile client).
-    void SendBytes(std::string bytes);
     // Waits until the service has answered everything sent so far and its answers are in the
     // inbox; false once the link has been silent for about timeoutSeconds of waiting (a stall of
     // the whole process counts as one short wait, not as its length on the clock). Tests and

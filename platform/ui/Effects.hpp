@@ -108,9 +108,3 @@ class DestroyOnMouseClick : public Component {
 public:
     void Update() override;
 };
-
-namespace ui {
-// The scale of an object on its canvas: the product of the scales of it and of its parents
-// below the canvas's root (a world canvas's own scale turns canvas units into world units).
-Vector2 CanvasScale(const GameObject* object);
-}  // namespace ui

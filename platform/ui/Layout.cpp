@@ -554,10 +554,6 @@ Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
     return r;
 }
 
-Rect LayoutRectIn(const GameObject* object, const Rect& parentRect) {
-    return RectWithin(object, GroupOf(object->parent()), parentRect);
-}
-
 void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
     visit(context, *object, rect);
     // The group placing the children is looked for once for all of them.

@@ -143,9 +143,6 @@ Rect LayoutRect(const GameObject* object);
 Rect LayoutRect(const GameObject* object, LayoutMemo& memo);
 // One axis of it (0 x, 1 y).
 void LayoutSpan(const GameObject* object, int axis, float& start, float& size, LayoutMemo* memo = nullptr);
-// The rect of an object that has a canvas above it, given its parent's rect: what LayoutRect
-// gives, without working the parents out again.
-Rect LayoutRectIn(const GameObject* object, const Rect& parentRect);
 
 // Lays out a tree from the top down, each object once: visit(object, rect) runs for the object
 // and then for each object active in the hierarchy below it, depth-first in child order (the

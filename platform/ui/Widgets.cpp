@@ -405,11 +405,6 @@ void ScrollRect::SetNormalized(int axis, float v) {
     MoveContentTo(target);
 }
 
-void ScrollRect::SetNormalizedPosition(Vector2 position) {
-    SetNormalized(0, position.x);
-    SetNormalized(1, position.y);
-}
-
 void ScrollRect::ScrollBy(Vector2 delta) {
     RectTransform* c = content.get();
     if (!c) return;

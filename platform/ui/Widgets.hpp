@@ -124,7 +124,6 @@ public:
     std::vector<Toggle*> Toggles() const;
     // Those of them that are on.
     std::vector<Toggle*> ActiveToggles() const;
-    bool AnyTogglesOn() const { return !ActiveToggles().empty(); }
     // Switches every other toggle of the group off (their handlers run).
     void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
     // Switches every toggle off, even when the group does not allow switching off.
@@ -156,7 +155,6 @@ public:
     Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
     float horizontalNormalizedPosition() const { return Normalized(0); }
     float verticalNormalizedPosition() const { return Normalized(1); }
-    void SetNormalizedPosition(Vector2 position);
     void SetHorizontalNormalizedPosition(float v) { SetNormalized(0, v); }
     void SetVerticalNormalizedPosition(float v) { SetNormalized(1, v); }
     // Moves the content by delta (reference units) on the enabled axes, within its bounds.

@@ -1,12 +1,21 @@
 // The spell table's calls against the receivers the hero classes declare: every spell's call,
 // as a cast sends it, reaches a receiver of the spell's class that takes what it carries, and
-// a call of the wrong shape is refused before anything runs.
+// a call of the wrong shape is refused before anything runs. The book itself is content: a
+// changed row changes the game, and a bad row is refused naming where it is.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
 #include "core/HeroClasses.hpp"
+#include "platform/engine/BuildInfo.hpp"
+#include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
+#include "platform/engine/World.hpp"
 
 TEST(SpellTable, EverySpellsCallReachesAReceiverOfItsClassThatTakesWhatItCarries) {
     const std::vector<bool> crits(spellrolls::kCount, false);
@@ -48,5 +57,106 @@ TEST(SpellTable, EachClassStartsOnlyItsOwnSpells) {
             EXPECT_EQ(row->heroClass, cls.id) << id;
         }
         EXPECT_EQ(spelltable::Find(spells.passiveSpell), nullptr);
+    }
+}
+
+namespace {
+
+// The spell book as the game ships it.
+nlohmann::json ShippedBook() {
+    std::ifstream in(std::string(BuiltInContentDir()) + "/templates/spellbar/SpellBook.json");
+    return nlohmann::json::parse(in);
+}
+
+nlohmann::json& BookRow(nlohmann::json& book, size_t spellID) {
+    return book["components"][0]["fields"]["spells"][spellID];
+}
+
+std::shared_ptr<const Content> ContentWithBook(const nlohmann::json& book) {
+    return Content::Builder().Template("templates/spellbar/SpellBook.json", book).Build();
+}
+
+}  // namespace
+
+TEST(SpellTable, AnotherCopyOfTheBookCastsItsOwnNumbersAndTextsAndTheShippedOneStays) {
+    nlohmann::json book = ShippedBook();
+    BookRow(book, 0)["coolDown"] = 6;
+    BookRow(book, 0)["priority"] = 1;
+    BookRow(book, 0)["name"] = "Shield Bash";
+    BookRow(book, 0)["description"] = "Bashes.";
+    // A passive made a bar spell of the Knight by its row alone.
+    BookRow(book, 16)["hero"] = "Knight";
+    BookRow(book, 16)["routine"] = "Blessing";
+    BookRow(book, 16)["coolDown"] = 9;
+    WorldOptions o;
+    o.content = ContentWithBook(book);
+    World edited(o);
+    {
+        World::Scope scope(edited);
+        const spelltable::SpellRow* bash = spelltable::Find(0);
+        ASSERT_NE(bash, nullptr);
+        EXPECT_EQ(bash->coolDown, 6.0f);
+        EXPECT_EQ(bash->priority, 1);
+        EXPECT_EQ(bash->remoteCall, "StunRPC");
+        EXPECT_EQ(spellbook::Name(0), "Shield Bash");
+        EXPECT_EQ(spellbook::ShortDescription(0), "Bashes.");
+        EXPECT_EQ(spellbook::PageDescription(0), "Bashes.");
+        const spelltable::SpellRow* fortified = spelltable::Find(16);
+        ASSERT_NE(fortified, nullptr);
+        EXPECT_EQ(fortified->heroClass, heroclass::Id::Knight);
+        EXPECT_EQ(fortified->routine, "Blessing");
+        EXPECT_EQ(fortified->coolDown, 9.0f);
+    }
+    // A world on the game's own content, and one without content, keep the shipped book.
+    WorldOptions shipped;
+    shipped.content = Content::LoadDirectory(BuiltInContentDir(), false);
+    World game(shipped);
+    World bare{WorldOptions{}};
+    for (World* w : {&game, &bare}) {
+        World::Scope scope(*w);
+        ASSERT_NE(spelltable::Find(0), nullptr);
+        EXPECT_EQ(spelltable::Find(0)->coolDown, 4.0f);
+        EXPECT_EQ(spelltable::Find(0)->priority, 3);
+        EXPECT_EQ(spellbook::Name(0), "Bash");
+        EXPECT_EQ(spellbook::Name(30), "????");
+        EXPECT_EQ(spellbook::PageDescription(12), "Increases Defense of the Knights allys by 20%");
+        EXPECT_EQ(spelltable::Find(16), nullptr);
+    }
+}
+
+TEST(SpellTable, ABadRowIsRefusedNamingTheFileTheRowAndTheKey) {
+    const struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* said;
+    } cases[] = {
+        {"routine the class lacks", [](nlohmann::json& b) { BookRow(b, 0)["routine"] = "Smash"; },
+         "[0]: routine: the Knight has no spell routine 'Smash'"},
+        {"hero of no class", [](nlohmann::json& b) { BookRow(b, 2)["hero"] = "Wizard"; },
+         "[2]: hero: 'Wizard' is no hero class"},
+        {"routine without its hero", [](nlohmann::json& b) { BookRow(b, 3).erase("hero"); },
+         "[3]: routine: a routine needs its hero"},
+        {"rows out of order", [](nlohmann::json& b) { BookRow(b, 4)["id"] = 5; },
+         "[4]: id: the row at 4 is spell 4, found 5"},
+        {"a spell missing", [](nlohmann::json& b) { b["components"][0]["fields"]["spells"].erase(30); },
+         "expected 31 spells"},
+        {"misspelt key", [](nlohmann::json& b) { BookRow(b, 5)["cooldown"] = 3; }, "[5]: unknown key 'cooldown'"},
+        {"negative cooldown", [](nlohmann::json& b) { BookRow(b, 6)["coolDown"] = -1; }, "[6]: coolDown: "},
+        {"no name", [](nlohmann::json& b) { BookRow(b, 7).erase("name"); }, "[7]: name: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json book = ShippedBook();
+        c.spoil(book);
+        try {
+            ContentWithBook(book);
+            ADD_FAILURE() << "the book was taken";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.errors().size(), 1u);
+            const std::string& message = e.errors()[0];
+            EXPECT_NE(message.find("templates/spellbar/SpellBook.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("SpellBook.spells"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        }
     }
 }

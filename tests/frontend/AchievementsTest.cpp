@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "battle/BattleManager.hpp"
 #include "core/GameController.hpp"
@@ -15,7 +18,10 @@
 #include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/achievements/AchievementMenu.hpp"
 #include "items/Inventory.hpp"
+#include "platform/engine/BuildInfo.hpp"
+#include "platform/engine/Content.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "tests/support/AchievementBits.hpp"
@@ -78,6 +84,78 @@ TEST(AchievementTable, TwentyOneTitlesInThreeCategoriesWithTheirRewards) {
     EXPECT_EQ(count("General"), 10);
     EXPECT_EQ(count("Challenges"), 10);
     EXPECT_EQ(count("Collection"), 1);
+}
+
+// The achievements table as the game ships it, and a content of that table alone.
+nlohmann::json ShippedAchievements() {
+    std::ifstream in(std::string(BuiltInContentDir()) + "/templates/achievements/Achievements.json");
+    return nlohmann::json::parse(in);
+}
+
+nlohmann::json& AchievementRows(nlohmann::json& table) { return table["components"][0]["fields"]["achievements"]; }
+
+std::shared_ptr<const Content> ContentWithAchievements(const nlohmann::json& table) {
+    return Content::Builder().Template("templates/achievements/Achievements.json", table).Build();
+}
+
+TEST(AchievementTable, IsReadFromContentSoANewRowIsANewAchievement) {
+    nlohmann::json table = ShippedAchievements();
+    AchievementRows(table)[1]["gold"] = 650;
+    AchievementRows(table).push_back({{"category", "Collection"},
+                                      {"title", "Hoarder"},
+                                      {"description", "Craft two legendary weapons"},
+                                      {"gold", 3000},
+                                      {"prerequisites", {"Legendary"}}});
+    WorldOptions o;
+    o.content = ContentWithAchievements(table);
+    World w(o);
+    World::Scope scope(w);
+    auto* am = w.CreateObject("Controller")->AddComponent<AchievementManager>();
+    ASSERT_EQ(am->achievements.size(), 22u);
+    EXPECT_EQ(am->achievements[1].gold, 650);
+    const Achievement& hoarder = am->achievements.back();
+    EXPECT_EQ(hoarder.category, "Collection");
+    EXPECT_EQ(hoarder.name, "Hoarder");
+    EXPECT_EQ(hoarder.description, "Craft two legendary weapons");
+    EXPECT_EQ(hoarder.gold, 3000);
+    EXPECT_EQ(hoarder.prerequisites, std::vector<std::string>{"Legendary"});
+    EXPECT_EQ(am->achievements[20].child, "Hoarder");
+    EXPECT_EQ(am->achievements[10].gold, AchievementManager::kArchers);
+}
+
+TEST(AchievementTable, ABadRowIsRefusedNamingTheFileTheRowAndTheKey) {
+    const struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* said;
+    } cases[] = {
+        {"unknown unlock", [](nlohmann::json& t) { AchievementRows(t)[10]["unlock"] = "Dragons"; },
+         "[10]: unlock: expected Archers, Monks or XPTalisman"},
+        {"two rewards", [](nlohmann::json& t) { AchievementRows(t)[11]["gold"] = 500; },
+         "[11]: expected one reward: gold or unlock"},
+        {"no reward", [](nlohmann::json& t) { AchievementRows(t)[0].erase("gold"); },
+         "[0]: expected one reward: gold or unlock"},
+        {"gold an unlock would read as", [](nlohmann::json& t) { AchievementRows(t)[1]["gold"] = 2; }, "[1]: gold: "},
+        {"unknown list", [](nlohmann::json& t) { AchievementRows(t)[2]["category"] = "Misc"; },
+         "[2]: category: expected General, Challenges or Collection"},
+        {"no title", [](nlohmann::json& t) { AchievementRows(t)[3].erase("title"); }, "[3]: title: missing"},
+        {"misspelt key", [](nlohmann::json& t) { AchievementRows(t)[4]["reward"] = 5; }, "[4]: unknown key 'reward'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json table = ShippedAchievements();
+        c.spoil(table);
+        try {
+            ContentWithAchievements(table);
+            ADD_FAILURE() << "the table was taken";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.errors().size(), 1u);
+            const std::string& message = e.errors()[0];
+            EXPECT_NE(message.find("templates/achievements/Achievements.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("AchievementList.achievements"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(Achievements, AnUnknownTitleIsLoggedAndTheGameGoesOn) {
