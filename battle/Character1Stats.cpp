@@ -15,7 +15,7 @@
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
 #include "battle/BaseCharacterClass.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "platform/engine/Looks.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -1,4 +1,4 @@
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 
 #include "core/HeroClasses.hpp"
 

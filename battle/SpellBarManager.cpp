@@ -11,7 +11,7 @@
 #include "core/SceneIndex.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "core/TutorialLink.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"

@@ -5,7 +5,7 @@
 #include "core/PartyManager.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"

@@ -12,7 +12,7 @@
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
 #include "battle/Character1Stats.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

@@ -1,7 +1,7 @@
 #include "party/SpellPreviewButton.hpp"
 
 #include "battle/BattleManager.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "party/HireButton.hpp"
 #include "party/SpellPointsManager.hpp"
 #include "platform/engine/ChildContracts.hpp"

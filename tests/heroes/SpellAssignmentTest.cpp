@@ -7,7 +7,7 @@
 #include "heroes/Archer.hpp"
 #include "heroes/Berserker.hpp"
 #include "heroes/Character1.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Healer.hpp"
 #include "heroes/Mage.hpp"

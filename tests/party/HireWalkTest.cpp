@@ -10,7 +10,7 @@
 #include "battle/SpellButton.hpp"
 #include "core/MoneyManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "items/Inventory.hpp"
 #include "items/Shop.hpp"
 #include "items/ShopUIHelper.hpp"

@@ -7,7 +7,7 @@
 #include "battle/SpellTable.hpp"
 #include "core/MoneyManager.hpp"
 #include "heroes/Character1.hpp"
-#include "heroes/ClassSpells.hpp"
+#include "battle/ClassSpells.hpp"
 #include "heroes/FrostMage.hpp"
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
