@@ -130,9 +130,10 @@ bool SameArea(const FrameArea& a, const FrameArea& b) {
 // Every frame's area, looked at once a frame and again only after a frame moved, turned or grew
 // within the frame (its mover says so), so the frames of one frame share one look. Each frame
 // spacing object keeps a memo of its position: only the few that moved are worked out again.
-// The list of spacing objects is looked up again only when the world's objects changed. `epoch`
-// grows whenever an area differs from the last look, so a spacing whose way to the camera was
-// clear, or blocked, the last time knows when nothing it looked at has changed.
+// Within a frame, a mover names the object it changed, and only the areas at or below it are
+// looked at again. The list of spacing objects is looked up again only when the world's objects
+// changed. `epoch` grows whenever an area differs from the last look, so a spacing whose way to
+// the camera was clear, or blocked, the last time knows when nothing it looked at has changed.
 struct FrameSpacing {
     TypeLookup<AdjustHealthFrameHeight> spacings;
     std::vector<PositionMemo> positions;
@@ -141,8 +142,33 @@ struct FrameSpacing {
     const World* world = nullptr;
     uint64_t frame = 0;
     bool looked = false;
-    // A frame moved, turned or grew since the last look.
+    // Anything may have moved since the last look.
     bool stale = false;
+    // The objects the frames' movers changed since the last look.
+    std::vector<const GameObject*> moved;
+    // The camera's axes for the last camera turn asked for.
+    bool haveAxes = false;
+    Quaternion axesTurn{};
+    CameraAxes axes{};
+
+    // A mover changed this object's transform (a frame turned, grew or was lifted).
+    void Moved(const GameObject* object) {
+        // More movers than a look would sort out: the next look takes in every frame.
+        constexpr size_t kMostNamed = 16;
+        if (moved.size() >= kMostNamed) {
+            stale = true;
+            moved.clear();
+        }
+        if (!stale) moved.push_back(object);
+    }
+    const CameraAxes& AxesFor(Quaternion turn) {
+        if (!haveAxes || !SameBits(turn, axesTurn)) {
+            axes = AxesOf(turn);
+            axesTurn = turn;
+            haveAxes = true;
+        }
+        return axes;
+    }
 };
 
 FrameSpacing& Spacing() {
@@ -150,27 +176,60 @@ FrameSpacing& Spacing() {
     return spacing;
 }
 
-FrameSpacing& FrameAreas(World& world) {
-    FrameSpacing& s = Spacing();
-    if (s.looked && !s.stale && s.world == &world && s.frame == world.frameCount()) return s;
-    const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
-    if (s.positions.size() < found.size()) s.positions.resize(found.size());
-    bool changed = !s.looked || s.world != &world || s.areas.size() != found.size();
-    s.areas.resize(found.size());
+FrameArea AreaOf(GameObject* g, PositionMemo& pose) {
+    GameObject* frame = g->parent();
+    const float scale = frame ? frame->transform.localScale.x : 1.0f;
+    return {g, pose.Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
+            AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &pose};
+}
+
+// The object is one of the named ones or lies below one.
+bool AtOrBelowAny(const GameObject* g, const std::vector<const GameObject*>& named) {
+    for (; g; g = g->parent())
+        for (const GameObject* n : named)
+            if (n == g) return true;
+    return false;
+}
+
+// Looks again at the areas at or below what the movers named, when the same frame's look holds
+// the same spacing objects; false when a whole look is needed.
+bool LookAtTheMoved(FrameSpacing& s, const std::vector<AdjustHealthFrameHeight*>& found) {
+    if (s.areas.size() != found.size()) return false;
+    for (size_t i = 0; i < found.size(); ++i)
+        if (found[i]->gameObject() != s.areas[i].object) return false;
+    bool changed = false;
     for (size_t i = 0; i < found.size(); ++i) {
-        GameObject* g = found[i]->gameObject();
-        GameObject* frame = g->parent();
-        const float scale = frame ? frame->transform.localScale.x : 1.0f;
-        const FrameArea area{g, s.positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
-                             AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &s.positions[i]};
+        GameObject* g = s.areas[i].object;
+        if (!AtOrBelowAny(g, s.moved)) continue;
+        const FrameArea area = AreaOf(g, s.positions[i]);
         if (!changed && !SameArea(area, s.areas[i])) changed = true;
         s.areas[i] = area;
     }
     if (changed) ++s.epoch;
+    return true;
+}
+
+FrameSpacing& FrameAreas(World& world) {
+    FrameSpacing& s = Spacing();
+    const bool thisFrame = s.looked && s.world == &world && s.frame == world.frameCount();
+    if (thisFrame && !s.stale && s.moved.empty()) return s;
+    const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
+    if (!thisFrame || s.stale || !LookAtTheMoved(s, found)) {
+        if (s.positions.size() < found.size()) s.positions.resize(found.size());
+        bool changed = !s.looked || s.world != &world || s.areas.size() != found.size();
+        s.areas.resize(found.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            const FrameArea area = AreaOf(found[i]->gameObject(), s.positions[i]);
+            if (!changed && !SameArea(area, s.areas[i])) changed = true;
+            s.areas[i] = area;
+        }
+        if (changed) ++s.epoch;
+    }
     s.world = &world;
     s.frame = world.frameCount();
     s.looked = true;
     s.stale = false;
+    s.moved.clear();
     return s;
 }
 
@@ -189,12 +248,12 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
         // Behind the ray's start or beyond the nearest hit so far: the cheapest test first.
         const float t = Vector3::Dot(c - origin, d);
         if (t < 0 || t > bestT) continue;
-        // The ray starts within this frame's own area (a thin slab facing the camera).
+        // The ray passes beside the area (most do), or starts within the frame's own area (a
+        // thin slab facing the camera).
+        if (!across(origin + d * t)) continue;
         if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
-        if (across(origin + d * t)) {
-            best = area.object;
-            bestT = t;
-        }
+        best = area.object;
+        bestT = t;
     }
     return best;
 }
@@ -223,7 +282,7 @@ void HealthBarFaceCamera::LateUpdate() {
     camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
     t.localScale = startScale * ScaleFactor();
     // The frames' spacing looks at this frame's area again.
-    if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().stale = true;
+    if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().Moved(gameObject());
 }
 
 
@@ -272,7 +331,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 up = (own ? own->pose->RotationOf(*gameObject()) : a.rotation()) * Vector3::up();
     const Vector3 toCamera = (camPos - pos).normalized();
     const Vector3 origin = pos - up * (0.09f * factor);
-    const CameraAxes axes = AxesOf(camRot);
+    const CameraAxes& axes = spacing.AxesFor(camRot);
     GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
@@ -293,7 +352,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
         frame->transform.SetPosition(Vector3::MoveTowards(pos, targetPosition, world().deltaTime() * 1.0f));
     }
     const bool moved = !SameBits(before, frame->transform.localPosition);
-    if (moved) spacing.stale = true;
+    if (moved) spacing.Moved(frame);
     // Standing still whatever the frame time: no target, or the target reached.
     settled_ = !moved && (targetPosition.y == 0 || targetPosition == pos);
     seen_ = {spacing.epoch, camPos, camRot, startY, factor};
