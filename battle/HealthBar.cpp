@@ -1,5 +1,6 @@
 #include "battle/HealthBar.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -107,6 +108,8 @@ struct FrameArea {
     float halfW, halfH;
     // The object's memo, until the next look at the frames.
     PositionMemo* pose;
+    // The spacing epoch from which the area has stood as it is.
+    uint64_t changedAt;
 };
 struct CameraAxes {
     Vector3 right, up, facing;
@@ -180,7 +183,16 @@ FrameArea AreaOf(GameObject* g, PositionMemo& pose) {
     GameObject* frame = g->parent();
     const float scale = frame ? frame->transform.localScale.x : 1.0f;
     return {g, pose.Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
-            AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &pose};
+            AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &pose, 0};
+}
+
+// Puts the area looked at in place of the last one; true when it differs. A differing area is
+// stamped with the epoch the look ends in.
+bool Replace(FrameSpacing& s, size_t i, FrameArea area, bool listChanged) {
+    const bool same = !listChanged && SameArea(area, s.areas[i]);
+    area.changedAt = same ? s.areas[i].changedAt : s.epoch + 1;
+    s.areas[i] = area;
+    return !same;
 }
 
 // The object is one of the named ones or lies below one.
@@ -201,9 +213,7 @@ bool LookAtTheMoved(FrameSpacing& s, const std::vector<AdjustHealthFrameHeight*>
     for (size_t i = 0; i < found.size(); ++i) {
         GameObject* g = s.areas[i].object;
         if (!AtOrBelowAny(g, s.moved)) continue;
-        const FrameArea area = AreaOf(g, s.positions[i]);
-        if (!changed && !SameArea(area, s.areas[i])) changed = true;
-        s.areas[i] = area;
+        if (Replace(s, i, AreaOf(g, s.positions[i]), false)) changed = true;
     }
     if (changed) ++s.epoch;
     return true;
@@ -216,13 +226,11 @@ FrameSpacing& FrameAreas(World& world) {
     const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
     if (!thisFrame || s.stale || !LookAtTheMoved(s, found)) {
         if (s.positions.size() < found.size()) s.positions.resize(found.size());
-        bool changed = !s.looked || s.world != &world || s.areas.size() != found.size();
+        const bool listChanged = !s.looked || s.world != &world || s.areas.size() != found.size();
+        bool changed = listChanged;
         s.areas.resize(found.size());
-        for (size_t i = 0; i < found.size(); ++i) {
-            const FrameArea area = AreaOf(found[i]->gameObject(), s.positions[i]);
-            if (!changed && !SameArea(area, s.areas[i])) changed = true;
-            s.areas[i] = area;
-        }
+        for (size_t i = 0; i < found.size(); ++i)
+            if (Replace(s, i, AreaOf(found[i]->gameObject(), s.positions[i]), listChanged)) changed = true;
         if (changed) ++s.epoch;
     }
     s.world = &world;
@@ -233,12 +241,16 @@ FrameSpacing& FrameAreas(World& world) {
     return s;
 }
 
+// The nearest area the ray passes through, of those `look` takes (all, by default); of areas at
+// one distance, the last.
+template <class Look>
 GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
-                      float maxDistance) {
+                      float maxDistance, Look look) {
     const Vector3 d = direction.normalized();
     GameObject* best = nullptr;
     float bestT = maxDistance;
     for (const FrameArea& area : areas) {
+        if (!look(area)) continue;
         const Vector3 c = area.centre;
         auto across = [&](Vector3 p) {
             Vector3 off = p - c;
@@ -256,6 +268,32 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
         bestT = t;
     }
     return best;
+}
+GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
+                      float maxDistance) {
+    return CastAmong(areas, axes, origin, direction, maxDistance, [](const FrameArea&) { return true; });
+}
+
+// A spacing's ray, cast again the way it was the last time: areas that stood still since then
+// were missed or lost to the last hit, so only the changed areas and the last hit are tried. A
+// last hit that changed or is gone, or any other ray, tries them all.
+GameObject* CastAgain(const FrameSpacing& s, AdjustHealthFrameHeight::RaySeen& seen, Quaternion turn, Vector3 origin,
+                      Vector3 direction, float maxDistance) {
+    uint64_t since = 0;
+    if (seen.valid && SameBits(seen.origin, origin) && SameBits(seen.direction, direction) && SameBits(seen.turn, turn)) {
+        since = seen.epoch;
+        if (seen.hit) {
+            auto last = std::find_if(s.areas.begin(), s.areas.end(),
+                                     [&](const FrameArea& a) { return a.object == seen.hit; });
+            if (last == s.areas.end() || last->changedAt > since) since = 0;
+        }
+    }
+    const GameObject* lastHit = seen.hit;
+    GameObject* hit = CastAmong(s.areas, s.axes, origin, direction, maxDistance, [&](const FrameArea& a) {
+        return a.changedAt > since || a.object == lastHit;
+    });
+    seen = {true, s.epoch, origin, direction, turn, hit};
+    return hit;
 }
 }  // namespace
 
@@ -331,15 +369,15 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 up = (own ? own->pose->RotationOf(*gameObject()) : a.rotation()) * Vector3::up();
     const Vector3 toCamera = (camPos - pos).normalized();
     const Vector3 origin = pos - up * (0.09f * factor);
-    const CameraAxes& axes = spacing.AxesFor(camRot);
-    GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
+    spacing.AxesFor(camRot);
+    GameObject* hit = CastAgain(spacing, firstRay_, camRot, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
         // A frame between this one and the camera pushes this one up. Below the start with
         // nothing in the way, the frame holds.
         if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
     } else {
-        GameObject* hit2 = CastAmong(areas, axes, origin - up * 0.04f, toCamera, 50.0f);
+        GameObject* hit2 = CastAgain(spacing, secondRay_, camRot, origin - up * 0.04f, toCamera, 50.0f);
         if (!hit2) {
             const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;

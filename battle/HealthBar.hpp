@@ -81,6 +81,18 @@ public:
     static constexpr float kHitWidth = 150.0f;
     static constexpr float kHitHeight = 30.0f;
 
+    // What one of the frame's two rays found the last time, with the ray, the camera's turn and
+    // the spacing epoch of that look: the same ray cast again is tried only against the areas
+    // changed since and the one it hit, which would give the same answer as a try of them all.
+    struct RaySeen {
+        bool valid = false;
+        uint64_t epoch = 0;
+        Vector3 origin{}, direction{};
+        Quaternion turn{};
+        // Compared with the areas' objects only, never followed.
+        const GameObject* hit = nullptr;
+    };
+
 private:
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_;
@@ -96,6 +108,7 @@ private:
         Quaternion turn{};
         float startY = 0, factor = 0;
     } seen_;
+    RaySeen firstRay_, secondRay_;
 };
 
 // The screen's bar groups of the heroes in party slots 2..10 (the first hero's group is not

@@ -113,6 +113,32 @@ TEST(HealthBarSpacing, AFrameInFrontPushesTheOneBehindUpAndItSettlesBack) {
     EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the way clear it settles back";
 }
 
+// A settled frame tries its rays again only against what moved since: a unit walking into its way,
+// and out of it again, must still be seen.
+TEST(HealthBarSpacing, AUnitWalkingInFrontOfASettledFrameLiftsItAndWalkingOnLetsItSettle) {
+    FrameRig r;
+    GameObject* back = r.Unit("Back", {0, 0, 4});
+    GameObject* walker = r.Unit("Walker", {4, 0, 0});
+    r.Unit("Bystander", {-4, 0, 4});
+    r.w.Frames(120);
+    GameObject* backFrame = FrameRig::Frame(back);
+    const float rest = backFrame->transform.position().y;
+    EXPECT_NEAR(rest, 2.0f, 1e-3f) << "nothing hides it yet";
+    auto walkTo = [&](float x) {
+        const float from = walker->transform.localPosition.x;
+        for (int i = 1; i <= 40; ++i) {
+            walker->transform.localPosition.x = from + (x - from) * static_cast<float>(i) / 40.0f;
+            r.w.Frames(1);
+        }
+    };
+    walkTo(0);
+    r.w.Frames(60);
+    EXPECT_GT(backFrame->transform.position().y, rest + 0.2f) << "the walker's frame hides it";
+    walkTo(-8);
+    r.w.Frames(600);
+    EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the walker gone by it settles back";
+}
+
 TEST(HealthBarSpacing, HeroFramesStandAtHeightTwoInTenHeroFights) {
     FrameRig r;
     r.w.gc->tenManBossFight = true;
