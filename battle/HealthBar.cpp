@@ -308,15 +308,29 @@ void HealthBarFaceCamera::LateUpdate() {
     const Vector3 camPos = cameraPose_.Of(*cam);
     // Turning changes the frame's rotation only, not where it is.
     const Vector3 pos = pose_.Of(*gameObject());
-    const Vector3 along = camPos - cameraPose_.RotationOf(*cam) * Vector3::forward() * 100.0f - pos;
+    const bool frameStill = !pose_.LastLookFoundAChange();
+    const Quaternion cameraTurn = cameraPose_.RotationOf(*cam);
+    if (!haveForward_ || !SameBits(cameraTurn, cameraTurn_)) {
+        cameraForward_ = cameraTurn * Vector3::forward();
+        cameraTurn_ = cameraTurn;
+        haveForward_ = true;
+    }
+    const Vector3 along = camPos - cameraForward_ * 100.0f - pos;
+    bool sameLook = looked_;
     if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
-        lookRotation_ = Quaternion::LookRotation(along);
+        const Quaternion look = Quaternion::LookRotation(along);
+        sameLook = looked_ && SameBits(look, lookRotation_);
+        lookRotation_ = look;
         lookedAlong_ = along;
         looked_ = true;
     }
     const Quaternion turnBefore = t.localRotation;
     const Vector3 sizeBefore = t.localScale;
-    t.SetRotation(lookRotation_);
+    if (!(sameLook && frameStill && turned_ && SameBits(turnBefore, turnedTo_))) {
+        t.SetRotation(lookRotation_);
+        turnedTo_ = t.localRotation;
+        turned_ = true;
+    }
     camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
     t.localScale = startScale * ScaleFactor();
     // The frames' spacing looks at this frame's area again.

@@ -57,6 +57,14 @@ private:
     bool looked_ = false;
     Vector3 lookedAlong_{};
     Quaternion lookRotation_{};
+    // The local turn the last look gave the frame: with the frame, its parents and the look
+    // unchanged since, turning it again would give the same.
+    bool turned_ = false;
+    Quaternion turnedTo_{};
+    // The camera's forward axis for its last turn.
+    bool haveForward_ = false;
+    Quaternion cameraTurn_{};
+    Vector3 cameraForward_{};
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_, pose_;
 };

@@ -97,6 +97,24 @@ TEST(HealthBarFacing, KeepsItsSizeOnScreenBeyondTheNearLimit) {
     }
 }
 
+// A frame holding still is not turned again; a unit turning under it still is, with the camera
+// and the frame's look unchanged.
+TEST(HealthBarFacing, AFrameStillFacesTheCameraAfterItsUnitTurnsUnderIt) {
+    FrameRig r;
+    GameObject* unit = r.Unit("U", {1, 0, 2});
+    r.w.Frames(3);
+    GameObject* frame = FrameRig::Frame(unit);
+    const Quaternion facing = frame->transform.rotation();
+    for (float yaw : {90.0f, 200.0f, 0.0f}) {
+        unit->transform.localRotation = Quaternion::Euler(0, yaw, 0);
+        r.w.Frames(1);
+        const Quaternion now = frame->transform.rotation();
+        const Vector3 ahead = now * Vector3::forward(), wanted = facing * Vector3::forward();
+        EXPECT_NEAR(Vector3::Dot(ahead, wanted), 1.0f, 1e-5f) << yaw;
+        r.w.Frames(2);
+    }
+}
+
 TEST(HealthBarSpacing, AFrameInFrontPushesTheOneBehindUpAndItSettlesBack) {
     FrameRig r;
     GameObject* back = r.Unit("Back", {0, 0, 4});
