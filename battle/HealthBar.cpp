@@ -1,5 +1,6 @@
 #include "battle/HealthBar.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -100,6 +101,8 @@ struct FrameArea {
     float halfW, halfH;
     // The object's memo, until the next look at the frames.
     PositionMemo* pose;
+    // The spacing epoch from which the area has stood as it is.
+    uint64_t changedAt;
 };
 struct CameraAxes {
     Vector3 right, up, facing;
@@ -118,9 +121,10 @@ bool SameArea(const FrameArea& a, const FrameArea& b) {
 // Every frame's area, looked at once a frame and again only after a frame moved, turned or grew
 // within the frame (its mover says so), so the frames of one frame share one look. Each frame
 // spacing object keeps a memo of its position: only the few that moved are worked out again.
-// The list of spacing objects is looked up again only when the world's objects changed. `epoch`
-// grows whenever an area differs from the last look, so a spacing whose way to the camera was
-// clear, or blocked, the last time knows when nothing it looked at has changed.
+// Within a frame, a mover names the object it changed, and only the areas at or below it are
+// looked at again. The list of spacing objects is looked up again only when the world's objects
+// changed. `epoch` grows whenever an area differs from the last look, so a spacing whose way to
+// the camera was clear, or blocked, the last time knows when nothing it looked at has changed.
 struct FrameSpacing {
     TypeLookup<AdjustHealthFrameHeight> spacings;
     std::vector<PositionMemo> positions;
@@ -129,8 +133,33 @@ struct FrameSpacing {
     const World* world = nullptr;
     uint64_t frame = 0;
     bool looked = false;
-    // A frame moved, turned or grew since the last look.
+    // Anything may have moved since the last look.
     bool stale = false;
+    // The objects the frames' movers changed since the last look.
+    std::vector<const GameObject*> moved;
+    // The camera's axes for the last camera turn asked for.
+    bool haveAxes = false;
+    Quaternion axesTurn{};
+    CameraAxes axes{};
+
+    // A mover changed this object's transform (a frame turned, grew or was lifted).
+    void Moved(const GameObject* object) {
+        // More movers than a look would sort out: the next look takes in every frame.
+        constexpr size_t kMostNamed = 16;
+        if (moved.size() >= kMostNamed) {
+            stale = true;
+            moved.clear();
+        }
+        if (!stale) moved.push_back(object);
+    }
+    const CameraAxes& AxesFor(Quaternion turn) {
+        if (!haveAxes || !SameBits(turn, axesTurn)) {
+            axes = AxesOf(turn);
+            axesTurn = turn;
+            haveAxes = true;
+        }
+        return axes;
+    }
 };
 
 FrameSpacing& Spacing() {
@@ -138,36 +167,78 @@ FrameSpacing& Spacing() {
     return spacing;
 }
 
-FrameSpacing& FrameAreas(World& world) {
-    FrameSpacing& s = Spacing();
-    if (s.looked && !s.stale && s.world == &world && s.frame == world.frameCount()) return s;
-    const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
-    if (s.positions.size() < found.size()) s.positions.resize(found.size());
-    bool changed = !s.looked || s.world != &world || s.areas.size() != found.size();
-    s.areas.resize(found.size());
+FrameArea AreaOf(GameObject* g, PositionMemo& pose) {
+    GameObject* frame = g->parent();
+    const float scale = frame ? frame->transform.localScale.x : 1.0f;
+    return {g, pose.Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
+            AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &pose, 0};
+}
+
+// Puts the area looked at in place of the last one; true when it differs. A differing area is
+// stamped with the epoch the look ends in.
+bool Replace(FrameSpacing& s, size_t i, FrameArea area, bool listChanged) {
+    const bool same = !listChanged && SameArea(area, s.areas[i]);
+    area.changedAt = same ? s.areas[i].changedAt : s.epoch + 1;
+    s.areas[i] = area;
+    return !same;
+}
+
+// The object is one of the named ones or lies below one.
+bool AtOrBelowAny(const GameObject* g, const std::vector<const GameObject*>& named) {
+    for (; g; g = g->parent())
+        for (const GameObject* n : named)
+            if (n == g) return true;
+    return false;
+}
+
+// Looks again at the areas at or below what the movers named, when the same frame's look holds
+// the same spacing objects; false when a whole look is needed.
+bool LookAtTheMoved(FrameSpacing& s, const std::vector<AdjustHealthFrameHeight*>& found) {
+    if (s.areas.size() != found.size()) return false;
+    for (size_t i = 0; i < found.size(); ++i)
+        if (found[i]->gameObject() != s.areas[i].object) return false;
+    bool changed = false;
     for (size_t i = 0; i < found.size(); ++i) {
-        GameObject* g = found[i]->gameObject();
-        GameObject* frame = g->parent();
-        const float scale = frame ? frame->transform.localScale.x : 1.0f;
-        const FrameArea area{g, s.positions[i].Of(*g), AdjustHealthFrameHeight::kHitWidth * 0.5f * scale,
-                             AdjustHealthFrameHeight::kHitHeight * 0.5f * scale, &s.positions[i]};
-        if (!changed && !SameArea(area, s.areas[i])) changed = true;
-        s.areas[i] = area;
+        GameObject* g = s.areas[i].object;
+        if (!AtOrBelowAny(g, s.moved)) continue;
+        if (Replace(s, i, AreaOf(g, s.positions[i]), false)) changed = true;
     }
     if (changed) ++s.epoch;
+    return true;
+}
+
+FrameSpacing& FrameAreas(World& world) {
+    FrameSpacing& s = Spacing();
+    const bool thisFrame = s.looked && s.world == &world && s.frame == world.frameCount();
+    if (thisFrame && !s.stale && s.moved.empty()) return s;
+    const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
+    if (!thisFrame || s.stale || !LookAtTheMoved(s, found)) {
+        if (s.positions.size() < found.size()) s.positions.resize(found.size());
+        const bool listChanged = !s.looked || s.world != &world || s.areas.size() != found.size();
+        bool changed = listChanged;
+        s.areas.resize(found.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            if (Replace(s, i, AreaOf(found[i]->gameObject(), s.positions[i]), listChanged)) changed = true;
+        if (changed) ++s.epoch;
+    }
     s.world = &world;
     s.frame = world.frameCount();
     s.looked = true;
     s.stale = false;
+    s.moved.clear();
     return s;
 }
 
+// The nearest area the ray passes through, of those `look` takes (all, by default); of areas at
+// one distance, the last.
+template <class Look>
 GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
-                      float maxDistance) {
+                      float maxDistance, Look look) {
     const Vector3 d = direction.normalized();
     GameObject* best = nullptr;
     float bestT = maxDistance;
     for (const FrameArea& area : areas) {
+        if (!look(area)) continue;
         const Vector3 c = area.centre;
         auto across = [&](Vector3 p) {
             Vector3 off = p - c;
@@ -177,14 +248,40 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
         // Behind the ray's start or beyond the nearest hit so far: the cheapest test first.
         const float t = Vector3::Dot(c - origin, d);
         if (t < 0 || t > bestT) continue;
-        // The ray starts within this frame's own area (a thin slab facing the camera).
+        // The ray passes beside the area (most do), or starts within the frame's own area (a
+        // thin slab facing the camera).
+        if (!across(origin + d * t)) continue;
         if (across(origin) && std::abs(Vector3::Dot(origin - c, axes.facing)) <= area.halfH) continue;
-        if (across(origin + d * t)) {
-            best = area.object;
-            bestT = t;
-        }
+        best = area.object;
+        bestT = t;
     }
     return best;
+}
+GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
+                      float maxDistance) {
+    return CastAmong(areas, axes, origin, direction, maxDistance, [](const FrameArea&) { return true; });
+}
+
+// A spacing's ray, cast again the way it was the last time: areas that stood still since then
+// were missed or lost to the last hit, so only the changed areas and the last hit are tried. A
+// last hit that changed or is gone, or any other ray, tries them all.
+GameObject* CastAgain(const FrameSpacing& s, AdjustHealthFrameHeight::RaySeen& seen, Quaternion turn, Vector3 origin,
+                      Vector3 direction, float maxDistance) {
+    uint64_t since = 0;
+    if (seen.valid && SameBits(seen.origin, origin) && SameBits(seen.direction, direction) && SameBits(seen.turn, turn)) {
+        since = seen.epoch;
+        if (seen.hit) {
+            auto last = std::find_if(s.areas.begin(), s.areas.end(),
+                                     [&](const FrameArea& a) { return a.object == seen.hit; });
+            if (last == s.areas.end() || last->changedAt > since) since = 0;
+        }
+    }
+    const GameObject* lastHit = seen.hit;
+    GameObject* hit = CastAmong(s.areas, s.axes, origin, direction, maxDistance, [&](const FrameArea& a) {
+        return a.changedAt > since || a.object == lastHit;
+    });
+    seen = {true, s.epoch, origin, direction, turn, hit};
+    return hit;
 }
 }  // namespace
 
@@ -199,19 +296,33 @@ void HealthBarFaceCamera::LateUpdate() {
     const Vector3 camPos = cameraPose_.Of(*cam);
     // Turning changes the frame's rotation only, not where it is.
     const Vector3 pos = pose_.Of(*gameObject());
-    const Vector3 along = camPos - cameraPose_.RotationOf(*cam) * Vector3::forward() * 100.0f - pos;
+    const bool frameStill = !pose_.LastLookFoundAChange();
+    const Quaternion cameraTurn = cameraPose_.RotationOf(*cam);
+    if (!haveForward_ || !SameBits(cameraTurn, cameraTurn_)) {
+        cameraForward_ = cameraTurn * Vector3::forward();
+        cameraTurn_ = cameraTurn;
+        haveForward_ = true;
+    }
+    const Vector3 along = camPos - cameraForward_ * 100.0f - pos;
+    bool sameLook = looked_;
     if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
-        lookRotation_ = Quaternion::LookRotation(along);
+        const Quaternion look = Quaternion::LookRotation(along);
+        sameLook = looked_ && SameBits(look, lookRotation_);
+        lookRotation_ = look;
         lookedAlong_ = along;
         looked_ = true;
     }
     const Quaternion turnBefore = t.localRotation;
     const Vector3 sizeBefore = t.localScale;
-    t.SetRotation(lookRotation_);
+    if (!(sameLook && frameStill && turned_ && SameBits(turnBefore, turnedTo_))) {
+        t.SetRotation(lookRotation_);
+        turnedTo_ = t.localRotation;
+        turned_ = true;
+    }
     camDistance = std::max(Vector3::Distance(pos, camPos), kMinDistance);
     t.localScale = startScale * ScaleFactor();
     // The frames' spacing looks at this frame's area again.
-    if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().stale = true;
+    if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().Moved(gameObject());
 }
 
 void AdjustHealthFrameHeight::Start() {
@@ -253,15 +364,15 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 up = (own ? own->pose->RotationOf(*gameObject()) : a.rotation()) * Vector3::up();
     const Vector3 toCamera = (camPos - pos).normalized();
     const Vector3 origin = pos - up * (0.09f * factor);
-    const CameraAxes axes = AxesOf(camRot);
-    GameObject* hit = CastAmong(areas, axes, origin, toCamera, 50.0f);
+    spacing.AxesFor(camRot);
+    GameObject* hit = CastAgain(spacing, firstRay_, camRot, origin, toCamera, 50.0f);
     const bool below = pos.y < startY;
     if (hit || below) {
         // A frame between this one and the camera pushes this one up. Below the start with
         // nothing in the way, the frame holds.
         if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
     } else {
-        GameObject* hit2 = CastAmong(areas, axes, origin - up * 0.04f, toCamera, 50.0f);
+        GameObject* hit2 = CastAgain(spacing, secondRay_, camRot, origin - up * 0.04f, toCamera, 50.0f);
         if (!hit2) {
             const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;
@@ -274,7 +385,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
         frame->transform.SetPosition(Vector3::MoveTowards(pos, targetPosition, world().deltaTime() * 1.0f));
     }
     const bool moved = !SameBits(before, frame->transform.localPosition);
-    if (moved) spacing.stale = true;
+    if (moved) spacing.Moved(frame);
     // Standing still whatever the frame time: no target, or the target reached.
     settled_ = !moved && (targetPosition.y == 0 || targetPosition == pos);
     seen_ = {spacing.epoch, camPos, camRot, startY, factor};

@@ -55,6 +55,14 @@ private:
     bool looked_ = false;
     Vector3 lookedAlong_{};
     Quaternion lookRotation_{};
+    // The local turn the last look gave the frame: with the frame, its parents and the look
+    // unchanged since, turning it again would give the same.
+    bool turned_ = false;
+    Quaternion turnedTo_{};
+    // The camera's forward axis for its last turn.
+    bool haveForward_ = false;
+    Quaternion cameraTurn_{};
+    Vector3 cameraForward_{};
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_, pose_;
 };
@@ -77,6 +85,18 @@ public:
     static constexpr float kHitWidth = 150.0f;
     static constexpr float kHitHeight = 30.0f;
 
+    // What one of the frame's two rays found the last time, with the ray, the camera's turn and
+    // the spacing epoch of that look: the same ray cast again is tried only against the areas
+    // changed since and the one it hit, which would give the same answer as a try of them all.
+    struct RaySeen {
+        bool valid = false;
+        uint64_t epoch = 0;
+        Vector3 origin{}, direction{};
+        Quaternion turn{};
+        // Compared with the areas' objects only, never followed.
+        const GameObject* hit = nullptr;
+    };
+
 private:
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_;
@@ -92,6 +112,7 @@ private:
         Quaternion turn{};
         float startY = 0, factor = 0;
     } seen_;
+    RaySeen firstRay_, secondRay_;
 };
 
 // The screen's bar groups of the heroes in party slots 2..10 (the first hero's group is not

@@ -191,10 +191,11 @@ void SpellButtonGeneric::ComboHighlight() {
     if (!highlight) return;
     bool on = false;
     GameObject* hero = character.get();
-    // The hero component named by the hero's class name (none for any other name).
-    Character1Stats* stats = heroStats_.Of(hero);
+    // The hero component named by the hero's class name (none for any other name); a button
+    // still cooling shows no combo whatever the swing.
+    Character1Stats* stats = Ready() ? heroStats_.Of(hero) : nullptr;
     if (BaseCharacterClass* unit = stats ? namedHero_.Of(*hero, stats->characterName) : nullptr) {
-        on = unit->swingTimer >= 0.7f * stats->swingTime && Ready();
+        on = unit->swingTimer >= 0.7f * stats->swingTime;
     }
     highlight->SetEnabled(on);
 }

@@ -5,6 +5,7 @@
 // flag). Code that picks by class reads a row instead of testing the classes one by one.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     BaseCharacterClass* Of(const GameObject& hero, std::string_view className);
 
 private:
+    // The last class name asked for and its row.
+    bool haveName_ = false;
+    std::string name_;
+    const Row* named_ = nullptr;
     ComponentMemo<BaseCharacterClass> first_;
     // The row and component of the last answer, kept while that component was the hero's first
     // hero component.

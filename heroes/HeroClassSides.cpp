@@ -88,12 +88,18 @@ const bool kBound = [] {
 }  // namespace
 
 BaseCharacterClass* NamedComponentMemo::Of(const GameObject& hero, std::string_view className) {
-    const Row* row = ByName(className);
+    if (!haveName_ || className != name_) {
+        name_.assign(className);
+        named_ = ByName(className);
+        haveName_ = true;
+    }
+    const Row* row = named_;
     if (!row) return nullptr;
     // The row's component is the first hero component whenever that one is of the row's class:
     // a first component found to be of the row's class stays the answer while it is the first.
     BaseCharacterClass* first = first_.Of(&hero);
-    if (first && row == row_ && unit_.get() == first) return first;
+    // A live first component is the one the kept handle names exactly when the handles match.
+    if (first && row == row_ && unit_ == Ref<BaseCharacterClass>(first)) return first;
     BaseCharacterClass* unit = row->find ? row->find(hero) : nullptr;
     row_ = unit && unit == first ? row : nullptr;
     unit_ = row_ ? first : nullptr;

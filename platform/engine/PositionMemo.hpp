@@ -21,6 +21,9 @@ public:
         }
         return position_;
     }
+    // Whether the last look found the object or a parent moved, turned or grew since the one
+    // before (the first look always does).
+    bool LastLookFoundAChange() const { return changed_; }
     Quaternion RotationOf(const GameObject& object) {
         Check(object);
         if (!haveRotation_) {
@@ -42,7 +45,8 @@ private:
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     void Check(const GameObject& object) {
-        if (Unchanged(object)) return;
+        changed_ = !Unchanged(object);
+        if (!changed_) return;
         chain_.clear();
         for (const GameObject* g = &object; g; g = g->parent())
             chain_.push_back({g, g->transform.localPosition, g->transform.localRotation, g->transform.localScale});
@@ -60,7 +64,7 @@ private:
     }
 
     std::vector<Level> chain_;
-    bool havePosition_ = false, haveRotation_ = false;
+    bool havePosition_ = false, haveRotation_ = false, changed_ = true;
     Vector3 position_{};
     Quaternion rotation_{};
 };

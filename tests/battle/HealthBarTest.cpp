@@ -97,6 +97,24 @@ TEST(HealthBarFacing, KeepsItsSizeOnScreenBeyondTheNearLimit) {
     }
 }
 
+// A frame holding still is not turned again; a unit turning under it still is, with the camera
+// and the frame's look unchanged.
+TEST(HealthBarFacing, AFrameStillFacesTheCameraAfterItsUnitTurnsUnderIt) {
+    FrameRig r;
+    GameObject* unit = r.Unit("U", {1, 0, 2});
+    r.w.Frames(3);
+    GameObject* frame = FrameRig::Frame(unit);
+    const Quaternion facing = frame->transform.rotation();
+    for (float yaw : {90.0f, 200.0f, 0.0f}) {
+        unit->transform.localRotation = Quaternion::Euler(0, yaw, 0);
+        r.w.Frames(1);
+        const Quaternion now = frame->transform.rotation();
+        const Vector3 ahead = now * Vector3::forward(), wanted = facing * Vector3::forward();
+        EXPECT_NEAR(Vector3::Dot(ahead, wanted), 1.0f, 1e-5f) << yaw;
+        r.w.Frames(2);
+    }
+}
+
 TEST(HealthBarSpacing, AFrameInFrontPushesTheOneBehindUpAndItSettlesBack) {
     FrameRig r;
     GameObject* back = r.Unit("Back", {0, 0, 4});
@@ -111,6 +129,32 @@ TEST(HealthBarSpacing, AFrameInFrontPushesTheOneBehindUpAndItSettlesBack) {
     r.w->Destroy(front);
     r.w.Frames(600);
     EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the way clear it settles back";
+}
+
+// A settled frame tries its rays again only against what moved since: a unit walking into its way,
+// and out of it again, must still be seen.
+TEST(HealthBarSpacing, AUnitWalkingInFrontOfASettledFrameLiftsItAndWalkingOnLetsItSettle) {
+    FrameRig r;
+    GameObject* back = r.Unit("Back", {0, 0, 4});
+    GameObject* walker = r.Unit("Walker", {4, 0, 0});
+    r.Unit("Bystander", {-4, 0, 4});
+    r.w.Frames(120);
+    GameObject* backFrame = FrameRig::Frame(back);
+    const float rest = backFrame->transform.position().y;
+    EXPECT_NEAR(rest, 2.0f, 1e-3f) << "nothing hides it yet";
+    auto walkTo = [&](float x) {
+        const float from = walker->transform.localPosition.x;
+        for (int i = 1; i <= 40; ++i) {
+            walker->transform.localPosition.x = from + (x - from) * static_cast<float>(i) / 40.0f;
+            r.w.Frames(1);
+        }
+    };
+    walkTo(0);
+    r.w.Frames(60);
+    EXPECT_GT(backFrame->transform.position().y, rest + 0.2f) << "the walker's frame hides it";
+    walkTo(-8);
+    r.w.Frames(600);
+    EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the walker gone by it settles back";
 }
 
 TEST(HealthBarSpacing, HeroFramesStandAtHeightTwoInTenHeroFights) {

@@ -58,11 +58,14 @@ TEST(PositionMemo, FollowsEveryChangeOnTheChainOfParents) {
         PositionMemo memo;
         ASSERT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
         ASSERT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
+        EXPECT_FALSE(memo.LastLookFoundAChange()) << "nothing changed between the two first looks";
         k.apply(c);
         EXPECT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+        EXPECT_EQ(memo.LastLookFoundAChange(), k.change != "nothing");
         EXPECT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
         // Asked again with nothing changed, it still agrees.
         EXPECT_TRUE(SameBits(memo.Of(*c.leaf), c.leaf->transform.position()));
+        EXPECT_FALSE(memo.LastLookFoundAChange());
         EXPECT_TRUE(SameBits(memo.RotationOf(*c.leaf), c.leaf->transform.rotation()));
     }
 }

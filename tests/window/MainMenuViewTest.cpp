@@ -37,12 +37,14 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
         const auto dir = LoopbackDataDir();
         window_test::WriteRecord(dir, window_test::KnightAndMageRecord());
         // Two swipes to the left: on to the Mage and round to the Knight again, whose readout
-        // then shows; the camera has long come to rest when the last frame is drawn.
+        // then shows. The camera is at rest two seconds after the last swipe (what is drawn then
+        // is the same to the last bit as after eight); three leave it a second to spare, and
+        // each frame more is drawn by the processor for nothing.
         const std::string steps = "wait 1\n"
                                   "drag 1400 500 900 500\n"
                                   "wait 2\n"
                                   "drag 1400 500 900 500\n"
-                                  "wait 8\n"
+                                  "wait 3\n"
                                   "screenshot " +
                                   (dir / "menu.png").string() + "\n";
         nlohmann::json drawn;
