@@ -68,9 +68,24 @@ constexpr std::array kRows = {
     SpellRow{29, 8, 3, H::FrostMage, "IceRain", &Cast<&FrostMage::IceRain>, "IceRainRPC", A::Multipliers, A::None},
 };
 
+// Calls whose receiver starts another row's routine than the one that sends it: online the
+// Frost Mage's Ice Lance button plays Frostball on every peer, its banner included, and every
+// peer of this version plays it so.
+struct PlaysAnother {
+    int32_t sentFor = 0;
+    int32_t plays = 0;
+};
+constexpr std::array kPlaysAnother = {PlaysAnother{24, 25}};
+
 }  // namespace
 
 std::span<const SpellRow> Rows() { return kRows; }
+
+const SpellRow& PlayedOnReceipt(const SpellRow& row) {
+    for (const PlaysAnother& p : kPlaysAnother)
+        if (p.sentFor == row.spellID) return *Find(p.plays);
+    return row;
+}
 
 const SpellRow* Find(int32_t spellID) {
     for (const SpellRow& row : kRows)
@@ -123,9 +138,10 @@ RpcMethod MakeReceiver(const SpellRow& row) {
     RpcMethod m;
     m.argumentCount = sizeof...(Args);
     const SpellRow* r = &row;
-    m.bind = [r](const nlohmann::json& args) -> std::function<void(Component&)> {
+    const SpellRow* played = &PlayedOnReceipt(row);
+    m.bind = [r, played](const nlohmann::json& args) -> std::function<void(Component&)> {
         std::tuple<Args...> decoded = Decode<Args...>(args, std::index_sequence_for<Args...>{});
-        return [r, decoded = std::move(decoded)](Component& c) {
+        return [r, played, decoded = std::move(decoded)](Component& c) {
             auto& hero = static_cast<BaseCharacterClass&>(c);
             std::vector<bool> crits;
             std::vector<float> multipliers;
@@ -138,7 +154,7 @@ RpcMethod MakeReceiver(const SpellRow& row) {
                 if (!spellrolls::AcceptRemote(multipliers)) return;
             }
             if (!hero.AcceptsRemoteCast(r->spellID, r->remoteCall, r->coolDown)) return;
-            hero.StartRoutine(r->start(hero, std::move(crits), std::move(multipliers)));
+            hero.StartRoutine(played->start(hero, std::move(crits), std::move(multipliers)));
         };
     };
     return m;
