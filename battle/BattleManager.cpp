@@ -804,6 +804,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     co_await Wait(4.0);
 
     SetActive(flyInTextLeft, false);
+    if (pvpWin || pvpLose) LogVersusEnd(pvpWin);
     gc = Controller();
     if (gc) {
         if (tenManBoss) gc->globalCooldownLengthSeconds = 1.0f;
@@ -813,6 +814,23 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     // A story battle moves the story on: the scene's trigger names the scene it plays, and the
     // ultimate-attack tutorial battle plays scene 2.
     if (StoryLink* story = StoryLink::Of(world())) story->BattleWon();
+}
+
+void BattleManager::LogVersusEnd(bool won) {
+    // Both peers write this line when the result has settled: two logs that differ show where
+    // the peers' battles parted.
+    std::vector<std::pair<int, std::string>> heroes;
+    for (PlayerCharHealth* health : world().FindObjectsOfType<PlayerCharHealth>(true))
+        if (auto* view = health->GetComponent<NetworkView>())
+            heroes.emplace_back(view->viewId, health->gameObject()->name + " of actor " +
+                                                  std::to_string(view->ownerActorNumber()) + " " +
+                                                  std::to_string(health->currentHealth) + "/" +
+                                                  std::to_string(health->startingHealth));
+    std::sort(heroes.begin(), heroes.end());
+    std::string line = "The versus battle is over: actor " +
+                       std::to_string(world().services().room().localActorNumber()) + (won ? " won;" : " lost;");
+    for (const auto& [id, hero] : heroes) line += " view " + std::to_string(id) + ": " + hero + ";";
+    world().services().Log(line);
 }
 
 bool BattleManager::SideStands(int actor) {

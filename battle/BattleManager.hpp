@@ -169,6 +169,8 @@ private:
     bool waveInPlace_ = false;
     // The versus battle's end has been played.
     bool pvpCompleted_ = false;
+    // One log line with the result and every hero's health, for comparing the peers' logs.
+    void LogVersusEnd(bool won);
     // Whether a hero of that actor's side is standing in this world.
     bool SideStands(int actor);
 };

@@ -183,6 +183,15 @@ const Book& Current() {
     return *book;
 }
 
+// Calls whose receiver starts another row's routine than the one that sends it: online the
+// Frost Mage's Ice Lance button plays Frostball on every peer, its banner included, and every
+// peer of this version plays it so.
+struct PlaysAnother {
+    int32_t sentFor = 0;
+    int32_t plays = 0;
+};
+constexpr std::array kPlaysAnother = {PlaysAnother{24, 25}};
+
 }  // namespace
 
 const std::deque<SpellRoutine>& Routines() { return RoutineList(); }
@@ -201,6 +210,13 @@ const SpellRow* Find(int32_t spellID) {
     for (const SpellRow& row : Current().rows)
         if (row.spellID == spellID) return &row;
     return nullptr;
+}
+
+const SpellRow& PlayedOnReceipt(const SpellRow& row) {
+    for (const PlaysAnother& p : kPlaysAnother)
+        if (p.sentFor == row.spellID)
+            if (const SpellRow* other = Find(p.plays)) return *other;
+    return row;
 }
 
 BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass) {
@@ -271,7 +287,7 @@ RpcMethod MakeReceiver(const SpellRoutine& routine) {
             World::Scope scope(hero.world());
             const SpellRow* row = RowOf(*r);
             if (!row || !r->accepts(hero, row->spellID, r->remoteCall, row->coolDown)) return;
-            hero.StartRoutine(r->start(hero, std::move(crits), std::move(multipliers)));
+            hero.StartRoutine(PlayedOnReceipt(*row).start(hero, std::move(crits), std::move(multipliers)));
         };
     };
     return m;

@@ -77,6 +77,10 @@ std::span<const SpellRow> Rows();
 // The row of a spell ID; nullptr for the passives and unknown IDs.
 const SpellRow* Find(int32_t spellID);
 
+// The row whose routine the receiver of row's remote call starts: the row itself but for the
+// Frost Mage's Ice Lance call, which plays Frostball.
+const SpellRow& PlayedOnReceipt(const SpellRow& row);
+
 // Starts the routine of spellID on hero with the cast's rolls when the spell belongs to the
 // hero's class; false otherwise.
 bool Start(Component& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers);

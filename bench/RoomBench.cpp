@@ -1,6 +1,7 @@
 // The room service under load: 1,000 rooms of two clients on loopback, each room relaying ten
 // remote calls a second, served by one server thread. Reports the relay latency (from the
-// sender's write to the other player's read) at p50 and p99 and the server thread's CPU.
+// sender's write to the other player's read) at p50 and p99, the server thread's CPU and the
+// machine's load, with one client thread and with three.
 //
 //   build/release/bench --benchmark_filter=RoomRelay
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
@@ -88,9 +90,42 @@ struct Client {
     }
 };
 
+// One client thread's share of the clients: its own io_context, so the reads of 2,000 sockets
+// are not queued behind one thread, and its own list of measured latencies.
+struct ClientThread {
+    asio::io_context io;
+    std::vector<Client*> clients;
+    std::vector<double> latencies;
+
+    // Sends five calls a second from each of its clients, spread evenly, waiting on the sockets
+    // in between (no spinning, so the client threads leave the server its core); then lets the
+    // last calls arrive.
+    void Run(double seconds) {
+        for (Client* c : clients) c->ReadLoop();
+        const auto began = Clock::now();
+        const auto end = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / (static_cast<double>(clients.size()) * 5.0)));
+        auto next = began;
+        size_t turn = 0;
+        while (next < end) {
+            io.run_until(next);
+            const auto now = Clock::now();
+            while (next <= now && next < end) {
+                Client& c = *clients[turn++ % clients.size()];
+                c.Queue(room_wire::Frame(
+                    {"rpc", {{"viewId", c.viewId}, {"method", "AutoAttackRPC"}, {"args", {false, NowNs()}}}}));
+                next += period;
+            }
+        }
+        io.run_until(Clock::now() + std::chrono::milliseconds(200));
+    }
+};
+
+// Argument: the number of client threads (the server always has one).
 void BM_RoomRelay1000Rooms(benchmark::State& state) {
     const int rooms = 1000;
     const double seconds = 5;
+    const int clientThreads = static_cast<int>(state.range(0));
     RoomServerOptions options;
     options.port = 0;
     options.maxConnectionsPerAddress = 2 * rooms + 10;
@@ -105,16 +140,18 @@ void BM_RoomRelay1000Rooms(benchmark::State& state) {
     }
     std::thread serverThread([&] { server.Run(); });
 
-    asio::io_context io;
+    std::vector<std::unique_ptr<ClientThread>> threads;
+    for (int t = 0; t < clientThreads; ++t) threads.push_back(std::make_unique<ClientThread>());
     std::vector<std::unique_ptr<Client>> clients;
-    std::vector<double> latencies;
     tcp::endpoint end(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
     for (int r = 0; r < rooms; ++r) {
         for (int side = 0; side < 2; ++side) {
-            auto c = std::make_unique<Client>(io);
+            // The two players of a room sit on different threads when there are several.
+            ClientThread& owner = *threads[clients.size() % threads.size()];
+            auto c = std::make_unique<Client>(owner.io);
             c->socket.connect(end);
             c->socket.set_option(tcp::no_delay(true));
-            c->latencies = &latencies;
+            c->latencies = &owner.latencies;
             c->SendNow({"connect", {{"nickname", "bench"}, {"gameVersion", "bench"}}});
             c->ReadNow("connected");
             c->SendNow({side == 0 ? "createRoom" : "joinRandom", side == 0 ? json{{"maxPlayers", 2}} : json::object()});
@@ -125,45 +162,38 @@ void BM_RoomRelay1000Rooms(benchmark::State& state) {
                          {"viewIds", {c->viewId}},
                          {"position", {0, 0, 0}},
                          {"rotation", {0, 0, 0, 1}}}});
+            owner.clients.push_back(c.get());
             clients.push_back(std::move(c));
         }
     }
-    for (auto& c : clients) c->ReadLoop();
 
     for (auto _ : state) {
-        latencies.clear();
-        latencies.reserve(static_cast<size_t>(rooms * 10 * seconds * 1.2));
+        for (auto& t : threads) {
+            t->latencies.clear();
+            t->latencies.reserve(static_cast<size_t>(rooms * 10 * seconds * 1.2));
+        }
         for (auto& c : clients) c->measuring = true;
         const double cpuBefore = ThreadCpuSeconds(serverThread.native_handle());
         const auto began = Clock::now();
-        // Each client calls five times a second (ten a room), spread evenly over the clients.
-        const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / (clients.size() * 5.0)));
-        auto next = began;
-        size_t turn = 0;
-        while (Clock::now() - began < std::chrono::duration<double>(seconds)) {
-            io.poll();
-            auto now = Clock::now();
-            while (next <= now) {
-                Client& c = *clients[turn++ % clients.size()];
-                c.Queue(room_wire::Frame(
-                    {"rpc", {{"viewId", c.viewId}, {"method", "AutoAttackRPC"}, {"args", {false, NowNs()}}}}));
-                next += period;
-            }
-        }
-        // Let the last calls arrive.
-        const auto drainUntil = Clock::now() + std::chrono::milliseconds(200);
-        while (Clock::now() < drainUntil) io.poll();
+        std::vector<std::thread> running;
+        for (auto& t : threads) running.emplace_back([&t, seconds] { t->Run(seconds); });
+        for (std::thread& r : running) r.join();
         const double cpu = ThreadCpuSeconds(serverThread.native_handle()) - cpuBefore;
         const double wall = std::chrono::duration<double>(Clock::now() - began).count();
         for (auto& c : clients) c->measuring = false;
+        std::vector<double> latencies;
+        for (auto& t : threads) latencies.insert(latencies.end(), t->latencies.begin(), t->latencies.end());
         std::sort(latencies.begin(), latencies.end());
         auto at = [&](double q) {
             return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))];
         };
+        double load[1] = {0};
+        getloadavg(load, 1);
         state.counters["relayed"] = static_cast<double>(latencies.size());
         state.counters["p50_ms"] = at(0.50);
         state.counters["p99_ms"] = at(0.99);
         state.counters["server_cpu_pct"] = 100.0 * cpu / wall;
+        state.counters["load"] = load[0];
     }
     for (auto& c : clients) {
         std::error_code ec;
@@ -172,6 +202,6 @@ void BM_RoomRelay1000Rooms(benchmark::State& state) {
     server.Stop();
     serverThread.join();
 }
-BENCHMARK(BM_RoomRelay1000Rooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RoomRelay1000Rooms)->Arg(1)->Arg(3)->ArgName("clientThreads")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

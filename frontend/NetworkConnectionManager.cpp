@@ -67,6 +67,10 @@ InputField* NicknameInput(GameObject* entry) {
 }
 }  // namespace
 
+namespace {
+const char* const kOpponentCancelled = "Opponent cancelled the match.";
+}  // namespace
+
 std::string NetworkConnectionManager::PlayerCountText(int players) {
     return "Players in PvP Lobby:\n" + std::to_string(players);
 }
@@ -234,7 +238,7 @@ void NetworkConnectionManager::Update() {
         if (MultiplayerQueueDisplay* mqd = MultiplayerQueueDisplay::mqd.get()) mqd->MatchFound();
     if (waitingForOpponent && room.isMasterClient()) {
         Disconnect();
-        ShowStatusFor2Seconds("Opponent cancelled the match.");
+        ShowStatusFor2Seconds(kOpponentCancelled);
     }
     const bool connected = room.connected();
     TutorialManager* tm = TutorialManager::tm.get();
@@ -308,6 +312,10 @@ Routine NetworkConnectionManager::afkTimer() {
     if (world().activeSceneIndex() == scenes::kMainMenu) {
         if (MultiplayerQueueDisplay* mqd = MultiplayerQueueDisplay::mqd.get()) mqd->LeaveQueue();
         Disconnect();
+        // The creator's accept window is as long as this countdown and opens a moment later, so
+        // between two machines the countdown always ends first: the joiner reads what the
+        // creator's leaving would have told him.
+        ShowStatusFor2Seconds(kOpponentCancelled);
     }
 }
 

@@ -134,8 +134,8 @@ Routine Berserker::BerserkingAttack(std::vector<float> multipliers) {
         PlayVoiceClip(2);
         if (GameObject* t = target.get()) {
             PhysicalHitAt(t);
-            // Online the roll scales the whole strike, recoil part and berserk part alike.
-            int32_t amount = RoundToInt(Roll(multipliers, 1) * static_cast<float>(recoil + berserk));
+            // Online the roll scales the recoil part of the strike; the berserk part is added whole.
+            int32_t amount = RoundToInt(Roll(multipliers, 1) * static_cast<float>(recoil) + static_cast<float>(berserk));
             Strike(t, amount);
             OnHitEffects(t);
             PlayEffectClip(2);

@@ -1,6 +1,8 @@
 #include "platform/services/InProcessRoom.hpp"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/World.hpp"
@@ -35,9 +37,23 @@ int LocalOpenRooms::FindOpen(const std::string& gameVersion) const {
 
 RoomServiceCore::RoomServiceCore() : RoomServiceCore(std::make_unique<LocalOpenRooms>()) {}
 
+namespace {
+// The registry's answer for each call name it declares, asked once: the registry walks every
+// component type to answer, and every relayed call asks. Names nothing declares are not kept,
+// so a client sending made-up names cannot grow it.
+std::optional<RpcFrom> DeclaredPermission(const std::string& method) {
+    static std::mutex mutex;
+    static std::map<std::string, RpcFrom, std::less<>> known;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = known.find(method); it != known.end()) return it->second;
+    std::optional<RpcFrom> from = ComponentRegistry::Instance().RpcPermission(method);
+    if (from) known.emplace(method, *from);
+    return from;
+}
+}  // namespace
+
 RoomServiceCore::RoomServiceCore(std::unique_ptr<OpenRoomDirectory> directory)
-    : rpcPermission([](const std::string& method) { return ComponentRegistry::Instance().RpcPermission(method); }),
-      directory_(std::move(directory)) {}
+    : rpcPermission(&DeclaredPermission), directory_(std::move(directory)) {}
 
 int RoomServiceCore::AddConnection(Deliver deliver) {
     std::lock_guard<std::mutex> lock(mutex_);

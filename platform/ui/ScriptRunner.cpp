@@ -24,7 +24,7 @@ const std::vector<Verb>& Verbs() {
         {"tap", 1, 1, {}},          {"tap-at", 2, 2, {0, 1}},     {"drag", 4, 5, {0, 1, 2, 3, 4}},
         {"wait", 1, 1, {0}},          {"wait-until", 1, 2, {1}},
         {"wait-scene", 1, 2, {1}},  {"screenshot", 1, 1, {}},     {"key", 1, 1, {}},
-        {"type", 1, 1, {}},
+        {"type", 1, 1, {}},         {"wait-text", 3, 64, {1}},
     };
     return verbs;
 }
@@ -169,6 +169,22 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
                 return g && g->activeInHierarchy();
             }, limit))
             return "the object was not active within " + s.args.back() + (s.numbers.empty() ? "" : " s");
+        return "";
+    }
+    if (s.verb == "wait-text") {
+        // The words after the limit, as one text with single spaces.
+        std::string wanted;
+        for (size_t i = 2; i < s.args.size(); ++i) wanted += (i > 2 ? " " : "") + s.args[i];
+        const std::string path = s.args[0];
+        std::string seen = "no such object";
+        if (!waitFor([&] {
+                GameObject* g = world_.Find(path);
+                if (!g || !g->activeInHierarchy()) return false;
+                const Text* text = g->GetComponent<Text>();
+                seen = text ? "'" + text->text + "'" : "no text";
+                return text && text->text == wanted;
+            }, s.numbers[0]))
+            return "the text did not read '" + wanted + "' within " + s.args[1] + " s (last seen: " + seen + ")";
         return "";
     }
     if (s.verb == "wait-scene") {

@@ -16,6 +16,8 @@
 //   wait SECONDS                  let the game run
 //   wait-until PATH [SECONDS]     until the object is active (10 s at most by default)
 //   wait-scene NAME [SECONDS]     until the scene is the loaded one (10 s at most by default)
+//   wait-text PATH SECONDS TEXT   until the object is active and its text reads TEXT (the rest
+//                                 of the line, words joined by single spaces)
 //   screenshot FILE               the last frame as a PNG
 //
 // A step that cannot be done stops the script with an error naming it.

@@ -45,6 +45,15 @@ TEST_F(Scripted, AStepThatCannotBeDoneIsNamed) {
     for (const Case& c : cases) EXPECT_NE(Run(c.script).find(c.says), std::string::npos) << c.script << Run(c.script);
 }
 
+// Runs a hook in every frame's update.
+class FrameHook : public Component {
+public:
+    std::function<void()> each;
+    void Update() override {
+        if (each) each();
+    }
+};
+
 // What game code saw of the keyboard in each frame: F11's edges and hold, and the steering.
 class KeyProbe : public Component {
 public:
@@ -86,6 +95,40 @@ TEST_F(Scripted, AFocusedFieldTakesTheKeysAndNothingSteers) {
                                                      "steer 1", "steer 0"}));
 }
 
+// A wait for a text: the words after the limit are the text, spaces and all; it waits while the
+// object is hidden or reads anything else, and names what it last read when it gives up.
+TEST_F(Scripted, AWaitForATextHoldsUntilTheShownObjectReadsIt) {
+    GameObject* line = w->CreateObject("Line");
+    auto* text = line->AddComponent<Text>();
+    text->text = "Connecting...";
+    line->SetActive(false);
+    struct Change {
+        int frame;
+        bool active;
+        const char* text;
+    };
+    int frame = 0;
+    auto* clock = w->CreateObject("Clock")->AddComponent<FrameHook>();
+    clock->each = [&] {
+        ++frame;
+        for (Change c : {Change{5, true, "Connecting..."}, Change{10, false, "Opponent cancelled the match."},
+                         Change{20, true, "Opponent cancelled the match."}})
+            if (frame == c.frame) {
+                line->SetActive(c.active);
+                text->text = c.text;
+            }
+    };
+    EXPECT_EQ(Run("wait-text Line 1 Opponent cancelled the match.\n"), "");
+    EXPECT_GE(frame, 20) << "read only once shown";
+    EXPECT_LT(frame, 23);
+    text->text = "Failed to Connect";
+    const std::string failed = Run("wait-text Line 0.1 Opponent cancelled the match.\n");
+    EXPECT_NE(failed.find("the text did not read 'Opponent cancelled the match.' within 0.1 s (last seen: "
+                          "'Failed to Connect')"),
+              std::string::npos)
+        << failed;
+}
+
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
     struct Case {
         const char* script;
@@ -99,6 +142,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"key Esc\n", "line 1 (key Esc): unknown key 'Esc'"},
         {"key F13\n", "unknown key 'F13'"},
         {"key\n", "expected 1 argument(s), found 0"},
+        {"wait-text Canvas/Status soon Ready\n", "expected a number, found 'soon'"},
+        {"wait-text Canvas/Status 2\n", "expected 3 to 64 argument(s), found 2"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;

@@ -160,3 +160,42 @@ TEST(SpellTable, ABadRowIsRefusedNamingTheFileTheRowAndTheKey) {
         }
     }
 }
+
+// Every spell's online call by the name the peers listen for, what it carries, and the routine
+// its receiver starts. Spell 15 keeps "ExplosionBlastRPC" (the spell bar's own rule: every peer
+// plays Cyclone); the Ice Lance call plays Frostball on every peer.
+TEST(SpellTable, EverySpellSendsTheCallPeersListenForAndItsReceiverStartsTheNamedRoutine) {
+    using A = spelltable::CastArgs;
+    struct Case {
+        int32_t spellID;
+        const char* call;
+        A carries;
+        const char* played;
+    };
+    const Case cases[] = {
+        {0, "StunRPC", A::CritsAndMultipliers, "Stun"},    {1, "DefendRPC", A::Multipliers, "Defend"},
+        {2, "SingleHealRPC", A::Multipliers, "SingleHeal"}, {3, "HealGroupRPC", A::Multipliers, "HealGroup"},
+        {4, "BerserkingAttackRPC", A::Multipliers, "BerserkingAttack"},
+        {5, "CleaveRPC", A::Multipliers, "Cleave"},         {6, "ShockRPC", A::Multipliers, "Shock"},
+        {7, "FireballRPC", A::Multipliers, "Fireball"},     {8, "AimedShotRPC", A::Multipliers, "AimedShot"},
+        {9, "ScatterShotRPC", A::Multipliers, "ScatterShot"}, {10, "GuardianRPC", A::Multipliers, "Guardian"},
+        {11, "SupportBuffRPC", A::Multipliers, "SupportBuff"}, {12, "BlessingRPC", A::None, "Blessing"},
+        {13, "PhotonBlastRPC", A::Multipliers, "PhotonBlast"}, {14, "PowerUpRPC", A::None, "PowerUp"},
+        {15, "ExplosionBlastRPC", A::Multipliers, "Cyclone"}, {20, "TakeCoverRPC", A::Multipliers, "TakeCover"},
+        {22, "IronFistRPC", A::Multipliers, "IronFist"},    {24, "IciclesRPC", A::Multipliers, "Fireball"},
+        {25, "FireballRPC", A::Multipliers, "Fireball"},    {26, "HolySwordRPC", A::Multipliers, "HolySword"},
+        {27, "DefendRPC", A::Multipliers, "Defend"},        {28, "MagicZoneRPC", A::Multipliers, "MagicZone"},
+        {29, "IceRainRPC", A::Multipliers, "IceRain"},
+    };
+    EXPECT_EQ(spelltable::Rows().size(), std::size(cases)) << "a row without its case";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spellID);
+        const spelltable::SpellRow* row = spelltable::Find(c.spellID);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->remoteCall, c.call);
+        EXPECT_EQ(row->remoteArgs, c.carries);
+        const spelltable::SpellRow& played = spelltable::PlayedOnReceipt(*row);
+        EXPECT_EQ(played.routine, c.played);
+        EXPECT_EQ(played.heroClass, row->heroClass);
+    }
+}

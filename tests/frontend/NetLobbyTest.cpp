@@ -153,6 +153,20 @@ TEST_F(NetLobby, AMatchNotAcceptedInTimeEndsForBoth) {
     EXPECT_EQ(bob->w->activeSceneIndex(), scenes::kMainMenu);
 }
 
+// Between two machines the joiner's countdown ends before the creator's window, which opened a
+// moment later: the joiner is told the match is off either way, for 2 s.
+TEST_F(NetLobby, AJoinerWhoseCountdownEndsFirstIsToldTheMatchWasCancelledDeparture) {
+    Meet();
+    // Only Bob's game runs on: his countdown ends while Ann's window is still open.
+    for (int f = 0; f < 60 * 15 + 30 && bob->room().connected(); ++f) bob->w.Frames(1);
+    ASSERT_FALSE(bob->room().connected());
+    EXPECT_TRUE(ann->room().connected()) << "Ann's window has not ended";
+    EXPECT_EQ(bob->Status(), "Opponent cancelled the match.");
+    EXPECT_EQ(bob->w->activeSceneIndex(), scenes::kMainMenu);
+    bob->w.Frames(60 * 2 + 5);
+    EXPECT_EQ(bob->Status(), "") << "the status line hides itself after 2 s";
+}
+
 TEST_F(NetLobby, LeavingTheQueueDisconnectsAndQueueingAgainMakesANewJoinObject) {
     ann->GoOnline("Ann");
     ASSERT_TRUE(ann->Click(kJoin));

@@ -10,6 +10,7 @@
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
+#include "platform/engine/Looks.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "tests/support/OnlinePlayer.hpp"
 
@@ -94,7 +95,17 @@ TEST_F(VersusWalk, TwoPlayersFightTheVersusBattleToItsResultAndGoBack) {
         EXPECT_NEAR(mb->party[0]->transform.eulerAngles().y, 180.0f, 1e-3f);
     }
     EXPECT_EQ(ann->TextOf("Players/FirstPlayer"), "Ann");
-    EXPECT_EQ(ann->TextOf("Battle/Canvas/FightClock"), "Bob");
+    EXPECT_EQ(ann->TextOf("Players/SecondPlayer"), "Bob");
+    EXPECT_EQ(ann->TextOf("Battle/Canvas/FightClock"), "") << "a versus battle keeps no fight clock";
+    {
+        // The names stand in the band at the top that the target's health label never enters
+        // (it stayed under them and covered "vs").
+        World::Scope scope(*ann->w);
+        for (const char* name : {"Players/FirstPlayer", "Players/Versus", "Players/SecondPlayer"}) {
+            const Rect r = ComputeRect(ann->Find(name));
+            EXPECT_GE(r.y, Camera::ScreenSize().y - 90.0f) << name;
+        }
+    }
     EXPECT_EQ(bob->TextOf("Players/FirstPlayer"), "Ann");
     // Each peer made its pause synchroniser and found the other's.
     for (Player* p : {ann.get(), bob.get()}) {

@@ -5,7 +5,7 @@
 
 using namespace melee_test;
 
-TEST_F(MeleeOnline, VersusBerserkScalesTheWholeStrikeByTheRoll) {
+TEST_F(MeleeOnline, VersusBerserkScalesOnlyTheRecoilPartByTheRoll) {
     GameObject* berserker = Spawn(a, "Berserker", {0, 0, -4});
     GameObject* monk = Spawn(b, "Monk", {0, 0, 3});
     Step(2);
@@ -17,8 +17,8 @@ TEST_F(MeleeOnline, VersusBerserkScalesTheWholeStrikeByTheRoll) {
         berserker->GetComponent<NetworkView>()->Rpc("BerserkingAttackRPC", rolls);
     }
     UntilBothFree();
-    // R = 150, B = 10: round(1.1 x 160) = 176 (the roll on the recoil alone would give 175).
-    EXPECT_EQ(HeroBattle::Health(monk), 500 - 176);
+    // R = 150, B = 10: round(1.1 x 150 + 10) = 175 (the roll on the whole strike would give 176).
+    EXPECT_EQ(HeroBattle::Health(monk), 500 - 175);
     EXPECT_EQ(HeroBattle::Health(berserker), 500 - 150);
     ExpectSameHealthEverywhere();
 }

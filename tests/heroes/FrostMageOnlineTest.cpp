@@ -1,4 +1,4 @@
-// The Frost Mage online: both peers play Ice Lance and Frostball with the owner's rolls.
+// The Frost Mage online: both peers play its calls with the owner's rolls (the Ice Lance call plays Frostball).
 #include "heroes/FrostMage.hpp"
 #include "tests/heroes/RangedOnline.hpp"
 
