@@ -30,7 +30,7 @@ void Blink::SetNewFrame(int32_t frame) {
 Routine Blink::Blinking() {
     // Ends with its object's deactivation, like every routine of the object.
     while (gameObject()->activeInHierarchy()) {
-        co_await Wait(static_cast<double>(world().random().RangeInclusive(2, 4)));
+        co_await Wait(static_cast<double>(world().looksRandom().RangeInclusive(2, 4)));
         co_await Wait(kStep);
         for (int32_t i = 0; i < frameCount; ++i) {
             SetNewFrame(i);

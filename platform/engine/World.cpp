@@ -112,7 +112,8 @@ World::World(WorldOptions options)
       runHooks_(options.runHooks),
       random_(options.seed),
       stockRandom_(options.seed ^ 0x5d0c4a11u),
-      dungeonRandom_(options.seed ^ 0x7a4e3c19u) {
+      dungeonRandom_(options.seed ^ 0x7a4e3c19u),
+      looksRandom_(options.seed ^ 0x3b1ce5a7u) {
     detail::LiveWorlds().push_back({id_, this});
     ++detail::g_worldsVersion;
     if (runHooks_) {

@@ -142,6 +142,9 @@ public:
     Random& stockRandom() { return stockRandom_; }
     // And one for the dungeon generator, so a seed gives one dungeon and no battle roll moves.
     Random& dungeonRandom() { return dungeonRandom_; }
+    // And one for the looks that wait a random while (the heroes' blinks), so a model that
+    // blinks never moves a battle's rolls.
+    Random& looksRandom() { return looksRandom_; }
     Input& input() { return input_; }
     // The colliders' world (Collision.hpp), made when the first collider turns live.
     CollisionWorld& collisions();
@@ -216,6 +219,7 @@ private:
     Random random_;
     Random stockRandom_;
     Random dungeonRandom_;
+    Random looksRandom_;
     Input input_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<CollisionWorld> collisions_;

@@ -159,6 +159,19 @@ struct View {
         return {screen.offsetX + r.x * screen.scale, screen.offsetY + (screen.canvasHeight - r.y) * screen.scale};
     }
 };
+
+// How open a model of eyes stands: its renderer's second material is the eye texture, whose
+// frames are stacked vertically, so the texture's offset says the frame a blink shows (0 the
+// open eye, 0.666 half shut, 0.333 shut). Our eyes are solids, so the frame is their height.
+float EyeOpening(const GameObject& object) {
+    const auto* renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer || renderer->materials.size() < 2) return 1.0f;
+    World::Scope scope(object.world());
+    const float y = renderer->SharedMaterial(1)->GetTextureOffset("_MainTex").y;
+    if (std::fabs(y - 0.666f) < 0.1f) return 0.5f;
+    if (std::fabs(y - 0.333f) < 0.1f) return 0.15f;
+    return 1.0f;
+}
 }  // namespace
 
 void ScenePainter::StandInFigure(const Solid& from, bool enemy, std::vector<Solid>& out) {
@@ -306,7 +319,7 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         // The stars of a stun circle over the unit's main body, a model right under its root.
         const float stun = anim && g->parent() == anim->gameObject() ? m->size.y : 0;
         const Vector3 scale = WorldScale(g);
-        const Vector3 size{m->size.x * scale.x, m->size.y * scale.y, m->size.z * scale.z};
+        const Vector3 size{m->size.x * scale.x, m->size.y * scale.y * EyeOpening(*g), m->size.z * scale.z};
         const Solid own{g, m, m->shape, g->transform.position(), g->transform.rotation(), size, m->color, {}, stun * scale.y};
         if (anim && figureModels_[anim->gameObject()] == 1 && IsUnit(*anim->gameObject()))
             StandInFigure(own, anim->gameObject()->tag == "Enemy", solids);
@@ -542,6 +555,7 @@ void ScenePainter::PaintOnCanvas(const GameObject& root, float x, float y, float
                         size.z * a->transform.localScale.z};
                 if (a == &root) break;
             }
+            size.y *= EyeOpening(*g);
             solids.push_back({g, m, m->shape, g->transform.position(), g->transform.rotation(), size, m->color, {}, 0});
         }
     }

@@ -4,6 +4,9 @@
 
 #include "battle/BattleManager.hpp"
 #include "battle/Simulator.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "battle/SpellButton.hpp"
+#include "battle/SpellButtonSingle.hpp"
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
@@ -186,5 +189,52 @@ TEST(SimulatorScene, TheHeroesSpellsCountInTheSkillReadout) {
         for (int i = 0; i < 60 * 40; ++i) step();
         EXPECT_GT(meter->skillDamageDone, 0.0f);
         EXPECT_NE(meter->Readout().find("Skills Dps:"), std::string::npos);
+    }
+}
+
+TEST(SimulatorScene, ThePriestsBerserkersArchersAndMonksFramesHoldSingleSpellButtonsThatCastAtATap) {
+    GameWorld game(7);
+    World& w = *game.world;
+    auto step = [&] { w.Step(units_test::kFrame); };
+    stage_run::EnterTitle(w, step);
+    stage_run::SetRoster({{"Priest", 10}, {"Berserker", 10}, {"Archer", 10}, {"Monk", 10}, {"Knight", 10}});
+    w.LoadSceneNow(scenes::kSimulator);
+    GameController::gameController->autoSpells = false;  // only the taps cast
+    for (int i = 0; i < 60 * 6; ++i) step();  // past the wave's opening freeze
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    ASSERT_EQ(bm->party.size(), 5u);
+    auto singles = [](GameObject* hero) {
+        std::vector<SingleSpellButton*> out;
+        for (SingleSpellButton* b : World::Current().FindObjectsOfType<SingleSpellButton>())
+            if (b->character.get() == hero) out.push_back(b);
+        return out;
+    };
+    // The Knight's frame is the common one (its set is shared with the Paladin).
+    EXPECT_TRUE(singles(bm->party[4].get()).empty());
+    for (int entry = 0; entry < 4; ++entry) {
+        GameObject* hero = bm->party[static_cast<size_t>(entry)].get();
+        ASSERT_NE(hero, nullptr);
+        SCOPED_TRACE(hero->name);
+        std::vector<SingleSpellButton*> buttons = singles(hero);
+        ASSERT_EQ(buttons.size(), 2u) << "both of the frame's buttons";
+        for (SingleSpellButton* b : buttons) {
+            EXPECT_TRUE(b->coolDownSlider.get()) << "a frame's single button needs its slider";
+            EXPECT_FALSE(b->gameObject()->GetComponent<SpellButtonGeneric>()->isActiveAndEnabled());
+        }
+        // A tap where the first button is drawn casts it, once the global cooldown is complete.
+        SingleSpellButton* first = buttons[0];
+        SpellBarManager* bar = first->spellMngr.get();
+        // The global cooldown runs only while no hero's action holds the battle.
+        for (int i = 0; i < 60 * 30 && !(first->Ready() && bar->globalCDTimer == bar->globalCooldown); ++i) step();
+        ASSERT_TRUE(first->Ready());
+        ASSERT_EQ(bar->globalCDTimer, bar->globalCooldown);
+        const int points = bar->ultimatePoints;
+        GameObject* tapped = ui::ClickAt(w, ComputeRect(first->gameObject()).center());
+        EXPECT_EQ(tapped, first->gameObject()) << (tapped ? tapped->name : "nothing");
+        EXPECT_FALSE(first->Ready()) << "the tap started its cooldown";
+        for (int i = 0; i < 60 * 10 && first->activated; ++i) step();
+        EXPECT_FALSE(first->activated) << "and the spell was cast";
+        EXPECT_GE(bar->ultimatePoints, std::min(points + 3, bar->maxUltPoints));
     }
 }

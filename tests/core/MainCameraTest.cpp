@@ -1,8 +1,12 @@
 // The camera director: the modes, the hand-overs and the menu's hero cycling.
 #include <gtest/gtest.h>
 
+#include "battle/BattleManager.hpp"
 #include "core/MainCamera.hpp"
+#include "core/SceneIndex.hpp"
 #include "tests/battle/BattleFixture.hpp"
+#include "tests/battle/StageRun.hpp"
+#include "tests/support/GameWorld.hpp"
 
 using namespace battle_test;
 
@@ -272,4 +276,35 @@ TEST(MainCameraParty, NextAndPreviousWalkTheRosterSlots) {
     r.director->FocusPreviousParty();
     EXPECT_EQ(r.director->camTarget.get(), stranger);
     EXPECT_EQ(shown, 7);
+}
+
+TEST(MainCameraModes, TheVictoryOrbitOfABattleSceneKeepsClearOfEveryHero) {
+    // Circling low around the middle of the party, the camera flew by the Knight at the front so
+    // close that his shield filled the screen: the orbit keeps a distance from every hero.
+    GameWorld game(3);
+    World& w = *game.world;
+    auto step = [&] { w.Step(1.0f / 60.0f); };
+    stage_run::EnterTitle(w, step);
+    stage_run::SetRoster({{"Knight", 5}, {"Priest", 5}, {"Mage", 5}, {"Archer", 5}, {"Berserker", 5}});
+    const stage_run::Result r = stage_run::RunScene(w, scenes::kFirstStage, step);
+    ASSERT_TRUE(r.won);
+    BattleManager* bm = BattleManager::bm.get();
+    ASSERT_NE(bm, nullptr);
+    ASSERT_EQ(bm->party.size(), 5u);
+    MainCamera* director = w.FindObjectOfType<MainCamera>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_EQ(director->cameraMode, CameraModes::Revolve) << "the won battle's orbit";
+    float nearest = 1e9f;
+    for (int f = 0; f < 60 * 40; ++f) {
+        step();
+        const Vector3 eye = director->gameObject()->transform.position();
+        for (const Ref<GameObject>& hero : bm->party)
+            if (GameObject* h = hero.get()) {
+                // The hero's figure: from the feet to the top of the head.
+                for (float y : {0.0f, 1.0f, 1.9f})
+                    nearest = std::min(nearest, Vector3::Distance(eye, h->transform.position() + Vector3::up() * y));
+            }
+    }
+    EXPECT_EQ(director->cameraMode, CameraModes::Revolve);
+    EXPECT_GT(nearest, 4.5f) << "the orbit passes this close to a hero";
 }

@@ -568,3 +568,29 @@ TEST(MainMenu, TheInventoryOpensAfterEveryReturnAndAnOpenPageTakesTheTapsAroundI
         m.w.Frames(1);
     }
 }
+
+TEST(MainMenu, ARelaunchOpensOnTheFirstHeroInTheMiddleWithNoneBehindTheButtons) {
+    // A returning player's menu: the camera starts where the line-up's view of roster entry 1
+    // is, rather than gliding there for seconds past the other heroes.
+    MainMenuWorld m(0, 4);
+    auto scope = m.Enter();
+    GameController& gc = *GameController::gameController;
+    Camera* camera = Camera::Main(*m.w);
+    ASSERT_NE(camera, nullptr);
+    const Vector2 size = Camera::ScreenSize();
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        Vector2 at;
+        ASSERT_TRUE(camera->WorldToScreenPoint(gc.party1->transform.position() + Vector3::up(), at));
+        EXPECT_NEAR(at.x / size.x, 0.5f, 0.05f) << "roster entry 1 stands in the middle";
+        // The button column takes the left quarter of the screen.
+        for (int n = 2; n <= 4; ++n) {
+            Vector2 other;
+            if (camera->WorldToScreenPoint(gc.partySlot(n)->transform.position() + Vector3::up(), other) &&
+                other.x > 0 && other.x < size.x) {
+                EXPECT_GT(other.x / size.x, 0.26f) << "roster entry " << n << " behind the buttons";
+            }
+        }
+        m.w.Frames(1);
+    }
+}

@@ -33,7 +33,7 @@ struct Npc {
     explicit Npc(bool vendor) {
         m.EnterMainMenu({{"Knight", "Arn"}});
         npc = m.w->CreateObject("Trader");
-        npc->transform.localPosition = {3, 0, 2};
+        npc->transform.localPosition = {5.25f, 0, 0.5f};  // in view of the line-up's first hero
         npc->AddComponent<Model>()->size = {1, 2, 1};
         npc->AddComponent<Collider>();
         GameObject* body = m.w->CreateObject("Body", npc);

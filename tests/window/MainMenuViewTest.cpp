@@ -1,7 +1,7 @@
 // The window under a virtual display: the main menu's camera comes to rest in front of the hero
 // it shows, facing it, not among or behind the line-up, which reads left to right in roster
 // order, and the hero's statistics readout that a swipe opens stays on the screen, clear of the
-// title and the menu's controls, on a 16:9 screen and on a 19.5:9 phone.
+// title, the menu's controls and the next hero, on a 16:9 screen and on a 19.5:9 phone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +81,8 @@ TEST(WindowMainMenuView, TheCameraFacesTheShownHeroAndItsReadoutKeepsClearOfTheM
         EXPECT_GE(r.t, 0);
         EXPECT_LE(r.r, a.width);
         EXPECT_LE(r.b, a.height);
+        // Beside the Knight stands the Mage: the readout keeps clear of every part of him.
+        for (const auto& [name, b] : mage) EXPECT_FALSE(Overlaps(r, b)) << "the readout covers the Mage's " << name;
         for (const auto& e : drawn["screen"]) {
             const std::string path = e["path"];
             if (path.rfind("Canvas/", 0) != 0) continue;

@@ -200,3 +200,28 @@ TEST(ScenePainter, AScaledModelReportsTheRectItCovers) {
     EXPECT_NEAR(scaled.width / plain.width, 2.0f, 0.25f) << "the parent's scale doubles its width";
     EXPECT_NEAR(scaled.height / plain.height, 3.0f, 0.4f) << "and its own triples its height with it";
 }
+
+TEST(ScenePainter, EyesAreDrawnAsTheirBlinkFrameShowsThem) {
+    // The eye material's offset is the frame of the eye texture: open, half shut, shut.
+    PainterScene s;
+    ASSERT_TRUE(s.ok()) << SDL_GetError();
+    GameObject* eye = s.w->CreateObject("Eye", s.hero);
+    eye->transform.localPosition = {0.2f, 1.9f, -0.5f};
+    auto* model = eye->AddComponent<Model>();
+    model->shape = ModelShape::Box;
+    model->size = {0.3f, 0.4f, 0.1f};
+    eye->AddComponent<MeshRenderer>()->materials = {"Skin", "Eyes"};
+    auto heightShown = [&](float offset) {
+        MeshRenderer::Shared("Eyes").SetTextureOffset("_MainTex", {0, offset});
+        s.Paint();
+        for (const DrawnModel& m : s.painter.models())
+            if (m.object == eye) return m.y1 - m.y0;
+        ADD_FAILURE() << "the eye is not drawn";
+        return 0.0f;
+    };
+    const float open = heightShown(0.0f);
+    EXPECT_GT(open, 0.0f);
+    EXPECT_NEAR(heightShown(0.666f) / open, 0.5f, 0.1f) << "half shut";
+    EXPECT_LT(heightShown(0.333f) / open, 0.25f) << "shut";
+    EXPECT_FLOAT_EQ(heightShown(0.0f), open) << "and open again";
+}

@@ -1,10 +1,12 @@
 // The model blink: the eye material's offset runs through the frames and back every 2 to 4 s,
-// shared by every model that wears the material, and stops for good with a deactivation.
+// shared by every model that wears the material, and stops for good with a deactivation; its
+// waits draw on a stream of their own, and every hero template's eyes blink.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle/effects/ModelBlink.hpp"
+#include "platform/engine/Content.hpp"
 #include "platform/engine/Looks.hpp"
 #include "tests/heroes/HeroFixture.hpp"
 
@@ -104,4 +106,41 @@ TEST(ModelBlink, ADeactivatedModelStopsBlinkingForGood) {
     eyes.b.Frames(2);
     eyes.model->SetActive(true);
     EXPECT_TRUE(eyes.Record(9.0f).empty());
+}
+
+TEST(ModelBlink, BlinkingDrawsNothingFromTheBattlesRolls) {
+    // Two worlds of one seed, one with a blinking model: the battle's stream stays in step.
+    Eyes eyes(3, 21);
+    HeroBattle plain(21);
+    eyes.Record(12.0f);
+    plain.Frames(12 * 60);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(eyes.b.world->random().NextBits(), plain.world->random().NextBits()) << i;
+}
+
+TEST(ModelBlink, EveryHeroTemplatesEyesBlink) {
+    for (const char* name : {"Knight", "Priest", "Berserker", "Mage", "FrostMage", "Archer", "Monk", "Paladin", "Druid"}) {
+        SCOPED_TRACE(name);
+        HeroBattle b(5);
+        World::Scope scope(*b.world);
+        const ObjectSpec* spec = b.world->content().FindTemplate(name);
+        ASSERT_NE(spec, nullptr);
+        GameObject* hero = b.world->Instantiate(Prefab(spec));
+        std::vector<Blink*> blinks = hero->GetComponentsInChildren<Blink>();
+        ASSERT_EQ(blinks.size(), 1u) << "one blink drives the pair of eyes";
+        // Both eyes wear the blink's eye material, so both show each frame.
+        const std::string eyesMaterial = blinks[0]->GetComponent<MeshRenderer>()->materials.at(1);
+        std::vector<MeshRenderer*> eyes = hero->GetComponentsInChildren<MeshRenderer>();
+        ASSERT_EQ(eyes.size(), 2u);
+        for (MeshRenderer* r : eyes) {
+            EXPECT_EQ(r->materials.at(1), eyesMaterial);
+            EXPECT_NE(r->GetComponent<Model>(), nullptr) << "each eye is drawn";
+        }
+        std::vector<float> shown;
+        for (int f = 0; f < 5 * 60; ++f) {
+            b.Frames(1);
+            const float y = MeshRenderer::Shared(eyesMaterial).GetTextureOffset("_MainTex").y;
+            if (shown.empty() ? y != 0.0f : y != shown.back()) shown.push_back(y);
+        }
+        EXPECT_EQ(shown, (std::vector<float>{0.666f, 0.333f, 0.666f, 0.0f}));
+    }
 }
