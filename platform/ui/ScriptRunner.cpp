@@ -7,6 +7,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Keys.hpp"
+#include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -35,6 +36,21 @@ bool ReadNumber(const std::string& s, float& out) {
     if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+// A position's number, or one written from the screen's height: "H", "H-120", "H/2+188".
+bool ReadPosition(const std::string& s, float& out, float& share) {
+    share = 0;
+    if (s.empty() || s[0] != 'H') return ReadNumber(s, out);
+    std::string rest = s.substr(1);
+    share = 1;
+    if (rest.rfind("/2", 0) == 0) {
+        share = 0.5f;
+        rest = rest.substr(2);
+    }
+    out = 0;
+    if (rest.empty()) return true;
+    return (rest[0] == '+' || rest[0] == '-') && rest.size() > 1 && rest[1] != '+' && rest[1] != '-' && ReadNumber(rest, out);
 }
 
 std::string Named(const ScriptStep& s) { return "line " + std::to_string(s.line) + " (" + s.text + ")"; }
@@ -78,10 +94,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         if (step.verb == "key" && !ui::IsKeyName(step.args[0])) return fail("unknown key '" + step.args[0] + "'");
         for (size_t i : verb->numeric) {
             if (i >= step.args.size()) break;
-            float v = 0;
-            if (!ReadNumber(step.args[i], v)) return fail("expected a number, found '" + step.args[i] + "'");
-            if (v < 0 && step.verb != "tap-at" && step.verb != "drag") return fail("a time cannot be negative");
+            float v = 0, share = 0;
+            const bool position = (step.verb == "tap-at" || step.verb == "drag") && i < 4;
+            if (!(position ? ReadPosition(step.args[i], v, share) : ReadNumber(step.args[i], v)))
+                return fail("expected a number, found '" + step.args[i] + "'");
+            if (v < 0 && !position) return fail("a time cannot be negative");
             step.numbers.push_back(v);
+            step.heightShares.push_back(share);
         }
         steps.push_back(std::move(step));
     }
@@ -138,12 +157,14 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
         press(at);
         return "";
     }
+    const float height = ui::ScreenCanvasSize().y;
+    auto number = [&](size_t i) { return s.numbers[i] + s.heightShares[i] * height; };
     if (s.verb == "tap-at") {
-        press({s.numbers[0], s.numbers[1]});
+        press({number(0), number(1)});
         return "";
     }
     if (s.verb == "drag") {
-        const Vector2 from{s.numbers[0], s.numbers[1]}, to{s.numbers[2], s.numbers[3]};
+        const Vector2 from{number(0), number(1)}, to{number(2), number(3)};
         const int frames = std::max(1, FramesOf(s.numbers.size() > 4 ? s.numbers[4] : 0.25f));
         world_.QueueInput([&pointer, from] { pointer.PointerDown(from); });
         Frames(1);

@@ -6,7 +6,10 @@
 //
 //   tap PATH                      press and release on the object's centre; it must be
 //                                 active and the topmost tap target there
-//   tap-at X Y                    press and release at a screen position
+//   tap-at X Y                    press and release at a screen position; Y may be written
+//                                 from the screen's height, which follows the window's
+//                                 shape: H-120 (120 below the top), H/2+188 (188 above the
+//                                 middle)
 //   drag X1 Y1 X2 Y2 [SECONDS]    press, move over the time (0.25 s by default), release
 //   key NAME                      press and release a key by its name (Escape, F11, Return,
 //                                 Left, A, 5 ...): a focused input field takes it, the arrows
@@ -35,6 +38,9 @@ struct ScriptStep {
     std::string verb;
     std::vector<std::string> args;
     std::vector<float> numbers;  // the numeric arguments, checked when read
+    // Per numeric argument, the share of the screen's height added to it when the step is
+    // done (0, 0.5 or 1; a position written as H-120 or H/2+188).
+    std::vector<float> heightShares;
 };
 
 // Reads a script; on a bad line returns false with error naming the line.

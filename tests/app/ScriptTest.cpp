@@ -5,7 +5,10 @@
 #include "platform/engine/BuildInfo.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/ScriptRunner.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/ScreenShape.hpp"
 #include "tests/support/WalkScript.hpp"
+#include "tests/ui/UiFixture.hpp"
 
 namespace {
 
@@ -86,6 +89,29 @@ TEST_F(Scripted, AFocusedFieldTakesTheKeysAndNothingSteers) {
                                                      "steer 1", "steer 0"}));
 }
 
+// A tap written from the screen's height finds a control anchored at the top and one at the
+// middle at every window shape, as the layout places them.
+TEST_F(Scripted, APositionWrittenFromTheHeightFollowsTheWindowsShape) {
+    GameObject* canvas = w->CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    std::vector<std::string> taps;
+    auto button = [&](const std::string& name, Vector2 anchor, Vector2 at) {
+        GameObject* g = uitest::AddRect(*w, name, canvas, {.anchorMin = anchor, .anchorMax = anchor, .position = at, .size = {80, 80}});
+        g->AddComponent<Image>();
+        g->AddComponent<Button>()->AddListener([&taps, name] { taps.push_back(name); });
+    };
+    button("Top", {0.5f, 1}, {0, -120});
+    button("Middle", {0.5f, 0.5f}, {0, 188});
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        taps.clear();
+        EXPECT_EQ(Run("tap-at 960 H-120\ntap-at 960 H/2+188\ntap-at 960 H/2\n"), "");
+        EXPECT_EQ(taps, (std::vector<std::string>{"Top", "Middle"}));
+    }
+}
+
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
     struct Case {
         const char* script;
@@ -99,6 +125,9 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"key Esc\n", "line 1 (key Esc): unknown key 'Esc'"},
         {"key F13\n", "unknown key 'F13'"},
         {"key\n", "expected 1 argument(s), found 0"},
+        {"tap-at 10 H*2\n", "line 1 (tap-at 10 H*2): expected a number, found 'H*2'"},
+        {"tap-at 10 H--3\n", "expected a number, found 'H--3'"},
+        {"wait H\n", "expected a number, found 'H'"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;
