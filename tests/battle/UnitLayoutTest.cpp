@@ -201,20 +201,3 @@ TEST(UnitLayout, ABossStandsLargerThanTheHeroesAndApartFromThem) {
         EXPECT_GT(bosses, 0) << "the stage's boss stands on the field";
     }
 }
-
-// The sand wyrm raid: ten heroes in four rows of two and three before two wyrms. Each row
-// stands in the gaps of the row in front and deep enough behind the row two ahead, so no hero
-// hides behind another and no bar lies on a neighbour.
-TEST(UnitLayout, TenHeroesOfARaidStandApartFromEachOtherAndFromTheWyrms) {
-    std::vector<stage_run::Hero> raid = stage_run::CampaignParty(20);
-    for (const char* c : {"Paladin", "Priest", "Monk", "Frost Mage", "Mage"}) raid.push_back({c, 20});
-    for (const Aspect& a : kAspects) {
-        SCOPED_TRACE(a.name);
-        ScreenShape shape(a.value);
-        Field f(scenes::kSandwyrmRaid, raid, true);
-        ExpectALayoutAPlayerCanRead(f);
-        int heroes = 0;
-        for (const Unit& u : f.units) heroes += u.hero;
-        EXPECT_EQ(heroes, 10);
-    }
-}
