@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -39,7 +40,7 @@ bool ReadNumber(const std::string& s, float& out) {
 }
 
 // A position's number, or one written from the screen's height: "H", "H-120", "H/2+188".
-bool ReadPosition(const std::string& s, float& out, float& share) {
+bool ReadHeightPosition(const std::string& s, float& out, float& share) {
     share = 0;
     if (s.empty() || s[0] != 'H') return ReadNumber(s, out);
     std::string rest = s.substr(1);
@@ -51,6 +52,17 @@ bool ReadPosition(const std::string& s, float& out, float& share) {
     out = 0;
     if (rest.empty()) return true;
     return (rest[0] == '+' || rest[0] == '-') && rest.size() > 1 && rest[1] != '+' && rest[1] != '-' && ReadNumber(rest, out);
+}
+
+// A position as ReadHeightPosition reads it, or "min(A,B)": the lower of two such.
+bool ReadPosition(const std::string& s, float& out, ScriptStep::FromHeight& h) {
+    h = {};
+    if (s.rfind("min(", 0) != 0) return ReadHeightPosition(s, out, h.share);
+    const size_t comma = s.find(',');
+    if (s.back() != ')' || comma == std::string::npos) return false;
+    h.lowerOf = true;
+    return ReadHeightPosition(s.substr(4, comma - 4), out, h.share) &&
+           ReadHeightPosition(s.substr(comma + 1, s.size() - comma - 2), h.otherNumber, h.otherShare);
 }
 
 std::string Named(const ScriptStep& s) { return "line " + std::to_string(s.line) + " (" + s.text + ")"; }
@@ -94,13 +106,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         if (step.verb == "key" && !ui::IsKeyName(step.args[0])) return fail("unknown key '" + step.args[0] + "'");
         for (size_t i : verb->numeric) {
             if (i >= step.args.size()) break;
-            float v = 0, share = 0;
+            float v = 0;
+            ScriptStep::FromHeight h;
             const bool position = (step.verb == "tap-at" || step.verb == "drag") && i < 4;
-            if (!(position ? ReadPosition(step.args[i], v, share) : ReadNumber(step.args[i], v)))
+            if (!(position ? ReadPosition(step.args[i], v, h) : ReadNumber(step.args[i], v)))
                 return fail("expected a number, found '" + step.args[i] + "'");
             if (v < 0 && !position) return fail("a time cannot be negative");
             step.numbers.push_back(v);
-            step.heightShares.push_back(share);
+            step.fromHeight.push_back(h);
         }
         steps.push_back(std::move(step));
     }
@@ -158,7 +171,11 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
         return "";
     }
     const float height = ui::ScreenCanvasSize().y;
-    auto number = [&](size_t i) { return s.numbers[i] + s.heightShares[i] * height; };
+    auto number = [&](size_t i) {
+        const ScriptStep::FromHeight& h = s.fromHeight[i];
+        const float first = s.numbers[i] + h.share * height;
+        return h.lowerOf ? std::min(first, h.otherNumber + h.otherShare * height) : first;
+    };
     if (s.verb == "tap-at") {
         press({number(0), number(1)});
         return "";

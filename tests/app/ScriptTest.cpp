@@ -103,12 +103,17 @@ TEST_F(Scripted, APositionWrittenFromTheHeightFollowsTheWindowsShape) {
     };
     button("Top", {0.5f, 1}, {0, -120});
     button("Middle", {0.5f, 0.5f}, {0, 188});
+    // A box that opens 400 above the middle unless the top stops it 100 below the top (the
+    // phone's shape).
+    button("Box", {0.5f, 0.5f}, {400, 0});
     for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
         SCOPED_TRACE(aspect);
         ScreenShape shape(aspect);
         taps.clear();
-        EXPECT_EQ(Run("tap-at 960 H-120\ntap-at 960 H/2+188\ntap-at 960 H/2\n"), "");
-        EXPECT_EQ(taps, (std::vector<std::string>{"Top", "Middle"}));
+        const float height = ui::ScreenCanvasSize().y;
+        canvas->Find("Box")->GetComponent<RectTransform>()->anchoredPosition = {400, std::min(400.0f, height / 2 - 100)};
+        EXPECT_EQ(Run("tap-at 960 H-120\ntap-at 960 H/2+188\ntap-at 960 H/2\ntap-at 1360 min(H-100,H/2+400)\n"), "");
+        EXPECT_EQ(taps, (std::vector<std::string>{"Top", "Middle", "Box"}));
     }
 }
 
@@ -128,6 +133,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"tap-at 10 H*2\n", "line 1 (tap-at 10 H*2): expected a number, found 'H*2'"},
         {"tap-at 10 H--3\n", "expected a number, found 'H--3'"},
         {"wait H\n", "expected a number, found 'H'"},
+        {"tap-at 10 min(H-3\n", "expected a number, found 'min(H-3'"},
+        {"tap-at 10 min(H-3,Q)\n", "expected a number, found 'min(H-3,Q)'"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;
