@@ -804,7 +804,16 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     co_await Wait(4.0);
 
     SetActive(flyInTextLeft, false);
-    gc = Controller();
+    SettleTheEnd();
+}
+
+void BattleManager::SettleTheEnd() {
+    // Once per battle, at the end of its closing show or when the player leaves before it ends:
+    // a Back, Replay or Next tapped as the result shows must not cost the battle's pay or the
+    // story's step.
+    if (!complete || settled_) return;
+    settled_ = true;
+    GameController* gc = Controller();
     if (gc) {
         if (tenManBoss) gc->globalCooldownLengthSeconds = 1.0f;
         gc->NewEndOfBattle();
@@ -822,7 +831,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
                 for (auto& c : o->components())
                     if (!o->destroyPending() && c->typeName() == "Tutorial3Helper") {
                         sm->SceneComplete();
-                        co_return;
+                        return;
                     }
     }
 }

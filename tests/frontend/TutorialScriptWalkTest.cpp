@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
@@ -115,6 +117,9 @@ Walked Walk(float aspect) {
     EXPECT_EQ(tm->upgradeTutorialStage, TutorialManager::kUpgradeFinished) << "the equipment tutorial finished";
     EXPECT_EQ(pm->levelsCleared, 5);
     EXPECT_EQ(pm->char2class, "Priest");
+    StoryManager* sm = StoryManager::sm.get();
+    EXPECT_TRUE(sm && sm->currentScene == 3) << "stage 5's story scene told, the next waits for stage 10";
+    EXPECT_GT(MoneyManager::mm->currentGold, 100) << "the stages' gold paid, though Back came as each win showed";
     return walked;
 }
 
