@@ -126,6 +126,7 @@ int32_t StageNumberOf(int buildIndex) {
 }
 
 void RecordBattleEnd(World& world) {
+    if (BattleManager* m = BattleManager::bm.get()) m->SettleTheEnd();
     PartyManager* pm = PartyManager::pm.get();
     GameController* gc = GameController::gameController.get();
     if (!pm || (gc && gc->tenManBossFight) || !BattleWon(world)) return;

@@ -805,7 +805,16 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
 
     SetActive(flyInTextLeft, false);
     if (pvpWin || pvpLose) LogVersusEnd(pvpWin);
-    gc = Controller();
+    SettleTheEnd();
+}
+
+void BattleManager::SettleTheEnd() {
+    // Once per battle, at the end of its closing show or when the player leaves before it ends:
+    // a Back, Replay or Next tapped as the result shows must not cost the battle's pay or the
+    // story's step.
+    if (!complete || settled_) return;
+    settled_ = true;
+    GameController* gc = Controller();
     if (gc) {
         if (tenManBoss) gc->globalCooldownLengthSeconds = 1.0f;
         gc->NewEndOfBattle();

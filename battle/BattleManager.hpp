@@ -124,6 +124,9 @@ public:
     void EnemyKilled();
     Routine SlowTimeOnDeath();
     Routine Complete(bool pvpWin, bool pvpLose);
+    // The pay and the story's step of a completed battle, once: the end of Complete, or a leave
+    // before it got there.
+    void SettleTheEnd();
     // Online versus: the side whose party has fallen tells every peer.
     void PvpBattleCompleteRPC();
     // The party's class auras (the aura panel among this object's children).
@@ -149,6 +152,7 @@ public:
     bool waveInPlace() const { return waveInPlace_; }
 
 private:
+    bool settled_ = false;  // SettleTheEnd has run
     GameObject* SpawnAt(const Prefab& prefab, size_t positionIndex);
     void PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex, int32_t slot);
     void UpdateFightClock();

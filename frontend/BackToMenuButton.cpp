@@ -89,6 +89,7 @@ void BackToMenuButton::Leave() {
     GameController* gc = GameController::gameController.get();
     PartyManager* pm = PartyManager::pm.get();
     if (m && m->online()) {
+        m->SettleTheEnd();
         world().services().room().Disconnect();
     } else {
         // Only a won battle is a clear.

@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Keys.hpp"
+#include "platform/ui/Layout.hpp"
 #include "platform/ui/Pointer.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -35,6 +37,32 @@ bool ReadNumber(const std::string& s, float& out) {
     if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+// A position's number, or one written from the screen's height: "H", "H-120", "H/2+188".
+bool ReadHeightPosition(const std::string& s, float& out, float& share) {
+    share = 0;
+    if (s.empty() || s[0] != 'H') return ReadNumber(s, out);
+    std::string rest = s.substr(1);
+    share = 1;
+    if (rest.rfind("/2", 0) == 0) {
+        share = 0.5f;
+        rest = rest.substr(2);
+    }
+    out = 0;
+    if (rest.empty()) return true;
+    return (rest[0] == '+' || rest[0] == '-') && rest.size() > 1 && rest[1] != '+' && rest[1] != '-' && ReadNumber(rest, out);
+}
+
+// A position as ReadHeightPosition reads it, or "min(A,B)": the lower of two such.
+bool ReadPosition(const std::string& s, float& out, ScriptStep::FromHeight& h) {
+    h = {};
+    if (s.rfind("min(", 0) != 0) return ReadHeightPosition(s, out, h.share);
+    const size_t comma = s.find(',');
+    if (s.back() != ')' || comma == std::string::npos) return false;
+    h.lowerOf = true;
+    return ReadHeightPosition(s.substr(4, comma - 4), out, h.share) &&
+           ReadHeightPosition(s.substr(comma + 1, s.size() - comma - 2), h.otherNumber, h.otherShare);
 }
 
 std::string Named(const ScriptStep& s) { return "line " + std::to_string(s.line) + " (" + s.text + ")"; }
@@ -79,9 +107,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         for (size_t i : verb->numeric) {
             if (i >= step.args.size()) break;
             float v = 0;
-            if (!ReadNumber(step.args[i], v)) return fail("expected a number, found '" + step.args[i] + "'");
-            if (v < 0 && step.verb != "tap-at" && step.verb != "drag") return fail("a time cannot be negative");
+            ScriptStep::FromHeight h;
+            const bool position = (step.verb == "tap-at" || step.verb == "drag") && i < 4;
+            if (!(position ? ReadPosition(step.args[i], v, h) : ReadNumber(step.args[i], v)))
+                return fail("expected a number, found '" + step.args[i] + "'");
+            if (v < 0 && !position) return fail("a time cannot be negative");
             step.numbers.push_back(v);
+            step.fromHeight.push_back(h);
         }
         steps.push_back(std::move(step));
     }
@@ -138,12 +170,18 @@ std::string ScriptRunner::Do(const ScriptStep& s) {
         press(at);
         return "";
     }
+    const float height = ui::ScreenCanvasSize().y;
+    auto number = [&](size_t i) {
+        const ScriptStep::FromHeight& h = s.fromHeight[i];
+        const float first = s.numbers[i] + h.share * height;
+        return h.lowerOf ? std::min(first, h.otherNumber + h.otherShare * height) : first;
+    };
     if (s.verb == "tap-at") {
-        press({s.numbers[0], s.numbers[1]});
+        press({number(0), number(1)});
         return "";
     }
     if (s.verb == "drag") {
-        const Vector2 from{s.numbers[0], s.numbers[1]}, to{s.numbers[2], s.numbers[3]};
+        const Vector2 from{number(0), number(1)}, to{number(2), number(3)};
         const int frames = std::max(1, FramesOf(s.numbers.size() > 4 ? s.numbers[4] : 0.25f));
         world_.QueueInput([&pointer, from] { pointer.PointerDown(from); });
         Frames(1);

@@ -6,7 +6,11 @@
 //
 //   tap PATH                      press and release on the object's centre; it must be
 //                                 active and the topmost tap target there
-//   tap-at X Y                    press and release at a screen position
+//   tap-at X Y                    press and release at a screen position; Y may be written
+//                                 from the screen's height, which follows the window's
+//                                 shape: H-120 (120 below the top), H/2+188 (188 above the
+//                                 middle), min(H-423,H/2+160) (the lower of the two: a box
+//                                 that opens above the middle unless the top stops it)
 //   drag X1 Y1 X2 Y2 [SECONDS]    press, move over the time (0.25 s by default), release
 //   key NAME                      press and release a key by its name (Escape, F11, Return,
 //                                 Left, A, 5 ...): a focused input field takes it, the arrows
@@ -37,6 +41,15 @@ struct ScriptStep {
     std::string verb;
     std::vector<std::string> args;
     std::vector<float> numbers;  // the numeric arguments, checked when read
+    // Per numeric argument, what the screen's height adds to it when the step is done: a
+    // share of it (0, 0.5 or 1; a position written as H-120 or H/2+188), or the lower of two
+    // such places (min(H-423,H/2+160)).
+    struct FromHeight {
+        float share = 0;
+        bool lowerOf = false;
+        float otherNumber = 0, otherShare = 0;
+    };
+    std::vector<FromHeight> fromHeight;
 };
 
 // Reads a script; on a bad line returns false with error naming the line.

@@ -5,7 +5,10 @@
 #include "platform/engine/BuildInfo.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/ScriptRunner.hpp"
+#include "platform/ui/Ui.hpp"
+#include "tests/support/ScreenShape.hpp"
 #include "tests/support/WalkScript.hpp"
+#include "tests/ui/UiFixture.hpp"
 
 namespace {
 
@@ -129,6 +132,34 @@ TEST_F(Scripted, AWaitForATextHoldsUntilTheShownObjectReadsIt) {
         << failed;
 }
 
+// A tap written from the screen's height finds a control anchored at the top and one at the
+// middle at every window shape, as the layout places them.
+TEST_F(Scripted, APositionWrittenFromTheHeightFollowsTheWindowsShape) {
+    GameObject* canvas = w->CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    std::vector<std::string> taps;
+    auto button = [&](const std::string& name, Vector2 anchor, Vector2 at) {
+        GameObject* g = uitest::AddRect(*w, name, canvas, {.anchorMin = anchor, .anchorMax = anchor, .position = at, .size = {80, 80}});
+        g->AddComponent<Image>();
+        g->AddComponent<Button>()->AddListener([&taps, name] { taps.push_back(name); });
+    };
+    button("Top", {0.5f, 1}, {0, -120});
+    button("Middle", {0.5f, 0.5f}, {0, 188});
+    // A box that opens 400 above the middle unless the top stops it 100 below the top (the
+    // phone's shape).
+    button("Box", {0.5f, 0.5f}, {400, 0});
+    for (float aspect : {16.0f / 9.0f, 19.5f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        ScreenShape shape(aspect);
+        taps.clear();
+        const float height = ui::ScreenCanvasSize().y;
+        canvas->Find("Box")->GetComponent<RectTransform>()->anchoredPosition = {400, std::min(400.0f, height / 2 - 100)};
+        EXPECT_EQ(Run("tap-at 960 H-120\ntap-at 960 H/2+188\ntap-at 960 H/2\ntap-at 1360 min(H-100,H/2+400)\n"), "");
+        EXPECT_EQ(taps, (std::vector<std::string>{"Top", "Middle", "Box"}));
+    }
+}
+
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
     struct Case {
         const char* script;
@@ -144,6 +175,11 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"key\n", "expected 1 argument(s), found 0"},
         {"wait-text Canvas/Status soon Ready\n", "expected a number, found 'soon'"},
         {"wait-text Canvas/Status 2\n", "expected 3 to 64 argument(s), found 2"},
+        {"tap-at 10 H*2\n", "line 1 (tap-at 10 H*2): expected a number, found 'H*2'"},
+        {"tap-at 10 H--3\n", "expected a number, found 'H--3'"},
+        {"wait H\n", "expected a number, found 'H'"},
+        {"tap-at 10 min(H-3\n", "expected a number, found 'min(H-3'"},
+        {"tap-at 10 min(H-3,Q)\n", "expected a number, found 'min(H-3,Q)'"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "battle/BattleManager.hpp"
+#include "battle/SpellBarManager.hpp"
+#include "platform/ui/Layout.hpp"
 #include "core/MainCamera.hpp"
 #include "battle/EnemyController.hpp"
 #include "enemies/EnemyTurn.hpp"
@@ -199,5 +201,33 @@ TEST(UnitLayout, ABossStandsLargerThanTheHeroesAndApartFromThem) {
                 EXPECT_GT(u.figure.height(), tallestHero * 1.1f) << u.name << " at " << Show(u.figure);
             }
         EXPECT_GT(bosses, 0) << "the stage's boss stands on the field";
+    }
+}
+
+// The sand wyrm raid: ten heroes in four rows of two and three before two wyrms, under the
+// raid's steeper camera. Each row stands in the gaps of the row in front and deep enough behind
+// the row two ahead, so no hero hides behind another and no bar lies on a neighbour, and the
+// back row stands above the spell bar.
+TEST(UnitLayout, TenHeroesOfARaidStandApartFromEachOtherAndFromTheWyrms) {
+    std::vector<stage_run::Hero> raid = stage_run::CampaignParty(20);
+    for (const char* c : {"Paladin", "Priest", "Monk", "Frost Mage", "Mage"}) raid.push_back({c, 20});
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.name);
+        ScreenShape shape(a.value);
+        Field f(scenes::kSandwyrmRaid, raid, true);
+        ExpectALayoutAPlayerCanRead(f);
+        // The back row stands above the spell bar, not behind it.
+        GameObject* bar = f.w->FindWithTag("SpellBarManager");
+        ASSERT_TRUE(bar);
+        const Rect spells = ComputeRect(bar->GetComponent<SpellBarManager>()->frame1.get());
+        const float barTop = Camera::ScreenSize().y - (spells.y + spells.height);
+        int heroes = 0;
+        for (const Unit& u : f.units) {
+            heroes += u.hero;
+            if (u.hero) {
+                EXPECT_LE(u.figure.b, barTop) << u.name << " at " << Show(u.figure) << " stands behind the spell bar";
+            }
+        }
+        EXPECT_EQ(heroes, 10);
     }
 }

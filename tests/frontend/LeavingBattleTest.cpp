@@ -9,10 +9,12 @@
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "core/GameController.hpp"
+#include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/BackToMenuButton.hpp"
+#include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "platform/ui/Ui.hpp"
 #include "tests/support/GameWorld.hpp"
@@ -158,4 +160,29 @@ TEST(LeavingABattle, NextFightAndReplayInAChallengeRecordNoCampaignClear) {
         l.w.Frames(1);
         EXPECT_EQ(l.pm->levelsCleared, 40) << "a challenge never pushes the campaign past its last stage";
     }
+}
+
+// A Back tapped as soon as the result shows, before the closing show has paid out: the battle's
+// gold and experience are paid and a story battle's scene is told, once, as if the player had
+// waited. Stage 5 plays the story's second scene; without its step the next story battle never
+// tells its own and the tutorial waits for good after the ultimate.
+TEST(LeavingABattle, ABackTappedAsTheWinShowsStillPaysAndMovesTheStoryOn) {
+    Leaving l(scenes::Stage(5));
+    StoryManager* sm = StoryManager::sm.get();
+    ASSERT_TRUE(sm);
+    sm->currentScene = 2;
+    MoneyManager* wallet = MoneyManager::mm.get();
+    const int32_t before = wallet->currentGold;
+    GameController::gameController->goldThisBattle = 37;
+    // The win as Complete starts it: the result and its controls show, the pay comes later.
+    l.bm->StartRoutine(l.bm->Complete(false, false));
+    l.w.Frames(60);
+    ASSERT_TRUE(l.bm->complete);
+    ASSERT_EQ(wallet->currentGold, before) << "not paid yet a second into the closing show";
+    EXPECT_TRUE(l.Tap(l.back));
+    EXPECT_EQ(wallet->currentGold, before + 37);
+    EXPECT_EQ(sm->currentScene, 3);
+    l.w.Frames(60 * 12);
+    EXPECT_EQ(wallet->currentGold, before + 37) << "paid once";
+    EXPECT_EQ(sm->currentScene, 3);
 }
