@@ -257,10 +257,6 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
     }
     return best;
 }
-GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axes, Vector3 origin, Vector3 direction,
-                      float maxDistance) {
-    return CastAmong(areas, axes, origin, direction, maxDistance, [](const FrameArea&) { return true; });
-}
 
 // A spacing's ray, cast again the way it was the last time: areas that stood still since then
 // were missed or lost to the last hit, so only the changed areas and the last hit are tried. A
