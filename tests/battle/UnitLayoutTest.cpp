@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/BaseCharacterClass.hpp"
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "platform/ui/Layout.hpp"
@@ -20,6 +22,7 @@
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/ScreenShape.hpp"
+#include "tests/support/TextInk.hpp"
 
 namespace {
 
@@ -76,6 +79,15 @@ Box FigureOf(const Camera& cam, const GameObject& unit) {
     return box;
 }
 
+// A screen rect (from the bottom left) as a box from the top left.
+Box BoxOf(const Rect& r) {
+    const Vector2 screen = Camera::ScreenSize();
+    Box box;
+    box.Add(r.x, screen.y - r.y - r.height);
+    box.Add(r.x + r.width, screen.y - r.y);
+    return box;
+}
+
 // The screen box of a unit's health frame (every graphic of its world canvas), from the top left.
 Box FrameOf(const Camera& cam, const GameObject& unit) {
     Box box;
@@ -101,7 +113,10 @@ struct Unit {
 struct Field {
     GameWorld w;
     std::vector<Unit> units;
-    Field(int scene, const std::vector<stage_run::Hero>& heroes, bool withBoss = false) {
+    // ready, when given, says when the field is looked at in place of the wave standing home
+    // (the arena's rivals are heroes' classes: they stand at their places from the start).
+    Field(int scene, const std::vector<stage_run::Hero>& heroes, bool withBoss = false,
+          const std::function<bool()>& ready = {}) {
         stage_run::EnterTitle(*w, [this] { w.Frames(1); });
         stage_run::SetRoster(heroes);
         w->LoadSceneNow(scene);
@@ -111,6 +126,7 @@ struct Field {
         if (!bm || !director) return;
         auto standing = [&] {
             if (director->cameraMode != CameraModes::Manual) return false;
+            if (ready) return ready();
             bool any = false, boss = false;
             for (GameObject* e : w->FindGameObjectsWithTag("Enemy"))
                 if (auto* c = e->GetComponent<EnemyController>(); c && e->activeInHierarchy()) {
@@ -229,5 +245,53 @@ TEST(UnitLayout, TenHeroesOfARaidStandApartFromEachOtherAndFromTheWyrms) {
             }
         }
         EXPECT_EQ(heroes, 10);
+    }
+}
+
+// The five-hero arena: the front rival stands before two rows of two. The front target's
+// readout (its health label and the marker's "Target" line) stands clear of every bar behind it,
+// and the bars stand apart from each other, at every screen shape.
+TEST(UnitLayout, TheArenasFrontTargetsReadoutStandsClearOfTheRowsBehind) {
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.name);
+        ScreenShape shape(a.value);
+        // Every hero and rival at its place, and the front rival marked with its readout shown.
+        auto marked = [] {
+            BattleManager* m = BattleManager::bm.get();
+            if (!m || !m->targetCursor || !m->target || !m->hpText || m->hpText->text.empty()) return false;
+            for (const BaseCharacterClass* c : m->gameObject()->world().FindObjectsOfType<BaseCharacterClass>())
+                if (!(c->gameObject()->transform.position() == c->startPosition)) return false;
+            return true;
+        };
+        Field f(scenes::kFiveHeroArena, stage_run::CampaignParty(1), false, marked);
+        for (size_t i = 0; i < f.units.size(); ++i)
+            for (size_t j = i + 1; j < f.units.size(); ++j) {
+                const Unit &p = f.units[i], &q = f.units[j];
+                EXPECT_FALSE(Overlap(p.frame, q.frame))
+                    << "the health frames of " << p.name << " at " << Show(p.frame) << " and " << q.name << " at " << Show(q.frame);
+            }
+        BattleManager* bm = BattleManager::bm.get();
+        ASSERT_TRUE(bm && marked());
+        Camera* cam = MainCamera::Find(*f.w)->GetComponent<Camera>();
+        Text* label = bm->hpText.get();
+        GameObject* target = bm->target.get();
+        GameObject* marker = bm->targetCursor->Find("Marker");
+        ASSERT_TRUE(marker);
+        const float half = marker->GetComponent<Model>()->size.y * marker->transform.localScale.y / 2;
+        Vector2 top;
+        ASSERT_TRUE(cam->WorldToScreenPoint(marker->transform.position() + Vector3::up() * half, top));
+        const Box line = BoxOf({top.x - BattleManager::kTargetLineHalfWidth, top.y, 2 * BattleManager::kTargetLineHalfWidth,
+                                BattleManager::kTargetLineHeight});
+        const Box health = BoxOf(text_ink::Ink(*label, ComputeRect(label->gameObject())));
+        int behind = 0;
+        for (const Unit& u : f.units) {
+            if (u.hero || u.name == target->name || u.frame.empty()) continue;
+            ++behind;
+            EXPECT_FALSE(Overlap(health, u.frame)) << "\"" << label->text << "\" at " << Show(health) << " and " << u.name
+                                                   << "'s health frame at " << Show(u.frame);
+            EXPECT_FALSE(Overlap(line, u.frame)) << "the marker's line at " << Show(line) << " and " << u.name << "'s health frame at "
+                                                 << Show(u.frame);
+        }
+        EXPECT_EQ(behind, 4) << "four rivals stand behind the target";
     }
 }
