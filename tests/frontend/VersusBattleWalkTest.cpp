@@ -125,6 +125,9 @@ TEST_F(VersusWalk, TwoPlayersFightTheVersusBattleToItsResultAndGoBack) {
     Player& loser = annResult == "WIN!" ? *bob : *ann;
     EXPECT_EQ(Gold(winner), (&winner == ann.get() ? annGold : bobGold) + 500);
     EXPECT_EQ(Gold(loser), &loser == ann.get() ? annGold : bobGold);
+    // The battle's own gold counter shows the purse with the prize, as the spoils panel does.
+    EXPECT_EQ(winner.TextOf("Battle/Canvas/MoneyText"), std::to_string(Gold(winner)));
+    EXPECT_EQ(loser.TextOf("Battle/Canvas/MoneyText"), std::to_string(Gold(loser)));
     // Back leaves the service and the battle.
     for (Player* p : {ann.get(), bob.get()}) {
         ASSERT_TRUE(p->Click("Battle/Canvas/BackButton"));
