@@ -511,6 +511,46 @@ void BattleManager::UpdateTargetCursor() {
 namespace {
 // The fight clock's text reaches this far down from the top of the screen, with a margin.
 constexpr float kFightClockBand = 90.0f;
+
+// The screen rectangle of every graphic of a unit's health frame; false when it has none on screen.
+bool HealthFrameOnScreen(ui::WorldCanvasPlacer& placer, GameObject& unit, Rect& frame) {
+    bool placed = false;
+    if (Canvas* c = unit.FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; })) {
+        placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
+            if (!g.enabled()) return;
+            if (!placed) frame = r;
+            const float right = std::max(frame.x + frame.width, r.x + r.width);
+            const float top = std::max(frame.y + frame.height, r.y + r.height);
+            frame.x = std::min(frame.x, r.x);
+            frame.y = std::min(frame.y, r.y);
+            frame.width = right - frame.x;
+            frame.height = top - frame.y;
+            placed = true;
+        });
+    }
+    return placed;
+}
+
+// Whether the label at labelAt lies on the body of a unit standing behind the target.
+bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, const Camera& cam, GameObject& target,
+                       const RectTransform& rect, Vector2 labelAt) {
+    Vector2 screen;
+    float targetDepth = 0;
+    if (!cam.WorldToScreenPoint(target.transform.position(), screen, &targetDepth)) return false;
+    const float left = labelAt.x - rect.sizeDelta.x * rect.pivot.x, bottom = labelAt.y - rect.sizeDelta.y * rect.pivot.y;
+    const float right = left + rect.sizeDelta.x, top = bottom + rect.sizeDelta.y;
+    for (const char* tag : {"Player", "Enemy"})
+        for (GameObject* unit : world.FindGameObjectsWithTag(tag)) {
+            float depth = 0;
+            if (unit == &target || !unit->activeInHierarchy()) continue;
+            if (!cam.WorldToScreenPoint(unit->transform.position(), screen, &depth) || depth <= targetDepth) continue;
+            // The unit's body: from its feet up to its health frame, as wide as the frame.
+            Rect body{};
+            if (!HealthFrameOnScreen(placer, *unit, body)) continue;
+            if (left < body.x + body.width && body.x < right && bottom < body.y && screen.y < top) return true;
+        }
+    return false;
+}
 }  // namespace
 
 void BattleManager::UpdateHealthLabel() {
@@ -548,22 +588,9 @@ void BattleManager::UpdateHealthLabel() {
     // The label sits just above the target's own health frame, so that it never lies on the
     // bar of a unit standing in front of the target; without a frame, at its feet.
     Vector2 labelAt;
-    bool placed = false;
     Rect frame{};
     ui::WorldCanvasPlacer placer(*cam);
-    if (Canvas* c = t->FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; })) {
-        placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
-            if (!g.enabled()) return;
-            if (!placed) frame = r;
-            const float right = std::max(frame.x + frame.width, r.x + r.width);
-            const float top = std::max(frame.y + frame.height, r.y + r.height);
-            frame.x = std::min(frame.x, r.x);
-            frame.y = std::min(frame.y, r.y);
-            frame.width = right - frame.x;
-            frame.height = top - frame.y;
-            placed = true;
-        });
-    }
+    bool placed = HealthFrameOnScreen(placer, *t, frame);
     auto* rect = label->GetComponent<RectTransform>();
     if (placed) {
         labelAt = {frame.x + frame.width / 2, frame.y + frame.height};
@@ -576,6 +603,12 @@ void BattleManager::UpdateHealthLabel() {
         const float highest = Camera::ScreenSize().y - kFightClockBand - rect->sizeDelta.y * (1 - rect->pivot.y);
         if (placed) LiftOverTheMarkersLine(*cam, *rect, highest, labelAt);
         labelAt.y = std::min(labelAt.y, highest);
+        // Above a target in front, the label would lie on a unit standing behind it (the second
+        // player of a versus battle sees the opponent's heroes in front of its own): it goes
+        // to the target's feet instead.
+        if (placed && LiesOnAUnitBehind(world(), placer, *cam, *t, *rect, labelAt) &&
+            !cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt))
+            return;
         rect->anchoredPosition = labelAt;
     }
 }

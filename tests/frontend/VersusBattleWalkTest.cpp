@@ -125,6 +125,9 @@ TEST_F(VersusWalk, TwoPlayersFightTheVersusBattleToItsResultAndGoBack) {
     Player& loser = annResult == "WIN!" ? *bob : *ann;
     EXPECT_EQ(Gold(winner), (&winner == ann.get() ? annGold : bobGold) + 500);
     EXPECT_EQ(Gold(loser), &loser == ann.get() ? annGold : bobGold);
+    // The battle's own gold counter shows the purse with the prize, as the spoils panel does.
+    EXPECT_EQ(winner.TextOf("Battle/Canvas/MoneyText"), std::to_string(Gold(winner)));
+    EXPECT_EQ(loser.TextOf("Battle/Canvas/MoneyText"), std::to_string(Gold(loser)));
     // Back leaves the service and the battle.
     for (Player* p : {ann.get(), bob.get()}) {
         ASSERT_TRUE(p->Click("Battle/Canvas/BackButton"));
@@ -152,4 +155,37 @@ TEST_F(VersusWalk, OneSideClosingMidBattleEndsTheOthersBattleWithoutAFreeze) {
     ASSERT_TRUE(ann->Click("Battle/Canvas/BackButton"));
     for (int f = 0; f < 120 && ann->w->activeSceneIndex() != scenes::kMainMenu; ++f) ann->w.Frames(1);
     EXPECT_EQ(ann->w->activeSceneIndex(), scenes::kMainMenu);
+}
+
+// The target's health label keeps off each player's own Knight: the second player sees the
+// opponent's Knight in front of its own, so above the target's frame the label lay on it.
+TEST_F(VersusWalk, TheTargetsHealthLabelLiesOnNeitherPlayersOwnKnight) {
+    IntoTheBattle();
+    Frames(2);
+    for (Player* p : {ann.get(), bob.get()}) {
+        World::Scope scope(*p->w);
+        SCOPED_TRACE(p == ann.get() ? "the first player" : "the second player");
+        BattleManager* m = Battle(*p);
+        ASSERT_TRUE(m->target && m->hpText);
+        ASSERT_FALSE(m->hpText->text.empty()) << "the label shows the target's health";
+        const Rect label = ComputeRect(m->hpText->gameObject());
+        Camera* cam = Camera::Main(*p->w);
+        ASSERT_TRUE(cam);
+        GameObject* own = m->party[0].get();
+        ASSERT_TRUE(own);
+        int parts = 0;
+        for (const Model* model : own->GetComponentsInChildren<Model>()) {
+            Vector2 at;
+            if (!model->visible || !cam->WorldToScreenPoint(model->gameObject()->transform.position(), at)) continue;
+            bool body = true;
+            for (const GameObject* g = model->gameObject(); g && g != own; g = g->parent())
+                body = body && g->name != "HealthFrame" && g->name != "CastingRing" && g->name != "BattleText";
+            if (!body) continue;
+            ++parts;
+            EXPECT_FALSE(at.x > label.x && at.x < label.x + label.width && at.y > label.y && at.y < label.y + label.height)
+                << model->gameObject()->name << " at " << at.x << "," << at.y << " under the label at " << label.x << ","
+                << label.y;
+        }
+        EXPECT_GT(parts, 0) << "the Knight is drawn";
+    }
 }
