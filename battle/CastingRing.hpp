@@ -15,8 +15,3 @@ inline GameObject* PlaceCastingRing(World& world, const Prefab& ring, Vector3 fe
     if (!ring) return nullptr;
     return world.Instantiate(ring, feet + Vector3::up() * 0.05f, turn);
 }
-
-// How a template is turned; unturned for no template.
-inline Quaternion TurnOf(const Prefab& prefab) {
-    return prefab ? Quaternion::Euler(prefab.spec()->rotation) : Quaternion{};
-}

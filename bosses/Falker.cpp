@@ -169,7 +169,7 @@ Routine Falker::FireBlast() {
         SpawnFireHit();
         co_await Wait(0.08);
         world().Instantiate(fireBlast, Vector3{0, 0, 1},
-                            fireHit ? Quaternion::Euler(fireHit.spec()->rotation) : Quaternion{});
+                            TurnOf(fireHit));
         Blast(world(), kPartyBlast, hit, DamageType::Magic);
         co_await Wait(0.5);
         targetPos = startPosition;

@@ -195,7 +195,7 @@ Routine MagicKnightBoss::Shock() {
 void MagicKnightBoss::BringOn(const Prefab& first, const Prefab& second, float right, float up,
                               const int32_t (&slots)[2]) {
     Transform& self = gameObject()->transform;
-    const Quaternion turn = shadowBomb ? Quaternion::Euler(shadowBomb.spec()->rotation) : Quaternion{};
+    const Quaternion turn = TurnOf(shadowBomb);
     const Prefab* kinds[2] = {&first, &second};
     const float sides[2] = {right, -right};
     BattleManager* battle = BattleManager::bm.get();

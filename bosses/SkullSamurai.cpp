@@ -102,7 +102,7 @@ Routine SkullSamurai::Enrage() {
     Transform& self = gameObject()->transform;
     if (castingRingAdvanced)
         boss_casts::AttachEffect(*this, castingRingAdvanced, self.position() + Vector3::up() * 0.05f,
-                                 castingRing ? Quaternion::Euler(castingRing.spec()->rotation) : Quaternion{});
+                                 TurnOf(castingRing));
     co_await Wait(0.8);
     co_await BuffGesture(lock, buffSpell, {.trigger = "Roar"});
     if (lowHealth) {

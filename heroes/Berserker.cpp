@@ -180,7 +180,7 @@ void Berserker::CleaveSweep(int32_t damage, const std::vector<float>& multiplier
         }
         SimulatorManager::AddSkillDamage(world(), amount);
         OnHitEffects(unit);
-        Effect(physicalHit, unit->transform.position() + Vector3::up() * 0.5f, TemplateRotation(physicalHit));
+        Effect(physicalHit, unit->transform.position() + Vector3::up() * 0.5f, TurnOf(physicalHit));
     }
 }
 
@@ -203,7 +203,7 @@ Routine Berserker::Cleave(std::vector<float> multipliers) {
         PlayVoiceClip(1);
         PlayEffectClip(3);
         Transform& me = gameObject()->transform;
-        Effect(sliceHit, me.position() + Vector3::up() * 0.75f + me.forward() * 1.0f, TemplateRotation(sliceHit));
+        Effect(sliceHit, me.position() + Vector3::up() * 0.75f + me.forward() * 1.0f, TurnOf(sliceHit));
         // The second sweep hits the same health as the first, whatever became of the target.
         const bool versus = target && !target->GetComponent<EnemyHealth>();
         CleaveSweep(damage, multipliers, versus);

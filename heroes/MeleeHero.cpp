@@ -37,10 +37,6 @@ GameObject* MeleeHero::Effect(const Prefab& effect, Vector3 at, Quaternion rotat
     return world().Instantiate(effect, at, rotation, parent);
 }
 
-Quaternion MeleeHero::TemplateRotation(const Prefab& effect) {
-    return effect ? Quaternion::Euler(effect.spec()->rotation) : Quaternion::identity();
-}
-
 void MeleeHero::StartComboAttack() {
     if (GameController* gc = GameController::gameController.get()) gc->StartRoutine(gc->ComboAttack());
 }

@@ -33,7 +33,6 @@ protected:
     void PointCameraAt(GameObject* unit) const;
     // A spell effect from a template (nothing when the template is unset).
     GameObject* Effect(const Prefab& effect, Vector3 at, Quaternion rotation, GameObject* parent = nullptr);
-    static Quaternion TemplateRotation(const Prefab& effect);
     // A spell that will follow up with a combo: the game controller's combo beat starts and
     // the combo marker shows at the hero, turned like it.
     void ComboMarker(const Prefab& comboText);

@@ -138,13 +138,13 @@ Routine Support::Guardian(std::vector<float> multipliers) {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     Announce("Guardian");
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TurnOf(castingRing));
     if (!target) co_return Release(lock);
     const bool combo = InComboWindow();
     if (combo) ComboMarker(comboText);
     co_await Wait(1.0);
     if (GameObject* ally = GetLowestHealth())
-        Effect(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, TemplateRotation(lightSpell), ally);
+        Effect(lightSpell, ally->transform.position() + Vector3::up() * 0.5f, TurnOf(lightSpell), ally);
     co_await Wait(0.8);
     Fire("Attack");
     co_await Wait(0.3);
@@ -187,7 +187,7 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     Announce("Acuity");
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TurnOf(castingRing));
     const bool combo = InComboWindow();
 
     if (target) {
@@ -200,7 +200,7 @@ Routine Support::SupportBuff(std::vector<float> multipliers) {
             if (!hero || !OnMySide(*hero)) continue;
             auto* health = hero->GetComponent<PlayerCharHealth>();
             if (health && health->currentHealth >= 1)
-                Effect(buffSpell, hero->transform.position() + Vector3::up() * 0.6f, TemplateRotation(buffSpell));
+                Effect(buffSpell, hero->transform.position() + Vector3::up() * 0.6f, TurnOf(buffSpell));
         }
         co_await Wait(0.3);
         StartRoutine(Buff(multipliers));
@@ -235,7 +235,7 @@ Routine Support::IronFist(std::vector<float> multipliers) {
     BattleLock lock(BattleLock::Ultimate::Keeps);
     lock.Take();
     Announce("Iron Strike");
-    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TemplateRotation(castingRing));
+    Effect(castingRing, gameObject()->transform.position() + Vector3::up() * 0.05f, TurnOf(castingRing));
     const bool combo = InComboWindow();
 
     if (target) {
@@ -246,7 +246,7 @@ Routine Support::IronFist(std::vector<float> multipliers) {
             Strike(t, strikeDamage);
             SimulatorManager::AddSkillDamage(world(), strikeDamage);
             if (BuffManager* buffs = BuffManager::Of(*t)) StartRoutine(buffs->WeakenDebuff(2, t, armorLoss));
-            Effect(ironHit, t->transform.position() + Vector3::up() * 0.5f, TemplateRotation(ironHit));
+            Effect(ironHit, t->transform.position() + Vector3::up() * 0.5f, TurnOf(ironHit));
             OnHitEffects(t);
             GainAttackPoint();
             PlayVoiceClip(1);

@@ -115,7 +115,6 @@ Vector3 SizeOf(const Prefab& p) {
     bool found = false;
     return p ? ModelSize(*p.spec(), found) : Vector3{};
 }
-Quaternion RotationOf(const Prefab& p) { return p ? Quaternion::Euler(p.spec()->rotation) : Quaternion::identity(); }
 }  // namespace
 
 void DungeonGenerator::Log(const std::string& line) const { world().services().Log(line); }
@@ -226,7 +225,7 @@ void DungeonGenerator::SetRoomSize() {
 
 void DungeonGenerator::SpawnTile(Vector3 spawnPos, bool isARoom, int pathNumber, int roomWidth, int roomLength) {
     GameObject* root = dungeonParent.get();
-    GameObject* g = world().Instantiate(tilePrefab, spawnPos, RotationOf(tilePrefab), root);
+    GameObject* g = world().Instantiate(tilePrefab, spawnPos, TurnOf(tilePrefab), root);
     auto item = std::make_shared<TileItem>();
     item->myTile = g;
     TileScript* s = g->GetComponent<TileScript>();
@@ -251,7 +250,7 @@ void DungeonGenerator::PopulateTileRandomly(Vector3 pos, TileScript& tile) {
 
 GameObject* DungeonGenerator::PlaceKeyOrBoss(const Prefab& what, Vector3 at) {
     if (!what) return nullptr;
-    return world().Instantiate(what, at, RotationOf(chestPrefab), dungeonParent.get());
+    return world().Instantiate(what, at, TurnOf(chestPrefab), dungeonParent.get());
 }
 
 void DungeonGenerator::PlaceAtLineEnd() {

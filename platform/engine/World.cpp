@@ -342,7 +342,7 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, GameObject* parent) {
     if (!prefab) throw std::invalid_argument("Instantiate: empty template");
-    return Instantiate(prefab, position, Quaternion::Euler(prefab.spec()->rotation), parent, {});
+    return Instantiate(prefab, position, TurnOf(prefab), parent, {});
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent,

@@ -287,3 +287,9 @@ private:
     double time_ = 0, unscaledTime_ = 0;
     uint64_t frameCount_ = 0;
 };
+
+// How a template itself is turned (what the Instantiate without a rotation uses); unturned for
+// no template.
+inline Quaternion TurnOf(const Prefab& prefab) {
+    return prefab ? Quaternion::Euler(prefab.spec()->rotation) : Quaternion::identity();
+}

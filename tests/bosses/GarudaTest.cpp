@@ -15,10 +15,10 @@ using namespace boss_test;
 
 namespace {
 Garuda* QuietGaruda(UnitWorld& u, int32_t lvl = 1) {
-    Garuda* g = Quiet<Garuda>(u, "Garuda", lvl);
-    g->golemShieldCooldown = g->earthquakeCooldown = g->windCleaveCooldown = 1000;
-    g->spellTimer = g->spell2Timer = g->windCleaveTimer = 0;
-    return g;
+    using G = Garuda;
+    return test_support::Quiet(Quiet<G>(u, "Garuda", lvl), {{&G::spellTimer, &G::golemShieldCooldown},
+                                                            {&G::spell2Timer, &G::earthquakeCooldown},
+                                                            {&G::windCleaveTimer, &G::windCleaveCooldown}});
 }
 
 // The shared spell effects, for the lightning that follows each strike.

@@ -21,12 +21,11 @@ Sandwyrm* QuietWyrm(UnitWorld& u, int32_t lvl = 1, int32_t slot = 0, Vector3 at 
     GameObject* g = u.Enemy("SandWyrm", lvl, at);
     g->GetComponent<EnemyController>()->targetingSlot = slot;
     u.Frames(1);
-    auto* s = g->GetComponent<Sandwyrm>();
-    s->swingTime = 1000;
-    s->swingTimer = 0;
-    s->spellCooldown = s->spell2Cooldown = s->minionCooldown = 1000;
-    s->spellTimer = s->spell2Timer = s->minionTimer = 0;
-    return s;
+    using S = Sandwyrm;
+    return test_support::Quiet(g->GetComponent<S>(), {{&S::swingTimer, &S::swingTime},
+                                                      {&S::spellTimer, &S::spellCooldown},
+                                                      {&S::spell2Timer, &S::spell2Cooldown},
+                                                      {&S::minionTimer, &S::minionCooldown}});
 }
 }  // namespace
 

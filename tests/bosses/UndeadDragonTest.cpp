@@ -14,10 +14,11 @@ using namespace boss_test;
 
 namespace {
 UndeadDragon* QuietDragon(UnitWorld& u, int32_t lvl = 1, const std::string& templateName = "Undead_Dragon") {
-    auto* d = Quiet<UndeadDragon>(u, templateName, lvl, {0, 0, 4});
-    d->spellCooldown = d->spell2Cooldown = d->flameBuffCooldown = 1000;
-    d->spellTimer = d->spell2Timer = d->flameBuffTimer = 0;
-    return d;
+    using D = UndeadDragon;
+    return test_support::Quiet(Quiet<D>(u, templateName, lvl, {0, 0, 4}),
+                               {{&D::spellTimer, &D::spellCooldown},
+                                {&D::spell2Timer, &D::spell2Cooldown},
+                                {&D::flameBuffTimer, &D::flameBuffCooldown}});
 }
 
 // The bolts that have appeared since the last look (seen holds those already counted).

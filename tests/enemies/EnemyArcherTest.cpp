@@ -13,10 +13,8 @@ using namespace enemy_test;
 
 namespace {
 EnemyArcher* QuietArcher(UnitWorld& u) {
-    EnemyArcher* a = Quiet<EnemyArcher>(u, "EnemyArcher");
-    a->spellTimer = 0;
-    a->spellCooldown = 1000;
-    return a;
+    using A = EnemyArcher;
+    return test_support::Quiet(Quiet<A>(u, "EnemyArcher"), {{&A::spellTimer, &A::spellCooldown}});
 }
 
 void Fall(GameObject* hero) {

@@ -9,6 +9,7 @@
 #include "core/GameController.hpp"
 #include "enemies/EnemyTurn.hpp"
 #include "tests/battle/UnitFixture.hpp"
+#include "tests/support/Quiet.hpp"
 
 namespace enemy_test {
 

@@ -16,10 +16,8 @@ using namespace enemy_test;
 
 namespace {
 EnemyKnight* QuietKnight(UnitWorld& u, Vector3 at = {0, 0, 3}) {
-    EnemyKnight* k = Quiet<EnemyKnight>(u, "EnemyKnight", 1, at);
-    k->spellTimer = 0;
-    k->defendCooldown = 1000;
-    return k;
+    using K = EnemyKnight;
+    return test_support::Quiet(Quiet<K>(u, "EnemyKnight", 1, at), {{&K::spellTimer, &K::defendCooldown}});
 }
 
 // A plain enemy (a wolf that never acts) at a spot.

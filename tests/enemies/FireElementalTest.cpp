@@ -13,10 +13,11 @@ using units_test::UnitWorld;
 
 namespace {
 FireElemental* Quiet(UnitWorld& u, int32_t lvl = 1) {
-    FireElemental* f = Spawned<FireElemental>(u, "FireElemental", lvl);
-    f->spellTimer = f->spell2Timer = f->devastationTimer = 0;
-    f->golemShieldCooldown = f->fireBlastCooldown = f->devastationCooldown = 1000;
-    return f;
+    using F = FireElemental;
+    return test_support::Quiet(Spawned<F>(u, "FireElemental", lvl),
+                               {{&F::spellTimer, &F::golemShieldCooldown},
+                                {&F::spell2Timer, &F::fireBlastCooldown},
+                                {&F::devastationTimer, &F::devastationCooldown}});
 }
 }  // namespace
 

@@ -11,10 +11,9 @@ using units_test::UnitWorld;
 
 namespace {
 IceElemental* Quiet(UnitWorld& u, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    IceElemental* e = Spawned<IceElemental>(u, "IceElemental", lvl, at);
-    e->spellTimer = e->spell2Timer = 0;
-    e->spellCooldown = e->spell2Cooldown = 1000;
-    return e;
+    using E = IceElemental;
+    return test_support::Quiet(Spawned<E>(u, "IceElemental", lvl, at),
+                               {{&E::spellTimer, &E::spellCooldown}, {&E::spell2Timer, &E::spell2Cooldown}});
 }
 
 void Wound(GameObject* enemy, int32_t current, int32_t starting) {

@@ -16,10 +16,9 @@ namespace {
 const char* kBolt = "ShadowBoltProjectile(Clone)";
 
 LavaGolem* Quiet(UnitWorld& u, int32_t lvl = 1) {
-    LavaGolem* g = Spawned<LavaGolem>(u, "LavaGolem", lvl);
-    g->spellTimer = g->spell2Timer = 0;
-    g->spellCooldown = g->spell2Cooldown = 1000;
-    return g;
+    using G = LavaGolem;
+    return test_support::Quiet(Spawned<G>(u, "LavaGolem", lvl),
+                               {{&G::spellTimer, &G::spellCooldown}, {&G::spell2Timer, &G::spell2Cooldown}});
 }
 }  // namespace
 

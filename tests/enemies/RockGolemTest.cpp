@@ -14,10 +14,9 @@ using namespace enemy_test;
 
 namespace {
 RockGolem* QuietGolem(UnitWorld& u, int32_t lvl = 1) {
-    RockGolem* g = Quiet<RockGolem>(u, "RockGolem", lvl);
-    g->spellTimer = g->spell2Timer = 0;
-    g->golemShieldCooldown = g->earthquakeCooldown = 1000;
-    return g;
+    using G = RockGolem;
+    return test_support::Quiet(Quiet<G>(u, "RockGolem", lvl), {{&G::spellTimer, &G::golemShieldCooldown},
+                                                               {&G::spell2Timer, &G::earthquakeCooldown}});
 }
 }  // namespace
 

@@ -12,10 +12,8 @@ using namespace enemy_test;
 
 namespace {
 Scorpion* QuietScorpion(UnitWorld& u, int32_t lvl = 1) {
-    Scorpion* s = Quiet<Scorpion>(u, "Scorpion", lvl);
-    s->spellTimer = 0;
-    s->spellCooldown = 1000;
-    return s;
+    using S = Scorpion;
+    return test_support::Quiet(Quiet<S>(u, "Scorpion", lvl), {{&S::spellTimer, &S::spellCooldown}});
 }
 }  // namespace
 

@@ -15,10 +15,9 @@ const char* kBolt = "ShadowBoltProjectile(Clone)";
 
 // A skeleton with its spell timers held at 0 and far periods, so a test starts its spells.
 EnemySkeleton* Quiet(UnitWorld& u, const std::string& name = "SkeletonCaster", int32_t lvl = 1) {
-    EnemySkeleton* s = Spawned<EnemySkeleton>(u, name, lvl);
-    s->spellTimer = s->spell2Timer = 0;
-    s->spellCooldown = s->spell2Cooldown = 1000;
-    return s;
+    using S = EnemySkeleton;
+    return test_support::Quiet(Spawned<S>(u, name, lvl),
+                               {{&S::spellTimer, &S::spellCooldown}, {&S::spell2Timer, &S::spell2Cooldown}});
 }
 }  // namespace
 

@@ -14,10 +14,8 @@ using namespace enemy_test;
 
 namespace {
 Slime* QuietSlime(UnitWorld& u) {
-    Slime* s = Quiet<Slime>(u, "Slime");
-    s->spellTimer = 0;
-    s->slimeSprayCooldown = 1000;
-    return s;
+    using S = Slime;
+    return test_support::Quiet(Quiet<S>(u, "Slime"), {{&S::spellTimer, &S::slimeSprayCooldown}});
 }
 }  // namespace
 

@@ -13,10 +13,10 @@ namespace {
 // A wolf whose first frame has run, with every timer held at 0 so a test starts its actions
 // by hand (or by filling a timer).
 Wolf* QuietWolf(UnitWorld& u, const std::string& name, int32_t lvl = 1, Vector3 at = {0, 0, 3}) {
-    Wolf* w = enemy_test::Quiet<Wolf>(u, name, lvl, at);
-    w->spellTimer = w->spell2Timer = w->spell3Timer = 0;
-    w->spellCooldown = w->spell2Cooldown = w->spell3Cooldown = 1000;
-    return w;
+    using W = Wolf;
+    return test_support::Quiet(enemy_test::Quiet<W>(u, name, lvl, at), {{&W::spellTimer, &W::spellCooldown},
+                                                                         {&W::spell2Timer, &W::spell2Cooldown},
+                                                                         {&W::spell3Timer, &W::spell3Cooldown}});
 }
 
 // The boss wolf facing one sturdy hero, its second ability's timer full and due next frame.
