@@ -116,29 +116,17 @@ public:
     static Signal<World&>& LoginScreenShown();
     void OnClickGoToAppStore();
 
-    // ---- party (formations and hero objects)
+    // ---- party (formations and hero objects), run by the flow (flow/PartyFlow.hpp)
     // The battle manager calls this once its battle may begin: marks the fight live, finds the
     // battle's managers and spawns the party.
     void BattleStart();
-    // One live hero per occupied formation slot, from the roster; formation is formation5Man
-    // or formation10Man (an empty five-hero formation is refilled in place).
-    void SpawnPlayerChars(std::vector<int32_t>& formation);
-    void GetStartingPartyOrder();
-    void ResetPartyOrder();
     void SetDefaultFormation();
     void SpawnMenuCharacters();
     void SpawnGhosts();
-    // The placeholder template of a hero template's class (a pet template is its own).
-    Prefab GhostCharacter(const Prefab& character) const;
     // Every roster entry without a live object gets its placeholder, then the live heroes are
     // copied back into the roster and saved. Every after-battle copy-back goes through here, so
     // no benched hero is ever cleared from the roster for lack of an object.
     void CopyBackRoster();
-
-    // ---- spells of the live heroes (class defaults, roster choices, learned extras)
-    void AssignSpells();
-    int32_t DefaultSpell1(const GameObject* partyMember) const;
-    int32_t DefaultSpell2(const GameObject* partyMember) const;
 
     // ---- reward banners (a newly learned spell, an achievement reward)
     void DisplayReward(const std::string& message, int32_t rewardID, bool newSpell);
@@ -154,8 +142,6 @@ public:
     int32_t EligibleForExp();
     // The battle HUD's level labels.
     void UpdateUI();
-    // The roster-size achievements.
-    void CheckForAchievements();
 
     // ---- party defeat
     // Called by each hero's death once its dead flag is set: when no formation slot stands any

@@ -13,6 +13,7 @@
 #include "core/GameController.hpp"
 #include "core/MoneyManager.hpp"
 #include "core/PartyManager.hpp"
+#include "flow/PartyFlow.hpp"
 #include "party/StatsForEachCharacter.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "platform/engine/ChildContracts.hpp"
@@ -76,7 +77,7 @@ FIELD_CHILD_CONTRACT(GameController, "postBattleCanvas", "0/0/1", "Text");
 void GameController::NewEndOfBattle() {
     inCombat = false;
     BattleLock::Freeze();
-    ResetPartyOrder();
+    flow::ResetPartyOrder(*this);
     // The roster keeps the bar's ultimate points for the next battle.
     if (PartyManager* pm = PartyManager::pm.get())
         if (SpellBarManager* bar = spellMngr.get()) pm->ultPoints = bar->ultimatePoints;

@@ -10,9 +10,10 @@
 #include "core/CharacterEquipment.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
-#include "core/RosterFill.hpp"
+#include "flow/RosterFill.hpp"
 #include "battle/EnemyController.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/PartyFlow.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "items/ItemRegistry.hpp"
@@ -21,25 +22,27 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
-void GameController::BattleStart() {
-    inCombat = true;
-    spellMngr = {};
-    bm = {};
-    if (GameObject* bar = world().FindWithTag("SpellBarManager")) spellMngr = bar->GetComponent<SpellBarManager>();
-    enemies.clear();
-    for (GameObject* e : world().FindGameObjectsWithTag("Enemy")) enemies.push_back(e);
-    if (GameObject* manager = world().FindWithTag("BattleManager")) bm = manager->GetComponent<BattleManager>();
-    if (!spellMngr || !bm) world().services().Log("Null references in BattleStart()");
-    ulting = false;
+void flow::BattleStart(GameController& gc) {
+    gc.inCombat = true;
+    gc.spellMngr = {};
+    gc.bm = {};
+    if (GameObject* bar = gc.world().FindWithTag("SpellBarManager"))
+        gc.spellMngr = bar->GetComponent<SpellBarManager>();
+    gc.enemies.clear();
+    for (GameObject* e : gc.world().FindGameObjectsWithTag("Enemy")) gc.enemies.push_back(e);
+    if (GameObject* manager = gc.world().FindWithTag("BattleManager")) gc.bm = manager->GetComponent<BattleManager>();
+    if (!gc.spellMngr || !gc.bm) gc.world().services().Log("Null references in BattleStart()");
+    gc.ulting = false;
     // The battle's gold and experience are not cleared here: what a lost or abandoned battle
     // gathered is paid with the next won battle's award.
     // An empty five-hero formation falls back to the default one in the spawn; an empty
     // ten-hero formation has no such fallback.
     const bool emptyTenHeroFormation =
-        tenManBossFight && std::all_of(formation10Man.begin(), formation10Man.end(), [](int32_t id) { return id == 0; });
-    SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
-    GetStartingPartyOrder();
-    if (emptyTenHeroFormation) LoseABattleWithNoHero();
+        gc.tenManBossFight &&
+        std::all_of(gc.formation10Man.begin(), gc.formation10Man.end(), [](int32_t id) { return id == 0; });
+    SpawnPlayerChars(gc, gc.tenManBossFight ? gc.formation10Man : gc.formation5Man);
+    GetStartingPartyOrder(gc);
+    if (emptyTenHeroFormation) gc.LoseABattleWithNoHero();
 }
 
 namespace {
@@ -98,28 +101,28 @@ void TakeRosterEntry(GameController& gc, PartyManager& pm, int n, RosterEntry& e
 
 }  // namespace
 
-void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
+void flow::SpawnPlayerChars(GameController& gc, std::vector<int32_t>& formation) {
     PartyManager* pm = PartyManager::pm.get();
     if (!pm) {
-        world().services().Log("SpawnPlayerChars: no roster manager");
+        gc.world().services().Log("SpawnPlayerChars: no roster manager");
         return;
     }
-    if (&formation == &formation5Man) {
+    if (&formation == &gc.formation5Man) {
         int64_t sum = 0;
         for (int32_t id : formation) sum += id;
         if (sum == 0) {
             pm->FixNoIDForCharacter();
-            SetDefaultFormation();
+            SetDefaultFormation(gc);
         }
     }
 
-    GameObject* managerObject = world().FindWithTag("BattleManager");
+    GameObject* managerObject = gc.world().FindWithTag("BattleManager");
     BattleManager* battle = managerObject ? managerObject->GetComponent<BattleManager>() : nullptr;
     if (!battle) {
-        world().services().Log("SpawnPlayerChars: no battle manager");
+        gc.world().services().Log("SpawnPlayerChars: no battle manager");
         return;
     }
-    const std::vector<Ref<GameObject>>& markers = battle->tenManBoss ? slotPositions10Man : slotPositions5Man;
+    const std::vector<Ref<GameObject>>& markers = battle->tenManBoss ? gc.slotPositions10Man : gc.slotPositions5Man;
     const bool onlineBattle = battle->pvpBattle || battle->coopBattle;
 
     battle->party.clear();
@@ -135,41 +138,41 @@ void GameController::SpawnPlayerChars(std::vector<int32_t>& formation) {
             continue;
         }
         if (!spawnedIDs.insert(id).second) {
-            world().services().Log("SpawnPlayerChars: unit ID " + std::to_string(id) + " is in the formation twice");
+            gc.world().services().Log("SpawnPlayerChars: unit ID " + std::to_string(id) + " is in the formation twice");
             continue;
         }
         const int n = RosterEntryWithUnit(*pm, id);
         if (n == 0) {
-            world().services().Log("SpawnPlayerChars: no roster entry has unit ID " + std::to_string(id));
+            gc.world().services().Log("SpawnPlayerChars: no roster entry has unit ID " + std::to_string(id));
             continue;
         }
         RosterEntry e = pm->entry(n);
         Prefab prefab = pm->GetPrefab(e.charClass);
         if (!prefab) {
-            world().services().Log("SpawnPlayerChars: no template for class '" + e.charClass + "'");
+            gc.world().services().Log("SpawnPlayerChars: no template for class '" + e.charClass + "'");
             battle->party.emplace_back();
             continue;
         }
-        GameObject* hero = CreateAtSlot(world(), *battle, prefab, slot, markers, onlineBattle);
+        GameObject* hero = CreateAtSlot(gc.world(), *battle, prefab, slot, markers, onlineBattle);
         if (!hero) {
             battle->party.emplace_back();
             continue;
         }
-        partySlot(n) = hero;
-        TakeRosterEntry(*this, *pm, n, e, id, *hero);
+        gc.partySlot(n) = hero;
+        TakeRosterEntry(gc, *pm, n, e, id, *hero);
         battle->party.push_back(hero);
     }
     // Later rules read five (ten) formation slots: a short formation leaves empty ones.
-    const size_t slots = tenManBossFight ? 10 : 5;
+    const size_t slots = gc.tenManBossFight ? 10 : 5;
     while (battle->party.size() < slots) battle->party.emplace_back();
 
-    AssignSpells();
-    if (inCombat)
-        if (SpellBarManager* bar = spellMngr.get()) bar->SpawnButtons();
+    AssignSpells(gc);
+    if (gc.inCombat)
+        if (SpellBarManager* bar = gc.spellMngr.get()) bar->SpawnButtons();
     CheckForAchievements();
 }
 
-void GameController::CheckForAchievements() {
+void flow::CheckForAchievements() {
     PartyManager* pm = PartyManager::pm.get();
     AchievementManager* am = AchievementManager::am.get();
     if (!pm || !am) return;
@@ -177,32 +180,32 @@ void GameController::CheckForAchievements() {
     if (!pm->char10class.empty()) am->EarnAchievement("Drovanell");
 }
 
-void GameController::GetStartingPartyOrder() {
-    startingPartyOrder.clear();
-    BattleManager* battle = bm.get();
+void flow::GetStartingPartyOrder(GameController& gc) {
+    gc.startingPartyOrder.clear();
+    BattleManager* battle = gc.bm.get();
     if (!battle) return;
-    const size_t count = tenManBossFight ? 10 : 5;
-    for (size_t i = 0; i < count && i < battle->party.size(); ++i) startingPartyOrder.push_back(battle->party[i]);
+    const size_t count = gc.tenManBossFight ? 10 : 5;
+    for (size_t i = 0; i < count && i < battle->party.size(); ++i) gc.startingPartyOrder.push_back(battle->party[i]);
 }
 
-void GameController::ResetPartyOrder() {
-    BattleManager* battle = bm.get();
-    if (startingPartyOrder.empty()) {
-        world().services().Log("ResetPartyOrder: no starting party order was recorded");
+void flow::ResetPartyOrder(GameController& gc) {
+    BattleManager* battle = gc.bm.get();
+    if (gc.startingPartyOrder.empty()) {
+        gc.world().services().Log("ResetPartyOrder: no starting party order was recorded");
         return;
     }
     if (!battle) return;
-    const size_t count = tenManBossFight ? 10 : 5;
-    for (size_t i = 0; i < count && i < startingPartyOrder.size() && i < battle->party.size(); ++i)
-        battle->party[i] = startingPartyOrder[i];
+    const size_t count = gc.tenManBossFight ? 10 : 5;
+    for (size_t i = 0; i < count && i < gc.startingPartyOrder.size() && i < battle->party.size(); ++i)
+        battle->party[i] = gc.startingPartyOrder[i];
 }
 
-void GameController::SetDefaultFormation() {
-    formation5Man.clear();
-    PartyManager* pm = PartyManager::pm ? PartyManager::pm.get() : partyManager.get();
+void flow::SetDefaultFormation(GameController& gc) {
+    gc.formation5Man.clear();
+    PartyManager* pm = PartyManager::pm ? PartyManager::pm.get() : gc.partyManager.get();
     if (!pm) return;
     // Unit IDs of roster entries 1..5, 0 for a free entry.
-    for (int n = 1; n <= 5; ++n) formation5Man.push_back(pm->entry(n).unitID);
+    for (int n = 1; n <= 5; ++n) gc.formation5Man.push_back(pm->entry(n).unitID);
 }
 
-// The menu line-up and the placeholder heroes: core/GameControllerPlaceholders.cpp.
+// The menu line-up and the placeholder heroes: flow/GameControllerPlaceholders.cpp.

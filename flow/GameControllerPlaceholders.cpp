@@ -5,12 +5,13 @@
 #include "core/GameController.hpp"
 #include "core/HeroClasses.hpp"
 #include "core/PartyManager.hpp"
-#include "core/RosterFill.hpp"
 #include "battle/EnemyController.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "battle/Character1Stats.hpp"
 #include "items/Inventory.hpp"
 #include "items/ItemRegistry.hpp"
+#include "flow/PartyFlow.hpp"
+#include "flow/RosterFill.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/services/Services.hpp"
 
@@ -45,8 +46,8 @@ void SpawnRosterEntries(GameController& gc, const std::string& caller, const std
         }
         make(*pm, n, prefab);
     }
-    gc.AssignSpells();
-    gc.CheckForAchievements();
+    flow::AssignSpells(gc);
+    flow::CheckForAchievements();
 }
 
 // One roster entry into its new live object (both spawners of this file share it).
@@ -93,24 +94,24 @@ void FillGearFromRoster(PartyManager& pm, int n, const RosterEntry& e, GameObjec
     gear->GetEquipmentStats();
 }
 
-Prefab GameController::GhostCharacter(const Prefab& character) const {
+Prefab flow::GhostCharacter(const GameController& gc, const Prefab& character) {
     if (PartyManager* pm = PartyManager::pm.get())
         for (const Prefab& pet : pm->pets)
             if (pet && pet == character) return character;
     // The last class the template's root carries decides.
     Prefab ghost;
     for (const heroclass::Row& row : heroclass::All())
-        if (Carries(character, row.component)) ghost = this->*row.placeholder;
+        if (Carries(character, row.component)) ghost = gc.*row.placeholder;
     return ghost;
 }
 
-void GameController::SpawnGhosts() {
+void flow::SpawnGhosts(GameController& gc) {
     SpawnRosterEntries(
-        *this, "SpawnGhosts", "placeholder",
-        [this](PartyManager& pm, const std::string& charClass) { return GhostCharacter(pm.GetPrefab(charClass)); },
-        [this](PartyManager& pm, int n, const Prefab& ghost) {
-            GameObject* object = world().Instantiate(ghost);
-            partySlot(n) = object;
+        gc, "SpawnGhosts", "placeholder",
+        [&gc](PartyManager& pm, const std::string& charClass) { return GhostCharacter(gc, pm.GetPrefab(charClass)); },
+        [&gc](PartyManager& pm, int n, const Prefab& ghost) {
+            GameObject* object = gc.world().Instantiate(ghost);
+            gc.partySlot(n) = object;
             if (n == 1 && object->tag == "Enemy") {
                 // A pet in the first entry: a placeholder of the player's side with its name and level.
                 object->tag = "Player";
@@ -121,27 +122,27 @@ void GameController::SpawnGhosts() {
                 return;
             }
             if (!object->GetComponent<BaseCharacterClass>()) return;
-            FillFromRoster(*this, pm, n, *object, true);
+            FillFromRoster(gc, pm, n, *object, true);
             // Explore mode carries the health of the first three entries from battle to battle.
-            if (useExploreMode && n <= 3 && static_cast<size_t>(n) <= pm.partyHealth.size())
+            if (gc.useExploreMode && n <= 3 && static_cast<size_t>(n) <= pm.partyHealth.size())
                 if (auto* health = object->GetComponent<PlayerCharHealth>())
                     health->currentHealth = pm.partyHealth[static_cast<size_t>(n - 1)];
         });
 }
 
-void GameController::SpawnMenuCharacters() {
+void flow::SpawnMenuCharacters(GameController& gc) {
     SpawnRosterEntries(
-        *this, "SpawnMenuCharacters", "template",
+        gc, "SpawnMenuCharacters", "template",
         [](PartyManager& pm, const std::string& charClass) { return pm.GetPrefab(charClass); },
-        [this](PartyManager& pm, int n, const Prefab& prefab) {
+        [&gc](PartyManager& pm, int n, const Prefab& prefab) {
             const size_t at = static_cast<size_t>(n - 1);
-            GameObject* marker = at < menuSlotPositions.size() ? menuSlotPositions[at].get() : nullptr;
-            GameObject* object = marker ? world().Instantiate(prefab, marker->transform.position(),
-                                                              marker->transform.rotation())
-                                        : world().Instantiate(prefab);
-            partySlot(n) = object;
-            if (object->GetComponent<BaseCharacterClass>()) FillFromRoster(*this, pm, n, *object, false);
+            GameObject* marker = at < gc.menuSlotPositions.size() ? gc.menuSlotPositions[at].get() : nullptr;
+            GameObject* object = marker ? gc.world().Instantiate(prefab, marker->transform.position(),
+                                                                 marker->transform.rotation())
+                                        : gc.world().Instantiate(prefab);
+            gc.partySlot(n) = object;
+            if (object->GetComponent<BaseCharacterClass>()) FillFromRoster(gc, pm, n, *object, false);
         });
 }
 
-void GameController::CopyBackRoster() { Inventory::SaveAll(world()); }
+void flow::CopyBackRoster(GameController& gc) { Inventory::SaveAll(gc.world()); }

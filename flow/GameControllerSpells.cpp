@@ -3,6 +3,7 @@
 // achievement reward).
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
+#include "flow/PartyFlow.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "battle/ClassSpells.hpp"
@@ -11,23 +12,23 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Ui.hpp"
 
-int32_t GameController::DefaultSpell1(const GameObject* partyMember) const {
+int32_t flow::DefaultSpell1(const GameObject* partyMember) {
     return ClassSpellsOf(partyMember).defaultSpell1;
 }
 
-int32_t GameController::DefaultSpell2(const GameObject* partyMember) const {
+int32_t flow::DefaultSpell2(const GameObject* partyMember) {
     return ClassSpellsOf(partyMember).defaultSpell2;
 }
 
-void GameController::AssignSpells() {
-    partyManager = PartyManager::pm;
-    PartyManager* pm = partyManager.get();
+void flow::AssignSpells(GameController& gc) {
+    gc.partyManager = PartyManager::pm;
+    PartyManager* pm = gc.partyManager.get();
     if (!pm) {
-        world().services().Log("AssignSpells: no roster manager");
+        gc.world().services().Log("AssignSpells: no roster manager");
         return;
     }
     for (int n = 1; n <= 10; ++n) {
-        GameObject* hero = partySlot(n).get();
+        GameObject* hero = gc.partySlot(n).get();
         if (!hero) continue;
         auto* unit = hero->GetComponent<BaseCharacterClass>();
         if (!unit) continue;  // a pet has no spells
@@ -38,28 +39,28 @@ void GameController::AssignSpells() {
             e.spell1ID = DefaultSpell1(hero);
             e.spell2ID = DefaultSpell2(hero);
         }
-        if (!enableAdvancedSpells) {
+        if (!gc.enableAdvancedSpells) {
             e.spell1ID = DefaultSpell1(hero);
             e.spell2ID = DefaultSpell2(hero);
         }
         unit->Spell1ID = e.spell1ID;
         unit->Spell2ID = e.spell2ID;
         // The roster's stored level decides; the flags are only ever set here.
-        if (e.level >= passiveLearnLevel) unit->passiveSpellLearned = true;
-        if (e.level >= thirdSpellLearnLevel) unit->spell3Learned = true;
+        if (e.level >= gc.passiveLearnLevel) unit->passiveSpellLearned = true;
+        if (e.level >= gc.thirdSpellLearnLevel) unit->spell3Learned = true;
     }
 }
 
 FIELD_CHILD_CONTRACT(GameController, "rewardMessagePrefab", "0/0/0", "Image");
 
-void GameController::DisplayReward(const std::string& message, int32_t rewardID, bool newSpell) {
+void flow::DisplayReward(GameController& gc, const std::string& message, int32_t rewardID, bool newSpell) {
     AchievementManager* am = AchievementManager::am.get();
     GameObject* canvas = am ? am->newSpellLearnedCanvas.get() : nullptr;
-    if (!canvas || !rewardMessagePrefab) {
-        world().services().Log("DisplayReward: no reward banner or banner canvas for \"" + message + "\"");
+    if (!canvas || !gc.rewardMessagePrefab) {
+        gc.world().services().Log("DisplayReward: no reward banner or banner canvas for \"" + message + "\"");
         return;
     }
-    GameObject* banner = world().Instantiate(rewardMessagePrefab, canvas);
+    GameObject* banner = gc.world().Instantiate(gc.rewardMessagePrefab, canvas);
     // The banner's icon sits three levels down. A learned spell shows the spell book's icon;
     // anything else shows its reward picture.
     GameObject* iconObject = banner->GetChild(0) ? banner->GetChild(0)->GetChild(0) : nullptr;
@@ -71,5 +72,5 @@ void GameController::DisplayReward(const std::string& message, int32_t rewardID,
             icon->sprite = am->rewardImages[static_cast<size_t>(rewardID)];
     }
     if (Text* label = banner->GetComponentInChildren<Text>(true)) label->text = message;
-    StartRoutine(am->FadeAchievement(banner));
+    gc.StartRoutine(am->FadeAchievement(banner));
 }

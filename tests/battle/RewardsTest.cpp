@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
+#include "flow/PartyFlow.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
 using namespace battle_test;
@@ -168,7 +169,7 @@ TEST(BattleRewards, EndOfBattleRestoresTheOrderKeepsTheUltimateAndPays) {
     GameObject* a = r.Hero();
     GameObject* b = r.Hero();
     r.m->party = {a, b, {}, {}, {}};
-    r.w.gc->GetStartingPartyOrder();
+    flow::GetStartingPartyOrder(*r.w.gc);
     std::swap(r.m->party[0], r.m->party[1]);
     r.w.gc->inCombat = true;
     r.w.gc->expThisBattle = 60;
@@ -191,7 +192,7 @@ TEST(BattleRewards, TheEndOfEveryBattleOverwritesTheCarriedPointsWithTheBars) {
     r.w.gc->spellMngr = bar;
     r.w.pm->ultPoints = 64;
     r.m->party = {r.Hero(), {}, {}, {}, {}};
-    r.w.gc->GetStartingPartyOrder();
+    flow::GetStartingPartyOrder(*r.w.gc);
     r.w.gc->NewEndOfBattle();
     EXPECT_EQ(r.w.pm->ultPoints, 0) << "a battle without ultimates also hands its points on";
 }

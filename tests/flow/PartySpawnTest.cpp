@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "battle/BaseCharacterClass.hpp"
+#include "flow/PartyFlow.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
 using namespace battle_test;
@@ -167,7 +168,7 @@ TEST(PartySpawn, OutsideAFightNoLevelLabelIsTaken) {
     SpawnWorld s;
     s.Set(1, "Knight", 11);
     s.w.gc->formation5Man = {11};
-    s.w.gc->SpawnPlayerChars(s.w.gc->formation5Man);
+    flow::SpawnPlayerChars(*s.w.gc, s.w.gc->formation5Man);
     ASSERT_TRUE(s.Hero(1));
     EXPECT_FALSE(s.w.gc->levelText1);
 }
@@ -286,7 +287,7 @@ TEST(PartySpawn, StartingOrderUndoesTheSwapsOfTheFight) {
     std::vector<Ref<GameObject>> start = s.m->party;
     std::swap(s.m->party[0], s.m->party[2]);
     std::swap(s.m->party[1], s.m->party[3]);
-    s.w.gc->ResetPartyOrder();
+    flow::ResetPartyOrder(*s.w.gc);
     EXPECT_EQ(s.m->party, start);
     EXPECT_EQ(s.w.gc->startingPartyOrder.size(), 5u) << "the record stays";
 }
@@ -299,7 +300,7 @@ TEST(PartySpawn, WithoutAStartingOrderTheResetChangesNothing) {
     s.w.gc->startingPartyOrder.clear();
     std::swap(s.m->party[0], s.m->party[1]);
     std::vector<Ref<GameObject>> swapped = s.m->party;
-    s.w.gc->ResetPartyOrder();
+    flow::ResetPartyOrder(*s.w.gc);
     EXPECT_EQ(s.m->party, swapped);
     EXPECT_TRUE(s.w.Logged("no starting party order was recorded"));
 }
@@ -314,6 +315,6 @@ TEST(PartySpawn, TenHeroBattleRecordsTenPlaces) {
     ASSERT_EQ(s.w.gc->startingPartyOrder.size(), 10u);
     EXPECT_EQ(s.Hero(10)->transform.position(), s.w.gc->slotPositions10Man[9]->transform.position());
     std::swap(s.m->party[8], s.m->party[9]);
-    s.w.gc->ResetPartyOrder();
+    flow::ResetPartyOrder(*s.w.gc);
     EXPECT_EQ(s.m->party[9].get(), s.Hero(10));
 }

@@ -8,6 +8,7 @@
 #include "core/SceneIndex.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "battle/Character1Stats.hpp"
+#include "flow/PartyFlow.hpp"
 #include "tests/battle/StageRun.hpp"
 #include "tests/support/GameWorld.hpp"
 
@@ -38,12 +39,13 @@ TEST(Placeholders, EachClassGetsItsOwnPlaceholderTemplate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
-        Prefab ghost = t.gc->GhostCharacter(t.pm->GetPrefab(c.className));
+        Prefab ghost = flow::GhostCharacter(*t.gc, t.pm->GetPrefab(c.className));
         ASSERT_TRUE(ghost);
         EXPECT_EQ(ghost.name(), c.placeholder);
     }
-    EXPECT_EQ(t.gc->GhostCharacter(t.gc->ghostMonk).name(), "GhostPriest") << "a Priest placeholder is ghostMonk";
-    EXPECT_FALSE(t.gc->GhostCharacter(Prefab()));
+    EXPECT_EQ(flow::GhostCharacter(*t.gc, t.gc->ghostMonk).name(), "GhostPriest")
+        << "a Priest placeholder is ghostMonk";
+    EXPECT_FALSE(flow::GhostCharacter(*t.gc, Prefab()));
 }
 
 TEST(Placeholders, FillEveryBenchedEntryFromTheRosterAndOnlyThose) {

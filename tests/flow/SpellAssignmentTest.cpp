@@ -13,6 +13,7 @@
 #include "heroes/Mage.hpp"
 #include "heroes/Paladin.hpp"
 #include "heroes/Support.hpp"
+#include "flow/PartyFlow.hpp"
 #include "tests/heroes/HeroStatsFixture.hpp"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(SpellAssignment, NewHeroesGetTheirClassDefaultsOnTheFieldAndInTheRoster) 
         {Field<FrostMage>(5, "Frost Mage", 1, 0, 0), 24, 25}, {Field<Archer>(6, "Archer", 1, 0, 0), 8, 9},
         {Field<Support>(7, "Monk", 1, 0, 0), 10, 11},     {Field<Paladin>(8, "Paladin", 1, 0, 0), 26, 27},
     };
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     for (int n = 1; n <= 8; ++n) {
         const Case& c = cases[n - 1];
         EXPECT_EQ(c.unit->Spell1ID, c.first) << "entry " << n;
@@ -66,14 +67,14 @@ TEST_F(SpellAssignment, ChosenSpellsAreKeptUnlessChoosingIsOff) {
     BaseCharacterClass* knight = Field<Character1>(1, "Knight", 5, 0, 12);  // only both-zero means never chosen
     BaseCharacterClass* priest = Field<Healer>(2, "Priest", 5, 13, 3);
     gc.enableAdvancedSpells = true;
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_EQ(knight->Spell1ID, 0);
     EXPECT_EQ(knight->Spell2ID, 12);
     EXPECT_EQ(priest->Spell1ID, 13);
     EXPECT_EQ(priest->Spell2ID, 3);
 
     gc.enableAdvancedSpells = false;
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_EQ(knight->Spell1ID, 0);
     EXPECT_EQ(knight->Spell2ID, 1);
     EXPECT_EQ(priest->Spell1ID, 2);
@@ -92,7 +93,7 @@ TEST_F(SpellAssignment, LearnLevelsAreReachedAtExactlyTheirLevel) {
     int n = 1;
     std::vector<BaseCharacterClass*> units;
     for (const auto& c : cases) units.push_back(Field<Character1>(n++, "Knight", c.level, 0, 1));
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     for (size_t i = 0; i < units.size(); ++i) {
         EXPECT_EQ(units[i]->passiveSpellLearned, cases[i].passive) << "level " << cases[i].level;
         EXPECT_EQ(units[i]->spell3Learned, cases[i].third) << "level " << cases[i].level;
@@ -104,13 +105,13 @@ TEST_F(SpellAssignment, TheRostersLevelDecidesAndFlagsAreNeverCleared) {
     BaseCharacterClass* unit = Field<Character1>(1, "Knight", 12, 0, 1);
     // The live statistics say level 3: the roster's stored level counts.
     unit->GetComponent<Character1Stats>()->currentLevel = 3;
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_TRUE(unit->passiveSpellLearned);
 
     BaseCharacterClass* low = Field<Healer>(2, "Priest", 2, 0, 0);
     low->passiveSpellLearned = true;
     low->spell3Learned = true;
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_TRUE(low->passiveSpellLearned);
     EXPECT_TRUE(low->spell3Learned);
 }
@@ -123,7 +124,7 @@ TEST_F(SpellAssignment, PetsAndFreeEntriesAreSkippedAndLaterEntriesStillProcesse
     // Entry 2 has no live hero; entry 3 does.
     pm.char2class = "Mage";
     BaseCharacterClass* priest = Field<Healer>(3, "Priest", 1, 0, 0);
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_EQ(pm.char1Spell1ID, 0);
     EXPECT_EQ(pm.char1Spell2ID, 0);
     EXPECT_EQ(pm.char2Spell1ID, 0);
@@ -137,7 +138,7 @@ TEST_F(SpellAssignment, HeroGoneFromItsSlotIsSkipped) {
     pm.SetEnabled(false);  // keeps the roster as set up here: no record is loaded
     w->Destroy(knight->gameObject());
     w.Frames(1);
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_EQ(pm.char1Spell2ID, 0);
 }
 
@@ -145,27 +146,27 @@ TEST_F(SpellAssignment, WithoutARosterManagerNothingHappens) {
     BaseCharacterClass* knight = Field<Character1>(1, "Knight", 1, 0, 0);
     knight->Spell1ID = knight->Spell2ID = 30;
     PartyManager::pm.reset();
-    gc.AssignSpells();
+    flow::AssignSpells(gc);
     EXPECT_EQ(knight->Spell1ID, 30);
     EXPECT_FALSE(gc.partyManager);
 }
 
 TEST_F(SpellAssignment, DefaultsFollowTheFirstHeroComponentFound) {
     GameObject* none = w->CreateObject("Nobody");
-    EXPECT_EQ(gc.DefaultSpell1(none), 0);
-    EXPECT_EQ(gc.DefaultSpell2(none), 0);
-    EXPECT_EQ(gc.DefaultSpell1(nullptr), 0);
+    EXPECT_EQ(flow::DefaultSpell1(none), 0);
+    EXPECT_EQ(flow::DefaultSpell2(none), 0);
+    EXPECT_EQ(flow::DefaultSpell1(nullptr), 0);
 
     // The class component decides, not the class string.
     GameObject* odd = w.MakeHero<Paladin>("Knight");
-    EXPECT_EQ(gc.DefaultSpell1(odd), 26);
-    EXPECT_EQ(gc.DefaultSpell2(odd), 27);
+    EXPECT_EQ(flow::DefaultSpell1(odd), 26);
+    EXPECT_EQ(flow::DefaultSpell2(odd), 27);
 
     // Two hero components: the Knight is tested before the Monk.
     GameObject* both = w.MakeHero<Support>("Monk");
     both->AddComponent<Character1>();
-    EXPECT_EQ(gc.DefaultSpell1(both), 0);
-    EXPECT_EQ(gc.DefaultSpell2(both), 1);
+    EXPECT_EQ(flow::DefaultSpell1(both), 0);
+    EXPECT_EQ(flow::DefaultSpell2(both), 1);
 }
 
 TEST_F(SpellAssignment, SpellNamesByID) {
@@ -206,8 +207,8 @@ TEST(HeroTemplates, ClassComponentAndClassStringAgree) {
         ASSERT_NE(stats, nullptr);
         EXPECT_EQ(stats->characterName, h.className);
         const ClassSpellSet& byName = ClassSpellsOf(std::string(h.className));
-        EXPECT_EQ(gc->DefaultSpell1(hero), byName.defaultSpell1);
-        EXPECT_EQ(gc->DefaultSpell2(hero), byName.defaultSpell2);
+        EXPECT_EQ(flow::DefaultSpell1(hero), byName.defaultSpell1);
+        EXPECT_EQ(flow::DefaultSpell2(hero), byName.defaultSpell2);
         EXPECT_EQ(&ClassSpellsOf(hero), &byName);
 
         // A level-1 hero of the template gets whole, positive numbers.
