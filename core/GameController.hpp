@@ -143,13 +143,12 @@ public:
     // ---- reward banners (a newly learned spell, an achievement reward)
     void DisplayReward(const std::string& message, int32_t rewardID, bool newSpell);
 
-    // ---- waves, experience and gold
+    // ---- waves, experience and gold (the battle flow's, through core/BattleFlowHooks.hpp)
     // Wave start: the optional revive and the heal of every hero.
     void StartOfBattle();
     void EnemyDowned(int32_t moneyToAdd, int32_t expToAdd);
     // After a won battle: the starting order back, the post-battle panel and the award.
     void NewEndOfBattle();
-    void OldEndOfBattle();
     // Formation slots that hold a hero, fallen or not.
     int32_t EligibleForExp();
     // The battle HUD's level labels.
