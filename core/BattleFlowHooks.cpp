@@ -2,6 +2,7 @@
 #include "core/BattleFlowHooks.hpp"
 
 #include "core/GameController.hpp"
+#include "platform/engine/Routine.hpp"
 
 BattleFlowHooks& BattleFlowHooks::Get() {
     static BattleFlowHooks hooks;
@@ -28,3 +29,18 @@ int32_t GameController::EligibleForExp() {
 void GameController::UpdateUI() {
     if (auto& f = BattleFlowHooks::Get().updateUI) f(*this);
 }
+
+void GameController::PlayerDeath() {
+    if (auto& f = BattleFlowHooks::Get().playerDeath) f(*this);
+}
+
+void GameController::StartUltimate() {
+    if (auto& f = BattleFlowHooks::Get().startUltimate) f(*this);
+}
+
+void GameController::EndUlt() {
+    if (auto& f = BattleFlowHooks::Get().endUlt) f(*this);
+}
+
+// Reads nothing of the flow: the pause is the controller's own.
+Routine GameController::ComboAttack() { co_await Wait(1.0f); }

@@ -156,25 +156,16 @@ public:
     // The roster-size achievements.
     void CheckForAchievements();
 
-    // ---- party defeat
+    // ---- party defeat (the battle flow's, through core/BattleFlowHooks.hpp)
     // Called by each hero's death once its dead flag is set: when no formation slot stands any
     // more the battle is lost (online versus: the other peer is told instead).
     void PlayerDeath();
-    // Called once the party is spawned: an offline battle that starts with no hero on the field
-    // (a ten-hero battle reached with an empty ten-hero formation) is lost at once, where it
-    // would otherwise stand still for ever.
-    void LoseABattleWithNoHero();
-    // The lost battle: freeze, wait 4 s, the game-over screen.
-    Routine GameOver();
 
-    // ---- the party's ultimate attack
+    // ---- the party's ultimate attack (the battle flow's, through core/BattleFlowHooks.hpp)
     // Fires the ultimate: the scene darkens, every living hero of the formation (front first)
     // casts its class's signature spell 0.2 s after the previous one, and 4 s after the last
     // cast the scene comes back.
     void StartUltimate();
-    Routine Ultimate();
-    // Rolls the crit flags and starts the hero's signature spell on the controller.
-    void FindSpell(GameObject* partyMember);
     // Restores the scene after the ultimate (and after spells that darken it themselves).
     void EndUlt();
     // Started alongside a combo hit: waits 1 s.

@@ -6,7 +6,10 @@
 // only the flow calls.
 #include <cstdint>
 
+#include "platform/engine/Routine.hpp"
+
 class GameController;
+class GameObject;
 
 namespace flow {
 
@@ -19,5 +22,23 @@ void NewEndOfBattle(GameController& gc);
 void OldEndOfBattle(GameController& gc);
 int32_t EligibleForExp(GameController& gc);
 void UpdateUI(GameController& gc);
+
+// ---- party defeat
+void PlayerDeath(GameController& gc);
+// Called once the party is spawned: an offline battle that starts with no hero on the field
+// (a ten-hero battle reached with an empty ten-hero formation) is lost at once, where it
+// would otherwise stand still for ever.
+void LoseABattleWithNoHero(GameController& gc);
+// The lost battle: freeze, wait 4 s, the game-over screen. Runs on the controller, which
+// outlives it.
+Routine GameOver(GameController& gc);
+
+// ---- the party's ultimate attack
+void StartUltimate(GameController& gc);
+// Runs on the controller, which outlives it.
+Routine Ultimate(GameController& gc);
+// Rolls the crit flags and starts the hero's signature spell on the controller.
+void FindSpell(GameController& gc, GameObject* partyMember);
+void EndUlt(GameController& gc);
 
 }  // namespace flow

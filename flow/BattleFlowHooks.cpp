@@ -12,6 +12,9 @@ const bool kFilledIn = [] {
     hooks.newEndOfBattle = flow::NewEndOfBattle;
     hooks.eligibleForExp = flow::EligibleForExp;
     hooks.updateUI = flow::UpdateUI;
+    hooks.playerDeath = flow::PlayerDeath;
+    hooks.startUltimate = flow::StartUltimate;
+    hooks.endUlt = flow::EndUlt;
     return true;
 }();
 

@@ -13,6 +13,7 @@
 #include "core/RosterFill.hpp"
 #include "battle/EnemyController.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/BattleFlow.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
 #include "items/ItemRegistry.hpp"
@@ -39,7 +40,7 @@ void GameController::BattleStart() {
         tenManBossFight && std::all_of(formation10Man.begin(), formation10Man.end(), [](int32_t id) { return id == 0; });
     SpawnPlayerChars(tenManBossFight ? formation10Man : formation5Man);
     GetStartingPartyOrder();
-    if (emptyTenHeroFormation) LoseABattleWithNoHero();
+    if (emptyTenHeroFormation) flow::LoseABattleWithNoHero(*this);
 }
 
 namespace {
