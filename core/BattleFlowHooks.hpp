@@ -1,9 +1,9 @@
 #pragma once
 // The calls the battle and the units make into the flow that runs a battle: the wave start, an
 // enemy down, the end of a won battle, the head count of the award, the level labels, a hero's
-// fall, the party's ultimate and its end (the combo's pause is the controller's own). The game controller's members of those names call
-// these slots, which the flow fills in at start-up. With nothing filled in (no flow linked) a
-// call does nothing and the head count is 0.
+// fall, the party's ultimate and its end (the combo's pause is the controller's own). The game
+// controller's members of those names call these slots, which the flow fills in at start-up.
+// With nothing filled in (no flow linked) a call does nothing and the head count is 0.
 #include <cstdint>
 #include <functional>
 
