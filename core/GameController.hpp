@@ -131,37 +131,27 @@ public:
     // ---- reward banners (a newly learned spell, an achievement reward)
     void DisplayReward(const std::string& message, int32_t rewardID, bool newSpell);
 
-    // ---- waves, experience and gold
+    // ---- waves, experience and gold (the battle flow's, through core/BattleFlowHooks.hpp)
     // Wave start: the optional revive and the heal of every hero.
     void StartOfBattle();
     void EnemyDowned(int32_t moneyToAdd, int32_t expToAdd);
     // After a won battle: the starting order back, the post-battle panel and the award.
     void NewEndOfBattle();
-    void OldEndOfBattle();
     // Formation slots that hold a hero, fallen or not.
     int32_t EligibleForExp();
     // The battle HUD's level labels.
     void UpdateUI();
 
-    // ---- party defeat
+    // ---- party defeat (the battle flow's, through core/BattleFlowHooks.hpp)
     // Called by each hero's death once its dead flag is set: when no formation slot stands any
     // more the battle is lost (online versus: the other peer is told instead).
     void PlayerDeath();
-    // Called once the party is spawned: an offline battle that starts with no hero on the field
-    // (a ten-hero battle reached with an empty ten-hero formation) is lost at once, where it
-    // would otherwise stand still for ever.
-    void LoseABattleWithNoHero();
-    // The lost battle: freeze, wait 4 s, the game-over screen.
-    Routine GameOver();
 
-    // ---- the party's ultimate attack
+    // ---- the party's ultimate attack (the battle flow's, through core/BattleFlowHooks.hpp)
     // Fires the ultimate: the scene darkens, every living hero of the formation (front first)
     // casts its class's signature spell 0.2 s after the previous one, and 4 s after the last
     // cast the scene comes back.
     void StartUltimate();
-    Routine Ultimate();
-    // Rolls the crit flags and starts the hero's signature spell on the controller.
-    void FindSpell(GameObject* partyMember);
     // Restores the scene after the ultimate (and after spells that darken it themselves).
     void EndUlt();
     // Started alongside a combo hit: waits 1 s.

@@ -4,6 +4,7 @@
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/BattleFlow.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/World.hpp"
@@ -29,48 +30,52 @@ bool EveryEnemyDown(World& world) {
 }
 }  // namespace
 
-void GameController::PlayerDeath() {
+namespace flow {
+
+void PlayerDeath(GameController& gc) {
     BattleManager* battle = BattleManager::bm.get();
     if (!battle) return;
     // Once the last wave is down the battle is won: a hero that falls in its closing
     // cut-scene (a boss's parting blow) starts no game over. A versus battle has no waves: its
     // count of enemies is 0 from the start.
     if (!battle->pvpBattle && BattleWon(*battle)) return;
-    if (!tenManBossFight) {
+    if (!gc.tenManBossFight) {
         if (AnySlotStands(*battle, 5)) return;
         if (battle->pvpBattle) {
             // The receiver decides who won.
             if (auto* view = battle->GetComponent<NetworkView>()) view->Rpc("PvpBattleCompleteRPC");
             return;
         }
-        StartRoutine(GameOver());
+        gc.StartRoutine(GameOver(gc));
         return;
     }
     if (AnySlotStands(*battle, 10)) return;
     // The last hero and the last enemy fell together: the completion owns that moment.
-    if (EveryEnemyDown(world())) return;
-    StartRoutine(GameOver());
+    if (EveryEnemyDown(gc.world())) return;
+    gc.StartRoutine(GameOver(gc));
 }
 
-void GameController::LoseABattleWithNoHero() {
-    BattleManager* battle = bm.get();
+void LoseABattleWithNoHero(GameController& gc) {
+    BattleManager* battle = gc.bm.get();
     if (!battle || battle->pvpBattle || battle->coopBattle) return;
     if (AnySlotStands(*battle, battle->party.size())) return;
-    world().services().Log("BattleStart: no hero on the field; the battle is lost");
-    StartRoutine(GameOver());
+    gc.world().services().Log("BattleStart: no hero on the field; the battle is lost");
+    gc.StartRoutine(GameOver(gc));
 }
 
-Routine GameController::GameOver() {
+Routine GameOver(GameController& gc) {
     BattleLock::Freeze();
-    inCombat = false;
+    gc.inCombat = false;
     co_await Wait(4.0);
     BattleLock::Freeze();
-    if (world().activeSceneIndex() == scenes::kMainMenu) co_return;
-    if (gameOverScreen) world().Instantiate(gameOverScreen);
+    if (gc.world().activeSceneIndex() == scenes::kMainMenu) co_return;
+    if (gc.gameOverScreen) gc.world().Instantiate(gc.gameOverScreen);
     BattleManager* battle = BattleManager::bm.get();
-    if (!firstGameOver && !(battle && battle->tenManBoss)) {
+    if (!gc.firstGameOver && !(battle && battle->tenManBoss)) {
         // The tutorial's advice after the first lost battle of a run.
         if (TutorialManager* tm = TutorialManager::tm.get()) tm->GameOverAdvice();
-        firstGameOver = true;
+        gc.firstGameOver = true;
     }
 }
+
+}  // namespace flow

@@ -13,6 +13,7 @@
 #include "flow/RosterFill.hpp"
 #include "battle/EnemyController.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/BattleFlow.hpp"
 #include "flow/PartyFlow.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
@@ -42,7 +43,7 @@ void flow::BattleStart(GameController& gc) {
         std::all_of(gc.formation10Man.begin(), gc.formation10Man.end(), [](int32_t id) { return id == 0; });
     SpawnPlayerChars(gc, gc.tenManBossFight ? gc.formation10Man : gc.formation5Man);
     GetStartingPartyOrder(gc);
-    if (emptyTenHeroFormation) gc.LoseABattleWithNoHero();
+    if (emptyTenHeroFormation) flow::LoseABattleWithNoHero(gc);
 }
 
 namespace {

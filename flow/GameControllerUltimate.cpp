@@ -8,6 +8,7 @@
 #include "core/BattleLock.hpp"
 #include "core/GameController.hpp"
 #include "core/MainCamera.hpp"
+#include "flow/BattleFlow.hpp"
 #include "flow/UltimateSpells.hpp"
 #include "platform/engine/ChildContracts.hpp"
 #include "platform/engine/World.hpp"
@@ -38,54 +39,56 @@ GameObject* StandingHero(const std::vector<Ref<GameObject>>& party, size_t slot)
 
 }  // namespace
 
-void GameController::StartUltimate() { StartRoutine(Ultimate()); }
+namespace flow {
 
-Routine GameController::Ultimate() {
-    World& w = world();
-    ulting = true;
+void StartUltimate(GameController& gc) { gc.StartRoutine(Ultimate(gc)); }
+
+Routine Ultimate(GameController& gc) {
+    World& w = gc.world();
+    gc.ulting = true;
     BattleLock::Freeze();
-    if (GameObject* light = mainLight.get()) light->SetActive(false);
+    if (GameObject* light = gc.mainLight.get()) light->SetActive(false);
     if (GameObject* backdrop = CameraBackdrop(w)) backdrop->SetActive(true);
-    terrain = Ref<GameObject>(w.Find("Terrain"));
-    if (GameObject* t = terrain.get()) t->SetActive(false);
+    gc.terrain = Ref<GameObject>(w.Find("Terrain"));
+    if (GameObject* t = gc.terrain.get()) t->SetActive(false);
     SetCameraMode(w, CameraModes::Manual);
     co_await Wait(0.5f);
 
     // Each slot is tested when its turn comes, so a hero who falls during the sequence is
     // skipped without a wait.
     for (int half = 0; half < 2; ++half) {
-        if (half == 1 && !tenManBossFight) break;
+        if (half == 1 && !gc.tenManBossFight) break;
         for (size_t slot = half * 5; slot < static_cast<size_t>(half * 5 + 5); ++slot) {
             BattleManager* manager = BattleManager::bm.get();
             GameObject* hero = manager ? StandingHero(manager->party, slot) : nullptr;
             if (!hero) continue;
             if (BuffManager* buffs = hero->GetComponentInChildren<BuffManager>(true)) buffs->RemoveStun();
-            FindSpell(hero);
+            FindSpell(gc, hero);
             co_await Wait(0.2f);
         }
     }
     co_await Wait(4.0f);
-    EndUlt();
+    EndUlt(gc);
 }
 
-void GameController::FindSpell(GameObject* partyMember) {
+void FindSpell(GameController& gc, GameObject* partyMember) {
     if (!partyMember) return;
     std::vector<bool> crits = spellrolls::RollCrits(partyMember);
     for (const UltimateSpell& row : UltimateSpells())
-        if (Component* hero = row.find(*partyMember)) StartRoutine(row.start(*hero, crits));
+        if (Component* hero = row.find(*partyMember)) gc.StartRoutine(row.start(*hero, crits));
 }
 
-void GameController::EndUlt() {
-    World& w = world();
-    ulting = false;
-    if (GameObject* light = mainLight.get()) light->SetActive(true);
-    if (inCombat) {
+void EndUlt(GameController& gc) {
+    World& w = gc.world();
+    gc.ulting = false;
+    if (GameObject* light = gc.mainLight.get()) light->SetActive(true);
+    if (gc.inCombat) {
         if (MainCamera* cam = MainCamera::Find(w))
             if (cam->cameraMode != CameraModes::Revolve) cam->cameraMode = CameraModes::Manual;
         BattleLock::Unfreeze();
     }
     if (GameObject* backdrop = CameraBackdrop(w)) backdrop->SetActive(false);
-    if (GameObject* t = terrain.get()) t->SetActive(true);
+    if (GameObject* t = gc.terrain.get()) t->SetActive(true);
 }
 
-Routine GameController::ComboAttack() { co_await Wait(1.0f); }
+}  // namespace flow

@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "core/CharacterEquipment.hpp"
 #include "battle/BaseCharacterClass.hpp"
+#include "flow/BattleFlow.hpp"
 #include "flow/PartyFlow.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
@@ -112,7 +113,7 @@ TEST(PartySpawn, ALostBattlesGoldAndExperienceArePaidWithTheNextWin) {
     s.w.gc->goldThisBattle += 5;
     s.w.gc->expThisBattle += 30;
     const int32_t goldBefore = s.w.wallet->currentGold;
-    s.w.gc->OldEndOfBattle();
+    flow::OldEndOfBattle(*s.w.gc);
     EXPECT_EQ(s.w.wallet->currentGold, goldBefore + 45);
     for (int n : {1, 2, 3}) EXPECT_EQ(s.Hero(n)->GetComponent<Character1Stats>()->currentExp, 30) << n;
     EXPECT_EQ(s.w.gc->goldThisBattle, 0);

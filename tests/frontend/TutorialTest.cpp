@@ -9,6 +9,7 @@
 #include "core/PartyManager.hpp"
 #include "core/PlayerData.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/BattleFlow.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialHelpers.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -537,7 +538,7 @@ TEST(TutorialWidgets, TheGameOverAdviceComesOnceAndGoesWithTheNextLoad) {
     t.tm->tutorialStage = TutorialManager::kFinished;
     t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
     t.Load(scenes::Stage(2));
-    t.gc->StartRoutine(t.gc->GameOver());
+    t.gc->StartRoutine(flow::GameOver(*t.gc));
     t.w.Frames(60 * 5, false);
     EXPECT_EQ(t.Popups(),
               std::vector<std::string>{"Your party has fallen in battle. To improve the party hire more fighters (up to 5), "
@@ -545,7 +546,7 @@ TEST(TutorialWidgets, TheGameOverAdviceComesOnceAndGoesWithTheNextLoad) {
     EXPECT_TRUE(t.OkButtons().empty());
     t.Load(scenes::Stage(2));
     EXPECT_TRUE(t.Popups().empty());
-    t.gc->StartRoutine(t.gc->GameOver());
+    t.gc->StartRoutine(flow::GameOver(*t.gc));
     t.w.Frames(60 * 5, false);
     EXPECT_TRUE(t.Popups().empty()) << "once per run";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/SpellAnnouncer.hpp"
+#include "flow/BattleFlow.hpp"
 #include "heroes/Character1.hpp"
 #include "heroes/TankSwap.hpp"
 #include "platform/engine/Random.hpp"
@@ -176,7 +177,7 @@ TEST(KnightBash, InTheComboWindowTheKnightStrikesAgainAndItsSwingStartsOver) {
 TEST(KnightBash, TheUltimateStartsBashOnTheGameControllerAndKeepsTheLock) {
     KnightField f(1);
     f.b.gc->ulting = true;
-    f.b.gc->FindSpell(f.knight);
+    flow::FindSpell(*f.b.gc, f.knight);
     f.b.Seconds(2.7f);
     EXPECT_EQ(f.Lost(0), 20);
     EXPECT_TRUE(GameController::frozen);  // the ultimate releases it
@@ -185,7 +186,7 @@ TEST(KnightBash, TheUltimateStartsBashOnTheGameControllerAndKeepsTheLock) {
 
 TEST(KnightBash, AKnightRemovedMidSpellGivesTheLockBack) {
     KnightField f(1);
-    f.b.gc->FindSpell(f.knight);  // runs on the game controller, not on the Knight
+    flow::FindSpell(*f.b.gc, f.knight);  // runs on the game controller, not on the Knight
     f.b.Seconds(0.5f);
     ASSERT_TRUE(GameController::frozen);
     f.b.world->Destroy(f.knight);

@@ -5,6 +5,7 @@
 #include "battle/BattleManager.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "battle/BaseCharacterClass.hpp"
+#include "flow/BattleFlow.hpp"
 #include "flow/PartyFlow.hpp"
 #include "tests/battle/BattleFixture.hpp"
 
@@ -48,7 +49,7 @@ TEST(BattleRewards, ExperienceIsSharedByTheOccupiedSlots) {
         }
         r.w.gc->expThisBattle = c.total;
         EXPECT_EQ(r.w.gc->EligibleForExp(), c.heroes);
-        r.w.gc->OldEndOfBattle();
+        flow::OldEndOfBattle(*r.w.gc);
         for (GameObject* h : heroes) EXPECT_EQ(r.Exp(h), c.share) << c.heroes << " heroes";
         EXPECT_EQ(r.w.gc->expThisBattle, 0);
     }
@@ -62,7 +63,7 @@ TEST(BattleRewards, FallenHeroStillCountsAndGains) {
     fallen->GetComponent<BaseCharacterClass>()->SetEnabled(false);
     r.m->party = {standing, {}, fallen, {}, {}};
     r.w.gc->expThisBattle = 100;
-    r.w.gc->OldEndOfBattle();
+    flow::OldEndOfBattle(*r.w.gc);
     EXPECT_EQ(r.Exp(standing), 50);
     EXPECT_EQ(r.Exp(fallen), 50);
 }
@@ -75,7 +76,7 @@ TEST(BattleRewards, OnlyTheBattlesFormationSlotsAreRead) {
         for (int i = 0; i < 10; ++i) heroes.push_back(r.Hero());
         r.m->party.assign(heroes.begin(), heroes.end());
         r.w.gc->expThisBattle = 1000;
-        r.w.gc->OldEndOfBattle();
+        flow::OldEndOfBattle(*r.w.gc);
         const int32_t share = tenHeroes ? 100 : 200;
         for (size_t i = 0; i < 10; ++i)
             EXPECT_EQ(r.Exp(heroes[i]), (tenHeroes || i < 5) ? share : 0) << "slot " << i << " ten " << tenHeroes;
@@ -86,10 +87,10 @@ TEST(BattleRewards, GoldGoesToTheWalletOnce) {
     RewardWorld r;
     r.w.wallet->currentGold = 10;
     r.w.gc->goldThisBattle = 45;
-    r.w.gc->OldEndOfBattle();
+    flow::OldEndOfBattle(*r.w.gc);
     EXPECT_EQ(r.w.wallet->currentGold, 55);
     EXPECT_EQ(r.w.gc->goldThisBattle, 0);
-    r.w.gc->OldEndOfBattle();
+    flow::OldEndOfBattle(*r.w.gc);
     EXPECT_EQ(r.w.wallet->currentGold, 55);
 }
 
