@@ -1,7 +1,7 @@
 #pragma once
 // The spell book's texts by spell ID (0..30 and any added after, 30 = the "????" placeholder),
-// from the current world's book. SpellPointsManager fills its lists from these; the spell bar and the announcer
-// read the same texts.
+// from the current world's book. SpellPointsManager fills its lists from these; the spell bar
+// and the announcer read the same texts.
 #include <cstdint>
 #include <string>
 
