@@ -256,8 +256,7 @@ GameObject* BattleManager::SpawnAt(const Prefab& prefab, size_t positionIndex) {
         world().services().Log("SpawnEnemy: no spawn point " + std::to_string(positionIndex));
         return nullptr;
     }
-    Quaternion rotation = Quaternion::Euler(prefab.spec()->rotation);
-    return world().Instantiate(prefab, point->transform.position(), rotation);
+    return world().Instantiate(prefab, point->transform.position());
 }
 
 void BattleManager::PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex, int32_t slot) {

@@ -199,8 +199,7 @@ void SpellBarManager::BuildFrames(int first, int last) {
         // A member of no hero class (a pet) gets no frame.
         Prefab set = FindClass(member);
         if (!set) continue;
-        Quaternion rotation = Quaternion::Euler(set.spec()->rotation);
-        GameObject* frame = world().Instantiate(set, gameObject()->transform.position(), rotation, gameObject());
+        GameObject* frame = world().Instantiate(set, gameObject()->transform.position(), gameObject());
         frame->transform.localScale = {1, 1, 1};
         if (auto* rect = frame->GetComponent<RectTransform>())
             rect->anchoredPosition = rect->anchoredPosition + Vector2{static_cast<float>(i % 5) * frameSpacing,

@@ -1,13 +1,15 @@
 #pragma once
-// The spell book's texts by spell ID (0..30, 30 = the "????" placeholder), from the current
-// world's book. SpellPointsManager fills its lists from these; the spell bar and the announcer
-// read the same texts.
+// The spell book's texts by spell ID (0..30 and any added after, 30 = the "????" placeholder),
+// from the current world's book. SpellPointsManager fills its lists from these; the spell bar
+// and the announcer read the same texts.
 #include <cstdint>
 #include <string>
 
 namespace spellbook {
-inline constexpr int32_t kSpellCount = 31;
+// The "????" of a spell not learned yet; saved records hold it, so it keeps its ID.
 inline constexpr int32_t kPlaceholder = 30;
+// The spells of the current world's book: IDs 0 to Count() - 1, never fewer than the placeholder's.
+int32_t Count();
 // The name; "????" for 30 and anything outside the table.
 const std::string& Name(int32_t spellID);
 // The short description (spell bar, hire-screen preview); "" outside the table.

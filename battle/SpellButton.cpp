@@ -326,8 +326,8 @@ void SpellButtonGeneric::Spell() {
     if (const spelltable::SpellRow* row = spelltable::Find(spellID); row && hero) {
         using spelltable::CastArgs;
         if (!online) {
-            if (BaseCharacterClass* unit = spelltable::HeroComponent(hero, row->heroClass)) {
-                bool rolls = row->offlineArgs == CastArgs::CritsAndMultipliers;
+            if (BaseCharacterClass* unit = spelltable::HeroComponent(hero, row->routine->heroClass)) {
+                bool rolls = row->routine->offlineArgs == CastArgs::CritsAndMultipliers;
                 unit->StartSpell(spellID, rolls ? crits : std::vector<bool>{},
                                  rolls ? multipliers : std::vector<float>{});
             }

@@ -111,7 +111,7 @@ void SingleSpellButton::Spell() {
     if (BaseCharacterClass* unit = HeroUnit()) {
         // The routines read multipliers only online; the Knight's Bash gets its own rolls.
         const spelltable::SpellRow* row = spelltable::Find(spellID_);
-        if (row && row->offlineArgs == spelltable::CastArgs::CritsAndMultipliers)
+        if (row && row->routine->offlineArgs == spelltable::CastArgs::CritsAndMultipliers)
             unit->StartSpell(spellID_, spellrolls::RollCrits(character.get()), spellrolls::RollMultipliers());
         else
             unit->StartSpell(spellID_, {}, {});

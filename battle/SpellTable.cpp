@@ -42,11 +42,14 @@ struct SpellList {
 
 namespace {
 
+// A bound on the book's length, far above the game's, so a runaway list is refused.
+constexpr int32_t kMostSpells = 1000;
+
 const rowkeys::Readers<SpellEntry>& EntryReaders() {
     using R = SpellEntry;
     using rowkeys::Key;
     static const rowkeys::Readers<SpellEntry> keys = {
-        {"id", Key(&R::id, {0, spellbook::kSpellCount - 1})},
+        {"id", Key(&R::id, {0, kMostSpells - 1})},
         {"name", Key(&R::name)},
         {"description", Key(&R::description)},
         {"page", Key(&R::page)},
@@ -83,9 +86,11 @@ void ReadField(const nlohmann::json& j, SpellEntry& out, LoadContext& ctx) {
 
 void ReadField(const nlohmann::json& j, SpellList& out, LoadContext& ctx) {
     if (!j.is_array()) throw FieldError("expected a list");
-    if (j.size() != static_cast<size_t>(spellbook::kSpellCount))
-        throw FieldError("expected " + std::to_string(spellbook::kSpellCount) + " spells (IDs 0 to " +
-                         std::to_string(spellbook::kPlaceholder) + "), got " + std::to_string(j.size()));
+    // Every ID up to the placeholder, which saved records name; a new spell is a row after it.
+    if (j.size() <= static_cast<size_t>(spellbook::kPlaceholder) || j.size() > static_cast<size_t>(kMostSpells))
+        throw FieldError("expected " + std::to_string(spellbook::kPlaceholder + 1) + " spells or more, up to " +
+                         std::to_string(kMostSpells) + " (IDs 0 to " + std::to_string(spellbook::kPlaceholder) +
+                         " at least), got " + std::to_string(j.size()));
     SpellList list;
     list.rows.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
@@ -119,9 +124,11 @@ namespace {
 
 using A = CastArgs;
 
-// The book of one content, with the bar rows joined to their routines.
+// The book of one content, with the bar rows joined to their routines. The texts run by spell
+// ID; a book without rows still has the placeholder's (empty) ones.
 struct Book {
-    std::array<std::string, spellbook::kSpellCount> names, shorts, pages;
+    std::vector<std::string> names = std::vector<std::string>(spellbook::kPlaceholder + 1);
+    std::vector<std::string> shorts = names, pages = names;
     std::vector<SpellRow> rows;
 };
 
@@ -132,7 +139,11 @@ std::deque<SpellRoutine>& RoutineList() {
 
 std::shared_ptr<const Book> Join(const SpellList& list) {
     auto book = std::make_shared<Book>();
-    for (size_t i = 0; i < list.rows.size() && i < book->names.size(); ++i) {
+    const size_t count = std::max(list.rows.size(), book->names.size());
+    book->names.resize(count);
+    book->shorts.resize(count);
+    book->pages.resize(count);
+    for (size_t i = 0; i < list.rows.size(); ++i) {
         const SpellEntry& e = list.rows[i];
         book->names[i] = e.name;
         book->shorts[i] = e.description;
@@ -140,18 +151,7 @@ std::shared_ptr<const Book> Join(const SpellList& list) {
         const heroclass::Row* cls = e.hero.empty() ? nullptr : heroclass::ByName(e.hero);
         const SpellRoutine* routine = cls ? FindRoutine(cls->id, e.routine) : nullptr;
         if (!routine) continue;
-        SpellRow row;
-        row.spellID = e.id;
-        row.coolDown = e.coolDown;
-        row.priority = e.priority;
-        row.heroClass = routine->heroClass;
-        row.routine = routine->name;
-        row.start = routine->start;
-        row.remoteCall = routine->remoteCall;
-        row.remoteArgs = routine->remoteArgs;
-        row.offlineArgs = routine->offlineArgs;
-        row.declared = routine;
-        book->rows.push_back(std::move(row));
+        book->rows.push_back({e.id, e.coolDown, e.priority, routine});
     }
     return book;
 }
@@ -225,14 +225,14 @@ BaseCharacterClass* HeroComponent(const GameObject* hero, HeroClass heroClass) {
 
 bool Start(Component& hero, int32_t spellID, std::vector<bool> crits, std::vector<float> multipliers) {
     const SpellRow* row = Find(spellID);
-    if (!row || !row->declared->owns(hero)) return false;
-    hero.StartRoutine(row->start(hero, std::move(crits), std::move(multipliers)));
+    if (!row || !row->routine->owns(hero)) return false;
+    hero.StartRoutine(row->routine->start(hero, std::move(crits), std::move(multipliers)));
     return true;
 }
 
 nlohmann::json CallArguments(const SpellRow& row, const std::vector<bool>& crits,
                              const std::vector<float>& multipliers) {
-    switch (row.remoteArgs) {
+    switch (row.routine->remoteArgs) {
         case A::None: return RpcArgs();
         case A::Multipliers: return RpcArgs(multipliers);
         case A::CritsAndMultipliers: return RpcArgs(crits, multipliers);
@@ -242,7 +242,7 @@ nlohmann::json CallArguments(const SpellRow& row, const std::vector<bool>& crits
 
 void Send(NetworkView& view, const SpellRow& row, const std::vector<bool>& crits,
           const std::vector<float>& multipliers) {
-    view.SendRpc(row.remoteCall, CallArguments(row, crits, multipliers));
+    view.SendRpc(row.routine->remoteCall, CallArguments(row, crits, multipliers));
 }
 
 namespace {
@@ -260,7 +260,7 @@ std::tuple<Args...> Decode(const nlohmann::json& args, std::index_sequence<I...>
 // The bar row of the receiving world's book that names the routine; nullptr when none does.
 const SpellRow* RowOf(const SpellRoutine& routine) {
     for (const SpellRow& row : Current().rows)
-        if (row.declared == &routine) return &row;
+        if (row.routine == &routine) return &row;
     return nullptr;
 }
 
@@ -287,7 +287,7 @@ RpcMethod MakeReceiver(const SpellRoutine& routine) {
             World::Scope scope(hero.world());
             const SpellRow* row = RowOf(*r);
             if (!row || !r->accepts(hero, row->spellID, r->remoteCall, row->coolDown)) return;
-            hero.StartRoutine(PlayedOnReceipt(*row).start(hero, std::move(crits), std::move(multipliers)));
+            hero.StartRoutine(PlayedOnReceipt(*row).routine->start(hero, std::move(crits), std::move(multipliers)));
         };
     };
     return m;
@@ -315,8 +315,10 @@ float SpeedFactor(int32_t speed, int32_t baseSpeed) {
 
 namespace spellbook {
 
+int32_t Count() { return static_cast<int32_t>(spelltable::Current().names.size()); }
+
 namespace {
-bool InBook(int32_t spellID) { return spellID >= 0 && spellID < kSpellCount; }
+bool InBook(int32_t spellID) { return spellID >= 0 && spellID < Count(); }
 }  // namespace
 
 const std::string& Name(int32_t spellID) {

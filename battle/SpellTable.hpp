@@ -51,24 +51,17 @@ struct SpellRoutine {
     bool (*owns)(const Component& hero) = nullptr;
 };
 
+// A bar row of the book: its numbers, and the routine the cast starts as its class declared it
+// (the class, the routine's name, the call that starts it with the cast's rolls, each routine
+// taking what it reads of them, and its remote call).
 struct SpellRow {
     int32_t spellID = 0;
     // Seconds, before the hero's speed factor.
     float coolDown = 0.0f;
     // Auto-cast priority: lower wins.
     int32_t priority = 3;
-    HeroClass heroClass = HeroClass::Knight;
-    // The routine the cast starts, by name, and the call that starts it with the cast's rolls
-    // (each routine takes what it reads of them).
-    std::string routine;
-    CastStart start = nullptr;
-    // The remote call of an online cast and what it carries.
-    std::string remoteCall;
-    CastArgs remoteArgs = CastArgs::Multipliers;
-    // What the routine receives offline.
-    CastArgs offlineArgs = CastArgs::None;
-    // The routine as its class declared it.
-    const SpellRoutine* declared = nullptr;
+    // Never empty in a book's rows.
+    const SpellRoutine* routine = nullptr;
 };
 
 // Every bar row of the current world's spell book, in spell ID order.

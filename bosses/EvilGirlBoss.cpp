@@ -171,8 +171,7 @@ Routine EvilGirlBoss::SingleHeal() {
     co_await Wait(1.0);
     Transform& self = gameObject()->transform;
     if (lightSpell)
-        boss_casts::AttachEffect(*this, lightSpell, self.position() + Vector3::up() * 0.5f,
-                                 Quaternion::Euler(lightSpell.spec()->rotation));
+        boss_casts::AttachEffect(*this, lightSpell, self.position() + Vector3::up() * 0.5f, TurnOf(lightSpell));
     co_await Wait(0.8);
     if (Animator* a = anim.get()) a->SetTrigger("Attack");
     co_await Wait(0.15);

@@ -224,7 +224,7 @@ Routine Sandwyrm::SummonMinions() {
     for (int32_t i = 0; i < kSummons && creeper; ++i) {
         const Vector3 at{static_cast<float>(rng.RangeInclusive(-4, 3)), 0.0f, 7.0f};
         const int32_t creeperLevel = rng.RangeInclusive(level - 3, level + 2);
-        GameObject* c = w.Instantiate(creeper, at, Quaternion::Euler(creeper.spec()->rotation), nullptr,
+        GameObject* c = w.Instantiate(creeper, at, TurnOf(creeper), nullptr,
                                       [creeperLevel](GameObject& made) {
                                           // Before its first frame, so its own scaling uses it.
                                           if (auto* unit = made.GetComponent<EnemyController>())

@@ -65,7 +65,7 @@ constexpr int32_t kMaxSpellLevel = 10;
 void SpellPointsManager::Awake() {
     spellNames.clear();
     spellDescriptions.clear();
-    for (int32_t id = 0; id < spellbook::kSpellCount; ++id) {
+    for (int32_t id = 0, count = spellbook::Count(); id < count; ++id) {
         spellNames.push_back(spellbook::Name(id));
         spellDescriptions.push_back(spellbook::ShortDescription(id));
     }

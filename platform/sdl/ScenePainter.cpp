@@ -143,23 +143,6 @@ bool IsGround(ModelShape shape, Quaternion rotation, Vector3 position) {
 
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
-// The view through the camera: world points to reference units and depth.
-struct View {
-    Vector3 eye;
-    Quaternion inverse;
-    float tanHalf, aspect, near;
-    ScreenMapping screen;
-    Vector3 Local(Vector3 p) const { return inverse * (p - eye); }
-    // Reference units (origin bottom-left) of a point in camera space with z > 0.
-    Vector2 Project(Vector3 l) const {
-        float nx = l.x / (l.z * tanHalf * aspect), ny = l.y / (l.z * tanHalf);
-        return {(nx + 1) * 0.5f * screen.canvasWidth, (ny + 1) * 0.5f * screen.canvasHeight};
-    }
-    SDL_FPoint Pixels(Vector2 r) const {
-        return {screen.offsetX + r.x * screen.scale, screen.offsetY + (screen.canvasHeight - r.y) * screen.scale};
-    }
-};
-
 // How open a model of eyes stands: its renderer's second material is the eye texture, whose
 // frames are stacked vertically, so the texture's offset says the frame a blink shows (0 the
 // open eye, 0.666 half shut, 0.333 shut). Our eyes are solids, so the frame is their height.
@@ -227,6 +210,38 @@ ScenePainter::UnitMotion& ScenePainter::MotionOf(const GameObject* unit, double 
     return m;
 }
 
+// The view through the camera: world points to reference units and depth.
+struct ScenePainter::View {
+    Vector3 eye;
+    Quaternion inverse;
+    float tanHalf, aspect, near;
+    ScreenMapping screen;
+    Vector3 Local(Vector3 p) const { return inverse * (p - eye); }
+    // Reference units (origin bottom-left) of a point in camera space with z > 0.
+    Vector2 Project(Vector3 l) const {
+        float nx = l.x / (l.z * tanHalf * aspect), ny = l.y / (l.z * tanHalf);
+        return {(nx + 1) * 0.5f * screen.canvasWidth, (ny + 1) * 0.5f * screen.canvasHeight};
+    }
+    SDL_FPoint Pixels(Vector2 r) const {
+        return {screen.offsetX + r.x * screen.scale, screen.offsetY + (screen.canvasHeight - r.y) * screen.scale};
+    }
+};
+
+// The scene's light as the solids and the shadows read it.
+struct ScenePainter::Lighting {
+    Vector3 toLight;
+    Color color;
+    LightShadows shadows;
+    Color ambient;
+};
+
+// Where a solid stands this frame, after its unit's motion.
+struct ScenePainter::Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Color color;
+};
+
 void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMapping& screen, SDL_Surface* pixels) {
     const sdl_draw::Target target{renderer, pixels};
     verts_.clear();
@@ -242,43 +257,55 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
     if (!cam) return;
     const Transform& ct = cam->gameObject()->transform;
     Quaternion r = ct.rotation();
-    View view{ct.position(), {-r.x, -r.y, -r.z, r.w}, std::tan(cam->fieldOfView * kPi / 360.0f),
-              screen.canvasWidth / screen.canvasHeight, std::max(0.05f, cam->nearClip), screen};
+    const View view{ct.position(), {-r.x, -r.y, -r.z, r.w}, std::tan(cam->fieldOfView * kPi / 360.0f),
+                    screen.canvasWidth / screen.canvasHeight, std::max(0.05f, cam->nearClip), screen};
 
-    // The sky: a gradient from the zenith down to the horizon, then the horizon colour.
-    Sky* sky = RenderSettings::ActiveSky(world);
-    if (sky) {
-        // Where the horizon (a point far ahead at eye height... on the ground plane) lands.
-        Vector3 ahead = ct.forward();
-        ahead.y = 0;
-        ahead = ahead.normalized();
-        float horizonY = screen.canvasHeight * 0.5f;
-        if (ahead.magnitude() > 0.5f) {
-            Vector3 l = view.Local(view.eye + ahead * 1000.0f);
-            if (l.z > 0) horizonY = view.Project(l).y;
-        }
-        SDL_FPoint top = view.Pixels({0, screen.canvasHeight});
-        SDL_FPoint hor = view.Pixels({0, std::clamp(horizonY, 0.0f, screen.canvasHeight)});
-        float right = screen.offsetX + screen.canvasWidth * screen.scale;
-        SDL_Color z{Byte(sky->zenith.r), Byte(sky->zenith.g), Byte(sky->zenith.b), 255};
-        SDL_Color h{Byte(sky->horizon.r), Byte(sky->horizon.g), Byte(sky->horizon.b), 255};
-        // Row by row, each row in its colour of the gradient.
-        const int firstRow = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
-        const int lastRow = static_cast<int>(std::ceil(hor.y - 0.5f)) - 1;
-        const int x0 = static_cast<int>(std::ceil(screen.offsetX - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
-        for (int y = firstRow; y <= lastRow && x1 > x0; ++y) {
-            const float k = hor.y > top.y ? Clamp01((static_cast<float>(y) + 0.5f - top.y) / (hor.y - top.y)) : 1.0f;
-            const SDL_Color row{static_cast<Uint8>(z.r + (h.r - z.r) * k + 0.5f), static_cast<Uint8>(z.g + (h.g - z.g) * k + 0.5f),
-                                static_cast<Uint8>(z.b + (h.b - z.b) * k + 0.5f), 255};
-            sdl_draw::FillRect(target, {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, row);
-        }
-        // Below the horizon, past the ground's edge: haze of the horizon's colour.
-        SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
-                        screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
-        sdl_draw::FillRect(target, below, h);
+    if (Sky* sky = RenderSettings::ActiveSky(world)) PaintSky(*sky, view, ct.forward(), target);
+    const Lighting light = LightingOf(world);
+    const double now = world.time();
+    // Triangles draw by layer (the ground, then the shadows on it, then the solids and the
+    // billboards by their sorting order), back to front within a layer.
+    for (const Solid& so : SolidsOf(world)) AddSolid(so, PoseOf(so, now), now, view, light);
+    if (light.shadows != LightShadows::None) AddShadows(world, view, light);
+    AddParticles(world, view);
+    DrawTriangles(target);
+}
+
+// The sky: a gradient from the zenith down to the horizon, then the horizon colour.
+void ScenePainter::PaintSky(const Sky& sky, const View& view, Vector3 cameraForward, const sdl_draw::Target& target) {
+    const ScreenMapping& screen = view.screen;
+    // Where the horizon (a point far ahead at eye height... on the ground plane) lands.
+    Vector3 ahead = cameraForward;
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    float horizonY = screen.canvasHeight * 0.5f;
+    if (ahead.magnitude() > 0.5f) {
+        Vector3 l = view.Local(view.eye + ahead * 1000.0f);
+        if (l.z > 0) horizonY = view.Project(l).y;
     }
+    SDL_FPoint top = view.Pixels({0, screen.canvasHeight});
+    SDL_FPoint hor = view.Pixels({0, std::clamp(horizonY, 0.0f, screen.canvasHeight)});
+    float right = screen.offsetX + screen.canvasWidth * screen.scale;
+    SDL_Color z{Byte(sky.zenith.r), Byte(sky.zenith.g), Byte(sky.zenith.b), 255};
+    SDL_Color h{Byte(sky.horizon.r), Byte(sky.horizon.g), Byte(sky.horizon.b), 255};
+    // Row by row, each row in its colour of the gradient.
+    const int firstRow = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
+    const int lastRow = static_cast<int>(std::ceil(hor.y - 0.5f)) - 1;
+    const int x0 = static_cast<int>(std::ceil(screen.offsetX - 0.5f)), x1 = static_cast<int>(std::ceil(right - 0.5f));
+    for (int y = firstRow; y <= lastRow && x1 > x0; ++y) {
+        const float k = hor.y > top.y ? Clamp01((static_cast<float>(y) + 0.5f - top.y) / (hor.y - top.y)) : 1.0f;
+        const SDL_Color row{static_cast<Uint8>(z.r + (h.r - z.r) * k + 0.5f), static_cast<Uint8>(z.g + (h.g - z.g) * k + 0.5f),
+                            static_cast<Uint8>(z.b + (h.b - z.b) * k + 0.5f), 255};
+        sdl_draw::FillRect(target, {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1}, row);
+    }
+    // Below the horizon, past the ground's edge: haze of the horizon's colour.
+    SDL_FRect below{screen.offsetX, hor.y, right - screen.offsetX,
+                    screen.offsetY + screen.canvasHeight * screen.scale - hor.y};
+    sdl_draw::FillRect(target, below, h);
+}
 
-    // The light: the first one of the scene shines along its forward direction.
+// The light: the first one of the scene shines along its forward direction.
+ScenePainter::Lighting ScenePainter::LightingOf(World& world) {
     Vector3 toLight{0.3f, 0.8f, -0.5f};
     Color lightColor{1, 1, 1, 1};
     LightShadows shadows = LightShadows::None;
@@ -288,24 +315,18 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                       light->color.b * light->intensity, 1};
         if (light->isActiveAndEnabled()) shadows = light->shadows;
     }
-    toLight = toLight.normalized();
-    const Color ambient = RenderSettings::Ambient(world);
-    const double now = world.time();
-    // The window: the canvas and the bars on either side of it.
-    const float windowW = 2 * screen.offsetX + screen.canvasWidth * screen.scale;
-    const float windowH = 2 * screen.offsetY + screen.canvasHeight * screen.scale;
+    return {toLight.normalized(), lightColor, shadows, RenderSettings::Ambient(world)};
+}
 
-    // Triangles draw by layer (the ground, then the shadows on it, then the solids and the
-    // billboards by their sorting order), back to front within a layer.
-    int layer = 0;
-    auto addTri = [&](const SDL_FPoint (&p)[3], const float (&depth)[3], SDL_Color c) {
-        tris_.push_back({std::max({depth[0], depth[1], depth[2]}) * 0.5f + (depth[0] + depth[1] + depth[2]) / 6.0f,
-                         static_cast<uint32_t>(verts_.size()), layer});
-        for (int i = 0; i < 3; ++i) verts_.push_back({p[i], c, {0, 0}});
-    };
+void ScenePainter::AddTri(const SDL_FPoint (&p)[3], const float (&depth)[3], SDL_Color c, int layer) {
+    tris_.push_back({std::max({depth[0], depth[1], depth[2]}) * 0.5f + (depth[0] + depth[1] + depth[2]) / 6.0f,
+                     static_cast<uint32_t>(verts_.size()), layer});
+    for (int i = 0; i < 3; ++i) verts_.push_back({p[i], c, {0, 0}});
+}
 
-    // What each unit shows of itself: its models, counted so that a unit whose content gives it
-    // no figure (a kind added without one, or a bare slab) is drawn as the stand-in figure.
+// What each unit shows of itself: its models, counted so that a unit whose content gives it no
+// figure (a kind added without one, or a bare slab) is drawn as the stand-in figure.
+std::vector<ScenePainter::Solid> ScenePainter::SolidsOf(World& world) {
     figureModels_.clear();
     for (Model* m : world.FindObjectsOfType<Model>())
         if (auto* anim = m->gameObject()->GetComponentInParent<Animator>(); anim && IsUnit(*anim->gameObject()))
@@ -340,150 +361,169 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
         StandInFigure({unit, nullptr, ModelShape::Box, unit->transform.position(), unit->transform.rotation(), size, color, {}, 0},
                       unit->tag == "Enemy", solids);
     }
-    for (Solid& so : solids) {
-        const GameObject* g = so.object;
-        Vector3 pos = so.position;
-        Quaternion rot = so.rotation;
-        Color base = so.color;
-        // The unit the model belongs to plays its animator's triggers.
-        if (auto* anim = g->GetComponentInParent<Animator>()) {
-            const GameObject* unit = anim->gameObject();
-            UnitMotion& mo = MotionOf(unit, now, *anim);
-            Vector3 root = unit->transform.position();
-            Vector3 fwd = unit->transform.forward();
-            float sinceAttack = static_cast<float>(now - mo.attackAt);
-            if (sinceAttack >= 0 && sinceAttack < 0.35f) pos += fwd * (0.7f * std::sin(kPi * sinceAttack / 0.35f));
-            float sinceWin = static_cast<float>(now - mo.victoryAt);
-            if (sinceWin >= 0 && sinceWin < 0.6f) pos += Vector3::up() * (0.5f * std::sin(kPi * sinceWin / 0.6f));
-            float sinceHit = static_cast<float>(now - mo.hitAt);
-            if (sinceHit >= 0 && sinceHit < 0.18f) {
-                float k = 0.65f * (1 - sinceHit / 0.18f);
-                base = {base.r + (1 - base.r) * k, base.g + (1 - base.g) * k, base.b + (1 - base.b) * k, base.a};
-            }
-            if (mo.down) {
-                // Falls over sideways about its feet.
-                float k = std::min(1.0f, static_cast<float>(now - mo.deathAt) / 0.5f);
-                Quaternion fall = AxisAngle(fwd, 85.0f * k);
-                pos = root + fall * (pos - root);
-                rot = fall * rot;
-                base = {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a};
-            }
+    return solids;
+}
+
+// The unit the model belongs to plays its animator's triggers: an attack lunges, a victory
+// jumps, a hit flashes, a death falls.
+ScenePainter::Pose ScenePainter::PoseOf(const Solid& so, double now) {
+    Pose pose{so.position, so.rotation, so.color};
+    auto* anim = so.object->GetComponentInParent<Animator>();
+    if (!anim) return pose;
+    Vector3& pos = pose.position;
+    Color& base = pose.color;
+    const GameObject* unit = anim->gameObject();
+    UnitMotion& mo = MotionOf(unit, now, *anim);
+    Vector3 root = unit->transform.position();
+    Vector3 fwd = unit->transform.forward();
+    float sinceAttack = static_cast<float>(now - mo.attackAt);
+    if (sinceAttack >= 0 && sinceAttack < 0.35f) pos += fwd * (0.7f * std::sin(kPi * sinceAttack / 0.35f));
+    float sinceWin = static_cast<float>(now - mo.victoryAt);
+    if (sinceWin >= 0 && sinceWin < 0.6f) pos += Vector3::up() * (0.5f * std::sin(kPi * sinceWin / 0.6f));
+    float sinceHit = static_cast<float>(now - mo.hitAt);
+    if (sinceHit >= 0 && sinceHit < 0.18f) {
+        float k = 0.65f * (1 - sinceHit / 0.18f);
+        base = {base.r + (1 - base.r) * k, base.g + (1 - base.g) * k, base.b + (1 - base.b) * k, base.a};
+    }
+    if (mo.down) {
+        // Falls over sideways about its feet.
+        float k = std::min(1.0f, static_cast<float>(now - mo.deathAt) / 0.5f);
+        Quaternion fall = AxisAngle(fwd, 85.0f * k);
+        pos = root + fall * (pos - root);
+        pose.rotation = fall * pose.rotation;
+        base = {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a};
+    }
+    return pose;
+}
+
+void ScenePainter::AddSolid(const Solid& so, const Pose& pose, double now, const View& view, const Lighting& light) {
+    const GameObject* g = so.object;
+    const Vector3 pos = pose.position;
+    const Quaternion rot = pose.rotation;
+    const Color base = pose.color;
+    // The window: the canvas and the bars on either side of it.
+    const float windowW = 2 * screen_.offsetX + screen_.canvasWidth * screen_.scale;
+    const float windowH = 2 * screen_.offsetY + screen_.canvasHeight * screen_.scale;
+    const int layer = IsGround(so.shape, rot, pos) ? kGroundLayer : 0;
+    // The ground is one flat colour: two triangles, clipped at the eye, rather than its cells.
+    const std::vector<Face>& mesh = layer == kGroundLayer ? GroundMesh() : MeshOf(so.shape);
+    Vector3 size = so.size;
+    if (so.shape == ModelShape::Plane) size.y = 1;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool any = false;
+    for (const Face& f : mesh) {
+        Vector3 w[3] = {pos + rot * Vector3{f.a.x * size.x, f.a.y * size.y, f.a.z * size.z},
+                        pos + rot * Vector3{f.b.x * size.x, f.b.y * size.y, f.b.z * size.z},
+                        pos + rot * Vector3{f.c.x * size.x, f.c.y * size.y, f.c.z * size.z}};
+        Vector3 n = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
+        // Faces turned away from the eye are hidden by the front ones.
+        if (Vector3::Dot(n, w[0] - view.eye) >= 0) continue;
+        Vector3 l[3] = {view.Local(w[0]), view.Local(w[1]), view.Local(w[2])};
+        // The part in front of the near plane (a triangle or a four-cornered piece).
+        Vector3 kept[4];
+        int count = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 a = l[i], b = l[(i + 1) % 3];
+            const bool aIn = a.z > view.near, bIn = b.z > view.near;
+            if (aIn) kept[count++] = a;
+            if (aIn != bIn && count < 4) kept[count++] = a + (b - a) * ((view.near - a.z) / (b.z - a.z));
         }
-        layer = IsGround(so.shape, rot, pos) ? kGroundLayer : 0;
-        // The ground is one flat colour: two triangles, clipped at the eye, rather than its cells.
-        const std::vector<Face>& mesh = layer == kGroundLayer ? GroundMesh() : MeshOf(so.shape);
-        Vector3 size = so.size;
-        if (so.shape == ModelShape::Plane) size.y = 1;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        bool any = false;
-        for (const Face& f : mesh) {
-            Vector3 w[3] = {pos + rot * Vector3{f.a.x * size.x, f.a.y * size.y, f.a.z * size.z},
-                            pos + rot * Vector3{f.b.x * size.x, f.b.y * size.y, f.b.z * size.z},
-                            pos + rot * Vector3{f.c.x * size.x, f.c.y * size.y, f.c.z * size.z}};
-            Vector3 n = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
-            // Faces turned away from the eye are hidden by the front ones.
-            if (Vector3::Dot(n, w[0] - view.eye) >= 0) continue;
-            Vector3 l[3] = {view.Local(w[0]), view.Local(w[1]), view.Local(w[2])};
-            // The part in front of the near plane (a triangle or a four-cornered piece).
-            Vector3 kept[4];
-            int count = 0;
-            for (int i = 0; i < 3; ++i) {
-                const Vector3 a = l[i], b = l[(i + 1) % 3];
-                const bool aIn = a.z > view.near, bIn = b.z > view.near;
-                if (aIn) kept[count++] = a;
-                if (aIn != bIn && count < 4) kept[count++] = a + (b - a) * ((view.near - a.z) / (b.z - a.z));
-            }
-            if (count < 3) continue;
-            float lit = std::max(0.0f, Vector3::Dot(n.normalized(), toLight));
-            SDL_Color c{Byte(base.r * (ambient.r + lightColor.r * lit)), Byte(base.g * (ambient.g + lightColor.g * lit)),
-                        Byte(base.b * (ambient.b + lightColor.b * lit)), Byte(base.a)};
-            SDL_FPoint px[4];
-            for (int i = 0; i < count; ++i) {
-                Vector2 s = view.Project(kept[i]);
-                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
-                px[i] = view.Pixels(s);
-            }
-            any = true;
-            // Off the picture: nothing to draw (the model's rect still counts it).
-            float fx0 = 1e9f, fx1 = -1e9f, fy0 = 1e9f, fy1 = -1e9f;
-            for (int i = 0; i < count; ++i) {
-                fx0 = std::min(fx0, px[i].x), fx1 = std::max(fx1, px[i].x);
-                fy0 = std::min(fy0, px[i].y), fy1 = std::max(fy1, px[i].y);
-            }
-            if (fx1 < 0 || fy1 < 0 || fx0 > windowW || fy0 > windowH) continue;
-            for (int i = 1; i + 1 < count; ++i) {
-                const SDL_FPoint p[3] = {px[0], px[i], px[i + 1]};
-                const float depth[3] = {kept[0].z, kept[i].z, kept[i + 1].z};
-                addTri(p, depth, c);
-            }
+        if (count < 3) continue;
+        float lit = std::max(0.0f, Vector3::Dot(n.normalized(), light.toLight));
+        SDL_Color c{Byte(base.r * (light.ambient.r + light.color.r * lit)), Byte(base.g * (light.ambient.g + light.color.g * lit)),
+                    Byte(base.b * (light.ambient.b + light.color.b * lit)), Byte(base.a)};
+        SDL_FPoint px[4];
+        for (int i = 0; i < count; ++i) {
+            Vector2 s = view.Project(kept[i]);
+            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+            px[i] = view.Pixels(s);
         }
-        if (!any) continue;
-        models_.push_back({g, so.part, x0, y0, x1, y1});
-        // Marks that are no unit carry their label above them ("Target").
-        if (so.model && !so.model->label.empty() && !g->GetComponentInParent<Animator>())
-            labels_.push_back({so.model->label, (x0 + x1) / 2, y1 + 4});
-        // A stunned unit: stars circling above its head.
-        if (auto* anim = g->GetComponentInParent<Animator>(); anim && so.stunHeight > 0 && anim->GetBool("Stunned")) {
-            Vector3 head = anim->gameObject()->transform.position() + Vector3::up() * (so.stunHeight + 0.35f);
-            for (int k = 0; k < 3; ++k) {
-                float a = static_cast<float>(now) * 4.0f + 2.0944f * static_cast<float>(k);
-                Vector3 star = head + Vector3{0.35f * std::cos(a), 0, 0.35f * std::sin(a)};
-                Vector3 ls = view.Local(star);
-                if (ls.z <= view.near) continue;
-                Vector2 s = view.Project(ls);
-                float rad = 0.09f / (ls.z * view.tanHalf) * (screen.canvasHeight / 2);
-                SDL_FPoint c = view.Pixels(s);
-                float rp = rad * screen.scale;
-                SDL_FPoint a0[3] = {{c.x, c.y - rp}, {c.x - rp, c.y + rp * 0.6f}, {c.x + rp, c.y + rp * 0.6f}};
-                SDL_FPoint a1[3] = {{c.x, c.y + rp}, {c.x + rp, c.y - rp * 0.6f}, {c.x - rp, c.y - rp * 0.6f}};
-                const float d[3] = {ls.z - 0.5f, ls.z - 0.5f, ls.z - 0.5f};
-                addTri(a0, d, {255, 230, 60, 255});
-                addTri(a1, d, {255, 230, 60, 255});
-            }
+        any = true;
+        // Off the picture: nothing to draw (the model's rect still counts it).
+        float fx0 = 1e9f, fx1 = -1e9f, fy0 = 1e9f, fy1 = -1e9f;
+        for (int i = 0; i < count; ++i) {
+            fx0 = std::min(fx0, px[i].x), fx1 = std::max(fx1, px[i].x);
+            fy0 = std::min(fy0, px[i].y), fy1 = std::max(fy1, px[i].y);
+        }
+        if (fx1 < 0 || fy1 < 0 || fx0 > windowW || fy0 > windowH) continue;
+        for (int i = 1; i + 1 < count; ++i) {
+            const SDL_FPoint p[3] = {px[0], px[i], px[i + 1]};
+            const float depth[3] = {kept[0].z, kept[i].z, kept[i + 1].z};
+            AddTri(p, depth, c, layer);
         }
     }
+    if (!any) return;
+    models_.push_back({g, so.part, x0, y0, x1, y1});
+    // Marks that are no unit carry their label above them ("Target").
+    if (so.model && !so.model->label.empty() && !g->GetComponentInParent<Animator>())
+        labels_.push_back({so.model->label, (x0 + x1) / 2, y1 + 4});
+    if (auto* anim = g->GetComponentInParent<Animator>(); anim && so.stunHeight > 0 && anim->GetBool("Stunned"))
+        AddStunStars(*anim->gameObject(), so.stunHeight, now, view, layer);
+}
 
-    // Shadows: with the light's shadows on, a dark patch on the ground under each unit, cast
-    // away from the light (longer the lower the light); hard shadows are darker than soft ones.
-    if (shadows != LightShadows::None) {
-        layer = kShadowLayer;
-        const Uint8 alpha = shadows == LightShadows::Hard ? 110 : 70;
-        Vector3 away{-toLight.x, 0, -toLight.z};
-        const float stretch = 1.0f / std::max(0.35f, toLight.y);
-        if (away.magnitude() > 1e-3f) away = away.normalized();
-        const Vector3 side = Vector3::Cross(Vector3::up(), away).normalized();
-        for (Animator* anim : world.FindObjectsOfType<Animator>()) {
-            const GameObject* unit = anim->gameObject();
-            if (!IsUnit(*unit) || !unit->activeInHierarchy()) continue;
-            float radius = 0.45f;
-            if (auto* c = unit->GetComponent<Collider>()) radius = std::clamp(c->radius * 0.7f, 0.3f, 2.5f);
-            const Vector3 feet = unit->transform.position() + Vector3{0, 0.02f, 0};
-            const float along = radius * std::min(stretch, 2.5f);
-            const Vector3 centre = feet + away * (along - radius);
-            constexpr int kRim = 14;
-            Vector3 rim[kRim];
-            bool visible = true;
-            for (int k = 0; k < kRim && visible; ++k) {
-                float a = 2 * kPi * static_cast<float>(k) / kRim;
-                rim[k] = view.Local(centre + away * (along * std::cos(a)) + side * (radius * std::sin(a)));
-                visible = rim[k].z > view.near;
-            }
-            if (!visible) continue;
-            const Vector3 mid = view.Local(centre);
-            const SDL_FPoint c = view.Pixels(view.Project(mid));
-            for (int k = 0; k < kRim; ++k) {
-                const Vector3& a = rim[k];
-                const Vector3& b = rim[(k + 1) % kRim];
-                const SDL_FPoint p[3] = {c, view.Pixels(view.Project(a)), view.Pixels(view.Project(b))};
-                const float d[3] = {mid.z, a.z, b.z};
-                addTri(p, d, {0, 0, 0, alpha});
-            }
+// A stunned unit: stars circling above its head.
+void ScenePainter::AddStunStars(const GameObject& unit, float stunHeight, double now, const View& view, int layer) {
+    Vector3 head = unit.transform.position() + Vector3::up() * (stunHeight + 0.35f);
+    for (int k = 0; k < 3; ++k) {
+        float a = static_cast<float>(now) * 4.0f + 2.0944f * static_cast<float>(k);
+        Vector3 star = head + Vector3{0.35f * std::cos(a), 0, 0.35f * std::sin(a)};
+        Vector3 ls = view.Local(star);
+        if (ls.z <= view.near) continue;
+        Vector2 s = view.Project(ls);
+        float rad = 0.09f / (ls.z * view.tanHalf) * (view.screen.canvasHeight / 2);
+        SDL_FPoint c = view.Pixels(s);
+        float rp = rad * view.screen.scale;
+        SDL_FPoint a0[3] = {{c.x, c.y - rp}, {c.x - rp, c.y + rp * 0.6f}, {c.x + rp, c.y + rp * 0.6f}};
+        SDL_FPoint a1[3] = {{c.x, c.y + rp}, {c.x + rp, c.y - rp * 0.6f}, {c.x - rp, c.y - rp * 0.6f}};
+        const float d[3] = {ls.z - 0.5f, ls.z - 0.5f, ls.z - 0.5f};
+        AddTri(a0, d, {255, 230, 60, 255}, layer);
+        AddTri(a1, d, {255, 230, 60, 255}, layer);
+    }
+}
+
+// Shadows: with the light's shadows on, a dark patch on the ground under each unit, cast away
+// from the light (longer the lower the light); hard shadows are darker than soft ones.
+void ScenePainter::AddShadows(World& world, const View& view, const Lighting& light) {
+    const Vector3 toLight = light.toLight;
+    const Uint8 alpha = light.shadows == LightShadows::Hard ? 110 : 70;
+    Vector3 away{-toLight.x, 0, -toLight.z};
+    const float stretch = 1.0f / std::max(0.35f, toLight.y);
+    if (away.magnitude() > 1e-3f) away = away.normalized();
+    const Vector3 side = Vector3::Cross(Vector3::up(), away).normalized();
+    for (Animator* anim : world.FindObjectsOfType<Animator>()) {
+        const GameObject* unit = anim->gameObject();
+        if (!IsUnit(*unit) || !unit->activeInHierarchy()) continue;
+        float radius = 0.45f;
+        if (auto* c = unit->GetComponent<Collider>()) radius = std::clamp(c->radius * 0.7f, 0.3f, 2.5f);
+        const Vector3 feet = unit->transform.position() + Vector3{0, 0.02f, 0};
+        const float along = radius * std::min(stretch, 2.5f);
+        const Vector3 centre = feet + away * (along - radius);
+        constexpr int kRim = 14;
+        Vector3 rim[kRim];
+        bool visible = true;
+        for (int k = 0; k < kRim && visible; ++k) {
+            float a = 2 * kPi * static_cast<float>(k) / kRim;
+            rim[k] = view.Local(centre + away * (along * std::cos(a)) + side * (radius * std::sin(a)));
+            visible = rim[k].z > view.near;
+        }
+        if (!visible) continue;
+        const Vector3 mid = view.Local(centre);
+        const SDL_FPoint c = view.Pixels(view.Project(mid));
+        for (int k = 0; k < kRim; ++k) {
+            const Vector3& a = rim[k];
+            const Vector3& b = rim[(k + 1) % kRim];
+            const SDL_FPoint p[3] = {c, view.Pixels(view.Project(a)), view.Pixels(view.Project(b))};
+            const float d[3] = {mid.z, a.z, b.z};
+            AddTri(p, d, {0, 0, 0, alpha}, kShadowLayer);
         }
     }
+}
 
-    // Particles: billboards facing the eye, with a fading trail behind the moving ones.
+// Particles: billboards facing the eye, with a fading trail behind the moving ones.
+void ScenePainter::AddParticles(World& world, const View& view) {
+    const ScreenMapping& screen = view.screen;
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-        layer = ps->sortingOrder;
+        const int layer = ps->sortingOrder;
         for (const Particle& p : ps->particles()) {
             if (p.startSize3D.x <= 0) continue;
             Vector3 l = view.Local(p.position);
@@ -498,8 +538,8 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
             const float d[3] = {l.z - 0.05f, l.z - 0.05f, l.z - 0.05f};
             SDL_FPoint q0[3] = {{c.x - rad, c.y}, {c.x, c.y - rad}, {c.x + rad, c.y}};
             SDL_FPoint q1[3] = {{c.x - rad, c.y}, {c.x + rad, c.y}, {c.x, c.y + rad}};
-            addTri(q0, d, col);
-            addTri(q1, d, col);
+            AddTri(q0, d, col, layer);
+            AddTri(q1, d, col, layer);
             if (p.velocity.magnitude() > 0.5f) {
                 Vector3 lt = view.Local(p.position - p.velocity * 0.12f);
                 if (lt.z <= view.near) continue;
@@ -509,11 +549,14 @@ void ScenePainter::Paint(World& world, SDL_Renderer* renderer, const ScreenMappi
                 float nx = -dy / len * rad * 0.6f, ny = dx / len * rad * 0.6f;
                 SDL_Color tail{col.r, col.g, col.b, static_cast<Uint8>(col.a / 3)};
                 SDL_FPoint t0[3] = {{c.x + nx, c.y + ny}, {c.x - nx, c.y - ny}, e};
-                addTri(t0, d, tail);
+                AddTri(t0, d, tail, layer);
             }
         }
     }
+}
 
+// The triangle list, by layer and back to front within one.
+void ScenePainter::DrawTriangles(const sdl_draw::Target& target) {
     std::stable_sort(tris_.begin(), tris_.end(),
                      [](const Tri& a, const Tri& b) { return a.layer != b.layer ? a.layer < b.layer : a.depth > b.depth; });
     std::vector<SDL_Vertex> ordered;

@@ -15,6 +15,11 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_FPoint;
+struct SDL_Color;
+namespace sdl_draw {
+struct Target;
+}
 class World;
 class GameObject;
 class Camera;
@@ -94,6 +99,22 @@ private:
     // A unit whose content gives it no figure of its own (no model, or one bare shape) is drawn
     // as a figure of legs, body, arms, a head and eyes, in the size and colour of that shape.
     static void StandInFigure(const Solid& from, bool enemy, std::vector<Solid>& out);
+
+    // The steps of a frame's world view, around one triangle list: the sky straight onto the
+    // picture, then the solids, the shadows and the particles into the list, drawn last.
+    struct View;
+    struct Lighting;
+    struct Pose;
+    static void PaintSky(const Sky& sky, const View& view, Vector3 cameraForward, const sdl_draw::Target& target);
+    static Lighting LightingOf(World& world);
+    std::vector<Solid> SolidsOf(World& world);
+    Pose PoseOf(const Solid& so, double now);
+    void AddSolid(const Solid& so, const Pose& pose, double now, const View& view, const Lighting& light);
+    void AddStunStars(const GameObject& unit, float stunHeight, double now, const View& view, int layer);
+    void AddShadows(World& world, const View& view, const Lighting& light);
+    void AddParticles(World& world, const View& view);
+    void AddTri(const SDL_FPoint (&p)[3], const float (&depth)[3], SDL_Color c, int layer);
+    void DrawTriangles(const sdl_draw::Target& target);
 
     std::vector<SDL_Vertex> verts_;
     std::vector<Tri> tris_;

@@ -286,7 +286,7 @@ TEST(SpellButtonDispatch, OfflineEveryRowStartsItsClassSpellWithTheArraysItTakes
         Cls cls = Cls::Knight;
         if (row)
             for (auto [h, c] : classes)
-                if (h == row->heroClass) cls = c;
+                if (h == row->routine->heroClass) cls = c;
         BarBattle s;
         s.Hero(cls, id, id);
         s.Spawn();

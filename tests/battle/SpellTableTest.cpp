@@ -24,11 +24,11 @@ TEST(SpellTable, EverySpellsCallReachesAReceiverOfItsClassThatTakesWhatItCarries
     for (const spelltable::SpellRow& row : spelltable::Rows()) {
         SCOPED_TRACE(row.spellID);
         EXPECT_EQ(spelltable::Find(row.spellID), &row);
-        ASSERT_NE(row.start, nullptr);
-        const ComponentType* type = ComponentRegistry::Instance().Find(heroclass::Get(row.heroClass).component);
+        ASSERT_NE(row.routine->start, nullptr);
+        const ComponentType* type = ComponentRegistry::Instance().Find(heroclass::Get(row.routine->heroClass).component);
         ASSERT_NE(type, nullptr);
-        auto receiver = type->rpcs.find(row.remoteCall);
-        ASSERT_NE(receiver, type->rpcs.end()) << row.remoteCall;
+        auto receiver = type->rpcs.find(row.routine->remoteCall);
+        ASSERT_NE(receiver, type->rpcs.end()) << row.routine->remoteCall;
         const nlohmann::json args = spelltable::CallArguments(row, crits, multipliers);
         EXPECT_EQ(receiver->second.argumentCount, args.size());
         EXPECT_NO_THROW(receiver->second.bind(args)) << args.dump();
@@ -54,7 +54,7 @@ TEST(SpellTable, EachClassStartsOnlyItsOwnSpells) {
         for (int32_t id : {spells.defaultSpell1, spells.defaultSpell2, spells.thirdSpell}) {
             const spelltable::SpellRow* row = spelltable::Find(id);
             ASSERT_NE(row, nullptr) << id;
-            EXPECT_EQ(row->heroClass, cls.id) << id;
+            EXPECT_EQ(row->routine->heroClass, cls.id) << id;
         }
         EXPECT_EQ(spelltable::Find(spells.passiveSpell), nullptr);
     }
@@ -97,14 +97,14 @@ TEST(SpellTable, AnotherCopyOfTheBookCastsItsOwnNumbersAndTextsAndTheShippedOneS
         ASSERT_NE(bash, nullptr);
         EXPECT_EQ(bash->coolDown, 6.0f);
         EXPECT_EQ(bash->priority, 1);
-        EXPECT_EQ(bash->remoteCall, "StunRPC");
+        EXPECT_EQ(bash->routine->remoteCall, "StunRPC");
         EXPECT_EQ(spellbook::Name(0), "Shield Bash");
         EXPECT_EQ(spellbook::ShortDescription(0), "Bashes.");
         EXPECT_EQ(spellbook::PageDescription(0), "Bashes.");
         const spelltable::SpellRow* fortified = spelltable::Find(16);
         ASSERT_NE(fortified, nullptr);
-        EXPECT_EQ(fortified->heroClass, heroclass::Id::Knight);
-        EXPECT_EQ(fortified->routine, "Blessing");
+        EXPECT_EQ(fortified->routine->heroClass, heroclass::Id::Knight);
+        EXPECT_EQ(fortified->routine->name, "Blessing");
         EXPECT_EQ(fortified->coolDown, 9.0f);
     }
     // A world on the game's own content, and one without content, keep the shipped book.
@@ -122,6 +122,43 @@ TEST(SpellTable, AnotherCopyOfTheBookCastsItsOwnNumbersAndTextsAndTheShippedOneS
         EXPECT_EQ(spellbook::PageDescription(12), "Increases Defense of the Knights allys by 20%");
         EXPECT_EQ(spelltable::Find(16), nullptr);
     }
+}
+
+// A new spell is a row after the placeholder, naming a routine its class declares: the book
+// grows by it, its button casts it, its texts and icon are there; the shipped book is unchanged.
+TEST(SpellTable, ANewSpellIsARowAfterThePlaceholder) {
+    nlohmann::json book = ShippedBook();
+    book["components"][0]["fields"]["spells"].push_back({{"id", 31},
+                                                         {"name", "Shield Wall"},
+                                                         {"description", "Raises a wall."},
+                                                         {"coolDown", 12},
+                                                         {"priority", 2},
+                                                         {"hero", "Knight"},
+                                                         {"routine", "Blessing"}});
+    WorldOptions o;
+    o.content = ContentWithBook(book);
+    World grown(o);
+    {
+        World::Scope scope(grown);
+        EXPECT_EQ(spellbook::Count(), 32);
+        const spelltable::SpellRow* wall = spelltable::Find(31);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->coolDown, 12.0f);
+        EXPECT_EQ(wall->priority, 2);
+        EXPECT_EQ(wall->routine->heroClass, heroclass::Id::Knight);
+        EXPECT_EQ(wall->routine->name, "Blessing");
+        EXPECT_EQ(spellbook::Name(31), "Shield Wall");
+        EXPECT_EQ(spellbook::PageDescription(31), "Raises a wall.");
+        EXPECT_EQ(spellbook::IconSprite(31), "spell31");
+        EXPECT_EQ(spellbook::Name(32), "????");
+        EXPECT_EQ(spellbook::Name(30), "????");
+    }
+    World shipped{WorldOptions{}};
+    World::Scope scope(shipped);
+    EXPECT_EQ(spellbook::Count(), 31);
+    EXPECT_EQ(spelltable::Find(31), nullptr);
+    EXPECT_EQ(spellbook::Name(31), "????");
+    EXPECT_EQ(spellbook::IconSprite(31), "spell30");
 }
 
 TEST(SpellTable, ABadRowIsRefusedNamingTheFileTheRowAndTheKey) {
@@ -192,10 +229,10 @@ TEST(SpellTable, EverySpellSendsTheCallPeersListenForAndItsReceiverStartsTheName
         SCOPED_TRACE(c.spellID);
         const spelltable::SpellRow* row = spelltable::Find(c.spellID);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->remoteCall, c.call);
-        EXPECT_EQ(row->remoteArgs, c.carries);
+        EXPECT_EQ(row->routine->remoteCall, c.call);
+        EXPECT_EQ(row->routine->remoteArgs, c.carries);
         const spelltable::SpellRow& played = spelltable::PlayedOnReceipt(*row);
-        EXPECT_EQ(played.routine, c.played);
-        EXPECT_EQ(played.heroClass, row->heroClass);
+        EXPECT_EQ(played.routine->name, c.played);
+        EXPECT_EQ(played.routine->heroClass, row->routine->heroClass);
     }
 }
