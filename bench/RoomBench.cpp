@@ -97,11 +97,18 @@ struct ClientThread {
     std::vector<Client*> clients;
     std::vector<double> latencies;
 
+    // Starts every client's reads and takes what the set-up left unread (the other player's
+    // arrival, the counts of players online), so that the measured calls do not queue behind it.
+    void Listen() {
+        for (Client* c : clients) c->ReadLoop();
+        while (io.poll() > 0) {
+        }
+    }
+
     // Sends five calls a second from each of its clients, spread evenly, waiting on the sockets
     // in between (no spinning, so the client threads leave the server its core); then lets the
     // last calls arrive.
     void Run(double seconds) {
-        for (Client* c : clients) c->ReadLoop();
         const auto began = Clock::now();
         const auto end = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / (static_cast<double>(clients.size()) * 5.0)));
@@ -166,6 +173,8 @@ void BM_RoomRelay1000Rooms(benchmark::State& state) {
             clients.push_back(std::move(c));
         }
     }
+
+    for (auto& t : threads) t->Listen();
 
     for (auto _ : state) {
         for (auto& t : threads) {

@@ -71,8 +71,8 @@ struct RoomServer::Impl {
         bool closed = false;
         double tokens = 0;
         Clock::time_point refilled;
-        Clock::time_point statsSentAt{};
         std::optional<nlohmann::json> pendingStats;
+        bool statsWaiting = false;  // in the service's list of players whose count changed
 
         void Begin() {
             std::weak_ptr<Session> weak = weak_from_this();
@@ -95,18 +95,17 @@ struct RoomServer::Impl {
                            m.body.value("room", std::string()) + " as actor " + std::to_string(m.body.value("actor", 0)));
             else if (m.type == "connected")
                 connected = true;
-            if (m.type == "stats") {
+            if (m.type == "stats" && server.options.statsSeconds > 0) {
                 // Every connect and disconnect of a version tells all its players the new count:
-                // each player hears it at most once in statsSeconds, the latest count last.
-                auto now = Clock::now();
-                if (now - statsSentAt < std::chrono::duration<double>(server.options.statsSeconds)) {
-                    pendingStats = m.body;
-                    server.StatsLater();
-                    return;
-                }
-                statsSentAt = now;
-                pendingStats.reset();
+                // held here, the latest count last, until the service's next round of counts.
+                pendingStats = m.body;
+                server.StatsLater(*this);
+                return;
             }
+            Write(m);
+        }
+
+        void Write(const RoomMessage& m) {
             std::string frame = room_wire::Frame(m);
             if (outBytes + frame.size() > server.options.maxQueuedBytesPerPeer) {
                 EndLater("it reads its answers too slowly (" + std::to_string(outBytes) + " bytes waiting)");
@@ -260,24 +259,67 @@ struct RoomServer::Impl {
         }
     };
 
-    // Sends the player counts held back, once a second while any are waiting.
+    // The counts of players online go out in rounds, at most one round in statsSeconds: a
+    // change with no round under way or due starts one at once, later changes wait for the next.
+    // A round tells statsPerTurn players a turn of the loop, so the relayed calls of a service
+    // of thousands of players never wait behind one pass over all of them.
+    std::deque<std::weak_ptr<Session>> statsWaiting, statsRound;
     asio::steady_timer statsTimer{io};
     bool statsArmed = false;
-    void StatsLater() {
-        if (statsArmed) return;
+    bool statsInRound = false;
+    std::optional<Clock::time_point> statsRoundBegan;
+
+    void StatsLater(Session& s) {
+        if (!s.statsWaiting) {
+            s.statsWaiting = true;
+            statsWaiting.push_back(s.weak_from_this());
+        }
+        ScheduleStatsRound();
+    }
+
+    void ScheduleStatsRound() {
+        if (statsArmed || statsInRound || statsWaiting.empty()) return;
+        const auto window = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.statsSeconds));
+        if (!statsRoundBegan || Clock::now() >= *statsRoundBegan + window) {
+            BeginStatsRound();
+            return;
+        }
         statsArmed = true;
-        statsTimer.expires_after(std::chrono::milliseconds(static_cast<int64_t>(options.statsSeconds * 1000)));
+        statsTimer.expires_at(*statsRoundBegan + window);
         statsTimer.async_wait([this](std::error_code ec) {
             statsArmed = false;
-            if (ec) return;
-            for (auto& [raw, s] : std::map(sessions))
-                if (s->pendingStats && !s->closed) {
-                    json body = std::move(*s->pendingStats);
-                    s->pendingStats.reset();
-                    s->statsSentAt = {};
-                    s->Queue({"stats", std::move(body)});
-                }
+            if (!ec) ScheduleStatsRound();
         });
+    }
+
+    void BeginStatsRound() {
+        statsInRound = true;
+        statsRoundBegan = Clock::now();
+        statsRound = std::move(statsWaiting);
+        statsWaiting.clear();
+        asio::post(io, [this] { StatsTurn(); });
+    }
+
+    void StatsTurn() {
+        if (stopped) return;
+        for (size_t told = 0; told < std::max<size_t>(1, options.statsPerTurn) && !statsRound.empty();) {
+            auto s = statsRound.front().lock();
+            statsRound.pop_front();
+            if (!s) continue;
+            s->statsWaiting = false;
+            if (s->closed || s->ending || !s->pendingStats) continue;
+            json body = std::move(*s->pendingStats);
+            s->pendingStats.reset();
+            s->Write({"stats", std::move(body)});
+            ++told;
+        }
+        if (!statsRound.empty()) {
+            asio::post(io, [this] { StatsTurn(); });
+            return;
+        }
+        statsInRound = false;
+        // Changes that came during the round wait for the next one.
+        ScheduleStatsRound();
     }
 
     void Accept() {

@@ -31,6 +31,9 @@ struct RoomServerOptions {
     // A player hears the count of players online at most this often (every connect and
     // disconnect changes it for everyone); 0 tells each change at once.
     double statsSeconds = 1;
+    // How many players a round of counts tells in one turn of the service's loop, so that a
+    // round over thousands of players leaves the relayed calls their turns in between.
+    size_t statsPerTurn = 64;
     // Where the log lines go; standard error when empty.
     std::function<void(const std::string&)> log;
 };

@@ -119,7 +119,9 @@ TEST(WallClock, TheSystemClockIsUtcAndItsOffsetIsTheTimeZones) {
     int64_t now = clock.UtcNow().time_since_epoch().count();
     std::time_t after = std::time(nullptr);
     EXPECT_GE(now, static_cast<int64_t>(before));
-    EXPECT_LE(now, static_cast<int64_t>(after));
+    // time() reads the kernel's coarse clock, which turns its second up to a tick after the
+    // fine one the wall clock reads: across a second's boundary it can still say the last one.
+    EXPECT_LE(now, static_cast<int64_t>(after) + 1);
     // Offsets on Earth run from UTC-12 to UTC+14.
     EXPECT_GE(clock.LocalOffset().count(), -12 * 3600);
     EXPECT_LE(clock.LocalOffset().count(), 14 * 3600);

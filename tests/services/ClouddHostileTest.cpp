@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -95,12 +96,24 @@ std::filesystem::path MemoryBackedDir() {
     return dir;
 }
 
+// A sanitizer build keeps freed blocks a while to catch their later use: up to 256 MiB in all,
+// and up to 1 MiB more in each thread that freed them. What it keeps grows with the requests
+// answered and the service's threads that answered them, and so with the machine's load (a
+// slow run spreads the same requests over more threads): the peak moved by 30 MiB from run to
+// run, past the bound. With its quarantines kept small, the peak is what the service holds;
+// a build without the sanitizer ignores the setting.
+std::string SmallQuarantines() {
+    const char* own = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (own && *own ? std::string(own) + ":" : "") +
+           "quarantine_size_mb=16:thread_local_quarantine_size_kb=64";
+}
+
 class ClouddHostileTest : public ::testing::Test {
 protected:
     // The database lives in memory-backed storage where there is some: this is a test of what
     // hostile clients can do, not of how long a busy shared disk takes to flush.
     std::filesystem::path dir = MemoryBackedDir();
-    ClouddProcess cloudd{{"--db", (dir / "cloud.db").string(), "--request-seconds", "3"}};
+    ClouddProcess cloudd{{"--db", (dir / "cloud.db").string(), "--request-seconds", "3"}, {SmallQuarantines()}};
 
     void TearDown() override {
         std::error_code ec;

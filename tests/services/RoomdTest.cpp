@@ -14,6 +14,7 @@
 #include "platform/engine/World.hpp"
 #include "platform/services/NetworkView.hpp"
 #include "platform/services/Room.hpp"
+#include "platform/services/RoomServer.hpp"
 #include "platform/services/RoomWire.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/services/SocketRoomTransport.hpp"
@@ -422,6 +423,44 @@ TEST(RoomdDropped, AServiceThatGoesAwayEndsAsDisconnectByServer) {
     for (int i = 0; i < 5; ++i) p.Step();
     EXPECT_FALSE(p.room->connected());
     EXPECT_EQ(listener->causes, std::vector<std::string>{"DisconnectByServer"});
+}
+
+// ---------------------------------------------------------------- counts of players online
+
+// A connect or a disconnect changes the count for every player at once; the service tells them
+// in rounds, a few players a turn of its loop, so that thousands of players do not hold the
+// relayed calls behind one pass. Every player still hears the latest count.
+TEST(RoomdCounts, EveryPlayerHearsTheLatestCountThroughRoundsOfAFewPlayersATurn) {
+    RoomServerOptions options;
+    options.port = 0;
+    options.statsSeconds = 0.05;
+    options.statsPerTurn = 2;
+    options.log = [](const std::string&) {};
+    RoomServer server(options);
+    const int port = server.Bind();
+    ASSERT_GT(port, 0);
+    server.Start();
+    auto hearsAtLast = [](RawRoomSocket& player, int count) {
+        for (int heard = 0; heard != count;) {
+            auto stats = player.NextOf("stats");
+            if (!stats) return ::testing::AssertionFailure() << "the counts stopped at " << heard;
+            heard = stats->body.value("playersOnline", 0);
+        }
+        return ::testing::AssertionSuccess();
+    };
+    std::vector<std::unique_ptr<RawRoomSocket>> players;
+    for (int i = 0; i < 7; ++i) {
+        auto player = std::make_unique<RawRoomSocket>(port);
+        ASSERT_TRUE(player->Send("connect", {{"nickname", "P" + std::to_string(i)}, {"gameVersion", "1.0"}}));
+        auto connected = player->NextOf("connected");
+        ASSERT_TRUE(connected);
+        EXPECT_EQ(connected->body["playersOnline"], i + 1);
+        players.push_back(std::move(player));
+    }
+    // Seven is the count only once all have come, so each player's seven is the latest.
+    for (size_t i = 0; i + 1 < players.size(); ++i) EXPECT_TRUE(hearsAtLast(*players[i], 7)) << "player " << i;
+    players.pop_back();
+    for (size_t i = 0; i < players.size(); ++i) EXPECT_TRUE(hearsAtLast(*players[i], 6)) << "player " << i;
 }
 
 }  // namespace

@@ -5,13 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 extern char** environ;
 
-ClouddProcess::ClouddProcess(const std::vector<std::string>& args) {
+ClouddProcess::ClouddProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
     // The test's HTTP clients write without MSG_NOSIGNAL: a connection cloudd has closed must end
     // in an error there, not in a signal that ends the whole test program.
     ::signal(SIGPIPE, SIG_IGN);
@@ -28,6 +30,18 @@ ClouddProcess::ClouddProcess(const std::vector<std::string>& args) {
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& mine) {
+            return std::string_view(mine).substr(0, mine.find('=')) == name;
+        });
+        if (!replaced) env.emplace_back(entry);
+    }
+    std::vector<char*> rawEnv;
+    for (std::string& e : env) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) {
         error_ = "no pipe";
@@ -37,7 +51,7 @@ ClouddProcess::ClouddProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), rawEnv.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     // "cloudd listening on http://127.0.0.1:<port>"

@@ -6,9 +6,10 @@
 
 class ClouddProcess {
 public:
-    // Starts cloudd with `args` after --host 127.0.0.1 --port 0; port() is 0 when it failed
-    // (error() says why).
-    explicit ClouddProcess(const std::vector<std::string>& args);
+    // Starts cloudd with `args` after --host 127.0.0.1 --port 0, in this process's environment
+    // with `environment`'s NAME=value entries set over it; port() is 0 when it failed (error()
+    // says why).
+    explicit ClouddProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
     ~ClouddProcess();
     ClouddProcess(const ClouddProcess&) = delete;
     ClouddProcess& operator=(const ClouddProcess&) = delete;
