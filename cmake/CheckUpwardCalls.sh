@@ -82,12 +82,13 @@ while IFS=$'\t' read -r name where; do
         failed=1
     fi
 done <<<"$found"
-for name in "${!allowedLine[@]}"; do
+while IFS=$'\t' read -r number name; do
+    [ -z "$name" ] && continue
     if [ -z "${used[$name]:-}" ]; then
-        echo "error: cmake/$(basename "$allowed"):${allowedLine[$name]}: layer $layer no longer uses $name from above; remove the line" >&2
+        echo "error: cmake/$(basename "$allowed"):$number: layer $layer no longer uses $name from above; remove the line" >&2
         failed=1
     fi
-done
+done < <(for name in "${!allowedLine[@]}"; do printf '%s\t%s\n' "${allowedLine[$name]}" "$name"; done | sort -n)
 
 if [ $failed -ne 0 ]; then
     [ -n "$output" ] && rm -f "$output"
