@@ -133,7 +133,9 @@ set(PB_TOP_LAYER pb_${_pb_previous})
 set(PB_UPWARD_CALLS ${CMAKE_SOURCE_DIR}/cmake/UpwardCalls.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PB_UPWARD_CALLS})
 file(WRITE ${CMAKE_BINARY_DIR}/layer-check/main.cpp "int main() { return 0; }\n")
-set(PB_LAYER_CHECK_LINK_OPTIONS -no-pie -Wl,--warn-unresolved-symbols -Wl,--noinhibit-exec -Wl,--error-limit=0 -Wl,--strip-debug)
+# lld whatever the programs link with: the script reads lld's report.
+set(PB_LAYER_CHECK_LINK_OPTIONS -fuse-ld=lld -no-pie -Wl,--warn-unresolved-symbols -Wl,--noinhibit-exec
+  -Wl,--error-limit=0 -Wl,--strip-debug)
 list(POP_BACK PB_LAYERS _pb_top)
 foreach(_pb_layer IN LISTS PB_LAYERS)
   add_executable(pb_check_${_pb_layer} ${CMAKE_BINARY_DIR}/layer-check/main.cpp)
@@ -149,4 +151,4 @@ endforeach()
 list(APPEND PB_LAYERS ${_pb_top})
 # The check itself, on three tiny layers of its own.
 add_test(NAME UpwardCallsCheck COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/UpwardCallsCheckTest.sh
-  ${CMAKE_SOURCE_DIR}/cmake/CheckUpwardCalls.sh ${CMAKE_CXX_COMPILER} -fuse-ld=lld ${PB_LAYER_CHECK_LINK_OPTIONS})
+  ${CMAKE_SOURCE_DIR}/cmake/CheckUpwardCalls.sh ${CMAKE_CXX_COMPILER} ${PB_LAYER_CHECK_LINK_OPTIONS})
