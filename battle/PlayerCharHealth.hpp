@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "battle/DamageType.hpp"
+#include "battle/NamedComponentMemo.hpp"
 #include "core/HeroClasses.hpp"
 #include "battle/EnemyHealth.hpp"
 #include "platform/engine/Content.hpp"

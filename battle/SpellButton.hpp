@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/NamedComponentMemo.hpp"
 #include "core/HeroClasses.hpp"
 #include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"

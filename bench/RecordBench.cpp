@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "flow/RosterFlow.hpp"
 #include "tests/support/CorruptSaves.hpp"
 
 namespace {
@@ -38,7 +39,7 @@ struct RecordWorld {
         controller->AddComponent<StoryManager>();
         controller->AddComponent<DatabaseHandler>();
         world->Step(1.0f / 60.0f);
-        pm->PullData(corrupt_saves::FullRecord());
+        flow::PullData(*pm, corrupt_saves::FullRecord());
         pm->Save();
     }
     ~RecordWorld() {

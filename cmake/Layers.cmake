@@ -124,3 +124,31 @@ foreach(_pb_layer IN LISTS PB_LAYERS)
   set(_pb_previous ${_pb_layer})
 endforeach()
 set(PB_TOP_LAYER pb_${_pb_previous})
+
+# The check that no layer calls up: each layer but the top one is linked whole, with only the
+# layers below it and the system libraries, into a program with an empty main that is never run
+# (cmake/CheckUpwardCalls.sh); a symbol only a higher layer defines stays unresolved and stops the
+# build, naming the symbol, the layer and the file that uses it. cmake/UpwardCalls.txt lists the
+# calls still allowed, by layer, each with its reason.
+set(PB_UPWARD_CALLS ${CMAKE_SOURCE_DIR}/cmake/UpwardCalls.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PB_UPWARD_CALLS})
+file(WRITE ${CMAKE_BINARY_DIR}/layer-check/main.cpp "int main() { return 0; }\n")
+# lld whatever the programs link with: the script reads lld's report.
+set(PB_LAYER_CHECK_LINK_OPTIONS -fuse-ld=lld -no-pie -Wl,--warn-unresolved-symbols -Wl,--noinhibit-exec
+  -Wl,--error-limit=0 -Wl,--strip-debug)
+list(POP_BACK PB_LAYERS _pb_top)
+foreach(_pb_layer IN LISTS PB_LAYERS)
+  add_executable(pb_check_${_pb_layer} ${CMAKE_BINARY_DIR}/layer-check/main.cpp)
+  target_link_libraries(pb_check_${_pb_layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pb_${_pb_layer}>")
+  # Unresolved symbols are reported, not fatal, and the link goes on past the relocations against
+  # them, so the script sees them all; no debug sections.
+  target_link_options(pb_check_${_pb_layer} PRIVATE ${PB_LAYER_CHECK_LINK_OPTIONS})
+  set_target_properties(pb_check_${_pb_layer} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-check
+    LINK_DEPENDS "${PB_UPWARD_CALLS};${CMAKE_SOURCE_DIR}/cmake/CheckUpwardCalls.sh"
+    CXX_LINKER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/CheckUpwardCalls.sh;${_pb_layer};libpb_${_pb_layer}.a;${PB_UPWARD_CALLS};--")
+endforeach()
+list(APPEND PB_LAYERS ${_pb_top})
+# The check itself, on three tiny layers of its own.
+add_test(NAME UpwardCallsCheck COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/UpwardCallsCheckTest.sh
+  ${CMAKE_SOURCE_DIR}/cmake/CheckUpwardCalls.sh ${CMAKE_CXX_COMPILER} ${PB_LAYER_CHECK_LINK_OPTIONS})

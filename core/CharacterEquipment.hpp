@@ -40,13 +40,11 @@ public:
     void Awake() override;
 
     // Recomputes the six totals from the items, their upgrade levels and the stacks, then
-    // checks the "Well Equipped" achievement.
+    // checks the "Well Equipped" achievement (run by the items: core/EquipmentHooks.hpp).
     void GetEquipmentStats();
     // Runs every equipped item's on-equip effect for this hero, slots in order: with false
     // before the statistics are computed, with true after.
     void StartEquipmentEffects(bool postStatsCalculation);
-    // "Well Equipped" when slots 1, 2 and 3 are all at +10.
-    void CheckAchieves();
 
     // What an upgradable item's maximum value v gives at upgrade level u:
     // round(v x 0.3 + (v x 0.07) x u), so +0 gives 30 % and +10 the full value.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/ClassSpellSet.hpp"
-#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Routine.hpp"
 
@@ -76,24 +75,5 @@ BaseCharacterClass* Component(const GameObject* hero, Id id);
 
 // The hero template of the class, the skin one when the game's skin option is on.
 Prefab TemplateOf(const Row& row, const PartyManager& pm, bool skins);
-
-// The hero component a hero's class name names (ByName(name)->find(hero)), looked for again only
-// when the answer could differ. Per-frame code that reads it every frame keeps one.
-class NamedComponentMemo {
-public:
-    // nullptr for a name of no hero class or a hero without that class's component.
-    BaseCharacterClass* Of(const GameObject& hero, std::string_view className);
-
-private:
-    // The last class name asked for and its row.
-    bool haveName_ = false;
-    std::string name_;
-    const Row* named_ = nullptr;
-    ComponentMemo<BaseCharacterClass> first_;
-    // The row and component of the last answer, kept while that component was the hero's first
-    // hero component.
-    const Row* row_ = nullptr;
-    Ref<BaseCharacterClass> unit_;
-};
 
 }  // namespace heroclass

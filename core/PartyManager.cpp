@@ -204,6 +204,13 @@ PartyManager::PartyManager() {
     records.assign(51, 0);
 }
 
+std::filesystem::path PartyManager::LocalSavePath() const {
+    const std::filesystem::path& dir = world().dataDir();
+    if (dir.empty()) return {};
+    // The folder's text followed by the file name, which starts with the separator.
+    return std::filesystem::path(dir.string() + std::string(kPlayerRecordFileName));
+}
+
 // ---------------------------------------------------------------- numbered fields
 
 std::vector<int32_t>& PartyManager::EquippedStacksOf(int n) {

@@ -17,7 +17,6 @@
 #include "platform/engine/GameObject.hpp"
 
 class MoneyManager;
-struct CloudRecordRead;
 
 // The fields of roster entry N that the roster keeps, in record order, as X(type, name). The
 // record's charNUnspent has no counterpart in the roster.
@@ -176,16 +175,10 @@ public:
     void LevelCleared(int32_t level);
     void ArenaLevelCleared(int32_t level);
 
-    // ---- the player record
+    // ---- the player record (run by the flow: flow/RosterFlow.hpp)
     void Save();
     void Load();
-    // The remember and hide switches and the remembered password from the stores.
-    void LoadSignInValues();
-    void PullData(const PlayerData& record);
     void EraseGameData();
-    // Applies a record read from `source` ("saved", "cloud") when every value passes the
-    // record checks; otherwise logs each reason, applies nothing and returns false.
-    bool ApplyRecord(const PlayerData& record, const std::string& source);
     // The player chose to play offline: the local record that the load skipped (its e-mail
     // was not the signed-in one) is this player's after all.
     void OfflineModeChosen();
@@ -211,19 +204,7 @@ public:
         return notLoaded_ ? notLoaded_->email : std::string();
     }
 
-private:
-    void Hire(const std::string& className, int32_t price);
-    PlayerData BuildRecord();
-    std::optional<PlayerData> ReadLocalFile();
-    bool KeepFileAside(const std::filesystem::path& file);
-    void KeepNotLoaded(const PlayerData& record, const std::string& reason, bool applicableOffline);
-    void SaveFailed(const std::string& why);
-    void TellPlayer(const std::string& message);
-    // The record read after sign-in: applied (true) when it passes the record checks and has at
-    // least the time played of the roster in memory; otherwise kept aside.
-    bool CloudReadCompleted(const CloudRecordRead& result);
-
-    bool duplicate_ = false;
+    // ---- what the save and the load keep between calls (flow/PartyManagerSave.cpp)
     bool loadAttempted_ = false;
     // What the local file holds that the next save must move aside instead of replacing.
     enum class KeepAside { Nothing, Unreadable, NotLoaded };
@@ -239,4 +220,9 @@ private:
     float timePlayedCompensation_ = 0;
     // The last record applied: what a save writes for a manager that is not there.
     PlayerData carried_;
+
+private:
+    void Hire(const std::string& className, int32_t price);
+
+    bool duplicate_ = false;
 };

@@ -10,6 +10,7 @@
 #include "core/PartyManager.hpp"
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/RosterFlow.hpp"
 #include "frontend/DatabaseHandler.hpp"
 #include "frontend/achievements/AchievementManager.hpp"
 #include "frontend/story/StoryManager.hpp"
@@ -96,37 +97,34 @@ struct SameType {
 };
 }  // namespace
 
-fs::path PartyManager::LocalSavePath() const {
-    const fs::path& dir = world().dataDir();
-    if (dir.empty()) return {};
-    // The folder's text followed by the file name, which starts with the separator.
-    return fs::path(dir.string() + std::string(kPlayerRecordFileName));
-}
+namespace flow {
+
+using KeepAside = PartyManager::KeepAside;
 
 // ---------------------------------------------------------------- save
 
-PlayerData PartyManager::BuildRecord() {
+PlayerData BuildRecord(PartyManager& pm) {
     GameController* gc = GameController::gameController.get();
     MoneyManager* money = MoneyManager::mm.get();
     TutorialManager* tm = TutorialManager::tm.get();
     StoryManager* sm = StoryManager::sm.get();
 
     PlayerData d;
-    for (const auto& list : bagStacks) d.bStacks.push_back(ListWrapper{list});
-    for (const auto& list : currentlyEquippedStacks) d.equippedStacks.push_back(ListWrapper{list});
-    for (int32_t id : waitingLoot) d.waitingLoot.push_back(ListWrapper{{id}});
+    for (const auto& list : pm.bagStacks) d.bStacks.push_back(ListWrapper{list});
+    for (const auto& list : pm.currentlyEquippedStacks) d.equippedStacks.push_back(ListWrapper{list});
+    for (int32_t id : pm.waitingLoot) d.waitingLoot.push_back(ListWrapper{{id}});
 
     // A manager that is missing here (a test world, a scene without it) writes what the last
     // applied record held, never a reset value.
-    d.email = email;
-    d.gold = money ? money->currentGold : carried_.gold;
-    d.rubies = money ? money->currentRubies : carried_.rubies;
-    d.tutorialStage = tm ? tm->tutorialStage : carried_.tutorialStage;
-    d.upgradeTutorialStage = tm ? tm->upgradeTutorialStage : carried_.upgradeTutorialStage;
-    d.storyScene = sm ? sm->currentScene : carried_.storyScene;
+    d.email = pm.email;
+    d.gold = money ? money->currentGold : pm.carried_.gold;
+    d.rubies = money ? money->currentRubies : pm.carried_.rubies;
+    d.tutorialStage = tm ? tm->tutorialStage : pm.carried_.tutorialStage;
+    d.upgradeTutorialStage = tm ? tm->upgradeTutorialStage : pm.carried_.upgradeTutorialStage;
+    d.storyScene = sm ? sm->currentScene : pm.carried_.storyScene;
     d.hasExpandedShop = ShopItemsPanel::expanded;
-    d.spellQueueing = gc ? gc->enableSpellQueueing : carried_.spellQueueing;
-    d.spellDescriptionHints = gc ? gc->enableDescriptions : carried_.spellDescriptionHints;
+    d.spellQueueing = gc ? gc->enableSpellQueueing : pm.carried_.spellQueueing;
+    d.spellDescriptionHints = gc ? gc->enableDescriptions : pm.carried_.spellDescriptionHints;
     // hidePassword, rememberPassword and password stay at false / empty: never saved.
 
     if (gc) {
@@ -142,7 +140,7 @@ PlayerData PartyManager::BuildRecord() {
         });
     } else {
 #define PD_FIELD(Type, name)
-#define PD_FORMATION_UNIT(F, U) d.formation##F##unit##U##ID = carried_.formation##F##unit##U##ID;
+#define PD_FORMATION_UNIT(F, U) d.formation##F##unit##U##ID = pm.carried_.formation##F##unit##U##ID;
 #include "core/PlayerDataFields.def"
     }
 
@@ -150,95 +148,95 @@ PlayerData PartyManager::BuildRecord() {
         SameType::Check<std::remove_cvref_t<decltype(kept)>, std::remove_cvref_t<decltype(record)>>();
         record = kept;
     };
-    VisitProgressFields(*this, d, save);
-    VisitRosterFields(*this, d, save);
+    VisitProgressFields(pm, d, save);
+    VisitRosterFields(pm, d, save);
 
     VisitStageRecords(d, [&](int32_t& field, int position) {
         const size_t p = static_cast<size_t>(position);
-        field = p < records.size() ? records[p] : 0;
+        field = p < pm.records.size() ? pm.records[p] : 0;
     });
     return d;
 }
 
-void PartyManager::TellPlayer(const std::string& message) {
+void TellPlayer(PartyManager& pm, const std::string& message) {
     if (GameController* gc = GameController::gameController.get())
         gc->CreateSimpleMessage(message);
     else
-        world().services().Log("Message not shown (no game controller): " + message);
+        pm.world().services().Log("Message not shown (no game controller): " + message);
 }
 
-bool PartyManager::KeepFileAside(const fs::path& file) {
-    if (keepAside_ == KeepAside::Nothing) return true;
+bool KeepFileAside(PartyManager& pm, const fs::path& file) {
+    if (pm.keepAside_ == KeepAside::Nothing) return true;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        keepAside_ = KeepAside::Nothing;
+        pm.keepAside_ = KeepAside::Nothing;
         return true;
     }
-    const bool unreadable = keepAside_ == KeepAside::Unreadable;
+    const bool unreadable = pm.keepAside_ == KeepAside::Unreadable;
     std::string error;
     const fs::path aside = MoveAside(file, unreadable ? kUnreadableSuffix : kNotLoadedSuffix, &error);
     if (aside.empty()) {
-        world().services().Log("The player record " + file.string() + " could not be kept aside (" + error +
-                               "); it is not saved over");
+        pm.world().services().Log("The player record " + file.string() + " could not be kept aside (" + error +
+                                  "); it is not saved over");
         return false;
     }
-    world().services().Log(std::string(unreadable ? "The unreadable" : "The player record that was not loaded") +
-                           " was kept as " + aside.string());
+    pm.world().services().Log(std::string(unreadable ? "The unreadable" : "The player record that was not loaded") +
+                              " was kept as " + aside.string());
     // The unreadable file was told at its load; a record that was not applied is told now,
     // the first moment it leaves its place.
     if (!unreadable) {
-        TellPlayer("Progress saved on this device was not loaded (" + notLoadedReason_ + "). It was kept as " +
-                   aside.filename().string() + ".");
+        TellPlayer(pm, "Progress saved on this device was not loaded (" + pm.notLoadedReason_ + "). It was kept as " +
+                       aside.filename().string() + ".");
     }
-    keepAside_ = KeepAside::Nothing;
+    pm.keepAside_ = KeepAside::Nothing;
     return true;
 }
 
-void PartyManager::Save() {
-    Services& services = world().services();
+void Save(PartyManager& pm) {
+    Services& services = pm.world().services();
     GameController* gc = GameController::gameController.get();
     if (gc && gc->formation5Man.empty()) gc->SetDefaultFormation();
 
-    const fs::path file = LocalSavePath();
+    const fs::path file = pm.LocalSavePath();
     if (file.empty()) {
         services.Log("No data folder: the player record was not saved");
         return;
     }
-    if (erased_) {
+    if (pm.erased_) {
         // Between the erase and the end of the program the roster in memory is the erased one.
         services.Log("The saved data was erased; the player record is not saved again");
         return;
     }
     std::error_code ec;
-    if (!loadAttempted_ && fs::exists(file, ec)) {
+    if (!pm.loadAttempted_ && fs::exists(file, ec)) {
         // The file on disk has not been read in this run: writing now would replace the
         // player's progress with whatever the roster holds before its load.
         services.Log("The player record is not saved before it has been loaded");
         return;
     }
-    if (!KeepFileAside(file)) return SaveFailed("the saved file could not be kept aside");
+    if (!KeepFileAside(pm, file)) return SaveFailed(pm, "the saved file could not be kept aside");
 
-    const PlayerData data = BuildRecord();
+    const PlayerData data = BuildRecord(pm);
     std::string bytes;
     try {
         const std::vector<uint8_t> raw = PlayerDataToBytes(data);
         bytes.assign(raw.begin(), raw.end());
     } catch (const PlayerRecordError& e) {
-        return SaveFailed(e.what());
+        return SaveFailed(pm, e.what());
     }
     std::string error;
     if (!WriteFileAtomically(file, bytes, &error, false, services.durableWrites)) {
         // Nothing goes to the cloud when the local file could not be written.
-        return SaveFailed(error);
+        return SaveFailed(pm, error);
     }
-    saveFailureTold_ = false;
+    pm.saveFailureTold_ = false;
     if (!error.empty()) {
         // The new file is in place; only the flush that makes it survive a power cut failed.
         services.Log("The player record was saved; " + error);
-        if (!flushWarningTold_) {
-            flushWarningTold_ = true;
-            TellPlayer("Your progress was saved, but the device could not confirm that it is on the disk (" + error +
-                       ").");
+        if (!pm.flushWarningTold_) {
+            pm.flushWarningTold_ = true;
+            TellPlayer(pm, "Your progress was saved, but the device could not confirm that it is on the disk (" + error +
+                           ").");
         }
     }
 
@@ -257,32 +255,32 @@ void PartyManager::Save() {
     dbh->AddNewPlayerData(data);
 }
 
-void PartyManager::SaveFailed(const std::string& why) {
-    world().services().Log("The player record cannot be saved: " + why);
+void SaveFailed(PartyManager& pm, const std::string& why) {
+    pm.world().services().Log("The player record cannot be saved: " + why);
     // Told once until a save succeeds again: every battle and menu saves, and one notice is
     // enough to know that progress is not kept.
-    if (saveFailureTold_) return;
-    saveFailureTold_ = true;
-    TellPlayer("Your progress could not be saved (" + why + ").");
+    if (pm.saveFailureTold_) return;
+    pm.saveFailureTold_ = true;
+    TellPlayer(pm, "Your progress could not be saved (" + why + ").");
 }
 
 // ---------------------------------------------------------------- load
 
-std::optional<PlayerData> PartyManager::ReadLocalFile() {
-    Services& services = world().services();
-    const fs::path file = LocalSavePath();
+std::optional<PlayerData> ReadLocalFile(PartyManager& pm) {
+    Services& services = pm.world().services();
+    const fs::path file = pm.LocalSavePath();
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) return std::nullopt;
     auto unreadable = [&](const std::string& why) -> std::optional<PlayerData> {
         // Reported and left alone: a later save first moves it aside (see Save), under the
         // name the player is told now.
         services.Log("The saved player record " + file.string() + " cannot be read (" + why + "); it is kept");
-        keepAside_ = KeepAside::Unreadable;
-        if (!unreadableTold_) {
-            unreadableTold_ = true;
+        pm.keepAside_ = KeepAside::Unreadable;
+        if (!pm.unreadableTold_) {
+            pm.unreadableTold_ = true;
             const fs::path aside = FreeAsideName(file, kUnreadableSuffix);
-            TellPlayer("Your saved progress could not be read, so the game starts without it. The file is kept as " +
-                       aside.filename().string() + ".");
+            TellPlayer(pm, "Your saved progress could not be read, so the game starts without it. The file is kept as " +
+                           aside.filename().string() + ".");
         }
         return std::nullopt;
     };
@@ -295,98 +293,98 @@ std::optional<PlayerData> PartyManager::ReadLocalFile() {
     if (in.bad()) return unreadable("reading failed");
     try {
         PlayerData data = PlayerDataFromBytes(bytes);
-        if (keepAside_ == KeepAside::Unreadable) keepAside_ = KeepAside::Nothing;
+        if (pm.keepAside_ == KeepAside::Unreadable) pm.keepAside_ = KeepAside::Nothing;
         return data;
     } catch (const PlayerRecordError& e) {
         return unreadable(e.what());
     }
 }
 
-void PartyManager::LoadSignInValues() {
-    Services& services = world().services();
+void LoadSignInValues(PartyManager& pm) {
+    Services& services = pm.world().services();
     PreferenceStore& prefs = services.preferences();
     CredentialStore& credentials = services.credentials();
-    rememberPassword = prefs.GetInt("rememberPassword") == 1;
+    pm.rememberPassword = prefs.GetInt("rememberPassword") == 1;
     // A fresh installation masks the password.
-    hidePassword = !prefs.HasKey("hidePassword") || prefs.GetInt("hidePassword") == 1;
+    pm.hidePassword = !prefs.HasKey("hidePassword") || prefs.GetInt("hidePassword") == 1;
     // Earlier versions kept the remembered password in clear in the preferences: it moves to
     // the credential store (when it is still to be remembered) and leaves the preferences.
     if (prefs.HasKey("password")) {
         const std::string legacy = prefs.GetString("password");
-        if (rememberPassword && !credentials.Get("password") && !legacy.empty()) credentials.Set("password", legacy);
+        if (pm.rememberPassword && !credentials.Get("password") && !legacy.empty()) credentials.Set("password", legacy);
         prefs.DeleteKey("password");
         services.Log("The remembered password was moved out of the preferences");
     }
-    if (rememberPassword) {
-        password = credentials.Get("password").value_or("");
+    if (pm.rememberPassword) {
+        pm.password = credentials.Get("password").value_or("");
     } else {
-        password.clear();
+        pm.password.clear();
         if (credentials.Get("password")) credentials.Remove("password");
     }
 }
 
-void PartyManager::Load() {
-    loadAttempted_ = true;
-    Services& services = world().services();
-    LoadSignInValues();
+void Load(PartyManager& pm) {
+    pm.loadAttempted_ = true;
+    Services& services = pm.world().services();
+    LoadSignInValues(pm);
 
     GameController* gc = GameController::gameController.get();
     const bool offline = gc && gc->offlineMode;
     DatabaseHandler* dbh = DatabaseHandler::dbh.get();
     if (!offline && dbh && DatabaseHandler::session->signedIn()) {
         services.Log("Loading the signed-in account's record from server...");
-        Ref<PartyManager> self(this);
+        Ref<PartyManager> self(&pm);
         dbh->ReadRecord([self](const CloudRecordRead& result) {
             // The roster manager lives for the whole run; a world torn down drops the answer.
             PartyManager* p = self.get();
-            return p ? p->CloudReadCompleted(result) : false;
+            return p ? CloudReadCompleted(*p, result) : false;
         });
     }
 
-    if (std::optional<PlayerData> local = ReadLocalFile()) {
-        notLoaded_.reset();
-        if (offline || local->email == email || world().activeSceneIndex() == scenes::kLoading) {
-            if (!ApplyRecord(*local, "saved")) KeepNotLoaded(*local, "it holds values the game cannot use", false);
+    if (std::optional<PlayerData> local = ReadLocalFile(pm)) {
+        pm.notLoaded_.reset();
+        if (offline || local->email == pm.email || pm.world().activeSceneIndex() == scenes::kLoading) {
+            if (!ApplyRecord(pm, *local, "saved")) KeepNotLoaded(pm, *local, "it holds values the game cannot use", false);
         } else {
             // Another player's record, or one saved before this player signed in: kept for a
             // later load or the offline choice, and never saved over.
-            KeepNotLoaded(*local, "it belongs to another account", true);
+            KeepNotLoaded(pm, *local, "it belongs to another account", true);
         }
     }
-    GiveFreeKnight();
+    GiveFreeKnight(pm);
 }
 
-void PartyManager::KeepNotLoaded(const PlayerData& record, const std::string& reason, bool applicableOffline) {
-    if (applicableOffline) notLoaded_ = record;
-    notLoadedReason_ = reason;
-    if (keepAside_ == KeepAside::Nothing) keepAside_ = KeepAside::NotLoaded;
+void KeepNotLoaded(PartyManager& pm, const PlayerData& record, const std::string& reason, bool applicableOffline) {
+    if (applicableOffline) pm.notLoaded_ = record;
+    pm.notLoadedReason_ = reason;
+    if (pm.keepAside_ == KeepAside::Nothing) pm.keepAside_ = KeepAside::NotLoaded;
 }
 
-bool PartyManager::ApplyRecord(const PlayerData& record, const std::string& source) {
+bool ApplyRecord(PartyManager& pm, const PlayerData& record, const std::string& source) {
     const std::vector<std::string> problems = CheckPlayerRecord(record);
     if (!problems.empty()) {
-        Services& services = world().services();
+        Services& services = pm.world().services();
         for (const std::string& problem : problems)
             services.Log("The " + source + " player record is not applied: " + problem);
         return false;
     }
-    PullData(record);
+    PullData(pm, record);
     // The file on disk now holds what the roster holds; saving over it loses nothing.
-    if (source == "saved" && keepAside_ == KeepAside::NotLoaded) keepAside_ = KeepAside::Nothing;
-    notLoaded_.reset();
+    if (source == "saved" && pm.keepAside_ == KeepAside::NotLoaded) pm.keepAside_ = KeepAside::Nothing;
+    pm.notLoaded_.reset();
     return true;
 }
 
-void PartyManager::OfflineModeChosen() {
+void OfflineModeChosen(PartyManager& pm) {
     // The start-up load skipped the local record because nobody had signed in; playing
     // offline means this device's record is the player's.
-    if (!notLoaded_) return;
-    const PlayerData record = *notLoaded_;
-    if (ApplyRecord(record, "saved")) GiveFreeKnight();
+    if (!pm.notLoaded_) return;
+    const PlayerData record = *pm.notLoaded_;
+    if (ApplyRecord(pm, record, "saved")) GiveFreeKnight(pm);
 }
 
-bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
-    Services& services = world().services();
+bool CloudReadCompleted(PartyManager& pm, const CloudRecordRead& result) {
+    Services& services = pm.world().services();
     auto failed = [&](const std::string& why) {
         services.Log("Loading from server failed: " + why);
         if (GameController* gc = GameController::gameController.get()) gc->CreateSimpleMessage("error loading from server");
@@ -401,8 +399,8 @@ bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
     if (const std::vector<std::string> problems = CheckCloudRecordText(result.text); !problems.empty()) {
         for (const std::string& problem : problems) services.Log("The cloud player record is not applied: " + problem);
         const fs::path kept = dbh ? dbh->KeepAside(result.text) : fs::path();
-        TellPlayer("The progress saved online could not be used (" + problems.front() + "), so this device's progress" +
-                   " stays." + (kept.empty() ? std::string() : " It was kept as " + kept.filename().string() + "."));
+        TellPlayer(pm, "The progress saved online could not be used (" + problems.front() + "), so this device's progress" +
+                       " stays." + (kept.empty() ? std::string() : " It was kept as " + kept.filename().string() + "."));
         return false;
     }
     PlayerData record;
@@ -414,31 +412,31 @@ bool PartyManager::CloudReadCompleted(const CloudRecordRead& result) {
     }
     // The record with more play in it wins: a cloud copy that fell behind this device's
     // progress (a write that failed, play without a connection) is kept aside, not applied.
-    if (!(record.timePlayed >= timePlayed)) {
+    if (!(record.timePlayed >= pm.timePlayed)) {
         services.Log("The cloud record has less time played than this one; it is not applied");
         if (dbh) dbh->KeepAside(result.text);
         return false;
     }
-    if (!ApplyRecord(record, "cloud")) {
+    if (!ApplyRecord(pm, record, "cloud")) {
         if (dbh) dbh->KeepAside(result.text);
         return failed("the cloud record holds values the game cannot use");
     }
     return true;
 }
 
-void PartyManager::PullData(const PlayerData& record) {
+void PullData(PartyManager& pm, const PlayerData& record) {
     GameController* gc = GameController::gameController.get();
     PlayerData d = record;
 
-    bagStacks.clear();
-    for (const ListWrapper& w : d.bStacks) bagStacks.push_back(w.stacks);
-    currentlyEquippedStacks.clear();
-    for (const ListWrapper& w : d.equippedStacks) currentlyEquippedStacks.push_back(w.stacks);
-    waitingLoot.clear();
+    pm.bagStacks.clear();
+    for (const ListWrapper& w : d.bStacks) pm.bagStacks.push_back(w.stacks);
+    pm.currentlyEquippedStacks.clear();
+    for (const ListWrapper& w : d.equippedStacks) pm.currentlyEquippedStacks.push_back(w.stacks);
+    pm.waitingLoot.clear();
     for (const ListWrapper& w : d.waitingLoot)
-        if (w.stacks.size() == 1 && w.stacks[0] != 0) waitingLoot.push_back(w.stacks[0]);
+        if (w.stacks.size() == 1 && w.stacks[0] != 0) pm.waitingLoot.push_back(w.stacks[0]);
 
-    VisitProgressFields(*this, d, [](auto& kept, auto& field) { kept = field; });
+    VisitProgressFields(pm, d, [](auto& kept, auto& field) { kept = field; });
 
     if (MoneyManager* money = MoneyManager::mm.get()) {
         money->currentGold = d.gold;
@@ -446,7 +444,7 @@ void PartyManager::PullData(const PlayerData& record) {
         money->UpdateMoneyText();
     }
 
-    if (gc && levelsCleared > 9) gc->allowAutoBattle = true;
+    if (gc && pm.levelsCleared > 9) gc->allowAutoBattle = true;
 
     if (TutorialManager* tm = TutorialManager::tm.get()) {
         tm->tutorialStage = d.tutorialStage;
@@ -456,7 +454,7 @@ void PartyManager::PullData(const PlayerData& record) {
     if (StoryManager* sm = StoryManager::sm.get()) sm->currentScene = d.storyScene;
 
     ShopItemsPanel::expanded = d.hasExpandedShop;
-    timePlayedCompensation_ = 0;
+    pm.timePlayedCompensation_ = 0;
     // The achievements are this player's: the table follows the record just applied.
     if (AchievementManager* am = AchievementManager::am.get()) am->LoadAchievements();
     if (gc) {
@@ -473,29 +471,29 @@ void PartyManager::PullData(const PlayerData& record) {
         });
     }
 
-    VisitRosterFields(*this, d, [](auto& roster, auto& field) { roster = field; });
+    VisitRosterFields(pm, d, [](auto& roster, auto& field) { roster = field; });
 
     // Positions 1..50 take the record's times; the list keeps its length, however many
     // records are applied in one run.
-    if (records.size() < 51) records.resize(51, 0);  // position 0 belongs to no stage
-    VisitStageRecords(d, [&](int32_t& field, int position) { records[static_cast<size_t>(position)] = field; });
+    if (pm.records.size() < 51) pm.records.resize(51, 0);  // position 0 belongs to no stage
+    VisitStageRecords(d, [&](int32_t& field, int position) { pm.records[static_cast<size_t>(position)] = field; });
 
-    AudioListener::volume = masterVolume;
+    AudioListener::volume = pm.masterVolume;
     // The record's e-mail, password switches and unspent points are never applied.
-    carried_ = d;
-    world().services().Log("Loaded");
+    pm.carried_ = d;
+    pm.world().services().Log("Loaded");
 }
 
 // ---------------------------------------------------------------- erase
 
-void PartyManager::EraseGameData() {
-    Services& services = world().services();
+void EraseGameData(PartyManager& pm) {
+    Services& services = pm.world().services();
     // The sign-in switches and the remembered password go whether or not a save exists.
     services.preferences().DeleteAll();
     services.credentials().Clear();
-    password.clear();
-    rememberPassword = false;
-    const fs::path file = LocalSavePath();
+    pm.password.clear();
+    pm.rememberPassword = false;
+    const fs::path file = pm.LocalSavePath();
     std::error_code ec;
     if (file.empty() || !fs::exists(file, ec)) {
         services.Log("The file doesnt exist");
@@ -503,7 +501,9 @@ void PartyManager::EraseGameData() {
     }
     fs::remove(file, ec);
     if (ec) services.Log("The player record could not be deleted: " + ec.message());
-    keepAside_ = KeepAside::Nothing;
-    erased_ = true;
+    pm.keepAside_ = KeepAside::Nothing;
+    pm.erased_ = true;
     Application::Quit();
 }
+
+}  // namespace flow

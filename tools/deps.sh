@@ -23,4 +23,4 @@ pb_need_packages() {
 PB_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
     zlib1g-dev xvfb xauth libcpp-httplib-dev libsqlite3-dev libsodium-dev libasio-dev libbullet-dev
-    libpq-dev postgresql)
+    libpq-dev postgresql lld)

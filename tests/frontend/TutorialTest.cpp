@@ -10,6 +10,7 @@
 #include "core/PlayerData.hpp"
 #include "core/SceneIndex.hpp"
 #include "flow/BattleFlow.hpp"
+#include "flow/RosterFlow.hpp"
 #include "frontend/story/StoryManager.hpp"
 #include "frontend/tutorial/TutorialHelpers.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -299,7 +300,7 @@ TEST(EquipmentTutorial, AfterARestartEachStageShowsItsStepAndTheOkStepsStillAdva
         saved.levelsCleared = 4;
         saved.tutorialStage = TutorialManager::kFinished;
         saved.upgradeTutorialStage = stage;
-        t.pm->PullData(saved);
+        flow::PullData(*t.pm, saved);
         EXPECT_TRUE(t.tm->startUpgradeTutorial);
         // The step is done on the bag page: until it opens, the main menu stays within reach.
         EXPECT_EQ(t.Popup(), "");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/EquipmentHooks.hpp"
 #include "heroes/Character1.hpp"
 #include "items/OnEquipEffect.hpp"
 #include "tests/heroes/HeroStatsFixture.hpp"
@@ -306,3 +308,20 @@ TEST_F(EquipEffects, OnHitFlagsAreSetAfterTheCalculationWithTheLastItemsDamage) 
 }
 
 }  // namespace
+
+// The battle reaches the items' side of the equipment only through the hooks the items fill in.
+TEST_F(Gear, TheItemsFillInTheEquipmentHooksAndWithNothingFilledInTheTotalsStay) {
+    const EquipmentHooks& hooks = EquipmentHooks::Get();
+    ASSERT_TRUE(hooks.getEquipmentStats && hooks.startEquipmentEffects);
+    Equip({Even(100)}, {10});
+    gear->health = -1;
+    {
+        EquipmentHooks saved = std::exchange(EquipmentHooks::Get(), EquipmentHooks{});
+        gear->GetEquipmentStats();
+        gear->StartEquipmentEffects(false);
+        EXPECT_EQ(gear->health, -1) << "nothing counted without the items";
+        EquipmentHooks::Get() = std::move(saved);
+    }
+    gear->GetEquipmentStats();
+    EXPECT_EQ(gear->health, 100);
+}

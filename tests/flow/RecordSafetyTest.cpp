@@ -15,6 +15,7 @@
 
 #include "core/PlayerRecordChecks.hpp"
 #include "core/SceneIndex.hpp"
+#include "flow/RosterFlow.hpp"
 #include "tests/core/RosterFixture.hpp"
 #include "tests/support/CorruptSaves.hpp"
 
@@ -74,7 +75,7 @@ TEST(RecordRoundTrip, ASaveLoadedTwiceAndSavedAgainIsTheFirstSaveByteForByte) {
         RosterWorld w(dir.path);
         w->timeScale = 0;  // no play time between the steps
         w.Frames(1);
-        w.pm->PullData(FullRecord());
+        flow::PullData(*w.pm, FullRecord());
         w.pm->Save();
         first = RosterWorld::ReadBytes(w.SavePath());
         // The saved roster is the full one.
@@ -485,7 +486,7 @@ TEST(HostileRecords, NoneIsAppliedFromTheLocalFileAndEachReasonIsLogged) {
         SharedDataDir dir;
         RosterWorld w(dir.path);
         w.Frames(1);
-        w.pm->PullData(good);  // the last good state
+        flow::PullData(*w.pm, good);  // the last good state
         w.WriteSave(bad);
         const std::vector<uint8_t> badBytes = RosterWorld::ReadBytes(w.SavePath());
         w.pm->Load();
@@ -509,7 +510,7 @@ TEST(HostileRecords, NoneIsAppliedFromTheCloudAndEachReasonIsLogged) {
         w.ShowMessages();
         w.Frames(1);
         w.pm->email = "p@mail.com";
-        w.pm->PullData(good);
+        flow::PullData(*w.pm, good);
         // The service refuses such a record; one stored before it checked records is read.
         EXPECT_EQ(w.WriteCloudRecord("p@mail.com", bad), 400);
         ASSERT_EQ(w.PlantCloudRecord("p@mail.com", bad), 200);
