@@ -73,12 +73,11 @@ void BM_RaidBattleFrame(benchmark::State& state) { TimeBattleFrames(state, 61, &
 BENCHMARK(BM_RaidBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same 600 frames of one seeded battle every run, for counting instructions, which the load
-// of the machine does not change:
-//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no build/release/bench \
-//       --benchmark_filter=BM_BattleFrameCounted
-// collects only the frames, not the scene load and the warm-up before them. The instruments are
-// switched on only for the frames too: callgrind tallies the calls it sees while not collecting,
-// so with them on from the start a profile showed each per-frame update called 960 times (the 360
+// of the machine does not change: `valgrind --tool=callgrind --instr-atstart=no
+// --collect-atstart=no build/release/bench --benchmark_filter=BM_BattleFrameCounted` collects
+// only the frames, not the scene load and the warm-up before them. The instruments are switched
+// on only for the frames too: callgrind tallies the calls it sees while not collecting, so with
+// them on from the start a profile showed each per-frame update called 960 times (the 360
 // warm-up frames and the 600), against the 600 frames its instructions come from.
 void BM_BattleFrameCounted(benchmark::State& state) {
     std::unique_ptr<World> world = PartyWorld(1);
