@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "battle/FrozenAcrossNetwork.hpp"
 #include "battle/LootManager.hpp"
@@ -512,9 +513,15 @@ namespace {
 constexpr float kFightClockBand = 90.0f;
 
 // The screen rectangle of every graphic of a unit's health frame; false when it has none on screen.
-bool HealthFrameOnScreen(ui::WorldCanvasPlacer& placer, GameObject& unit, Rect& frame) {
+// The health frames the label is placed by, each found and laid out again only when it may have changed.
+struct HealthFrames {
+    ui::WorldCanvasesBelow& canvases;
+    ui::LayoutTreeMemos& layouts;
+};
+
+bool HealthFrameOnScreen(ui::WorldCanvasPlacer& placer, const HealthFrames& frames, GameObject& unit, Rect& frame) {
     bool placed = false;
-    if (Canvas* c = unit.FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; })) {
+    if (Canvas* c = frames.canvases.Of(unit)) {
         placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
             if (!g.enabled()) return;
             if (!placed) frame = r;
@@ -525,27 +532,28 @@ bool HealthFrameOnScreen(ui::WorldCanvasPlacer& placer, GameObject& unit, Rect& 
             frame.width = right - frame.x;
             frame.height = top - frame.y;
             placed = true;
-        });
+        }, &frames.layouts.For(c->gameObject()));
     }
     return placed;
 }
 
 // Whether the label at labelAt lies on the body of a unit standing behind the target.
-bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, const Camera& cam, GameObject& target,
+bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, const HealthFrames& frames,
+                       std::initializer_list<TagListLookup*> units, const Camera& cam, GameObject& target,
                        const RectTransform& rect, Vector2 labelAt) {
     Vector2 screen;
     float targetDepth = 0;
     if (!cam.WorldToScreenPoint(target.transform.position(), screen, &targetDepth)) return false;
     const float left = labelAt.x - rect.sizeDelta.x * rect.pivot.x, bottom = labelAt.y - rect.sizeDelta.y * rect.pivot.y;
     const float right = left + rect.sizeDelta.x, top = bottom + rect.sizeDelta.y;
-    for (const char* tag : {"Player", "Enemy"})
-        for (GameObject* unit : world.FindGameObjectsWithTag(tag)) {
+    for (TagListLookup* tagged : units)
+        for (GameObject* unit : tagged->Of(world)) {
             float depth = 0;
             if (unit == &target || !unit->activeInHierarchy()) continue;
             if (!cam.WorldToScreenPoint(unit->transform.position(), screen, &depth) || depth <= targetDepth) continue;
             // The unit's body: from its feet up to its health frame, as wide as the frame.
             Rect body{};
-            if (!HealthFrameOnScreen(placer, *unit, body)) continue;
+            if (!HealthFrameOnScreen(placer, frames, *unit, body)) continue;
             if (left < body.x + body.width && body.x < right && bottom < body.y && screen.y < top) return true;
         }
     return false;
@@ -589,7 +597,8 @@ void BattleManager::UpdateHealthLabel() {
     Vector2 labelAt;
     Rect frame{};
     ui::WorldCanvasPlacer placer(*cam);
-    bool placed = HealthFrameOnScreen(placer, *t, frame);
+    const HealthFrames frames{frameCanvases_, frameLayouts_};
+    bool placed = HealthFrameOnScreen(placer, frames, *t, frame);
     auto* rect = label->GetComponent<RectTransform>();
     if (placed) {
         labelAt = {frame.x + frame.width / 2, frame.y + frame.height};
@@ -605,7 +614,8 @@ void BattleManager::UpdateHealthLabel() {
         // Above a target in front, the label would lie on a unit standing behind it (the second
         // player of a versus battle sees the opponent's heroes in front of its own): it goes
         // to the target's feet instead.
-        if (placed && LiesOnAUnitBehind(world(), placer, *cam, *t, *rect, labelAt) &&
+        if (placed &&
+            LiesOnAUnitBehind(world(), placer, frames, {&players_, &enemies_}, *cam, *t, *rect, labelAt) &&
             !cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt))
             return;
         rect->anchoredPosition = labelAt;

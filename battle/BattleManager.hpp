@@ -11,7 +11,9 @@
 
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/LookupMemo.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "platform/ui/WorldCanvas.hpp"
 
 class EnemyHealth;
 class LootManager;
@@ -163,6 +165,12 @@ private:
     void UpdateTargetCursor();
     void UpdateHealthLabel();
     void LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, float highest, Vector2& labelAt) const;
+    // The health frames the label is placed by, each found and laid out again only when it may
+    // have changed.
+    ui::WorldCanvasesBelow frameCanvases_;
+    ui::LayoutTreeMemos frameLayouts_;
+    // The units the label keeps clear of.
+    TagListLookup players_{"Player"}, enemies_{"Enemy"};
     void SetTargetable(size_t index);
     void TenManNextRow(int32_t slotNumber);
     void ReportReady();

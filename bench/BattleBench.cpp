@@ -73,15 +73,21 @@ void BM_RaidBattleFrame(benchmark::State& state) { TimeBattleFrames(state, 61, &
 BENCHMARK(BM_RaidBattleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same 600 frames of one seeded battle every run, for counting instructions, which the load
-// of the machine does not change: `valgrind --tool=callgrind --collect-atstart=no` collects only
-// the frames, not the scene load and the warm-up before them.
+// of the machine does not change: `valgrind --tool=callgrind --instr-atstart=no
+// --collect-atstart=no build/release/bench --benchmark_filter=BM_BattleFrameCounted` collects
+// only the frames, not the scene load and the warm-up before them. The instruments are switched
+// on only for the frames too: callgrind tallies the calls it sees while not collecting, so with
+// them on from the start a profile showed each per-frame update called 960 times (the 360
+// warm-up frames and the 600), against the 600 frames its instructions come from.
 void BM_BattleFrameCounted(benchmark::State& state) {
     std::unique_ptr<World> world = PartyWorld(1);
     world->LoadSceneNow(8);
     for (int i = 0; i < 6 * 60; ++i) world->Step(stage_run::kFrame);
+    CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) world->Step(stage_run::kFrame);
     CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
 }
 BENCHMARK(BM_BattleFrameCounted)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/GameController.hpp"
@@ -288,11 +289,12 @@ CameraBattleView& CameraBattleView::Get() {
     return view;
 }
 
-Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
+Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) {
     // The close-up of an enemy is taken from the party's side of the field: from the spot the
     // mode names, the party would stand behind the camera. The camera backs away from the aim
     // along the same line until every hero, feet and head, is inside the picture.
-    std::vector<Vector3> points;
+    std::vector<Vector3>& points = partyPoints_;
+    points.clear();
     if (const CameraBattleView& battle = CameraBattleView::Get(); battle.eachHero)
         battle.eachHero(world(), [&](GameObject& hero) {
             if (!hero.activeInHierarchy()) return;
@@ -303,6 +305,12 @@ Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
     const Vector3 line = spot - aim;
     if (points.empty() || !cam || line.magnitude() < 1e-3f) return spot;
     const Vector2 screen = Camera::ScreenSize();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    PartyView& seen = partyView_;
+    if (seen.known && same(seen.aim, aim) && same(seen.spot, spot) && same(seen.fieldOfView, cam->fieldOfView) &&
+        same(seen.nearClip, cam->nearClip) && same(seen.screen, screen) && seen.points.size() == points.size() &&
+        std::memcmp(seen.points.data(), points.data(), points.size() * sizeof(Vector3)) == 0)
+        return seen.eye;
     const float tanHalf = std::tan(cam->fieldOfView * 3.14159265f / 360.0f), aspect = screen.x / screen.y;
     auto allInView = [&](Vector3 eye) {
         Quaternion r = Quaternion::LookRotation(aim - eye);
@@ -320,6 +328,14 @@ Vector3 MainCamera::PartyInView(Vector3 aim, Vector3 spot) const {
         eye = aim + line * k;
         if (allInView(eye)) break;
     }
+    seen.known = true;
+    seen.aim = aim;
+    seen.spot = spot;
+    seen.eye = eye;
+    seen.fieldOfView = cam->fieldOfView;
+    seen.nearClip = cam->nearClip;
+    seen.screen = screen;
+    seen.points = points;
     return eye;
 }
 

@@ -5,6 +5,7 @@
 // camera to the aim.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -123,7 +124,17 @@ private:
     Vector3 ActorPoint(const GameObject& target, Vector3 offset) const;
     // The Focus spot, backed away from the aim along its own line as far as it takes to keep
     // the battle's party in the picture.
-    Vector3 PartyInView(Vector3 aim, Vector3 spot) const;
+    Vector3 PartyInView(Vector3 aim, Vector3 spot);
+    // The last PartyInView and all it looked at: while none of it changes (a close-up of an
+    // enemy and a party that stand still), the camera stays at the same spot without the search.
+    struct PartyView {
+        bool known = false;
+        Vector3 aim{}, spot{}, eye{};
+        float fieldOfView = 0, nearClip = 0;
+        Vector2 screen{};
+        std::vector<Vector3> points;
+    } partyView_;
+    std::vector<Vector3> partyPoints_;
     static constexpr float kHeroHeight = 2.2f;
     // Of the half-width and half-height of the picture, how much the party may fill.
     static constexpr float kFocusMargin = 0.85f;

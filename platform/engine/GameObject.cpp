@@ -123,6 +123,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    world_->HierarchyChanged();
     if (parent_ && parent_->persistent_) persistent_ = true;
     if (worldPositionStays) {
         transform.SetPosition(pos);
@@ -144,6 +145,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), sib.size());
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), this);
+    world_->HierarchyChanged();
 }
 
 void GameObject::SetAsLastSibling() {

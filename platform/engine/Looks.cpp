@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "platform/engine/Content.hpp"
@@ -327,12 +328,21 @@ void Camera::ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& directio
     const Transform& t = gameObject()->transform;
     const Vector2 size = ScreenSize();
     float aspect = size.x / size.y;
-    float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
+    float tanHalf = TanHalfFieldOfView();
     float nx = (screen.x / size.x) * 2.0f - 1.0f;
     float ny = (screen.y / size.y) * 2.0f - 1.0f;
     Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1.0f};
     origin = t.position();
     direction = (t.rotation() * local).normalized();
+}
+
+float Camera::TanHalfFieldOfView() const {
+    if (!tanKnown_ || std::memcmp(&tanOfFieldOfView_, &fieldOfView, sizeof(float)) != 0) {
+        tanOfFieldOfView_ = fieldOfView;
+        tanHalf_ = std::tan(fieldOfView * 3.14159265f / 360.0f);
+        tanKnown_ = true;
+    }
+    return tanHalf_;
 }
 
 bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth) const {
@@ -344,7 +354,7 @@ bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth) co
     if (local.z <= nearClip) return false;
     const Vector2 size = ScreenSize();
     float aspect = size.x / size.y;
-    float tanHalf = std::tan(fieldOfView * 3.14159265f / 360.0f);
+    float tanHalf = TanHalfFieldOfView();
     float nx = local.x / (local.z * tanHalf * aspect);
     float ny = local.y / (local.z * tanHalf);
     screen = {(nx + 1.0f) * 0.5f * size.x, (ny + 1.0f) * 0.5f * size.y};

@@ -215,6 +215,13 @@ public:
     void ScreenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
     // The screen point of a world point; false when it lies behind the camera.
     bool WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth = nullptr) const;
+    // The tangent of half the field of view, worked out again only when the field of view changed.
+    float TanHalfFieldOfView() const;
+
+private:
+    mutable float tanOfFieldOfView_ = 0;
+    mutable float tanHalf_ = 0;
+    mutable bool tanKnown_ = false;
 };
 
 // A shape that world taps can hit (a sphere around the object's position).

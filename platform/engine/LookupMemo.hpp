@@ -44,6 +44,21 @@ private:
     GameObject* found_ = nullptr;
 };
 
+// world.FindGameObjectsWithTag(tag): the list lives until the next look.
+class TagListLookup {
+public:
+    explicit TagListLookup(std::string tag) : tag_(std::move(tag)) {}
+    const std::vector<GameObject*>& Of(const World& world) {
+        if (!stamp_.Current(world)) found_ = world.FindGameObjectsWithTag(tag_);
+        return found_;
+    }
+
+private:
+    std::string tag_;
+    detail::LookupStamp stamp_;
+    std::vector<GameObject*> found_;
+};
+
 // world.FindObjectsOfType<T>(): the list lives until the next look.
 template <class T>
 class TypeLookup {

@@ -79,7 +79,9 @@ public:
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     // Moves on every change that can alter what a lookup by tag or by type returns: an object
-    // or component added, destroyed or marked for destroy, an activation or a tag changed.
+    // or component added, destroyed or marked for destroy, an activation or a tag changed; and
+    // on an object taken to another parent or another place among its siblings, so that what is
+    // kept of a tree (a layout) sees every change of the tree's shape too.
     // Per-frame code that keeps a lookup's answer (LookupMemo.hpp) looks again only when it moved.
     uint64_t lookupEpoch() const { return lookupEpoch_; }
     // The index of components by type makes these cost what they return.
@@ -188,6 +190,7 @@ private:
     void Unregister(Object* o);
     void ComponentAttached(Component* c);
     void ActivationChanged(GameObject* root);
+    void HierarchyChanged() { ++lookupEpoch_; }
     void RefreshLive(Component* c);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);

@@ -1,9 +1,11 @@
 #include "platform/ui/Layout.hpp"
 
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <optional>
 
@@ -554,8 +556,12 @@ Rect LayoutRect(const GameObject* object, LayoutMemo& memo) {
     return r;
 }
 
-void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+namespace {
+// The walk of LayOutTree; note(object, rect) sees each object after its visit, before its children.
+template <class Note>
+void WalkTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context, Note& note) {
     visit(context, *object, rect);
+    note(*object, rect);
     // The group placing the children is looked for once for all of them.
     const LayoutGroup* group = nullptr;
     bool groupKnown = false;
@@ -565,8 +571,79 @@ void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, voi
             group = GroupOf(object);
             groupKnown = true;
         }
-        LayOutTree(child, RectWithin(child, group, rect), visit, context);
+        WalkTree(child, RectWithin(child, group, rect), visit, context, note);
     }
+}
+}  // namespace
+
+void LayOutTree(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+    auto nothing = [](const GameObject&, const Rect&) {};
+    WalkTree(object, rect, visit, context, nothing);
+}
+
+namespace {
+// The layout components whose sizes and places follow what a tree memo does not watch.
+bool HasUnwatchedLayout(const GameObject& g) {
+    for (const auto& c : g.components()) {
+        Component* k = c.get();
+        if (::detail::ComponentAs<LayoutGroup>(k) || ::detail::ComponentAs<ContentSizeFitter>(k) ||
+            ::detail::ComponentAs<LayoutElement>(k) || ::detail::ComponentAs<KeepOnScreen>(k))
+            return true;
+    }
+    return false;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void LayoutTreeMemo::LayOut(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+    lastWasKept_ = Holds(object, rect);
+    if (!lastWasKept_) {
+        nodes_.clear();
+        kept_ = true;
+        Record(object, rect, visit, context);
+        const World& world = object->world();
+        world_ = world.id();
+        epoch_ = world.lookupEpoch();
+        rect_ = rect;
+        return;
+    }
+    for (const Node& n : nodes_) visit(context, *n.object, n.rect);
+}
+
+bool LayoutTreeMemo::Holds(const GameObject* object, const Rect& rect) const {
+    if (!kept_ || nodes_.empty() || nodes_.front().object != object || !SameBits(rect, rect_)) return false;
+    const World& world = object->world();
+    if (world.id() != world_ || world.lookupEpoch() != epoch_) return false;
+    // With the epoch where it was, every object and component of the tree is the one recorded.
+    for (const Node& n : nodes_)
+        if (n.rt && !SameBits(n.placed, Placed{n.rt->anchorMin, n.rt->anchorMax, n.rt->pivot, n.rt->anchoredPosition,
+                                                 n.rt->sizeDelta}))
+            return false;
+    return true;
+}
+
+void LayoutTreeMemo::Record(const GameObject* object, const Rect& rect, TreeVisit visit, void* context) {
+    // The walk of LayOutTree, noting what it read.
+    auto note = [this](const GameObject& g, const Rect& r) {
+        if (HasUnwatchedLayout(g)) kept_ = false;
+        const RectTransform* rt = PartsOf(&g).rt;
+        Node node{&g, rt, {}, r};
+        if (rt) node.placed = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta};
+        nodes_.push_back(node);
+    };
+    WalkTree(object, rect, visit, context, note);
+}
+
+LayoutTreeMemo& LayoutTreeMemos::For(const GameObject* top) {
+    for (auto& [object, memo] : memos_)
+        if (object == top) return memo;
+    // Units come and go wave after wave: a memo of one gone is dropped with the rest now and then.
+    if (memos_.size() >= 64) memos_.clear();
+    return memos_.emplace_back(top, LayoutTreeMemo{}).second;
 }
 
 LayoutSizes LayoutSizesOf(const GameObject* object, int axis) {

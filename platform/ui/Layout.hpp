@@ -9,6 +9,10 @@
 // inside the group's rect, childAlignment places the block (or a child in its cell) when
 // there is room left. Sizes come from each child's minimum, preferred and flexible sizes:
 // those a LayoutElement sets, else those its text or its own layout group reports, else 0.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/Ui.hpp"
 
 // Overrides of the sizes a layout group reads from its child; a negative value is unset.
@@ -156,6 +160,56 @@ void LayOutTree(const GameObject* object, const Rect& rect, Visit& visit) {
     LayOutTree(
         object, rect, [](void* v, const GameObject& g, const Rect& r) { (*static_cast<Visit*>(v))(g, r); }, &visit);
 }
+
+// The rects LayOutTree gives one tree, kept from one look to the next (across frames): the tree
+// is laid out again only when something its layout reads may have changed. That is the rect
+// asked for, the world's lookup epoch (any object or component coming or going, an activation,
+// an object taken to another parent or place among its siblings), or a value of a rect transform
+// in the tree. The rest of a layout follows texts and the fields of layout groups, size fitters,
+// layout elements and keep-on-screens, which the memo does not watch: a tree holding any of these
+// is laid out every time. Per-frame code that looks at the same world canvas every frame (a
+// unit's health frame) keeps one.
+class LayoutTreeMemo {
+public:
+    // What LayOutTree(object, rect, visit, context) does, the visits in the same order with the
+    // same rects.
+    void LayOut(const GameObject* object, const Rect& rect, TreeVisit visit, void* context);
+    template <class Visit>
+    void LayOut(const GameObject* object, const Rect& rect, Visit& visit) {
+        LayOut(
+            object, rect, [](void* v, const GameObject& g, const Rect& r) { (*static_cast<Visit*>(v))(g, r); },
+            &visit);
+    }
+    // Whether the last LayOut answered from the memo.
+    bool lastWasKept() const { return lastWasKept_; }
+
+private:
+    struct Placed {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    struct Node {
+        const GameObject* object;
+        const RectTransform* rt;
+        Placed placed;
+        Rect rect;
+    };
+    bool Holds(const GameObject* object, const Rect& rect) const;
+    void Record(const GameObject* object, const Rect& rect, TreeVisit visit, void* context);
+    std::vector<Node> nodes_;
+    bool kept_ = false, lastWasKept_ = false;
+    uint32_t world_ = 0;
+    uint64_t epoch_ = 0;
+    Rect rect_{};
+};
+
+// One LayoutTreeMemo for each of several trees, found by the tree's top object.
+class LayoutTreeMemos {
+public:
+    LayoutTreeMemo& For(const GameObject* top);
+
+private:
+    std::vector<std::pair<const GameObject*, LayoutTreeMemo>> memos_;
+};
 
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Looks.hpp"
+#include "platform/engine/World.hpp"
 
 namespace ui {
 Canvas* WorldCanvasOf(const GameObject* object) {
@@ -16,12 +17,28 @@ Canvas* WorldCanvasOf(const GameObject* object) {
 float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas, float depth) {
     float canvasToWorld = canvas.transform.localScale.x;
     for (const GameObject* p = canvas.parent(); p; p = p->parent()) canvasToWorld *= p->transform.localScale.x;
-    const float tanHalf = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
+    const float tanHalf = camera.TanHalfFieldOfView();
     return canvasToWorld / (depth * tanHalf) * (Camera::ScreenSize().y / 2);
 }
 
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out) {
     return WorldCanvasPlacer(camera).RectOnScreen(object, out);
+}
+
+Canvas* WorldCanvasesBelow::Of(const GameObject& object) {
+    const World& world = object.world();
+    if (world.id() != world_ || world.lookupEpoch() != epoch_) {
+        entries_.clear();
+        world_ = world.id();
+        epoch_ = world.lookupEpoch();
+    }
+    const Entry* entry = nullptr;
+    for (const Entry& e : entries_)
+        if (e.object == &object) entry = &e;
+    if (!entry) entry = &entries_.emplace_back(Entry{&object, object.GetComponentsInChildren<Canvas>()});
+    for (Canvas* c : entry->canvases)
+        if (c->renderMode == RenderMode::WorldSpace) return c;
+    return nullptr;
 }
 
 Canvas* WorldCanvasPlacer::TopCanvas(const GameObject* object) {
@@ -47,6 +64,13 @@ bool WorldCanvasPlacer::PlaceTreeOf(const GameObject* object, Rect& local) {
     for (const GameObject* g = object; g; g = g->parent())
         if (auto* c = g->GetComponent<Canvas>()) top = c;
     if (!PlaceCanvas(top)) return false;
+    if (top->gameObject() == object) {
+        // The canvas itself (a health frame asked whole): a world canvas is centred on its object.
+        const auto* rt = object->GetComponent<RectTransform>();
+        const Vector2 size = rt ? rt->sizeDelta : Vector2{100.0f, 100.0f};
+        local = {-size.x / 2, -size.y / 2, size.x, size.y};
+        return true;
+    }
     local = LayoutRect(object);
     return true;
 }

@@ -20,6 +20,24 @@ float WorldCanvasUnitsToReference(const Camera& camera, const GameObject& canvas
 // false when it is on none or its canvas lies behind the camera.
 bool WorldCanvasRectOnScreen(const Camera& camera, const GameObject* object, Rect& out);
 
+// The first world canvas at or below each of several objects (a unit's health frame), as
+// FindInChildren finds it: the canvases below an object are listed again only when the world's
+// lookup epoch has moved (an object or component came or went, an activation or a parent
+// changed); which of them is a world canvas is read at each look.
+class WorldCanvasesBelow {
+public:
+    Canvas* Of(const GameObject& object);
+
+private:
+    struct Entry {
+        const GameObject* object;
+        std::vector<Canvas*> canvases;
+    };
+    std::vector<Entry> entries_;
+    uint32_t world_ = 0;
+    uint64_t epoch_ = 0;
+};
+
 // The same for many objects at one moment: each canvas's place on the screen, and the layout of
 // each object above the ones asked for, is worked out once (nothing may move in between).
 class WorldCanvasPlacer {
@@ -29,9 +47,10 @@ public:
     // visit(graphic, rect) for each graphic of the object and of the objects active below it,
     // in the order GetComponentsInChildren<Graphic> lists them, with the rect RectOnScreen
     // gives; each object is laid out once. Nothing is visited when the object is inactive, on
-    // no world canvas, or its canvas lies behind the camera.
+    // no world canvas, or its canvas lies behind the camera. With a memo of the object's tree
+    // (kept across frames), the tree is laid out again only when its layout may have changed.
     template <class Visit>
-    void ForEachGraphicOnScreen(const GameObject* object, Visit visit) {
+    void ForEachGraphicOnScreen(const GameObject* object, Visit visit, LayoutTreeMemo* memo = nullptr) {
         Rect local;
         if (!object || !object->activeInHierarchy() || !PlaceTreeOf(object, local)) return;
         auto onScreen = [&](const GameObject& g, const Rect& r) {
@@ -39,7 +58,10 @@ public:
                 if (!c->destroyPending())
                     if (Graphic* graphic = ::detail::ComponentAs<Graphic>(c.get())) visit(*graphic, Project(r));
         };
-        LayOutTree(object, local, onScreen);
+        if (memo)
+            memo->LayOut(object, local, onScreen);
+        else
+            LayOutTree(object, local, onScreen);
     }
 
 private:

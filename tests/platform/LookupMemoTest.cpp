@@ -1,7 +1,8 @@
-// Remembered lookups by tag and by type answer what the world's own lookup answers after every
+// Remembered lookups by tag (the first or all) and by type answer what the world's own lookup answers after every
 // kind of change that can alter it, and keep answering the same while nothing changes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,22 +78,53 @@ TEST(LookupMemo, FollowsEveryChangeThatAltersTheAnswer) {
         SCOPED_TRACE(k.change);
         Scene s;
         TagLookup byTag("Camera");
+        TagListLookup allByTag("Camera");
         TypeLookup<Marker> byType;
         ASSERT_EQ(byTag.Of(s.w), s.w.FindWithTag("Camera"));
+        ASSERT_EQ(allByTag.Of(s.w), s.w.FindGameObjectsWithTag("Camera"));
         ASSERT_EQ(byType.Of(s.w), Fresh(s.w));
         k.apply(s);
         EXPECT_EQ(byTag.Of(s.w), s.w.FindWithTag("Camera"));
+        EXPECT_EQ(allByTag.Of(s.w), s.w.FindGameObjectsWithTag("Camera"));
         EXPECT_EQ(byType.Of(s.w), Fresh(s.w));
         // Asked again with nothing changed, it still agrees.
         EXPECT_EQ(byTag.Of(s.w), s.w.FindWithTag("Camera"));
+        EXPECT_EQ(allByTag.Of(s.w), s.w.FindGameObjectsWithTag("Camera"));
         EXPECT_EQ(byType.Of(s.w), Fresh(s.w));
+    }
+}
+
+// What is kept of a tree (its layout) relies on the epoch to see the tree's shape change, even
+// where no activation changes with it.
+TEST(LookupMemo, TheEpochMovesWhenAnObjectTakesAnotherParentOrPlaceAmongItsSiblings) {
+    Scene s;
+    GameObject* sibling = s.w.CreateObject("Sibling", s.holder);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"to another place among its siblings", [&] { sibling->SetAsFirstSibling(); }, true},
+        {"to another active parent", [&] { s.first->SetParent(s.second); }, true},
+        {"to no parent", [&] { s.first->SetParent(nullptr); }, true},
+        {"to the parent it has", [&] { sibling->SetParent(s.holder); }, false},
+        {"a frame with nothing changed", [&] { s.w.Step(kFrame); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        const uint64_t before = s.w.lookupEpoch();
+        k.apply();
+        EXPECT_EQ(s.w.lookupEpoch() != before, k.moves);
     }
 }
 
 TEST(LookupMemo, AskedAboutAnotherWorldAnswersForThatWorld) {
     Scene a, b;
     TagLookup byTag("Camera");
+    TagListLookup allByTag("Camera");
     TypeLookup<Marker> byType;
+    EXPECT_EQ(allByTag.Of(a.w), a.w.FindGameObjectsWithTag("Camera"));
+    EXPECT_EQ(allByTag.Of(b.w), b.w.FindGameObjectsWithTag("Camera"));
     EXPECT_EQ(byTag.Of(a.w), a.first);
     EXPECT_EQ(byTag.Of(b.w), b.first);
     EXPECT_EQ(byType.Of(b.w), Fresh(b.w));

@@ -1,8 +1,11 @@
 // Where layout groups and size fitters put things, and how nested and world canvases lay out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Content.hpp"
@@ -478,6 +481,140 @@ TEST(CanvasRects, OneWalkDownAWorldCanvasPlacesEachGraphicAsAskingForItAlone) {
     int behind = 0;
     ui::WorldCanvasPlacer(*cam).ForEachGraphicOnScreen(frame, [&](const Graphic&, const Rect&) { ++behind; });
     EXPECT_EQ(behind, 0);
+}
+
+// ---------------------------------------------------------------- a tree's layout kept across frames
+
+// What LayOutTree visits, in order: each object with its rect.
+std::vector<std::pair<const GameObject*, Rect>> Walk(const GameObject* top, const Rect& rect, ui::LayoutTreeMemo* memo) {
+    std::vector<std::pair<const GameObject*, Rect>> out;
+    auto visit = [&](const GameObject& g, const Rect& r) { out.emplace_back(&g, r); };
+    if (memo)
+        memo->LayOut(top, rect, visit);
+    else
+        ui::LayOutTree(top, rect, visit);
+    return out;
+}
+
+void ExpectSameWalk(const std::vector<std::pair<const GameObject*, Rect>>& walked,
+                    const std::vector<std::pair<const GameObject*, Rect>>& laidOut) {
+    ASSERT_EQ(walked.size(), laidOut.size());
+    for (size_t i = 0; i < walked.size(); ++i) {
+        SCOPED_TRACE(laidOut[i].first->name);
+        EXPECT_EQ(walked[i].first, laidOut[i].first) << "the order of the walk";
+        ExpectRect(walked[i].second, laidOut[i].second);
+    }
+}
+
+// A health frame's tree asked every frame: the memo answers as a fresh layout would after each
+// kind of change, and lays the tree out again only after a change.
+TEST(LayoutTreeMemo, AnswersAsAFreshLayoutAfterEveryChangeAndKeepsTheTreeOtherwise) {
+    World w;
+    GameObject* unit = w.CreateObject("Unit");
+    GameObject* frame = AddRect(w, "Frame", unit, {.size = {160, 60}});
+    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    GameObject* bar = AddPanel(w, "Bar", frame, At(5, 30, 150, 20));
+    GameObject* fill = AddPanel(w, "Fill", bar, Filling());
+    GameObject* swing = AddPanel(w, "Swing", frame, At(5, 5, 150, 10));
+    GameObject* icons = AddRect(w, "Icons", frame, At(0, 60, 160, 20));
+    GameObject* elsewhere = AddPanel(w, "Elsewhere", nullptr, At(0, 0, 10, 10));
+    const Rect rect = ComputeRect(frame);
+
+    ui::LayoutTreeMemo memo;
+    struct Step {
+        const char* name;
+        std::function<void()> change;  // nullptr: nothing changes
+    } steps[] = {
+        {"the first look", nullptr},
+        {"nothing changed", nullptr},
+        {"a fill's anchor moves", [&] { fill->GetComponent<RectTransform>()->anchorMax.x = 0.4f; }},
+        {"nothing changed again", nullptr},
+        {"a bar's size changes", [&] { swing->GetComponent<RectTransform>()->sizeDelta.x = 120; }},
+        {"a bar's pivot moves", [&] { bar->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f}; }},
+        {"an icon comes", [&] { AddPanel(w, "Icon", icons, At(0, 0, 20, 20)); }},
+        {"a branch is switched off", [&] { swing->SetActive(false); }},
+        {"and on", [&] { swing->SetActive(true); }},
+        {"two children change places", [&] { icons->SetAsFirstSibling(); }},
+        {"an object moves in from outside the tree", [&] { elsewhere->SetParent(bar); }},
+        {"and out again", [&] { elsewhere->SetParent(nullptr); }},
+        {"a rect transform is taken off", [&] { w.Destroy(fill->GetComponent<RectTransform>()); w.Step(0.02f); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) step.change();
+        ExpectSameWalk(Walk(frame, rect, &memo), Walk(frame, rect, nullptr));
+        EXPECT_EQ(memo.lastWasKept(), !step.change && std::string(step.name) != "the first look")
+            << "kept exactly when nothing changed";
+    }
+    // Another rect asked for (the frame's own rect transform grew) lays the tree out again.
+    frame->GetComponent<RectTransform>()->sizeDelta = {200, 80};
+    ExpectSameWalk(Walk(frame, ComputeRect(frame), &memo), Walk(frame, ComputeRect(frame), nullptr));
+    EXPECT_FALSE(memo.lastWasKept());
+}
+
+// A tree with a layout group (or a size fitter) follows texts and fields the memo does not
+// watch: it is laid out every time, so a longer text still moves what the group places.
+TEST(LayoutTreeMemo, ATreeWithALayoutGroupIsLaidOutEveryTime) {
+    World w;
+    GameObject* frame = AddRect(w, "Frame", nullptr, {.size = {300, 60}});
+    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    GameObject* row = AddRect(w, "Row", frame, At(0, 0, 300, 30));
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->childControlWidth = false;
+    group->childForceExpandWidth = false;
+    GameObject* label = AddRect(w, "Label", row);
+    Text* text = label->AddComponent<Text>();
+    text->text = "Lv 1";
+    label->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    GameObject* icon = AddPanel(w, "Icon", row, {.size = {16, 16}});
+    const Rect rect = ComputeRect(frame);
+
+    ui::LayoutTreeMemo memo;
+    ExpectSameWalk(Walk(frame, rect, &memo), Walk(frame, rect, nullptr));
+    const Rect before = Walk(frame, rect, &memo).back().second;
+    EXPECT_FALSE(memo.lastWasKept());
+    text->text = "Lv 12345";
+    const auto walked = Walk(frame, rect, &memo);
+    EXPECT_FALSE(memo.lastWasKept());
+    ExpectSameWalk(walked, Walk(frame, rect, nullptr));
+    EXPECT_EQ(walked.back().first, icon);
+    EXPECT_GT(walked.back().second.x, before.x) << "the icon moved over for the longer text";
+}
+
+// The world canvas kept for a unit is the one FindInChildren finds, after every change that can
+// move it.
+TEST(WorldCanvasesBelow, FindWhatASearchOfTheChildrenFindsAfterEveryChange) {
+    World w;
+    GameObject* unit = w.CreateObject("Unit");
+    GameObject* model = w.CreateObject("Model", unit);
+    GameObject* screenLabel = AddRect(w, "ScreenLabel", model);
+    auto* screenCanvas = screenLabel->AddComponent<Canvas>();
+    GameObject* frame = AddRect(w, "Frame", unit);
+    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    GameObject* shelf = w.CreateObject("Shelf");
+    auto fresh = [&] {
+        return unit->FindInChildren<Canvas>([](const Canvas& k) { return k.renderMode == RenderMode::WorldSpace; });
+    };
+    ui::WorldCanvasesBelow kept;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"the first look", [] {}},
+        {"nothing changed", [] {}},
+        {"an earlier canvas turns into a world canvas", [&] { screenCanvas->renderMode = RenderMode::WorldSpace; }},
+        {"its branch is switched off", [&] { model->SetActive(false); }},
+        {"and on", [&] { model->SetActive(true); }},
+        {"the frame goes first", [&] { frame->SetAsFirstSibling(); }},
+        {"it moves away", [&] { frame->SetParent(shelf); }},
+        {"its canvas is destroyed", [&] { w.Destroy(screenLabel->GetComponent<Canvas>()); }},
+        {"the frame comes back", [&] { frame->SetParent(unit); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(kept.Of(*unit), fresh());
+    }
 }
 
 // ---------------------------------------------------------------- from scene data, by path
