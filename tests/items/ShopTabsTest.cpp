@@ -151,3 +151,32 @@ TEST_F(NewPlayersShop, StartsAtStoreLevelOneWithAShipmentToBuyFrom) {
         if (e->GetComponent<BuyItemButton>() && !e->destroyPending()) ++entries;
     EXPECT_EQ(entries, 4u);
 }
+
+// A record that holds no store slots at all (the record's own zero, which its check lets
+// through; the window tests' returning player is one) opens the first store, not "Store Level:
+// -3" over an empty list; expanding it gives the second level's five slots.
+TEST_F(NewPlayersShop, ARecordWithNoStoreSlotsOpensTheFirstStoreNotANegativeLevel) {
+    items_test::GameRun run(dir);
+    run.Pm().shopSlots = 0;
+    run.Menu();
+    run.OpenShop();
+    ASSERT_TRUE(ui::ClickPath(*run.world, "ShopCanvas/Panel/Tabs/ItemsTab"));
+    run.Frames(1);
+    EXPECT_EQ(run.world->Find("ShopCanvas/Panel/StoreLevel")->GetComponent<Text>()->text, "Store Level: 1");
+    size_t entries = 0;
+    for (GameObject* e : run.world->Find("ShopCanvas/Panel/Stock")->children())
+        if (e->GetComponent<BuyItemButton>() && !e->destroyPending()) ++entries;
+    EXPECT_EQ(entries, 4u);
+    EXPECT_EQ(ShopItemsPanel::SlotsOf(run.Pm()), 4);
+    run.Pm().shopSlots = 0;
+    MoneyManager::mm->currentGold = 100000;
+    ExpandStoreButton* offer = nullptr;
+    for (GameObject* e : run.world->Find("ShopCanvas/Panel/Stock")->children())
+        if (auto* b = e->GetComponent<ExpandStoreButton>(); b && !e->destroyPending()) offer = b;
+    ASSERT_NE(offer, nullptr);
+    offer->OnButtonClick();
+    offer->Confirm();
+    run.Frames(1);
+    EXPECT_EQ(run.Pm().shopSlots, 5) << "the first store's next level";
+    EXPECT_EQ(run.world->Find("ShopCanvas/Panel/StoreLevel")->GetComponent<Text>()->text, "Store Level: 2");
+}
