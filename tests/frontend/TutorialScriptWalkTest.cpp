@@ -122,6 +122,8 @@ Walked Walk(float aspect) {
     StoryManager* sm = StoryManager::sm.get();
     EXPECT_TRUE(sm && sm->currentScene == 5) << "the bandit's scene and the map's next one told";
     EXPECT_GT(MoneyManager::mm->currentGold, 100) << "the stages' gold paid, though Back came as each win showed";
+    for (int stage = 1; stage <= 10; ++stage)
+        EXPECT_GT(pm->records[static_cast<size_t>(stage)], 0) << "stage " << stage << "'s best time kept, though Back came as the win showed";
     return walked;
 }
 
