@@ -804,18 +804,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     }
     co_await Wait(1.0);
 
-    if (!online())
-        if (PartyManager* pm = PartyManager::pm.get()) {
-            int i = RecordIndexForScene(world().activeSceneIndex(), pm->records.size());
-            if (i >= 0) {
-                int32_t t = BestTimeSeconds(fightTimer);
-                int32_t& best = pm->records[static_cast<size_t>(i)];
-                if (t < best || best == 0) {
-                    SetActive(newBestTimeIndicator, true);
-                    best = t;
-                }
-            }
-        }
+    KeepTheBestTime();
 
     if (GameObject* left = flyInTextLeft.get()) {
         SetChildActive(left, 0, false);
@@ -850,12 +839,28 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     SettleTheEnd();
 }
 
+void BattleManager::KeepTheBestTime() {
+    // Once per battle: a second into the completion, or at once when the player leaves first.
+    if (timed_ || online()) return;
+    timed_ = true;
+    PartyManager* pm = PartyManager::pm.get();
+    const int i = pm ? RecordIndexForScene(world().activeSceneIndex(), pm->records.size()) : -1;
+    if (i < 0) return;
+    const int32_t t = BestTimeSeconds(fightTimer);
+    int32_t& best = pm->records[static_cast<size_t>(i)];
+    if (t < best || best == 0) {
+        SetActive(newBestTimeIndicator, true);
+        best = t;
+    }
+}
+
 void BattleManager::SettleTheEnd() {
     // Once per battle, at the end of its closing show or when the player leaves before it ends:
-    // a Back, Replay or Next tapped as the result shows must not cost the battle's pay or the
-    // story's step.
+    // a Back, Replay or Next tapped as the result shows must not cost the battle's pay, its
+    // best time or the story's step.
     if (!complete || settled_) return;
     settled_ = true;
+    KeepTheBestTime();
     GameController* gc = Controller();
     if (gc) {
         if (tenManBoss) gc->globalCooldownLengthSeconds = 1.0f;

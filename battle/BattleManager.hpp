@@ -129,6 +129,8 @@ public:
     // The pay and the story's step of a completed battle, once: the end of Complete, or a leave
     // before it got there.
     void SettleTheEnd();
+    // The fight clock as the stage's best time when it beats the one kept (not online).
+    void KeepTheBestTime();
     // Online versus: the side whose party has fallen tells every peer.
     void PvpBattleCompleteRPC();
     // The party's class auras (the aura panel among this object's children).
@@ -155,6 +157,7 @@ public:
 
 private:
     bool settled_ = false;  // SettleTheEnd has run
+    bool timed_ = false;    // KeepTheBestTime has run
     GameObject* SpawnAt(const Prefab& prefab, size_t positionIndex);
     void PrepareSpawnedEnemy(GameObject* enemy, size_t positionIndex, int32_t slot);
     void UpdateFightClock();

@@ -154,6 +154,26 @@ void MapController::Update() {
         return;
     }
     SetPosition(Vector3::MoveTowards(position(), targetpos, speed * world().deltaTime()));
+    KeepHiddenWorldsFromTaps();
+}
+
+void MapController::KeepHiddenWorldsFromTaps() {
+    // A world the open stage panel all but hides (less than a quarter of it shows, a sliver at
+    // the screen's edge) cannot be seen or reached; it takes no taps while the panel is up and
+    // comes back as the panel closes. A world that shows a good part beside the panel (its
+    // name above the panel's top) stays a way to switch worlds.
+    const GameObject* panel = stageSelectionMenu.get();
+    const bool panelUp = panel && panel->activeInHierarchy();
+    const Rect cover = panelUp ? ComputeRect(panel) : Rect{};
+    for (const Ref<GameObject>* highlight : {&world1selection, &world2selection, &world3selection, &world4selection}) {
+        GameObject* area = highlight->get() ? highlight->get()->parent() : nullptr;
+        Selectable* control = area ? area->GetComponent<Selectable>() : nullptr;
+        if (!control) continue;
+        const Rect r = ComputeRect(area);
+        const float w = std::max(0.0f, std::min(r.x + r.width, cover.x + cover.width) - std::max(r.x, cover.x));
+        const float h = std::max(0.0f, std::min(r.y + r.height, cover.y + cover.height) - std::max(r.y, cover.y));
+        control->interactable = !(panelUp && w * h > 0.75f * r.width * r.height);
+    }
 }
 
 bool MapController::MenuUp() const {

@@ -78,6 +78,7 @@ private:
     void SelectWorld(int n);
     void ShowHighlight(int n);
     void ShowPanel(bool on);
+    void KeepHiddenWorldsFromTaps();
 };
 
 // A stage or arena level control: hides itself when it first runs beyond the progress made.

@@ -84,7 +84,7 @@ void Shop::Update() {
 
 void Shop::UpdateStoreLevelText() {
     PartyManager* pm = PartyManager::pm.get();
-    if (Text* t = storeLevelText.get(); t && pm) t->text = "Store Level: " + std::to_string(pm->shopSlots - 3);
+    if (Text* t = storeLevelText.get(); t && pm) t->text = "Store Level: " + std::to_string(ShopItemsPanel::SlotsOf(*pm) - 3);
 }
 
 void Shop::BuyItemByID(int32_t itemID, int32_t cost) {

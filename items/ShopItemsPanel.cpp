@@ -137,9 +137,13 @@ std::vector<int32_t> ShopItemsPanel::Pool() const {
     return pool;
 }
 
+int32_t ShopItemsPanel::SlotsOf(const PartyManager& pm) {
+    return std::clamp(pm.shopSlots, kFirstShipmentSlots, kMaxShopSlots);
+}
+
 void ShopItemsPanel::SelectItems() {
     PartyManager* pm = PartyManager::pm.get();
-    const int32_t slots = pm ? std::clamp(pm->shopSlots, 0, kMaxShopSlots) : 0;
+    const int32_t slots = pm ? SlotsOf(*pm) : 0;
     std::vector<int32_t> pool = Pool();
     if (slots == kMaxShopSlots) {
         pool.push_back(19);
@@ -378,7 +382,7 @@ void ExpandStoreButton::Confirm() {
         return;
     }
     if (ShopItemsPanel* panel = shopItemsPanel.get()) panel->NewSlot();
-    pm->shopSlots = std::min(pm->shopSlots + 1, ShopItemsPanel::kMaxShopSlots);
+    pm->shopSlots = std::min(ShopItemsPanel::SlotsOf(*pm) + 1, ShopItemsPanel::kMaxShopSlots);
     mm->Spend(cost);
     s->UpdateStoreLevelText();
     ShopItemsPanel::expanded = true;

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/WorldLocal.hpp"
 
+class PartyManager;
 class Shop;
 class Image;
 class Text;
@@ -19,6 +20,12 @@ class Text;
 class ShopItemsPanel : public Component {
 public:
     static constexpr int32_t kMaxShopSlots = 15;
+    // A store starts at level 1 with the first shipment's four slots.
+    static constexpr int32_t kFirstShipmentSlots = 4;
+    // The slots the player's store offers: a record that holds fewer than the first shipment's
+    // (one written with none, which the record's check lets through) is the first store, never
+    // a negative level over an empty list.
+    static int32_t SlotsOf(const PartyManager& pm);
 
     // Pools of the four campaign worlds: every occurrence of an Item ID is one draw ticket.
     std::vector<int32_t> world1Items, world2Items, world3Items, world4Items;

@@ -367,6 +367,24 @@ TEST(BattleCompletion, BestTimeReplacesOnlyASlowerOrMissingRecord) {
     }
 }
 
+// The result's Back, Replay and Next show from the completion's first moment, a second (more in
+// the slow motion of the last kill) before the best time is taken: a player who leaves at once
+// still keeps the time, once, and the rest of the completion changes it no more.
+TEST(BattleCompletion, ALeaveAsTheResultShowsStillKeepsTheBestTimeOnce) {
+    WaveBattle b(1, {"Grunt"}, 16);
+    b.m->fightTimer = 95.4f;
+    b.m->StartRoutine(b.m->Complete(false, false));
+    b.w.Scaled(0.2);
+    ASSERT_EQ(b.w.pm->records[12], 0);
+    b.m->SettleTheEnd();
+    EXPECT_EQ(b.w.pm->records[12], 95);
+    EXPECT_TRUE(b.m->newBestTimeIndicator->activeSelf());
+    b.w.pm->records[12] = 90;  // a faster time kept since; the completion's second may not touch it
+    b.m->fightTimer = 80.0f;
+    b.w.Scaled(1.0);
+    EXPECT_EQ(b.w.pm->records[12], 90);
+}
+
 // The clock floors (59.6 s reads "00:59", never "00:60"), and the stored best time takes the
 // same whole seconds, so the record always matches the time the player saw.
 TEST(BattleCompletion, BestTimeIsTheClocksFlooredSecondsDeparture) {

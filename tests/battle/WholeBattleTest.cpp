@@ -56,7 +56,7 @@ TEST(WholeBattle, PinnedOutcomeOfStageOneFromSeedOne) {
     EXPECT_EQ(o.bestTime, 75) << "the whole seconds the clock showed";
     ASSERT_FALSE(o.result.experience.empty());
     EXPECT_EQ(o.result.experience[0], 12);
-    EXPECT_EQ(o.result.gold, 15);
+    EXPECT_EQ(o.result.gold, 30) << "three wolves at 10 gold each";
     EXPECT_EQ(o.knightLevel, 1);
 }
 

@@ -1,6 +1,6 @@
 // The tutorial as a new player meets it, walked by the script tests/scripts/NewPlayerTutorial.txt
-// from a launch on a fresh data folder to the ultimate's battle and back on the map, the
-// equipment tutorial on the way: every tap is at the place the layout gives its control
+// from a launch on a fresh data folder to its last step, the equipment tutorial on the way, the
+// forest's ten stages fought with the heroes its pay hires: every tap is at the place the layout gives its control
 // (written from the screen's height where the control hangs from the top or the middle), so
 // the same walk runs at a 16:9 screen, a 19.5:9 phone (2340x1080) and a 4:3 tablet
 // (1600x1200). At each of its screenshot steps every control shown lies inside the screen and
@@ -112,14 +112,18 @@ Walked Walk(float aspect) {
     PartyManager* pm = PartyManager::pm.get();
     EXPECT_TRUE(tm && pm);
     if (!tm || !pm) return walked;
-    EXPECT_EQ(w->activeSceneName(), "WorldMap");
-    EXPECT_EQ(tm->tutorialStage, 31) << "the ultimate cast, the tutorial waits for the map's story passage";
+    EXPECT_EQ(w->activeSceneName(), "MainMenu");
+    EXPECT_EQ(tm->tutorialStage, TutorialManager::kFinished) << "every step of the tutorial done";
     EXPECT_EQ(tm->upgradeTutorialStage, TutorialManager::kUpgradeFinished) << "the equipment tutorial finished";
-    EXPECT_EQ(pm->levelsCleared, 5);
+    EXPECT_EQ(pm->levelsCleared, 40) << "the tester's code opened every stage";
     EXPECT_EQ(pm->char2class, "Priest");
+    EXPECT_EQ(pm->char3class, "Knight") << "a third hero hired with the forest's pay";
+    EXPECT_EQ(pm->char4class, "Knight") << "and a fourth before stage 9";
     StoryManager* sm = StoryManager::sm.get();
-    EXPECT_TRUE(sm && sm->currentScene == 3) << "stage 5's story scene told, the next waits for stage 10";
+    EXPECT_TRUE(sm && sm->currentScene == 5) << "the bandit's scene and the map's next one told";
     EXPECT_GT(MoneyManager::mm->currentGold, 100) << "the stages' gold paid, though Back came as each win showed";
+    for (int stage = 1; stage <= 10; ++stage)
+        EXPECT_GT(pm->records[static_cast<size_t>(stage)], 0) << "stage " << stage << "'s best time kept, though Back came as the win showed";
     return walked;
 }
 

@@ -134,20 +134,55 @@ TEST_F(ShopTabs, ALockedClassSaysSoOnItsHireButtonUntilItIsUnlocked) {
 }  // namespace
 
 namespace {
-class NewPlayersShop : public items_test::WithDataDir {};
+class NewPlayersShop : public items_test::WithDataDir {
+protected:
+    // The main menu's shop open at its item tab; false when the tab could not be tapped.
+    static bool OpenItemsTab(items_test::GameRun& run) {
+        run.Menu();
+        run.OpenShop();
+        if (!ui::ClickPath(*run.world, "ShopCanvas/Panel/Tabs/ItemsTab")) return false;
+        run.Frames(1);
+        return true;
+    }
+    static std::string StoreLevel(items_test::GameRun& run) {
+        return run.world->Find("ShopCanvas/Panel/StoreLevel")->GetComponent<Text>()->text;
+    }
+    static size_t StockEntries(items_test::GameRun& run) {
+        size_t entries = 0;
+        for (GameObject* e : run.world->Find("ShopCanvas/Panel/Stock")->children())
+            if (e->GetComponent<BuyItemButton>() && !e->destroyPending()) ++entries;
+        return entries;
+    }
+};
 }  // namespace
 
 // A player with no record yet opens the shop's item tab: the store starts at level 1 with a full
 // first shipment (it used to start at no slots at all, "Store Level: -3" over an empty list).
 TEST_F(NewPlayersShop, StartsAtStoreLevelOneWithAShipmentToBuyFrom) {
     items_test::GameRun run(dir);
-    run.Menu();
-    run.OpenShop();
-    ASSERT_TRUE(ui::ClickPath(*run.world, "ShopCanvas/Panel/Tabs/ItemsTab"));
-    run.Frames(1);
-    EXPECT_EQ(run.world->Find("ShopCanvas/Panel/StoreLevel")->GetComponent<Text>()->text, "Store Level: 1");
-    size_t entries = 0;
+    ASSERT_TRUE(OpenItemsTab(run));
+    EXPECT_EQ(StoreLevel(run), "Store Level: 1");
+    EXPECT_EQ(StockEntries(run), 4u);
+}
+
+// A record that holds no store slots at all (the record's own zero, which its check lets
+// through; the window tests' returning player is one) opens the first store, not "Store Level:
+// -3" over an empty list; expanding it gives the second level's five slots.
+TEST_F(NewPlayersShop, ARecordWithNoStoreSlotsOpensTheFirstStoreNotANegativeLevel) {
+    items_test::GameRun run(dir);
+    run.Pm().shopSlots = 0;
+    ASSERT_TRUE(OpenItemsTab(run));
+    EXPECT_EQ(StoreLevel(run), "Store Level: 1");
+    EXPECT_EQ(StockEntries(run), 4u);
+    EXPECT_EQ(ShopItemsPanel::SlotsOf(run.Pm()), 4);
+    MoneyManager::mm->currentGold = 100000;
+    ExpandStoreButton* offer = nullptr;
     for (GameObject* e : run.world->Find("ShopCanvas/Panel/Stock")->children())
-        if (e->GetComponent<BuyItemButton>() && !e->destroyPending()) ++entries;
-    EXPECT_EQ(entries, 4u);
+        if (auto* b = e->GetComponent<ExpandStoreButton>(); b && !e->destroyPending()) offer = b;
+    ASSERT_NE(offer, nullptr);
+    offer->OnButtonClick();
+    offer->Confirm();
+    run.Frames(1);
+    EXPECT_EQ(run.Pm().shopSlots, 5) << "the first store's next level";
+    EXPECT_EQ(StoreLevel(run), "Store Level: 2");
 }
