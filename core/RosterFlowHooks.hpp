@@ -2,7 +2,7 @@
 // The roster manager's calls that the layers below make into the run: copying the live heroes
 // back, a hero's class, the free Knight, and saving, loading and erasing the player record. Each
 // is a member of PartyManager defined in core as a call of its slot here, which the flow fills
-// in at start-up (flow/RosterHooks.cpp). With a slot empty (no flow linked) the call does
+// in at start-up (flow/RosterFlowHooks.cpp). With a slot empty (no flow linked) the call does
 // nothing, and GetClass answers "".
 #include <functional>
 #include <string>
