@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/engine/BuildInfo.hpp"
+#include "platform/engine/Looks.hpp"
+#include "tests/battle/UnitFixture.hpp"
 #include "tests/support/GameWorld.hpp"
 #include "tests/support/WindowRun.hpp"
 
@@ -39,6 +41,20 @@ bool StageOneLayout(const fs::path& dir, const fs::path& content, nlohmann::json
                                   why))
         return false;
     return window_test::ReadLayout(out, layout, why);
+}
+
+// Every unit a scene's battle sends in: the names of its waves and of its final wave.
+void CollectWaveUnits(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items()) {
+            if ((key == "enemies" || key == "finalWave") && value.is_array())
+                for (const auto& name : value)
+                    if (name.is_string()) out.insert(name.get<std::string>());
+            CollectWaveUnits(value, out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectWaveUnits(v, out);
+    }
 }
 
 nlohmann::json* Child(nlohmann::json& j, const std::string& name) {
@@ -96,4 +112,25 @@ TEST(WindowStandInFigure, AnArrivingEnemyWhoseFigureIsSwitchedOffShowsNoStandIn)
     ASSERT_TRUE(StageOneLayout(dir, BuiltInContentDir(), layout, why, 70)) << why;
     for (const auto& m : layout["models"])
         EXPECT_FALSE(m.contains("part")) << m["path"].get<std::string>() << " is drawn as the stand-in's " << m["part"].get<std::string>();
+}
+
+// The window draws a unit of one model or none as the stand-in: every enemy and boss the shipped
+// scenes send into battle has a figure of its own, so none shows as a red humanoid in its place.
+TEST(WindowStandInFigure, EveryUnitTheScenesSendIntoBattleHasAFigureOfItsOwn) {
+    std::set<std::string> units;
+    for (const auto& entry : fs::directory_iterator(fs::path(BuiltInContentDir()) / "scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        CollectWaveUnits(nlohmann::json::parse(in), units);
+    }
+    ASSERT_GE(units.size(), 20u);
+    ASSERT_TRUE(units.count("Scorpion") && units.count("BlindSwordsman"));
+    units_test::UnitWorld u;
+    for (const std::string& name : units) {
+        SCOPED_TRACE(name);
+        GameObject* unit = u.w.Instantiate(name);
+        ASSERT_TRUE(unit);
+        EXPECT_TRUE(unit->tag == "Enemy" || unit->tag == "Player") << unit->tag;
+        EXPECT_GE(unit->GetComponentsInChildren<Model>(true).size(), 2u) << "drawn as the stand-in figure";
+    }
 }
