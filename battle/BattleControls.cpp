@@ -314,6 +314,6 @@ void BattleResultControls::Update() {
     GameObject* buttons = gameObject()->GetChild(0);
     if (!buttons) return;
     BattleManager* m = Battle();
-    const bool show = m && m->complete;
+    const bool show = m && m->complete && m->fightControlsPutAway;
     if (buttons->activeSelf() != show) buttons->SetActive(show);
 }

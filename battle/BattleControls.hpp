@@ -100,7 +100,8 @@ public:
     void OnButtonClick();
 };
 
-// Shows its first child (the replay and next-fight buttons) once the battle is complete.
+// Shows its first child (the replay and next-fight buttons) once the battle is complete and its
+// closing show has put the spell bar away.
 class BattleResultControls : public Component {
 public:
     void Update() override;

@@ -13,6 +13,7 @@
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
+#include "battle/SpellAnnouncer.hpp"
 #include "battle/SpellBarManager.hpp"
 #include "battle/SyncJoinRPC.hpp"
 #include "core/BattleLock.hpp"
@@ -802,6 +803,8 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
         gc->inCombat = false;
         gc->ulting = true;
     }
+    // An ability's banner belongs to the fight: it goes as the fight ends, whoever cast it.
+    if (SpellAnnouncer* announcer = SpellAnnouncer::Find(world())) announcer->Hide();
     co_await Wait(1.0);
 
     KeepTheBestTime();
@@ -829,6 +832,7 @@ Routine BattleManager::Complete(bool pvpWin, bool pvpLose) {
     if (GameObject* barObject = world().FindWithTag("SpellBarManager"))
         if (auto* bar = barObject->GetComponent<SpellBarManager>()) bar->globalCDTimer = 1;
     for (const Ref<GameObject>& g : stuffToHideAtTheEnd) SetActive(g, false);
+    fightControlsPutAway = true;
     co_await Wait(1.0);
 
     StopBanner(flyInTextLeft);

@@ -95,6 +95,9 @@ public:
     bool player2Ready = false;
     bool startNetworkBattle = false;
     bool complete = false;
+    // Set when the closing show has put the fight's controls away (the spell bar among them):
+    // the result buttons wait for it, so they never sit on the bar.
+    bool fightControlsPutAway = false;
     bool falkerSceneIsPlaying = false;
 
     // The battle's loot record (object tagged "LootDisplay") and spell bar, found at creation.

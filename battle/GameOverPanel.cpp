@@ -1,6 +1,7 @@
 #include "battle/GameOverPanel.hpp"
 
 #include "battle/BattleManager.hpp"
+#include "battle/SpellAnnouncer.hpp"
 #include "core/GameController.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
@@ -15,6 +16,7 @@ void GameOverPanel::Start() {
     if (BattleManager* battle = BattleManager::bm.get())
         for (const Ref<GameObject>& g : battle->stuffToHideAtTheEnd)
             if (GameObject* o = g.get()) o->SetActive(false);
+    if (SpellAnnouncer* announcer = SpellAnnouncer::Find(world())) announcer->Hide();
 }
 
 void GameOverPanel::Back() {

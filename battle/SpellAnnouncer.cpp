@@ -22,3 +22,7 @@ Routine SpellAnnouncer::AnnounceSpell(std::string spellName) {
     co_await Wait(kShowSeconds);
     if (GameObject* p = panel.get()) p->SetActive(false);
 }
+
+void SpellAnnouncer::Hide() {
+    if (GameObject* p = panel.get()) p->SetActive(false);
+}

@@ -21,6 +21,9 @@ public:
     //   StartRoutine(spellAnnouncer->AnnounceSpell("Howl"));
     Routine AnnounceSpell(std::string spellName);
 
+    // Takes the banner down at once (the fight is over); a later announcement shows it again.
+    void Hide();
+
     // The announcer of the object tagged "SpellAnnouncer", or nullptr.
     static SpellAnnouncer* Find(World& world);
 };

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleManager.hpp"
+#include "battle/EnemyController.hpp"
+#include "battle/SpellAnnouncer.hpp"
+#include "battle/SpellBarManager.hpp"
 #include "core/PartyManager.hpp"
 #include "core/SceneIndex.hpp"
 #include "frontend/tutorial/TutorialManager.hpp"
@@ -234,5 +238,78 @@ TEST(ScreenLayout, TheShopAndSpoilsPanelsAreSolid) {
         GameObject* panel = made->Find(std::string(name) == "ShopCanvas" ? "Panel" : "Frame");
         ASSERT_TRUE(panel && panel->GetComponent<Image>());
         EXPECT_FLOAT_EQ(panel->GetComponent<Image>()->color.a, 1.0f);
+    }
+}
+
+namespace {
+// Every shown picture of the spell bars (the hero frames, their spells, the cooldown and the
+// ultimate).
+std::vector<std::pair<std::string, Rect>> ShownBarParts(World& w) {
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (SpellBarManager* bar : w.FindObjectsOfType<SpellBarManager>(true)) {
+        std::vector<const GameObject*> all;
+        Walk(bar->gameObject(), all);
+        for (const GameObject* g : all)
+            if (g->GetComponent<Image>() && g->GetComponent<RectTransform>() && Shown(g))
+                parts.push_back({PathOf(g), ComputeRect(g)});
+    }
+    return parts;
+}
+}  // namespace
+
+// A won battle's end: Replay and Next come up clear of the spell bar's frames (the closing show
+// puts the bar away first), each on screen and taking its own tap, and an enemy's ability banner
+// whose caster fell as it was shown does not outlast the fight.
+TEST(ScreenLayout, AWonBattlesEndButtonsStayClearOfTheSpellBarAndNoAbilityBannerOutlastsIt) {
+    for (const ShapeCase& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ScreenShape guard(shape.aspect);
+        test_support::TitleWorld t;
+        t.tm->tutorialStage = TutorialManager::kFinished;
+        t.tm->upgradeTutorialStage = TutorialManager::kUpgradeFinished;
+        t.pm->GiveFreeKnight();
+        t.pm->levelsCleared = 12;
+        t.w->LoadSceneNow(scenes::Stage(2));
+        t.w.Frames(60 * 6);
+        BattleManager* bm = BattleManager::bm.get();
+        ASSERT_TRUE(bm);
+        ASSERT_FALSE(bm->complete);
+        ASSERT_FALSE(ShownBarParts(*t.w).empty()) << "the fight is on, its spell bar up";
+        SpellAnnouncer* banner = SpellAnnouncer::Find(*t.w);
+        ASSERT_TRUE(banner && banner->panel.get());
+        Component* scorpion = t.w->CreateObject("Scorpion")->AddComponent<EnemyController>();
+        scorpion->StartRoutine(banner->AnnounceSpell("Poison Sting"));
+        t.w->Destroy(scorpion->gameObject());
+        t.w.Frames(1);
+        ASSERT_TRUE(banner->panel->activeInHierarchy());
+        bm->StartRoutine(bm->Complete(false, false));
+
+        GameObject* next = t.w->Find("Battle/BattleControls/ResultControls/Buttons/NextFightButton");
+        GameObject* replay = t.w->Find("Battle/BattleControls/ResultControls/Buttons/ReplayFightButton");
+        GameObject* back = t.w->Find("Battle/Canvas/BackButton");
+        ASSERT_TRUE(next && replay && back);
+        bool buttonsCame = false;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            t.w.Frames(1);
+            if (frame >= 60) {
+                EXPECT_FALSE(banner->panel->activeInHierarchy()) << "the banner is up " << frame << " frames after the win";
+            }
+            if (!Shown(next)) continue;
+            buttonsCame = true;
+            // The buttons stand where a full party's frames stand: the bar is away while they show.
+            for (const auto& [part, rect] : ShownBarParts(*t.w))
+                ADD_FAILURE() << "Replay and Next are up with " << part << " still shown at frame " << frame;
+            if (::testing::Test::HasFailure()) break;
+        }
+        ASSERT_TRUE(buttonsCame) << "the result buttons never came up";
+        const Vector2 screen = ui::ScreenCanvasSize();
+        for (GameObject* control : {next, replay, back}) {
+            EXPECT_TRUE(Shown(control)) << control->name;
+            const Rect r = ComputeRect(control);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << control->name;
+            GameObject* hit = ui::HitTest(*t.w, ComputeRect(control).center());
+            EXPECT_TRUE(Reached(*t.w, control)) << control->name << " is covered by " << (hit ? hit->Path() : "nothing");
+        }
+        EXPECT_FALSE(Overlap(ComputeRect(next), ComputeRect(replay)));
     }
 }
