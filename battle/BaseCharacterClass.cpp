@@ -103,7 +103,7 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
 
     // 3. The target's enemy health (none for a hero); kept while there is no target.
     if (runs(3))
-        if (GameObject* t = target.get()) enemyHealth = t->GetComponent<EnemyHealth>();
+        if (GameObject* t = target.get()) enemyHealth = targetEnemyHealth_.Of(t);
 
     // 4. Stun and lock gate.
     bool hold = false;
@@ -113,14 +113,17 @@ void BaseCharacterClass::Turn(const TurnRules& rules) {
         hold = HoldsSwing();
     }
 
-    float swingTime = stats ? stats->swingTime : 0.0f;
+    const Character1Stats* statsNow = stats.get();
+    float swingTime = statsNow ? statsNow->swingTime : 0.0f;
+    // Steps 5 and 6 see the same target: nothing between them changes it.
+    const bool hasTarget = static_cast<bool>(target);
     // 5. Fill the timer while there is a target and nothing holds the battle.
-    if (runs(5) && !hold && !GameController::frozen && target)
+    if (runs(5) && !hold && !GameController::frozen && hasTarget)
         swingTimer += world().deltaTime() * GameController::battleSpeed;
 
     // 6. Start the attack. Most classes take one action at a time: a full timer waits for the
     // lock to be free (it can be full already when a target appears during another action).
-    if (runs(6) && !hold && target && swingTimer >= swingTime &&
+    if (runs(6) && !hold && hasTarget && swingTimer >= swingTime &&
         (!rules.startWaitsForLock || !GameController::frozen)) {
         bool decides = !online || IsMine();
         // A non-owning copy never takes the lock: the owner's call starts the attack here.
@@ -445,12 +448,14 @@ void BaseCharacterClass::OnSerializeView(ViewStream& stream, bool writing) {
 // ---------------------------------------------------------------- online
 
 bool BaseCharacterClass::OnlineBattle() const {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    BattleManager* battle = bm.get();
+    if (!battle) battle = BattleManager::bm.get();
     return battle && (battle->pvpBattle || battle->coopBattle);
 }
 
 bool BaseCharacterClass::VersusBattle() const {
-    BattleManager* battle = bm ? bm.get() : BattleManager::bm.get();
+    BattleManager* battle = bm.get();
+    if (!battle) battle = BattleManager::bm.get();
     return battle && battle->pvpBattle;
 }
 

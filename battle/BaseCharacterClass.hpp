@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/BattleLock.hpp"
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
@@ -232,4 +233,6 @@ private:
     std::map<int32_t, double> remoteCastAt_;
     // Auto attacks this hero has received from the room.
     uint64_t attacksReceived_ = 0;
+    // The target's enemy health, looked for again only when the answer could differ.
+    ComponentMemo<EnemyHealth> targetEnemyHealth_;
 };

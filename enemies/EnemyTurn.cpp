@@ -232,7 +232,7 @@ void EnemyTurn::Update() {
     tr.SetPosition(Vector3::MoveTowards(tr.position(), targetPos, WalkSpeed() * world().deltaTime()));
 
     if (!target) target = PickTarget();
-    if (GameObject* t = target.get()) playerHealth = t->GetComponent<PlayerCharHealth>();
+    if (GameObject* t = target.get()) playerHealth = targetHealth_.Of(t);
 
     if (!stunned && !Frozen() && TimersRun()) {
         const float step = BattleStep();

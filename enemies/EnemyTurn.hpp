@@ -14,6 +14,7 @@
 #include "core/MainCamera.hpp"
 #include "battle/EnemyController.hpp"
 #include "core/UnitSound.hpp"
+#include "platform/engine/ComponentMemo.hpp"
 #include "platform/engine/Content.hpp"
 #include "platform/engine/Registry.hpp"
 
@@ -218,6 +219,10 @@ protected:
     bool Frozen() const;
     // Plays one of the unit's clips on its effects channel.
     void PlayEffect(std::optional<UnitClip> clip);
+
+private:
+    // The target's health component, looked for again only when the answer could differ.
+    ComponentMemo<PlayerCharHealth> targetHealth_;
 };
 
 // The editor fields of the turn, for each enemy class's registration table.

@@ -12,7 +12,6 @@ const std::string kNoTypeName;
 
 // ---- Component
 
-World& Component::world() const { return owner_->world(); }
 
 const std::string& Component::typeName() const {
     if (!typeName_) {
@@ -36,20 +35,33 @@ void Component::StopAllRoutines() { world().StopAllRoutines(this); }
 
 // ---- Transform
 
-Vector3 Transform::position() const {
-    const GameObject* p = owner_->parent();
-    if (!p) return localPosition;
-    return p->transform.TransformPoint(localPosition);
+Vector3 Transform::WorkOutPosition() const {
+    position_ = owner_->parent()->transform.TransformPoint(localPosition);
+    havePosition_ = true;
+    ParentsKeep();
+    return position_;
 }
 
 void Transform::SetPosition(Vector3 pos) {
     const GameObject* p = owner_->parent();
-    localPosition = p ? p->transform.InverseTransformPoint(pos) : pos;
+    if (!p) {
+        localPosition = pos;
+        return;
+    }
+    if (!haveSetPosition_ || !detail::SameBits(pos, setFrom_)) {
+        setTo_ = p->transform.InverseTransformPoint(pos);
+        setFrom_ = pos;
+        haveSetPosition_ = true;
+        ParentsKeep();
+    }
+    localPosition = setTo_;
 }
 
-Quaternion Transform::rotation() const {
-    const GameObject* p = owner_->parent();
-    return p ? p->transform.rotation() * localRotation : localRotation;
+Quaternion Transform::WorkOutRotation() const {
+    rotation_ = owner_->parent()->transform.rotation() * localRotation;
+    haveRotation_ = true;
+    ParentsKeep();
+    return rotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -61,6 +73,20 @@ void Transform::SetRotation(Quaternion q) {
     Quaternion pr = p->transform.rotation();
     Quaternion inv{-pr.x, -pr.y, -pr.z, pr.w};
     localRotation = inv * q;
+}
+
+void Transform::ParentsKeep() const {
+    for (const GameObject* g = owner_->parent(); g && !g->transform.childrenKeep_; g = g->parent())
+        g->transform.childrenKeep_ = true;
+}
+
+void Transform::ForgetBelow() {
+    childrenKeep_ = false;
+    for (GameObject* c : owner_->children()) {
+        Transform& t = c->transform;
+        t.havePosition_ = t.haveRotation_ = t.haveSetPosition_ = false;
+        if (t.childrenKeep_) t.ForgetBelow();
+    }
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -123,6 +149,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    transform.Reparented();
     world_->HierarchyChanged();
     if (parent_ && parent_->persistent_) persistent_ = true;
     if (worldPositionStays) {

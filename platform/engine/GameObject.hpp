@@ -1,8 +1,10 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner_; }
-    World& world() const;
+    inline World& world() const;
     // The class name the component was registered under ("" for unregistered helpers).
     const std::string& typeName() const;
 
@@ -117,16 +119,97 @@ private:
     std::string value_ = "Untagged";
 };
 
+namespace detail {
+// The bits of a transform's local value with a read-only view of its parts: `localPosition.x`
+// reads like a plain vector, and a write goes through LocalValue's assignment.
+template <class V>
+struct LocalBits;
+template <>
+struct LocalBits<Vector3> {
+    explicit LocalBits(Vector3 v) : bits(v) {}
+    union {
+        Vector3 bits;  // written only by LocalValue's assignment
+        struct {
+            const float x, y, z;
+        };
+    };
+};
+template <>
+struct LocalBits<Quaternion> {
+    explicit LocalBits(Quaternion q) : bits(q) {}
+    union {
+        Quaternion bits;  // written only by LocalValue's assignment
+        struct {
+            const float x, y, z, w;
+        };
+    };
+};
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace detail
+
+class Transform;
+
+// One of a transform's local values (position, rotation, scale). It reads as the value itself;
+// every write goes through the assignment here, so the transform and its children know to work
+// out their world pose again. A write of the same bits changes nothing.
+template <class V>
+class LocalValue : public detail::LocalBits<V> {
+public:
+    LocalValue(Transform* owner, V v) : detail::LocalBits<V>(v), owner_(owner) {}
+    LocalValue(const LocalValue&) = delete;
+    LocalValue& operator=(const LocalValue& other) { return *this = other.value(); }
+    inline LocalValue& operator=(const V& v);
+    LocalValue& operator+=(const V& d) { return *this = value() + d; }
+    LocalValue& operator-=(const V& d) { return *this = value() - d; }
+
+    const V& value() const { return this->bits; }
+    operator const V&() const { return this->bits; }
+
+    float magnitude() const
+        requires std::is_same_v<V, Vector3>
+    {
+        return value().magnitude();
+    }
+    Vector3 normalized() const
+        requires std::is_same_v<V, Vector3>
+    {
+        return value().normalized();
+    }
+    Vector3 eulerAngles() const
+        requires std::is_same_v<V, Quaternion>
+    {
+        return value().eulerAngles();
+    }
+    friend bool operator==(const LocalValue& a, const V& b) { return a.value() == b; }
+    friend bool operator==(const LocalValue& a, const LocalValue& b) { return a.value() == b.value(); }
+    // Bit-for-bit comparisons of per-frame code with a value it kept.
+    friend bool SameBits(const V& a, const LocalValue& b) { return detail::SameBits(a, b.value()); }
+    friend bool SameBits(const LocalValue& a, const V& b) { return detail::SameBits(a.value(), b); }
+
+private:
+    Transform* owner_;
+};
+
+// Position, rotation and scale relative to the parent. The world position and rotation are
+// worked out from the parents when first asked for and kept until a write to this transform or
+// to a parent, or a change of parent, makes them stale: the answers are the bits the walk up the
+// parents gives.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
-    Vector3 localPosition{};
-    Quaternion localRotation{};
-    Vector3 localScale{1, 1, 1};
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    LocalValue<Vector3> localPosition{this, Vector3{}};
+    LocalValue<Quaternion> localRotation{this, Quaternion{}};
+    LocalValue<Vector3> localScale{this, Vector3{1, 1, 1}};
 
-    Vector3 position() const;
+    // Inline when kept: the world pose is asked for many times a frame.
+    inline Vector3 position() const;
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    inline Quaternion rotation() const;
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -139,8 +222,48 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
 private:
+    friend class GameObject;
+    friend class World;
+    template <class V>
+    friend class LocalValue;
+    // A local value of this transform changed: its own world pose and all that its children keep
+    // are stale (what SetPosition keeps depends on the parents alone and stays).
+    void Moved() {
+        havePosition_ = haveRotation_ = false;
+        if (childrenKeep_) ForgetBelow();
+    }
+    // The object took another parent: everything it and its children keep is stale.
+    void Reparented() {
+        havePosition_ = haveRotation_ = haveSetPosition_ = false;
+        if (childrenKeep_) ForgetBelow();
+    }
+    void ForgetBelow();
+    // A child keeps a pose worked out through this transform's parents.
+    void ParentsKeep() const;
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
+
     GameObject* owner_;
+    mutable Vector3 position_{};
+    mutable Quaternion rotation_{};
+    // The last SetPosition under the present parents: the world position asked for and the
+    // local position it gave.
+    Vector3 setFrom_{}, setTo_{};
+    mutable bool havePosition_ = false, haveRotation_ = false;
+    bool haveSetPosition_ = false;
+    // Set while some object below may keep a pose worked out through this one; a transform with
+    // it set has it set on all of its parents.
+    mutable bool childrenKeep_ = false;
 };
+
+template <class V>
+LocalValue<V>& LocalValue<V>::operator=(const V& v) {
+    if (!detail::SameBits(v, this->bits)) {
+        this->bits = v;
+        owner_->Moved();
+    }
+    return *this;
+}
 
 class GameObject : public Object {
 public:
@@ -270,6 +393,18 @@ T* GameObject::AddComponent(Args&&... args) {
     T* raw = c.get();
     AttachComponent(std::move(c), nullptr);
     return raw;
+}
+
+inline World& Component::world() const { return owner_->world(); }
+
+Vector3 Transform::position() const {
+    if (!owner_->parent()) return localPosition;
+    return havePosition_ ? position_ : WorkOutPosition();
+}
+
+Quaternion Transform::rotation() const {
+    if (!owner_->parent()) return localRotation;
+    return haveRotation_ ? rotation_ : WorkOutRotation();
 }
 
 template <class T>

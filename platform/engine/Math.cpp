@@ -1,6 +1,8 @@
 #include "platform/engine/Math.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
@@ -40,14 +42,41 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     return axis(ey, 0, 1, 0) * axis(ex, 1, 0, 0) * axis(ez, 0, 0, 1);
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+namespace {
+Quaternion LookRotationOf(Vector3 forward) {
     Vector3 f = forward.normalized();
-    if (f.magnitude() == 0.0f) return identity();
+    if (f.magnitude() == 0.0f) return Quaternion::identity();
     // Yaw and pitch from the direction; roll stays zero for our cameras and units.
-    (void)up;
     float yaw = std::atan2(f.x, f.z) * kRad2Deg;
     float pitch = -std::asin(Clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
-    return Euler(pitch, yaw, 0);
+    return Quaternion::Euler(pitch, yaw, 0);
+}
+
+// The last few directions looked along and their rotations: the camera and the faces that turn
+// to it ask for the same few directions frame after frame. A direction counts as the same only
+// in every bit.
+struct LookedAlong {
+    static constexpr size_t kKept = 4;
+    struct Seen {
+        Vector3 forward;
+        Quaternion rotation;
+    };
+    std::array<Seen, kKept> seen{};
+    size_t count = 0, next = 0;
+};
+thread_local LookedAlong t_lookedAlong;
+}  // namespace
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    (void)up;
+    LookedAlong& m = t_lookedAlong;
+    for (size_t i = 0; i < m.count; ++i)
+        if (std::memcmp(&m.seen[i].forward, &forward, sizeof forward) == 0) return m.seen[i].rotation;
+    const Quaternion r = LookRotationOf(forward);
+    m.seen[m.next] = {forward, r};
+    m.next = (m.next + 1) % LookedAlong::kKept;
+    m.count = std::min(m.count + 1, LookedAlong::kKept);
+    return r;
 }
 
 Vector3 Quaternion::eulerAngles() const {

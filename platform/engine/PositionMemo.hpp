@@ -55,8 +55,9 @@ private:
     bool Unchanged(const GameObject& object) const {
         const GameObject* g = &object;
         for (const Level& l : chain_) {
-            if (l.object != g || !SameBits(l.position, g->transform.localPosition) ||
-                !SameBits(l.rotation, g->transform.localRotation) || !SameBits(l.scale, g->transform.localScale))
+            if (l.object != g || !SameBits(l.position, g->transform.localPosition.value()) ||
+                !SameBits(l.rotation, g->transform.localRotation.value()) ||
+                !SameBits(l.scale, g->transform.localScale.value()))
                 return false;
             g = g->parent();
         }

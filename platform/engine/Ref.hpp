@@ -33,25 +33,27 @@ struct HandleSlot {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
-// The world whose handles this thread resolved last, and the count of worlds made and gone at
-// that time (a world gone since is never read through it).
+// The world whose handles this thread resolved last: its table as it was then (the slots that
+// existed, where they lay) and the count of worlds made and gone at that time. The count also
+// moves when a world's table moves in memory, so a table that moved or a world gone since is
+// never read through it; a slot made since is found through the world again.
 struct LastResolved {
     uint32_t world = 0;
+    uint32_t slotCount = 0;
     uint64_t worldsVersion = 0;
-    const std::vector<HandleSlot>* slots = nullptr;
+    const HandleSlot* slots = nullptr;
 };
 extern constinit thread_local LastResolved t_lastResolved;
 extern std::atomic<uint64_t> g_worldsVersion;
 Object* ResolveHandleInAnyWorld(uint32_t world, uint32_t index, uint32_t generation);
-// Inline: refs are resolved many times a frame, and nearly every handle names the world of
-// the one before it.
-inline Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
+// Inline, always: refs are resolved many times a frame, and nearly every handle names the world
+// of the one before it.
+[[gnu::always_inline]] inline Object* ResolveHandle(uint32_t world, uint32_t index, uint32_t generation) {
     const LastResolved& last = t_lastResolved;
-    if (world != last.world || last.worldsVersion != g_worldsVersion.load(std::memory_order_relaxed))
+    if (world != last.world || index >= last.slotCount ||
+        last.worldsVersion != g_worldsVersion.load(std::memory_order_relaxed))
         return ResolveHandleInAnyWorld(world, index, generation);
-    const std::vector<HandleSlot>& slots = *last.slots;
-    if (index >= slots.size()) return nullptr;
-    const HandleSlot& s = slots[index];
+    const HandleSlot& s = last.slots[index];
     return s.generation == generation ? s.object : nullptr;
 }
 }  // namespace detail

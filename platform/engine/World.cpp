@@ -37,7 +37,9 @@ std::vector<std::function<void(uint32_t)>>& WorldLocalErasers() {
 
 void RegisterWorldLocal(std::function<void(uint32_t)> erase) { WorldLocalErasers().push_back(std::move(erase)); }
 
-uint32_t CurrentWorldId() {
+constinit thread_local uint32_t t_scopeWorldId = 0;
+
+uint32_t CurrentWorldIdOutsideScopes() {
     World* w = World::CurrentOrNull();
     return w ? w->id() : 0;
 }
@@ -50,7 +52,8 @@ void RunStaticResets() {
     for (auto& r : Resets()) r();
 }
 
-// Bumped whenever a world is made or goes, so a remembered world is never a dead one.
+// Bumped whenever a world is made or goes, or its table of handles moves, so a remembered table
+// is never a dead one.
 std::atomic<uint64_t> g_worldsVersion{1};
 
 constinit thread_local LastResolved t_lastResolved;
@@ -59,7 +62,8 @@ Object* ResolveHandleInAnyWorld(uint32_t world, uint32_t index, uint32_t generat
     const uint64_t version = g_worldsVersion.load(std::memory_order_relaxed);
     for (auto& w : LiveWorlds())
         if (w.id == world) {
-            t_lastResolved = {world, version, &w.world->slots_};
+            const auto& slots = w.world->slots_;
+            t_lastResolved = {world, static_cast<uint32_t>(slots.size()), version, slots.data()};
             return w.world->Resolve(index, generation);
         }
     return nullptr;
@@ -146,8 +150,14 @@ World& World::Current() {
     return *w;
 }
 
-World::Scope::Scope(World& w) { detail::g_scopes.push_back(&w); }
-World::Scope::~Scope() { detail::g_scopes.pop_back(); }
+World::Scope::Scope(World& w) {
+    detail::g_scopes.push_back(&w);
+    detail::t_scopeWorldId = w.id();
+}
+World::Scope::~Scope() {
+    detail::g_scopes.pop_back();
+    detail::t_scopeWorldId = detail::g_scopes.empty() ? 0 : detail::g_scopes.back()->id();
+}
 
 World* World::CurrentOrNull() {
     if (!detail::g_scopes.empty()) return detail::g_scopes.back();
@@ -174,7 +184,10 @@ void World::Register(Object* o) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<uint32_t>(slots_.size());
+        const Slot* before = slots_.data();
         slots_.push_back({});
+        // A table that moved is never read where it was.
+        if (slots_.data() != before) ++detail::g_worldsVersion;
     }
     slots_[index].object = o;
     o->world_ = id_;
@@ -433,6 +446,7 @@ void World::DestroyNow(GameObject* object) {
         auto& sib = object->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
         object->parent_ = nullptr;
+        object->transform.Reparented();
     }
     for (GameObject* g : tree) {
         for (auto& c : g->components_) UnindexComponent(c.get());

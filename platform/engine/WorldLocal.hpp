@@ -11,7 +11,14 @@
 #include "platform/engine/Ref.hpp"
 
 namespace detail {
-uint32_t CurrentWorldId();
+// The id of the world whose Scope this thread opened last, 0 outside every Scope.
+extern constinit thread_local uint32_t t_scopeWorldId;
+uint32_t CurrentWorldIdOutsideScopes();
+// Inline: class-wide fields are read many times a frame, always inside the step's Scope.
+inline uint32_t CurrentWorldId() {
+    const uint32_t id = t_scopeWorldId;
+    return id ? id : CurrentWorldIdOutsideScopes();
+}
 void RegisterWorldLocal(std::function<void(uint32_t)> erase);
 template <class T>
 struct IsRef : std::false_type {};
@@ -26,16 +33,25 @@ public:
     WorldLocal(T initial) : initial_(std::move(initial)) {
         detail::RegisterWorldLocal([this](uint32_t world) {
             std::erase_if(entries_, [world](const auto& e) { return e.first == world; });
+            last_ = nullptr;
         });
     }
     WorldLocal(const WorldLocal&) = delete;
 
     T& value() {
-        uint32_t id = detail::CurrentWorldId();
+        const uint32_t id = detail::CurrentWorldId();
+        if (last_ && lastWorld_ == id) return *last_;
+        T* found = nullptr;
         for (auto& e : entries_)
-            if (e.first == id) return e.second;
-        entries_.emplace_back(id, initial_);
-        return entries_.back().second;
+            if (e.first == id) {
+                found = &e.second;
+                break;
+            }
+        if (!found) found = &entries_.emplace_back(id, initial_).second;
+        // A deque keeps its entries in place as it grows; an erase forgets this.
+        lastWorld_ = id;
+        last_ = found;
+        return *found;
     }
     const T& value() const { return const_cast<WorldLocal*>(this)->value(); }
     operator T&() { return value(); }
@@ -102,4 +118,7 @@ public:
 private:
     T initial_;
     std::deque<std::pair<uint32_t, T>> entries_;
+    // The entry read last and its world's id.
+    uint32_t lastWorld_ = 0;
+    T* last_ = nullptr;
 };

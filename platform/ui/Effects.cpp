@@ -159,7 +159,7 @@ void CursorBounce::Start() { startY = gameObject()->transform.localPosition.y - 
 
 void CursorBounce::Update() {
     clock_ += world().deltaTime();
-    Vector3& p = gameObject()->transform.localPosition;
+    auto& p = gameObject()->transform.localPosition;
     Vector3 target{p.x, startY + Mathf::PingPong(0.7f * clock_, 0.3f), p.z};
     p = Vector3::MoveTowards(p, target, 20.0f * world().deltaTime());
 }

@@ -145,7 +145,8 @@ TEST(HealthBarSpacing, AUnitWalkingInFrontOfASettledFrameLiftsItAndWalkingOnLets
     auto walkTo = [&](float x) {
         const float from = walker->transform.localPosition.x;
         for (int i = 1; i <= 40; ++i) {
-            walker->transform.localPosition.x = from + (x - from) * static_cast<float>(i) / 40.0f;
+            const Vector3 at = walker->transform.localPosition;
+            walker->transform.localPosition = {from + (x - from) * static_cast<float>(i) / 40.0f, at.y, at.z};
             r.w.Frames(1);
         }
     };

@@ -314,3 +314,33 @@ TEST(HeroTurn, ThePriestsTimerWaitsWhileAResurrectionIsPending) {
     EXPECT_TRUE(GameController::frozen);
     EXPECT_EQ(unit->swingTimer, 1.0f);
 }
+
+TEST(HeroTurn, TheTargetsEnemyHealthIsWhatALookUpFindsAfterEveryChange) {
+    HeroBattle b(3);
+    GameObject* hero = b.Hero("Knight");
+    GameObject* first = b.Enemy();
+    GameObject* second = b.Enemy();
+    b.bm->target = first;
+    b.Frames(1);
+    BaseCharacterClass* unit = HeroBattle::Unit(hero);
+    auto fresh = [&]() -> EnemyHealth* {
+        GameObject* t = unit->target.get();
+        return t ? t->GetComponent<EnemyHealth>() : nullptr;
+    };
+    ASSERT_EQ(unit->target.get(), first);
+    ASSERT_NE(fresh(), nullptr);
+    EXPECT_EQ(unit->enemyHealth.get(), fresh());
+    // Another target.
+    b.bm->target = second;
+    b.Frames(1);
+    ASSERT_EQ(unit->target.get(), second);
+    EXPECT_EQ(unit->enemyHealth.get(), fresh());
+    // The first target again, then its enemy health destroyed: none is found on it.
+    b.bm->target = first;
+    b.Frames(1);
+    EXPECT_EQ(unit->enemyHealth.get(), fresh());
+    b.world->Destroy(first->GetComponent<EnemyHealth>());
+    b.Frames(2);
+    EXPECT_EQ(fresh(), nullptr);
+    EXPECT_EQ(unit->enemyHealth.get(), nullptr);
+}

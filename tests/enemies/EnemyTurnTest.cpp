@@ -304,3 +304,33 @@ TEST(EnemyTimers, TwoWolvesDueInOneFrameAttackOneAfterTheOther) {
     FramesHeld(u);
     EXPECT_EQ(UnitWorld::HealthOf(hero).currentHealth, 488);
 }
+
+TEST(EnemyTurnTarget, TheTargetsHealthIsWhatALookUpFindsAfterEveryChange) {
+    UnitWorld u;
+    GameObject* first = u.Hero(0, 500);
+    GameObject* second = u.Hero(1, 500);
+    Wolf* w = enemy_test::Quiet<Wolf>(u, "Wolf");
+    auto fresh = [&]() -> PlayerCharHealth* {
+        GameObject* t = w->target.get();
+        return t ? t->GetComponent<PlayerCharHealth>() : nullptr;
+    };
+    u.Frames(1);
+    ASSERT_NE(w->target.get(), nullptr);
+    ASSERT_NE(fresh(), nullptr);
+    EXPECT_EQ(w->playerHealth.get(), fresh());
+    // Another target.
+    w->target = w->target.get() == first ? second : first;
+    u.Frames(1);
+    EXPECT_EQ(w->playerHealth.get(), fresh());
+    // The target's health component destroyed: none is found on it.
+    GameObject* t = w->target.get();
+    u.w.Destroy(t->GetComponent<PlayerCharHealth>());
+    u.Frames(2);
+    EXPECT_EQ(fresh(), nullptr);
+    EXPECT_EQ(w->playerHealth.get(), nullptr);
+    // Back to the first target, which keeps its own.
+    w->target = t == first ? second : first;
+    u.Frames(1);
+    EXPECT_EQ(w->playerHealth.get(), fresh());
+    EXPECT_NE(fresh(), nullptr);
+}

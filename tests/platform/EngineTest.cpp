@@ -215,6 +215,25 @@ TEST(EngineRefs, ARefNamesItsOwnWorldOnly) {
     EXPECT_EQ(Ref<GameObject>(inB).get(), inB);
 }
 
+TEST(EngineRefs, RefsResolveWhileTheWorldsTableOfHandlesGrowsAndMoves) {
+    World w;
+    GameObject* first = w.CreateObject("First");
+    Ref<GameObject> firstRef = first;
+    ASSERT_EQ(firstRef.get(), first);  // the table as it is now is remembered
+    std::vector<std::pair<Ref<GameObject>, GameObject*>> made;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* g = w.CreateObject("Made" + std::to_string(i));
+        made.emplace_back(g, g);
+        // A slot made after the last look, then the old one again, in a table that may have moved.
+        ASSERT_EQ(made.back().first.get(), g) << i;
+        ASSERT_EQ(firstRef.get(), first) << i;
+    }
+    for (auto& [ref, g] : made) EXPECT_EQ(ref.get(), g);
+    w.DestroyImmediate(first);
+    EXPECT_FALSE(firstRef);
+    EXPECT_EQ(made.back().first.get(), made.back().second);
+}
+
 // ---------------------------------------------------------------- hooks
 
 TEST(EngineLifecycle, HooksRunInOrderAwakeAndOnEnableInsideAddComponent) {

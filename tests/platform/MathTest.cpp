@@ -1,6 +1,8 @@
 // The engine's small maths against values worked out by hand, in single precision.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/engine/Math.hpp"
 
 namespace {
@@ -103,5 +105,30 @@ TEST(Vector2Maths, MoveTowardsStepsWithoutOvershooting) {
         const Vector2 got = Vector2::MoveTowards(c.from, c.to, c.maxDelta);
         EXPECT_NEAR(got.x, c.want.x, kTight) << c.maxDelta;
         EXPECT_NEAR(got.y, c.want.y, kTight) << c.maxDelta;
+    }
+}
+
+TEST(MathLookRotation, ADirectionTurnsTheSameWhateverWasAskedBeforeIt) {
+    // Asked after eight unrelated directions, a direction is worked out afresh.
+    auto fresh = [](Vector3 d) {
+        for (int i = 1; i <= 8; ++i) Quaternion::LookRotation({static_cast<float>(i), -7.5f, 0.25f * i});
+        return Quaternion::LookRotation(d);
+    };
+    auto same = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Vector3 dirs[] = {{0, 0, 1}, {1, 0, 0}, {0.3f, -0.5f, 2}, {-1, 2, -3}, {0, -1, 0.001f}, {0, 0, 0}};
+    for (const Vector3& d : dirs) {
+        const Quaternion answer = fresh(d);
+        EXPECT_TRUE(same(Quaternion::LookRotation(d), answer));
+        EXPECT_TRUE(same(Quaternion::LookRotation(d), answer)) << "asked twice in a row";
+        // Each part of the direction changed alone, asked right after the direction itself.
+        for (int part = 0; part < 3; ++part) {
+            Vector3 other = d;
+            (part == 0 ? other.x : part == 1 ? other.y : other.z) += 0.75f;
+            SCOPED_TRACE(part);
+            const Quaternion otherAnswer = fresh(other);
+            Quaternion::LookRotation(d);
+            EXPECT_TRUE(same(Quaternion::LookRotation(other), otherAnswer));
+            EXPECT_TRUE(same(Quaternion::LookRotation(d), answer));
+        }
     }
 }

@@ -41,16 +41,20 @@ TEST(PositionMemo, FollowsEveryChangeOnTheChainOfParents) {
     };
     const Case cases[] = {
         {"nothing", [](Chain&) {}},
-        {"the object moves", [](Chain& c) { c.leaf->transform.localPosition.y += 0.02f; }},
+        {"the object moves", [](Chain& c) { c.leaf->transform.localPosition += Vector3{0, 0.02f, 0}; }},
         {"its parent turns", [](Chain& c) { c.mid->transform.localRotation = Quaternion::Euler(0, 180, 0); }},
-        {"its parent is scaled on x alone", [](Chain& c) { c.mid->transform.localScale.x = 1.3f; }},
+        {"its parent is scaled on x alone", [](Chain& c) { c.mid->transform.localScale = {1.3f, 0.7f, 0.7f}; }},
         {"the root moves in world space", [](Chain& c) { c.root->transform.SetPosition({-2, 0, 4}); }},
         {"the root turns", [](Chain& c) { c.root->transform.localRotation = Quaternion::Euler(10, 0, 0); }},
         {"a new parent", [](Chain& c) { c.leaf->SetParent(c.other, false); }},
         {"the parent is taken away", [](Chain& c) { c.leaf->SetParent(nullptr, false); }},
         {"a new root above the chain", [](Chain& c) { c.root->SetParent(c.other, false); }},
         {"a turn by a sliver of a bit",
-         [](Chain& c) { c.mid->transform.localRotation.w = std::nextafter(c.mid->transform.localRotation.w, 2.0f); }},
+         [](Chain& c) {
+             Quaternion q = c.mid->transform.localRotation;
+             q.w = std::nextafter(q.w, 2.0f);
+             c.mid->transform.localRotation = q;
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.change);

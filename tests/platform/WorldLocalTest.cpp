@@ -2,6 +2,8 @@
 // tests) never see each other's managers or flags.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/Registry.hpp"
 #include "platform/engine/World.hpp"
 #include "platform/engine/WorldLocal.hpp"
@@ -49,4 +51,42 @@ TEST(WorldLocal, ANewWorldStartsFromTheInitialValue) {
     World b;
     EXPECT_EQ(TestPublisher::frames.value(), 0);
     EXPECT_FALSE(TestPublisher::instance);
+}
+
+TEST(WorldLocal, AWorldGoingAmongOthersLeavesEveryOtherWorldItsOwnValue) {
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    auto c = std::make_unique<World>();
+    int n = 1;
+    for (World* w : {a.get(), b.get(), c.get()}) {
+        World::Scope in(*w);
+        TestPublisher::frames = n++;
+    }
+    {
+        World::Scope in(*a);
+        EXPECT_EQ(TestPublisher::frames.value(), 1);
+    }
+    // The middle world's value goes; the others' may move in the store.
+    b.reset();
+    {
+        World::Scope in(*a);
+        TestPublisher::frames = 10;
+    }
+    {
+        World::Scope in(*c);
+        EXPECT_EQ(TestPublisher::frames.value(), 3);
+    }
+    {
+        World::Scope in(*a);
+        EXPECT_EQ(TestPublisher::frames.value(), 10);
+    }
+    // Scopes nest: the inner world is current inside, the outer one again after.
+    {
+        World::Scope outer(*a);
+        {
+            World::Scope inner(*c);
+            EXPECT_EQ(TestPublisher::frames.value(), 3);
+        }
+        EXPECT_EQ(TestPublisher::frames.value(), 10);
+    }
 }
