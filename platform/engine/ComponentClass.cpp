@@ -11,6 +11,9 @@ struct Classes {
     std::vector<std::unique_ptr<ComponentClass>> all;
     std::unordered_map<std::type_index, ComponentClass*> byType;
     std::vector<QueryTest> queries;
+    // By class index: how many queries the class has every answer for. Every component attached
+    // asks, so a class answered for all of them returns at once.
+    std::vector<size_t> answered;
     uint64_t epoch = 1;
 };
 Classes& Table() {
@@ -20,12 +23,15 @@ Classes& Table() {
 
 void LearnAll(ComponentClass& cls, const Component& c) {
     Classes& t = Table();
+    if (cls.index >= t.answered.size()) t.answered.resize(cls.index + 1, 0);
+    if (t.answered[cls.index] == t.queries.size()) return;
     if (cls.isA.size() < t.queries.size()) cls.isA.resize(t.queries.size(), -1);
     for (size_t q = 0; q < cls.isA.size(); ++q)
         if (cls.isA[q] < 0) {
             cls.isA[q] = t.queries[q](c) ? 1 : 0;
             ++t.epoch;
         }
+    t.answered[cls.index] = t.queries.size();
 }
 }  // namespace
 

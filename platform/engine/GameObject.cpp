@@ -124,6 +124,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    world_->TreeChanged(this);
     const bool was = activeInHierarchy_;
     RefreshActiveInHierarchy();
     if (was != activeInHierarchy_) world_->ActivationChanged(this);
@@ -146,11 +147,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        world_->TreeChanged(parent_);
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     transform.Reparented();
     world_->HierarchyChanged();
+    world_->TreeChanged(this);
     if (parent_ && parent_->persistent_) persistent_ = true;
     if (worldPositionStays) {
         transform.SetPosition(pos);
@@ -173,6 +176,7 @@ void GameObject::SetSiblingIndex(int index) {
     size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), sib.size());
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), this);
     world_->HierarchyChanged();
+    world_->TreeChanged(parent_);
 }
 
 void GameObject::SetAsLastSibling() {

@@ -277,6 +277,11 @@ public:
     World& world() const { return *world_; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Moves whenever the shape of this object's subtree may have changed: an object in it came,
+    // went, was marked for destroy, switched on or off, or took another parent or place among
+    // its siblings, or a component in it came or went. Never the same for two objects, so what
+    // is kept of a tree (its layout) can tell its own tree from one made later at its address.
+    uint64_t treeStamp() const { return treeStamp_; }
     // Kept up to date on activation and parent changes.
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
@@ -382,6 +387,7 @@ private:
     bool persistent_ = false;
     bool destroyPending_ = false;
     uint64_t creationSeq_ = 0;
+    uint64_t treeStamp_ = 0;
     // The routines tied to this object that have not ended.
     std::vector<detail::RoutineEntry*> tiedRoutines_;
 };

@@ -8,6 +8,7 @@ ComponentRegistry& ComponentRegistry::Instance() {
 ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t,
                                       std::function<std::unique_ptr<Component>()> create) {
     auto& type = byName_[name];
+    hashed_.emplace(std::string_view(byName_.find(name)->first), &type);
     type.name = name;
     type.type = t;
     type.create = std::move(create);
@@ -17,8 +18,8 @@ ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &it->second;
+    auto it = hashed_.find(std::string_view(name));
+    return it == hashed_.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index t) const {

@@ -13,9 +13,11 @@
 #include <stdexcept>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -229,6 +231,9 @@ public:
 
 private:
     std::map<std::string, ComponentType> byName_;
+    // The same types by a hash of the name: a build looks one up for every component it makes
+    // and every field set it applies.
+    std::unordered_map<std::string_view, const ComponentType*> hashed_;
     std::map<std::type_index, std::string> byType_;
 };
 

@@ -226,6 +226,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
         raw->persistent_ = parent->persistent_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     }
+    TreeChanged(raw);
     return raw;
 }
 
@@ -244,6 +245,7 @@ void World::TagChanged(GameObject* g, const std::string& oldTag) {
 
 void World::ComponentAttached(Component* c) {
     ++lookupEpoch_;
+    TreeChanged(c->owner_);
     Register(c);
     c->creationSeq_ = nextSeq_++;
     components_.push_back({c->creationSeq_, c});
@@ -385,6 +387,7 @@ void World::Destroy(GameObject* object, float delaySeconds) {
     std::vector<GameObject*> tree;
     Subtree(object, tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
+    TreeChanged(object);
     destroyQueue_.emplace_back(object);
 }
 
@@ -406,6 +409,7 @@ void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
     ++lookupEpoch_;
+    TreeChanged(component->owner_);
     componentDestroyQueue_.emplace_back(component);
 }
 
@@ -443,6 +447,7 @@ void World::DestroyNow(GameObject* object) {
                 if (c->awoken_) c->OnDestroy();
     }
     if (object->parent_) {
+        TreeChanged(object->parent_);
         auto& sib = object->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
         object->parent_ = nullptr;
@@ -526,6 +531,7 @@ void World::DestroyComponentNow(Component* c) {
         if (c->awoken_) c->OnDestroy();
     }
     UnindexComponent(c);
+    TreeChanged(owner);
     std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 

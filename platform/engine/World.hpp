@@ -81,7 +81,7 @@ public:
     // Moves on every change that can alter what a lookup by tag or by type returns: an object
     // or component added, destroyed or marked for destroy, an activation or a tag changed; and
     // on an object taken to another parent or another place among its siblings, so that what is
-    // kept of a tree (a layout) sees every change of the tree's shape too.
+    // kept of a tree (the canvases below an object) sees every change of the tree's shape too.
     // Per-frame code that keeps a lookup's answer (LookupMemo.hpp) looks again only when it moved.
     uint64_t lookupEpoch() const { return lookupEpoch_; }
     // The index of components by type makes these cost what they return.
@@ -191,6 +191,11 @@ private:
     void ComponentAttached(Component* c);
     void ActivationChanged(GameObject* root);
     void HierarchyChanged() { ++lookupEpoch_; }
+    // Moves the tree stamp of g and of every object above it.
+    void TreeChanged(GameObject* g) {
+        const uint64_t now = ++treeClock_;
+        for (; g; g = g->parent_) g->treeStamp_ = now;
+    }
     void RefreshLive(Component* c);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
@@ -267,6 +272,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     uint64_t nextSeq_ = 1;
     uint64_t lookupEpoch_ = 1;
+    uint64_t treeClock_ = 0;
     int buildDepth_ = 0;  // objects under construction get their hooks once the whole build is done
 
     std::vector<std::function<void()>> inputQueue_;

@@ -605,9 +605,8 @@ void LayoutTreeMemo::LayOut(const GameObject* object, const Rect& rect, TreeVisi
         nodes_.clear();
         kept_ = true;
         Record(object, rect, visit, context);
-        const World& world = object->world();
-        world_ = world.id();
-        epoch_ = world.lookupEpoch();
+        world_ = object->world().id();
+        stamp_ = object->treeStamp();
         rect_ = rect;
         return;
     }
@@ -616,9 +615,9 @@ void LayoutTreeMemo::LayOut(const GameObject* object, const Rect& rect, TreeVisi
 
 bool LayoutTreeMemo::Holds(const GameObject* object, const Rect& rect) const {
     if (!kept_ || nodes_.empty() || nodes_.front().object != object || !SameBits(rect, rect_)) return false;
-    const World& world = object->world();
-    if (world.id() != world_ || world.lookupEpoch() != epoch_) return false;
-    // With the epoch where it was, every object and component of the tree is the one recorded.
+    if (object->world().id() != world_ || object->treeStamp() != stamp_) return false;
+    // With the tree's stamp where it was, every object and component of the tree is the one
+    // recorded: what comes, goes or moves elsewhere in the world does not matter to it.
     for (const Node& n : nodes_)
         if (n.rt && !SameBits(n.placed, Placed{n.rt->anchorMin, n.rt->anchorMax, n.rt->pivot, n.rt->anchoredPosition,
                                                  n.rt->sizeDelta}))

@@ -163,9 +163,9 @@ void LayOutTree(const GameObject* object, const Rect& rect, Visit& visit) {
 
 // The rects LayOutTree gives one tree, kept from one look to the next (across frames): the tree
 // is laid out again only when something its layout reads may have changed. That is the rect
-// asked for, the world's lookup epoch (any object or component coming or going, an activation,
-// an object taken to another parent or place among its siblings), or a value of a rect transform
-// in the tree. The rest of a layout follows texts and the fields of layout groups, size fitters,
+// asked for, the tree's own stamp (an object or component of the tree coming or going, an object
+// of it switched on or off, taken to another parent or place among its siblings), or a value of
+// a rect transform in the tree; texts and projectiles spawned elsewhere leave it kept. The rest of a layout follows texts and the fields of layout groups, size fitters,
 // layout elements and keep-on-screens, which the memo does not watch: a tree holding any of these
 // is laid out every time. Per-frame code that looks at the same world canvas every frame (a
 // unit's health frame) keeps one.
@@ -198,7 +198,7 @@ private:
     std::vector<Node> nodes_;
     bool kept_ = false, lastWasKept_ = false;
     uint32_t world_ = 0;
-    uint64_t epoch_ = 0;
+    uint64_t stamp_ = 0;
     Rect rect_{};
 };
 

@@ -94,8 +94,8 @@ TEST(LookupMemo, FollowsEveryChangeThatAltersTheAnswer) {
     }
 }
 
-// What is kept of a tree (its layout) relies on the epoch to see the tree's shape change, even
-// where no activation changes with it.
+// What is kept of a tree (the canvases below an object) relies on the epoch to see the tree's
+// shape change, even where no activation changes with it.
 TEST(LookupMemo, TheEpochMovesWhenAnObjectTakesAnotherParentOrPlaceAmongItsSiblings) {
     Scene s;
     GameObject* sibling = s.w.CreateObject("Sibling", s.holder);
@@ -116,6 +116,54 @@ TEST(LookupMemo, TheEpochMovesWhenAnObjectTakesAnotherParentOrPlaceAmongItsSibli
         k.apply();
         EXPECT_EQ(s.w.lookupEpoch() != before, k.moves);
     }
+}
+
+// A tree's stamp moves with every change of the tree's shape (what a kept layout reads) and with
+// nothing done elsewhere in the world: a projectile or a text spawned beside it leaves it.
+TEST(LookupMemo, ATreeStampMovesWithEveryChangeInTheTreeAndNoneElsewhere) {
+    Scene s;
+    GameObject* leaf = s.w.CreateObject("Leaf", s.first);
+    GameObject* sibling = s.w.CreateObject("Sibling", s.holder);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"an object comes in the tree", [&] { s.w.CreateObject("New", leaf); }, true},
+        {"a component comes in the tree", [&] { leaf->AddComponent<Marker>(); }, true},
+        {"a component of the tree is marked for destroy", [&] { s.w.Destroy(leaf->GetComponent<Marker>()); }, true},
+        {"and goes", [&] { s.w.Step(kFrame); }, true},
+        {"an object of the tree is switched off", [&] { leaf->SetActive(false); }, true},
+        {"its branch is switched off", [&] { s.first->SetActive(false); }, true},
+        {"it is switched on while its branch is off", [&] { leaf->SetActive(true); }, true},
+        {"an object moves in under the branch", [&] { s.w.CreateObject("Under", s.second)->SetParent(s.first); }, true},
+        {"the branch is switched on", [&] { s.first->SetActive(true); }, true},
+        {"two change places", [&] { sibling->SetAsFirstSibling(); }, true},
+        {"an object leaves the tree", [&] { sibling->SetParent(s.second); }, true},
+        {"an object of the tree is marked for destroy", [&] { s.w.Destroy(leaf); }, true},
+        {"and goes", [&] { s.w.Step(kFrame); }, true},
+        {"an object comes elsewhere", [&] { s.w.CreateObject("Arrow"); }, false},
+        {"a component comes elsewhere", [&] { s.second->AddComponent<Marker>(); }, false},
+        {"an object elsewhere is switched off, moved and destroyed",
+         [&] {
+             GameObject* arrow = s.w.Find("Arrow");
+             arrow->SetActive(false);
+             arrow->SetParent(s.second);
+             s.w.Destroy(arrow);
+             s.w.Step(kFrame);
+         },
+         false},
+        {"a tag in the tree changes", [&] { s.first->tag = "Untagged"; }, false},
+        {"a frame with nothing changed", [&] { s.w.Step(kFrame); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        const uint64_t before = s.holder->treeStamp();
+        k.apply();
+        EXPECT_EQ(s.holder->treeStamp() != before, k.moves);
+    }
+    // A tree made later never carries a stamp a kept tree was seen with.
+    EXPECT_GT(s.w.CreateObject("Later")->treeStamp(), s.holder->treeStamp());
 }
 
 TEST(LookupMemo, AskedAboutAnotherWorldAnswersForThatWorld) {

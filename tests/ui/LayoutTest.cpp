@@ -524,8 +524,16 @@ TEST(LayoutTreeMemo, AnswersAsAFreshLayoutAfterEveryChangeAndKeepsTheTreeOtherwi
     struct Step {
         const char* name;
         std::function<void()> change;  // nullptr: nothing changes
+        bool outside = false;          // the change is elsewhere in the world: the tree is kept
     } steps[] = {
         {"the first look", nullptr},
+        // What a battle does every frame beside the health frames: they stay kept.
+        {"an object comes elsewhere", [&] { w.CreateObject("Arrow"); }, true},
+        {"a text comes on the unit beside the frame", [&] { AddPanel(w, "Damage", unit, At(0, 0, 10, 10)); }, true},
+        {"a component comes on the unit", [&] { unit->AddComponent<LayoutElement>(); }, true},
+        {"an object elsewhere goes", [&] { w.Destroy(w.Find("Arrow")); w.Step(0.02f); }, true},
+        {"an object elsewhere is switched off and on", [&] { elsewhere->SetActive(false); elsewhere->SetActive(true); },
+         true},
         {"nothing changed", nullptr},
         {"a fill's anchor moves", [&] { fill->GetComponent<RectTransform>()->anchorMax.x = 0.4f; }},
         {"nothing changed again", nullptr},
@@ -534,6 +542,21 @@ TEST(LayoutTreeMemo, AnswersAsAFreshLayoutAfterEveryChangeAndKeepsTheTreeOtherwi
         {"an icon comes", [&] { AddPanel(w, "Icon", icons, At(0, 0, 20, 20)); }},
         {"a branch is switched off", [&] { swing->SetActive(false); }},
         {"and on", [&] { swing->SetActive(true); }},
+        {"a branch is switched off while the unit is off",
+         [&] {
+             unit->SetActive(false);
+             swing->SetActive(false);
+             unit->SetActive(true);
+         }},
+        {"and on again the same way",
+         [&] {
+             unit->SetActive(false);
+             swing->SetActive(true);
+             unit->SetActive(true);
+         }},
+        {"an object of the tree is marked for destroy", [&] { w.Destroy(icons->GetChild(0)); }},
+        {"and goes", [&] { w.Step(0.02f); }},
+        {"a component comes on an object of the tree", [&] { bar->AddComponent<Image>(); }},
         {"two children change places", [&] { icons->SetAsFirstSibling(); }},
         {"an object moves in from outside the tree", [&] { elsewhere->SetParent(bar); }},
         {"and out again", [&] { elsewhere->SetParent(nullptr); }},
@@ -543,8 +566,8 @@ TEST(LayoutTreeMemo, AnswersAsAFreshLayoutAfterEveryChangeAndKeepsTheTreeOtherwi
         SCOPED_TRACE(step.name);
         if (step.change) step.change();
         ExpectSameWalk(Walk(frame, rect, &memo), Walk(frame, rect, nullptr));
-        EXPECT_EQ(memo.lastWasKept(), !step.change && std::string(step.name) != "the first look")
-            << "kept exactly when nothing changed";
+        EXPECT_EQ(memo.lastWasKept(), (!step.change || step.outside) && std::string(step.name) != "the first look")
+            << "kept exactly when nothing of the tree changed";
     }
     // Another rect asked for (the frame's own rect transform grew) lays the tree out again.
     frame->GetComponent<RectTransform>()->sizeDelta = {200, 80};
