@@ -130,7 +130,8 @@ struct FrameSpacing {
     std::vector<PositionMemo> positions;
     std::vector<FrameArea> areas;
     uint64_t epoch = 0;
-    const World* world = nullptr;
+    // The world of the last look, by id: a later world may sit at the same address.
+    uint32_t world = 0;
     uint64_t frame = 0;
     bool looked = false;
     // Anything may have moved since the last look.
@@ -209,19 +210,19 @@ bool LookAtTheMoved(FrameSpacing& s, const std::vector<AdjustHealthFrameHeight*>
 
 FrameSpacing& FrameAreas(World& world) {
     FrameSpacing& s = Spacing();
-    const bool thisFrame = s.looked && s.world == &world && s.frame == world.frameCount();
+    const bool thisFrame = s.looked && s.world == world.id() && s.frame == world.frameCount();
     if (thisFrame && !s.stale && s.moved.empty()) return s;
     const std::vector<AdjustHealthFrameHeight*>& found = s.spacings.Of(world);
     if (!thisFrame || s.stale || !LookAtTheMoved(s, found)) {
         if (s.positions.size() < found.size()) s.positions.resize(found.size());
-        const bool listChanged = !s.looked || s.world != &world || s.areas.size() != found.size();
+        const bool listChanged = !s.looked || s.world != world.id() || s.areas.size() != found.size();
         bool changed = listChanged;
         s.areas.resize(found.size());
         for (size_t i = 0; i < found.size(); ++i)
             if (Replace(s, i, AreaOf(found[i]->gameObject(), s.positions[i]), listChanged)) changed = true;
         if (changed) ++s.epoch;
     }
-    s.world = &world;
+    s.world = world.id();
     s.frame = world.frameCount();
     s.looked = true;
     s.stale = false;
@@ -258,6 +259,17 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
     return best;
 }
 
+// The ray could pass through the area, nearer or farther than anything else it meets (a ray
+// that cannot never hits it, whatever else moved).
+bool CouldMeet(const FrameArea& area, const CameraAxes& axes, const AdjustHealthFrameHeight::RaySeen& ray,
+               float maxDistance) {
+    const Vector3 d = ray.direction.normalized();
+    const float t = Vector3::Dot(area.centre - ray.origin, d);
+    if (t < 0 || t > maxDistance) return false;
+    const Vector3 off = ray.origin + d * t - area.centre;
+    return std::abs(Vector3::Dot(off, axes.right)) <= area.halfW && std::abs(Vector3::Dot(off, axes.up)) <= area.halfH;
+}
+
 // A spacing's ray, cast again the way it was the last time: areas that stood still since then
 // were missed or lost to the last hit, so only the changed areas and the last hit are tried. A
 // last hit that changed or is gone, or any other ray, tries them all.
@@ -289,11 +301,12 @@ void HealthBarFaceCamera::LateUpdate() {
     GameObject* cam = camera_.Of(world());
     if (!cam) return;
     Transform& t = gameObject()->transform;
-    const Vector3 camPos = cameraPose_.Of(*cam);
+    const PositionMemo::Pose camera = cameraPose_.PoseOf(*cam);
+    const Vector3 camPos = camera.position;
     // Turning changes the frame's rotation only, not where it is.
     const Vector3 pos = pose_.Of(*gameObject());
     const bool frameStill = !pose_.LastLookFoundAChange();
-    const Quaternion cameraTurn = cameraPose_.RotationOf(*cam);
+    const Quaternion cameraTurn = camera.rotation;
     if (!haveForward_ || !SameBits(cameraTurn, cameraTurn_)) {
         cameraForward_ = cameraTurn * Vector3::forward();
         cameraTurn_ = cameraTurn;
@@ -342,13 +355,34 @@ void AdjustHealthFrameHeight::LateUpdate() {
     // own place and turn come from its entry there.
     FrameSpacing& spacing = FrameAreas(world());
     const std::vector<FrameArea>& areas = spacing.areas;
-    const Vector3 camPos = cameraPose_.Of(*cam);
-    const Quaternion camRot = cameraPose_.RotationOf(*cam);
+    const PositionMemo::Pose camera = cameraPose_.PoseOf(*cam);
+    const Vector3 camPos = camera.position;
+    const Quaternion camRot = camera.rotation;
     // A frame that stood still the last time, with every frame, the camera and its own rest where
-    // they were, would find the same and stand still again.
-    if (settled_ && seen_.epoch == spacing.epoch && SameBits(seen_.camera, camPos) && SameBits(seen_.turn, camRot) &&
-        SameBits(seen_.startY, startY) && SameBits(seen_.factor, factor))
-        return;
+    // they were, would find the same and stand still again. So would it with only frames that
+    // neither of its rays can meet changed since, its own frame and the last hits not among them.
+    if (lookAfresh) firstRay_.valid = secondRay_.valid = settled_ = false;
+    if (settled_ && SameBits(seen_.camera, camPos) && SameBits(seen_.turn, camRot) && SameBits(seen_.startY, startY) &&
+        SameBits(seen_.factor, factor)) {
+        if (seen_.epoch == spacing.epoch) return;
+        const CameraAxes& axes = spacing.AxesFor(camRot);
+        auto stillClear = [&] {
+            for (const FrameArea& area : areas) {
+                if (area.changedAt <= seen_.epoch) continue;
+                if (area.object == gameObject() || area.object == firstRay_.hit ||
+                    CouldMeet(area, axes, firstRay_, kRayLength))
+                    return false;
+                if (seen_.second && (area.object == secondRay_.hit || CouldMeet(area, axes, secondRay_, kRayLength)))
+                    return false;
+            }
+            return true;
+        };
+        if (stillClear()) {
+            seen_.epoch = firstRay_.epoch = spacing.epoch;
+            if (seen_.second) secondRay_.epoch = spacing.epoch;
+            return;
+        }
+    }
     if (ownIndex_ >= areas.size() || areas[ownIndex_].object != gameObject()) {
         ownIndex_ = areas.size();
         for (size_t i = 0; i < areas.size(); ++i)
@@ -361,14 +395,15 @@ void AdjustHealthFrameHeight::LateUpdate() {
     const Vector3 toCamera = (camPos - pos).normalized();
     const Vector3 origin = pos - up * (0.09f * factor);
     spacing.AxesFor(camRot);
-    GameObject* hit = CastAgain(spacing, firstRay_, camRot, origin, toCamera, 50.0f);
+    GameObject* hit = CastAgain(spacing, firstRay_, camRot, origin, toCamera, kRayLength);
     const bool below = pos.y < startY;
-    if (hit || below) {
+    const bool second = !(hit || below);
+    if (!second) {
         // A frame between this one and the camera pushes this one up. Below the start with
         // nothing in the way, the frame holds.
         if (hit && hit != gameObject()) targetPosition = pos + Vector3{0, 0.1f, 0};
     } else {
-        GameObject* hit2 = CastAgain(spacing, secondRay_, camRot, origin - up * 0.04f, toCamera, 50.0f);
+        GameObject* hit2 = CastAgain(spacing, secondRay_, camRot, origin - up * 0.04f, toCamera, kRayLength);
         if (!hit2) {
             const Vector3 rest = (root ? root->transform.position() : Vector3{}) + Vector3{0, startY, 0};
             targetPosition = pos + (rest - frame->transform.position()).normalized() * 0.02f;
@@ -384,7 +419,7 @@ void AdjustHealthFrameHeight::LateUpdate() {
     if (moved) spacing.Moved(frame);
     // Standing still whatever the frame time: no target, or the target reached.
     settled_ = !moved && (targetPosition.y == 0 || targetPosition == pos);
-    seen_ = {spacing.epoch, camPos, camRot, startY, factor};
+    seen_ = {spacing.epoch, camPos, camRot, startY, factor, second};
 }
 
 // ---------------------------------------------------------------- screen bar groups

@@ -76,6 +76,9 @@ public:
     bool player = false;
     // Where the frame is heading; height 0 means nowhere.
     Vector3 targetPosition{};
+    // Every look casts both rays against every frame, remembering nothing of the last look (to
+    // check that what is remembered answers the same).
+    bool lookAfresh = false;
 
     void Start() override;
     void LateUpdate() override;
@@ -84,6 +87,8 @@ public:
     // scaled with the frame.
     static constexpr float kHitWidth = 150.0f;
     static constexpr float kHitHeight = 30.0f;
+    // How far the frame's rays look toward the camera.
+    static constexpr float kRayLength = 50.0f;
 
     // What one of the frame's two rays found the last time, with the ray, the camera's turn and
     // the spacing epoch of that look: the same ray cast again is tried only against the areas
@@ -111,6 +116,8 @@ private:
         Vector3 camera{};
         Quaternion turn{};
         float startY = 0, factor = 0;
+        // The second ray was cast too.
+        bool second = false;
     } seen_;
     RaySeen firstRay_, secondRay_;
 };

@@ -26,11 +26,20 @@ public:
     bool LastLookFoundAChange() const { return changed_; }
     Quaternion RotationOf(const GameObject& object) {
         Check(object);
-        if (!haveRotation_) {
-            rotation_ = object.transform.rotation();
-            haveRotation_ = true;
+        return KeptRotation(object);
+    }
+    // Both at once, the chain looked at once.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    Pose PoseOf(const GameObject& object) {
+        Check(object);
+        if (!havePosition_) {
+            position_ = object.transform.position();
+            havePosition_ = true;
         }
-        return rotation_;
+        return {position_, KeptRotation(object)};
     }
 
 private:
@@ -40,6 +49,13 @@ private:
         Quaternion rotation;
         Vector3 scale;
     };
+    Quaternion KeptRotation(const GameObject& object) {
+        if (!haveRotation_) {
+            rotation_ = object.transform.rotation();
+            haveRotation_ = true;
+        }
+        return rotation_;
+    }
     template <class T>
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;

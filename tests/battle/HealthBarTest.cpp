@@ -2,6 +2,9 @@
 // frames that make room for one another, and the floating numbers and words.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/engine/BuildInfo.hpp"
 #include "battle/HealthBar.hpp"
 #include "battle/ScrollingBattleText.hpp"
@@ -156,6 +159,86 @@ TEST(HealthBarSpacing, AUnitWalkingInFrontOfASettledFrameLiftsItAndWalkingOnLets
     walkTo(-8);
     r.w.Frames(600);
     EXPECT_NEAR(backFrame->transform.position().y, rest, 0.05f) << "with the walker gone by it settles back";
+}
+
+// What the spacing remembers of its last look (a settled frame, the rays cast before) answers as
+// a look that remembers nothing, after every kind of change: units walking into a frame's way and
+// out of it, the camera moving and turning, units made, destroyed, disabled and put under another,
+// a frame grown and a unit turned. Both worlds run the same changes; every frame, every health
+// frame must stand, face and size the same to the bit.
+TEST(HealthBarSpacing, RememberedLooksAnswerAsFreshLooksAfterEveryChange) {
+    auto run = [](bool fresh) {
+        FrameRig r;
+        std::vector<GameObject*> units;
+        auto add = [&](const std::string& name, Vector3 at) {
+            GameObject* u = r.Unit(name, at);
+            u->GetChild(0)->GetChild(0)->GetComponent<AdjustHealthFrameHeight>()->lookAfresh = fresh;
+            units.push_back(u);
+            return u;
+        };
+        GameObject* back = add("Back", {0, 0, 4});
+        GameObject* walker = add("Walker", {4, 0, 0});
+        GameObject* side = add("Side", {-1.5f, 0, 2});
+        GameObject* far = add("Far", {0.5f, 0, 8});
+        std::vector<float> trace;
+        auto record = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                r.w.Frames(1);
+                for (GameObject* u : units) {
+                    if (!u) continue;
+                    const Transform& t = u->GetChild(0)->transform;
+                    const Vector3 p = t.position();
+                    const Quaternion q = t.rotation();
+                    const Vector3 s = t.localScale;
+                    const Vector3 aim = u->GetChild(0)->GetChild(0)->GetComponent<AdjustHealthFrameHeight>()->targetPosition;
+                    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, aim.x, aim.y, aim.z}) trace.push_back(f);
+                }
+            }
+        };
+        auto walk = [&](GameObject* u, float x, int steps) {
+            const float from = u->transform.localPosition.x;
+            for (int i = 1; i <= steps; ++i) {
+                u->transform.localPosition.x = from + (x - from) * static_cast<float>(i) / static_cast<float>(steps);
+                record(1);
+            }
+        };
+        record(90);
+        walk(walker, 0, 30);
+        record(40);
+        walk(walker, -6, 30);
+        record(60);
+        r.camera->transform.localPosition = {0.5f, 2.5f, -9};
+        record(30);
+        r.camera->transform.localRotation = Quaternion::Euler(4, -3, 0);
+        record(30);
+        GameObject* late = add("Late", {0.2f, 0, 1});
+        record(60);
+        side->SetActive(false);
+        record(40);
+        side->SetActive(true);
+        record(40);
+        far->SetParent(late, true);
+        record(40);
+        late->transform.localPosition.x = 1.2f;
+        record(40);
+        back->GetChild(0)->GetComponent<HealthBarFaceCamera>()->startScale = {0.02f, 0.02f, 0.02f};
+        record(40);
+        back->transform.localRotation = Quaternion::Euler(0, 70, 0);
+        record(30);
+        r.w->Destroy(walker);
+        units[1] = nullptr;
+        record(1);
+        r.w->Destroy(late);
+        units[4] = units[3] = nullptr;
+        record(200);
+        return trace;
+    };
+    const std::vector<float> remembered = run(false), fresh = run(true);
+    ASSERT_EQ(remembered.size(), fresh.size());
+    size_t firstDifference = remembered.size();
+    for (size_t i = 0; i < remembered.size() && firstDifference == remembered.size(); ++i)
+        if (std::memcmp(&remembered[i], &fresh[i], sizeof(float)) != 0) firstDifference = i;
+    EXPECT_EQ(firstDifference, remembered.size()) << "the first value that differs";
 }
 
 TEST(HealthBarSpacing, HeroFramesStandAtHeightTwoInTenHeroFights) {
