@@ -198,7 +198,9 @@ TEST(HealthBarSpacing, RememberedLooksAnswerAsFreshLooksAfterEveryChange) {
         auto walk = [&](GameObject* u, float x, int steps) {
             const float from = u->transform.localPosition.x;
             for (int i = 1; i <= steps; ++i) {
-                u->transform.localPosition.x = from + (x - from) * static_cast<float>(i) / static_cast<float>(steps);
+                Vector3 at = u->transform.localPosition;
+                at.x = from + (x - from) * static_cast<float>(i) / static_cast<float>(steps);
+                u->transform.localPosition = at;
                 record(1);
             }
         };
@@ -219,7 +221,7 @@ TEST(HealthBarSpacing, RememberedLooksAnswerAsFreshLooksAfterEveryChange) {
         record(40);
         far->SetParent(late, true);
         record(40);
-        late->transform.localPosition.x = 1.2f;
+        late->transform.localPosition = Vector3{1.2f, late->transform.localPosition.y, late->transform.localPosition.z};
         record(40);
         back->GetChild(0)->GetComponent<HealthBarFaceCamera>()->startScale = {0.02f, 0.02f, 0.02f};
         record(40);
