@@ -771,13 +771,13 @@ public:
                     scopeRoot_ = ancestors[ancestors.size() - 1 - static_cast<size_t>(set.scopeDepth)];
                 for (auto& [key, value] : set.fields().items()) {
                     place_ = {&spec, &set.where, &cs.type, &key};
-                    auto f = type->fields.find(key);
-                    if (f == type->fields.end()) {
+                    const ComponentType::FieldApply* apply = type->FindField(key);
+                    if (!apply) {
                         Report(Where(), "unknown field");
                         continue;
                     }
                     try {
-                        f->second(*comp, value, *this);
+                        (*apply)(*comp, value, *this);
                     } catch (const FieldError& e) {
                         Report(Where(), e.what());
                     }

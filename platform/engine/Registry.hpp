@@ -199,6 +199,18 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     using FieldApply = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
     std::map<std::string, FieldApply> fields;
+    // The apply of a field by a hash of its name (a build looks one up for every value it sets);
+    // nullptr for a field the type does not have.
+    const FieldApply* FindField(std::string_view field) const {
+        auto it = hashedFields_.find(field);
+        return it == hashedFields_.end() ? nullptr : it->second;
+    }
+    // The field's entry in fields, made when it is new.
+    FieldApply& FieldSlot(const std::string& field) {
+        auto [it, fresh] = fields.try_emplace(field);
+        if (fresh) hashedFields_.emplace(std::string_view(it->first), &it->second);
+        return it->second;
+    }
     std::vector<std::string> fieldOrder;
     // The declared range of the fields that have one.
     std::map<std::string, FieldRange> ranges;
@@ -215,6 +227,14 @@ struct ComponentType {
     using MethodCall = std::function<void(Component&, const nlohmann::json&)>;
     std::map<std::string, MethodCall> methods;
     std::map<std::string, RpcMethod> rpcs;
+
+    ComponentType() = default;
+    // The hashed names point into this type's own maps: a type stays where it was registered.
+    ComponentType(const ComponentType&) = delete;
+    ComponentType& operator=(const ComponentType&) = delete;
+
+private:
+    std::unordered_map<std::string_view, const FieldApply*> hashedFields_;
 };
 
 class ComponentRegistry {
@@ -360,7 +380,7 @@ public:
         requires std::is_base_of_v<Owner, T>
     ComponentTable& Field(const std::string& name, V Owner::*member) {
         Describe(name, member);
-        type_.fields[name] = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        type_.FieldSlot(name) = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             fields::Read(j, static_cast<T&>(c).*member, ctx);
         };
         return *this;
@@ -372,7 +392,7 @@ public:
     ComponentTable& Field(const std::string& name, V Owner::*member, FieldRange range) {
         Describe(name, member);
         type_.ranges[name] = range;
-        type_.fields[name] = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        type_.FieldSlot(name) = [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             V value{};
             fields::Read(j, value, ctx);
             fields::CheckRange(value, range);
