@@ -63,19 +63,36 @@ Image* HealthBarColor::FillImage(Slider* slider) {
 }
 
 void HealthBarColor::LateUpdate() {
-    auto* slider = slider_.Of(gameObject());
-    Image* fill = FillImage(slider);
-    if (!slider || !fill) return;
-    if (!bm.get()) {
-        if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
+    // While the world's objects and components stand as they were and the refs name the same,
+    // the slider, its fill image and the manager are the ones found the last time.
+    const uint64_t epoch = world().lookupEpoch();
+    Slider* slider = nullptr;
+    Image* fill = nullptr;
+    BattleManager* m = nullptr;
+    if (found_.valid && found_.epoch == epoch && found_.managerRef == bm && found_.fillRef == found_.slider->fillRect) {
+        slider = found_.slider;
+        fill = found_.fill;
+        m = found_.manager;
+    } else {
+        found_.valid = false;
+        slider = slider_.Of(gameObject());
+        fill = FillImage(slider);
+        if (!slider || !fill) return;
+        m = bm.get();
+        if (!m) {
+            if (GameObject* holder = world().FindWithTag("BattleManager")) bm = holder->GetComponent<BattleManager>();
+            m = bm.get();
+        }
+        found_ = {true, epoch, slider, slider->fillRect, fill, bm, m};
+    }
+    if (!m && !loggedMissingManager_) {
         GameController* gc = GameController::gameController.get();
-        if (!bm.get() && gc && gc->inCombat && !loggedMissingManager_) {
+        if (gc && gc->inCombat) {
             world().services().Log("BattleManager was not found by HealthBarColor script");
             loggedMissingManager_ = true;
         }
     }
     fill->color = ColorFor(slider->value, slider->maxValue);
-    BattleManager* m = bm.get();
     if (!m || !m->pvpBattle) return;
     // The unit is the slider's great-grandparent (unit / frame / spacing / bar).
     GameObject* unit = gameObject()->parent();
@@ -261,12 +278,11 @@ GameObject* CastAmong(const std::vector<FrameArea>& areas, const CameraAxes& axe
 
 // The ray could pass through the area, nearer or farther than anything else it meets (a ray
 // that cannot never hits it, whatever else moved).
-bool CouldMeet(const FrameArea& area, const CameraAxes& axes, const AdjustHealthFrameHeight::RaySeen& ray,
-               float maxDistance) {
-    const Vector3 d = ray.direction.normalized();
-    const float t = Vector3::Dot(area.centre - ray.origin, d);
+// d is the ray's direction normalized as CastAmong normalizes it.
+bool CouldMeet(const FrameArea& area, const CameraAxes& axes, Vector3 origin, Vector3 d, float maxDistance) {
+    const float t = Vector3::Dot(area.centre - origin, d);
     if (t < 0 || t > maxDistance) return false;
-    const Vector3 off = ray.origin + d * t - area.centre;
+    const Vector3 off = origin + d * t - area.centre;
     return std::abs(Vector3::Dot(off, axes.right)) <= area.halfW && std::abs(Vector3::Dot(off, axes.up)) <= area.halfH;
 }
 
@@ -367,12 +383,20 @@ void AdjustHealthFrameHeight::LateUpdate() {
         if (seen_.epoch == spacing.epoch) return;
         const CameraAxes& axes = spacing.AxesFor(camRot);
         auto stillClear = [&] {
+            Vector3 first{}, second{};
+            bool directions = false;
             for (const FrameArea& area : areas) {
                 if (area.changedAt <= seen_.epoch) continue;
                 if (area.object == gameObject() || area.object == firstRay_.hit ||
-                    CouldMeet(area, axes, firstRay_, kRayLength))
+                    (seen_.second && area.object == secondRay_.hit))
                     return false;
-                if (seen_.second && (area.object == secondRay_.hit || CouldMeet(area, axes, secondRay_, kRayLength)))
+                if (!directions) {
+                    first = firstRay_.direction.normalized();
+                    if (seen_.second) second = secondRay_.direction.normalized();
+                    directions = true;
+                }
+                if (CouldMeet(area, axes, firstRay_.origin, first, kRayLength) ||
+                    (seen_.second && CouldMeet(area, axes, secondRay_.origin, second, kRayLength)))
                     return false;
             }
             return true;

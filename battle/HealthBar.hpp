@@ -13,6 +13,7 @@
 
 class BattleManager;
 class Image;
+class RectTransform;
 class Slider;
 
 // On a health slider.
@@ -28,6 +29,17 @@ public:
 
 private:
     Image* FillImage(Slider* slider);
+    // What the last look found, at the world's lookup epoch of that look (a manager missing
+    // then is missing still: a tag or an object that came would have moved the epoch).
+    struct Found {
+        bool valid = false;
+        uint64_t epoch = 0;
+        Slider* slider = nullptr;
+        Ref<RectTransform> fillRef;
+        Image* fill = nullptr;
+        Ref<BattleManager> managerRef;
+        BattleManager* manager = nullptr;
+    } found_;
     ComponentMemo<Slider> slider_;
     ComponentMemo<Image> fillImage_, ownImage_;
     bool loggedMissingManager_ = false;

@@ -81,6 +81,52 @@ TEST(HealthBarColors, TheSlidersFillIsPaintedEveryFrame) {
     EXPECT_TRUE(w.Logged("BattleManager was not found by HealthBarColor script"));
 }
 
+// The bar keeps what it found (the slider, its fill's image, the manager) only while nothing it
+// looked at changed: after each change it paints the image a fresh look would find.
+TEST(HealthBarColors, TheImagePaintedFollowsEveryChangeOfTheFill) {
+    BattleWorld w;
+    GameObject* bar = w->CreateObject("HealthBar");
+    bar->AddComponent<RectTransform>();
+    auto* own = bar->AddComponent<Image>();
+    auto* slider = bar->AddComponent<Slider>();
+    GameObject* fill = w->CreateObject("Fill", bar);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    auto* fillImage = fill->AddComponent<Image>();
+    GameObject* other = w->CreateObject("Other Fill", bar);
+    auto* otherRect = other->AddComponent<RectTransform>();
+    auto* otherImage = other->AddComponent<Image>();
+    slider->fillRect = fillRect;
+    slider->maxValue = 100;
+    bar->AddComponent<HealthBarColor>();
+    const Color green{0, 1, 0, 1}, red{1, 0, 0, 1}, unpainted{0.5f, 0.5f, 0.5f, 1};
+    auto paintedAt = [&](float value, Image* expected, const Color& colour, const char* change) {
+        SCOPED_TRACE(change);
+        for (Image* i : {own, fillImage, otherImage})
+            if (i) i->color = unpainted;
+        slider->value = value;
+        w.Frames(1);
+        for (Image* i : {own, fillImage, otherImage}) {
+            if (!i) continue;
+            const Color want = i == expected ? colour : unpainted;
+            EXPECT_EQ(i->color.r, want.r);
+            EXPECT_EQ(i->color.g, want.g);
+        }
+    };
+    paintedAt(100, fillImage, green, "the fill's image");
+    paintedAt(10, fillImage, red, "the same image, another value");
+    slider->fillRect = otherRect;
+    paintedAt(100, otherImage, green, "another fill");
+    w->Destroy(otherImage);
+    w.Frames(1);
+    otherImage = nullptr;
+    paintedAt(10, own, red, "a fill without an image: the bar's own");
+    other->AddComponent<Image>();
+    otherImage = other->GetComponent<Image>();
+    paintedAt(100, otherImage, green, "an image added to the fill");
+    slider->fillRect = fillRect;
+    paintedAt(10, fillImage, red, "the first fill again");
+}
+
 TEST(HealthBarFacing, KeepsItsSizeOnScreenBeyondTheNearLimit) {
     FrameRig r;
     struct Case {
