@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "battle/FrozenAcrossNetwork.hpp"
+#include "battle/HealthFramesOnScreen.hpp"
 #include "battle/LootManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
 #include "battle/Simulator.hpp"
@@ -513,33 +514,8 @@ namespace {
 // The fight clock's text reaches this far down from the top of the screen, with a margin.
 constexpr float kFightClockBand = 90.0f;
 
-// The screen rectangle of every graphic of a unit's health frame; false when it has none on screen.
-// The health frames the label is placed by, each found and laid out again only when it may have changed.
-struct HealthFrames {
-    ui::WorldCanvasesBelow& canvases;
-    ui::LayoutTreeMemos& layouts;
-};
-
-bool HealthFrameOnScreen(ui::WorldCanvasPlacer& placer, const HealthFrames& frames, GameObject& unit, Rect& frame) {
-    bool placed = false;
-    if (Canvas* c = frames.canvases.Of(unit)) {
-        placer.ForEachGraphicOnScreen(c->gameObject(), [&](const Graphic& g, const Rect& r) {
-            if (!g.enabled()) return;
-            if (!placed) frame = r;
-            const float right = std::max(frame.x + frame.width, r.x + r.width);
-            const float top = std::max(frame.y + frame.height, r.y + r.height);
-            frame.x = std::min(frame.x, r.x);
-            frame.y = std::min(frame.y, r.y);
-            frame.width = right - frame.x;
-            frame.height = top - frame.y;
-            placed = true;
-        }, &frames.layouts.For(c->gameObject()));
-    }
-    return placed;
-}
-
 // Whether the label at labelAt lies on the body of a unit standing behind the target.
-bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, const HealthFrames& frames,
+bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, HealthFramesOnScreen& frames,
                        std::initializer_list<TagListLookup*> units, const Camera& cam, GameObject& target,
                        const RectTransform& rect, Vector2 labelAt) {
     Vector2 screen;
@@ -552,10 +528,12 @@ bool LiesOnAUnitBehind(World& world, ui::WorldCanvasPlacer& placer, const Health
             float depth = 0;
             if (unit == &target || !unit->activeInHierarchy()) continue;
             if (!cam.WorldToScreenPoint(unit->transform.position(), screen, &depth) || depth <= targetDepth) continue;
-            // The unit's body: from its feet up to its health frame, as wide as the frame.
+            // The unit's body: from its feet up to its health frame, as wide as the frame. Feet
+            // above the label leave it clear whatever the frame.
+            if (!(screen.y < top)) continue;
             Rect body{};
-            if (!HealthFrameOnScreen(placer, frames, *unit, body)) continue;
-            if (left < body.x + body.width && body.x < right && bottom < body.y && screen.y < top) return true;
+            if (!frames.Of(cam, placer, *unit, body)) continue;
+            if (left < body.x + body.width && body.x < right && bottom < body.y) return true;
         }
     return false;
 }
@@ -598,8 +576,7 @@ void BattleManager::UpdateHealthLabel() {
     Vector2 labelAt;
     Rect frame{};
     ui::WorldCanvasPlacer placer(*cam);
-    const HealthFrames frames{frameCanvases_, frameLayouts_};
-    bool placed = HealthFrameOnScreen(placer, frames, *t, frame);
+    bool placed = frames_.Of(*cam, placer, *t, frame);
     auto* rect = label->GetComponent<RectTransform>();
     if (placed) {
         labelAt = {frame.x + frame.width / 2, frame.y + frame.height};
@@ -616,7 +593,7 @@ void BattleManager::UpdateHealthLabel() {
         // player of a versus battle sees the opponent's heroes in front of its own): it goes
         // to the target's feet instead.
         if (placed &&
-            LiesOnAUnitBehind(world(), placer, frames, {&players_, &enemies_}, *cam, *t, *rect, labelAt) &&
+            LiesOnAUnitBehind(world(), placer, frames_, {&players_, &enemies_}, *cam, *t, *rect, labelAt) &&
             !cam->WorldToScreenPoint(t->transform.position() - Vector3::up() * 0.5f, labelAt))
             return;
         rect->anchoredPosition = labelAt;
@@ -628,7 +605,8 @@ void BattleManager::UpdateHealthLabel() {
 void BattleManager::LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, float highest,
                                            Vector2& labelAt) const {
     GameObject* cursor = targetCursor.get();
-    GameObject* marker = cursor ? cursor->Find("Marker") : nullptr;
+    static const std::string kMarker = "Marker";
+    GameObject* marker = cursor ? cursor->Find(kMarker) : nullptr;
     if (!marker) return;
     const Model* model = marker->GetComponent<Model>();
     const float half = model ? model->size.y * marker->transform.localScale.y / 2 : 0;

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/LookupMemo.hpp"
 #include "platform/services/NetworkView.hpp"
+#include "battle/HealthFramesOnScreen.hpp"
 #include "platform/ui/WorldCanvas.hpp"
 
 class EnemyHealth;
@@ -171,10 +172,9 @@ private:
     void UpdateTargetCursor();
     void UpdateHealthLabel();
     void LiftOverTheMarkersLine(const Camera& cam, const RectTransform& rect, float highest, Vector2& labelAt) const;
-    // The health frames the label is placed by, each found and laid out again only when it may
-    // have changed.
-    ui::WorldCanvasesBelow frameCanvases_;
-    ui::LayoutTreeMemos frameLayouts_;
+    // The health frames the label is placed by, each worked out again only when it may have
+    // changed.
+    HealthFramesOnScreen frames_;
     // The units the label keeps clear of.
     TagListLookup players_{"Player"}, enemies_{"Enemy"};
     void SetTargetable(size_t index);

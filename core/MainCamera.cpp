@@ -85,7 +85,18 @@ void MainCamera::Start() {
 
 void MainCamera::LateUpdate() {
     Step(world().deltaTime());
-    if (GameObject* aim = cameraAim.get()) gameObject()->transform.LookAt(aim->transform.position());
+    if (GameObject* aim = cameraAim.get()) {
+        const Vector3 to = aim->transform.position();
+        GameObject& self = *gameObject();
+        turnedFrom_.Of(self);
+        if (!turned_ || turnedFrom_.LastLookFoundAChange() || std::memcmp(&to, &turnedTo_, sizeof to) != 0) {
+            self.transform.LookAt(to);
+            // What the turn left, itself included, is what the next frame compares with.
+            turnedFrom_.Of(self);
+            turnedTo_ = to;
+            turned_ = true;
+        }
+    }
     if (cameraMode != last) camTimer = 0;
     last = cameraMode;
 }

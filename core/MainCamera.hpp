@@ -10,6 +10,7 @@
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/PositionMemo.hpp"
 #include "platform/engine/World.hpp"
 
 enum class CameraModes : int32_t {
@@ -135,6 +136,11 @@ private:
         std::vector<Vector3> points;
     } partyView_;
     std::vector<Vector3> partyPoints_;
+    // The camera's chain of transforms and its aim as the last turn to the aim left them: while
+    // neither changed, the turn would give the rotation the camera already has.
+    PositionMemo turnedFrom_;
+    Vector3 turnedTo_{};
+    bool turned_ = false;
     static constexpr float kHeroHeight = 2.2f;
     // Of the half-width and half-height of the picture, how much the party may fill.
     static constexpr float kFocusMargin = 0.85f;

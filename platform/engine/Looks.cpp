@@ -345,16 +345,58 @@ float Camera::TanHalfFieldOfView() const {
     return tanHalf_;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+// Every change of any camera's view takes the next number, so that no two views share one.
+uint64_t g_lastViewVersion = 0;
+}  // namespace
+
+void Camera::RefreshView() const {
+    const GameObject* g = gameObject();
+    bool same = !viewChain_.empty();
+    for (const ViewLevel& l : viewChain_) {
+        same = l.object == g && SameBits(l.position, g->transform.localPosition) &&
+               SameBits(l.rotation, g->transform.localRotation) && SameBits(l.scale, g->transform.localScale);
+        if (!same) break;
+        g = g->parent();
+    }
+    same = same && g == nullptr;
+    const Vector2 screen = ScreenSize();
+    if (same && SameBits(viewFieldOfView_, fieldOfView) && SameBits(viewNearClip_, nearClip) &&
+        SameBits(viewScreen_, screen))
+        return;
+    if (!same) {
+        viewChain_.clear();
+        for (g = gameObject(); g; g = g->parent())
+            viewChain_.push_back({g, g->transform.localPosition, g->transform.localRotation, g->transform.localScale});
+        const Transform& t = gameObject()->transform;
+        const Quaternion r = t.rotation();
+        viewPosition_ = t.position();
+        viewInverse_ = {-r.x, -r.y, -r.z, r.w};
+    }
+    viewFieldOfView_ = fieldOfView;
+    viewNearClip_ = nearClip;
+    viewScreen_ = screen;
+    viewAspect_ = screen.x / screen.y;
+    viewTanHalf_ = TanHalfFieldOfView();
+    viewVersion_ = ++g_lastViewVersion;
+}
+
+uint64_t Camera::viewVersion() const {
+    RefreshView();
+    return viewVersion_;
+}
+
 bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth) const {
-    const Transform& t = gameObject()->transform;
-    Quaternion r = t.rotation();
-    Quaternion inv{-r.x, -r.y, -r.z, r.w};
-    Vector3 local = inv * (world - t.position());
+    RefreshView();
+    Vector3 local = viewInverse_ * (world - viewPosition_);
     if (depth) *depth = local.z;
     if (local.z <= nearClip) return false;
-    const Vector2 size = ScreenSize();
-    float aspect = size.x / size.y;
-    float tanHalf = TanHalfFieldOfView();
+    const Vector2 size = viewScreen_;
+    const float aspect = viewAspect_, tanHalf = viewTanHalf_;
     float nx = local.x / (local.z * tanHalf * aspect);
     float ny = local.y / (local.z * tanHalf);
     screen = {(nx + 1.0f) * 0.5f * size.x, (ny + 1.0f) * 0.5f * size.y};

@@ -1,6 +1,7 @@
 #pragma once
 // What a unit looks and sounds like. In the engine layer these are state; the renderer shows
 // them and tests read them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -217,8 +218,29 @@ public:
     bool WorldToScreenPoint(Vector3 world, Vector2& screen, float* depth = nullptr) const;
     // The tangent of half the field of view, worked out again only when the field of view changed.
     float TanHalfFieldOfView() const;
+    // A number that stays the same while nothing a projection reads changes: the camera's place and
+    // turn (and every move, turn or scale above it, or a new parent), its field of view, its near
+    // clip and the screen size. Every change gives a number no camera has had before, so two looks
+    // with the same number project every point alike.
+    uint64_t viewVersion() const;
 
 private:
+    // The camera's world position and inverse turn, worked out again only when a transform on its
+    // chain of parents differs in a bit from the last look (the same bits position() and rotation()
+    // give).
+    void RefreshView() const;
+    struct ViewLevel {
+        const GameObject* object;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable std::vector<ViewLevel> viewChain_;
+    mutable Vector3 viewPosition_{};
+    mutable Quaternion viewInverse_{};
+    mutable float viewFieldOfView_ = 0, viewNearClip_ = 0, viewAspect_ = 1, viewTanHalf_ = 0;
+    mutable Vector2 viewScreen_{};
+    mutable uint64_t viewVersion_ = 0;
     mutable float tanOfFieldOfView_ = 0;
     mutable float tanHalf_ = 0;
     mutable bool tanKnown_ = false;

@@ -1,6 +1,10 @@
 // The camera director: the modes, the hand-overs and the menu's hero cycling.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+
 #include "battle/BattleManager.hpp"
 #include "core/MainCamera.hpp"
 #include "core/SceneIndex.hpp"
@@ -307,4 +311,47 @@ TEST(MainCameraModes, TheVictoryOrbitOfABattleSceneKeepsClearOfEveryHero) {
     }
     EXPECT_EQ(director->cameraMode, CameraModes::Revolve);
     EXPECT_GT(nearest, 4.5f) << "the orbit passes this close to a hero";
+}
+
+TEST(MainCameraModes, TheTurnToTheAimIsAFreshTurnAfterEveryChangeItReads) {
+    // With no camera work (Nullish) the director only turns the camera to its aim each frame; the
+    // turn is skipped while the camera's chain and the aim are as the last turn left them.
+    struct Case {
+        std::string change;
+        std::function<void(CameraRig&, GameObject& holder)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](CameraRig&, GameObject&) {}},
+        {"the camera turned by hand", [](CameraRig& r, GameObject&) { r.camera->transform.SetEulerAngles({0, 90, 0}); }},
+        {"the camera moved", [](CameraRig& r, GameObject&) { r.camera->transform.localPosition.x += 2; }},
+        {"the aim moved", [](CameraRig& r, GameObject&) { r.aim->transform.localPosition = {1, 0.5f, 4}; }},
+        {"the holder above the camera turned",
+         [](CameraRig&, GameObject& holder) { holder.transform.SetEulerAngles({0, 25, 0}); }},
+        {"the holder above the camera moved", [](CameraRig&, GameObject& holder) { holder.transform.localPosition.y = 1; }},
+        {"the camera taken out of its holder", [](CameraRig& r, GameObject&) { r.camera->SetParent(nullptr, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        CameraRig r;
+        GameObject* holder = r.w->CreateObject("Camera Holder");
+        holder->transform.localPosition = {0.5f, 0, -1};
+        r.camera->SetParent(holder, false);
+        r.aim->transform.localPosition = {0, 0.1f, 3.5f};
+        r.Frames(1);
+        r.director->cameraMode = CameraModes::Nullish;
+        r.Frames(2);
+        k.apply(r, *holder);
+        r.Frames(1);
+        // The turn a fresh LookAt gives the camera where it stands now.
+        GameObject* fresh = r.w->CreateObject("Fresh");
+        fresh->SetParent(r.camera->parent(), false);
+        fresh->transform.localPosition = r.camera->transform.localPosition;
+        fresh->transform.localRotation = r.camera->transform.localRotation;
+        fresh->transform.localScale = r.camera->transform.localScale;
+        fresh->transform.LookAt(r.aimAt());
+        const Quaternion got = r.camera->transform.localRotation, want = fresh->transform.localRotation;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << got.x << " " << got.y << " " << got.z << " " << got.w << " against " << want.x << " " << want.y << " "
+            << want.z << " " << want.w;
+    }
 }
