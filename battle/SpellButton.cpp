@@ -67,11 +67,18 @@ namespace {
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-// Two handles name the same object: the same three numbers, which are all a handle holds.
+// Two handles name the same object: the same three numbers, which are all a handle holds (read
+// as one 8-byte and one 4-byte word).
 template <class T>
 bool SameHandle(const Ref<T>& a, const Ref<T>& b) {
-    static_assert(sizeof(Ref<T>) == 3 * sizeof(uint32_t) && std::has_unique_object_representations_v<Ref<T>>);
-    return std::memcmp(&a, &b, sizeof(Ref<T>)) == 0;
+    static_assert(sizeof(Ref<T>) == 12 && std::has_unique_object_representations_v<Ref<T>>);
+    uint64_t a8, b8;
+    uint32_t a4, b4;
+    std::memcpy(&a8, &a, 8);
+    std::memcpy(&b8, &b, 8);
+    std::memcpy(&a4, reinterpret_cast<const unsigned char*>(&a) + 8, 4);
+    std::memcpy(&b4, reinterpret_cast<const unsigned char*>(&b) + 8, 4);
+    return ((a8 ^ b8) | (a4 ^ b4)) == 0;
 }
 
 // Where the world being stepped keeps its values of the battle's class-wide fields. Each world's
@@ -202,7 +209,7 @@ Routine SpellButtonGeneric::SetSpellPriority() {
 }
 
 const SpellButtonGeneric::Parts& SpellButtonGeneric::Current() const {
-    const World& w = world();
+    const World& w = gameObject()->world();
     const Parts& p = parts_;
     if (p.kept && p.world == w.id() && p.epoch == w.lookupEpoch() && SameHandle(p.barRef, SpellButton::spellMngr) &&
         SameHandle(p.heroRef, character) && SameHandle(p.labelRef, uniqueNameText) &&
@@ -316,7 +323,8 @@ void SpellButtonGeneric::Update() {
     const Parts* p = &Current();
     const BattlePlaces* battle = &Places();
     WriteLabel(*p);
-    if (EnemiesAt(battle->bm->get())) {
+    // Only a button that waits has anything to do with enemies present: the others skip the look.
+    if ((activated || queued) && EnemiesAt(battle->bm->get())) {
         if (activated && (Stunned(*p) || Fallen(*p))) {
             // The cast is dropped: the global cooldown is given back, the spell's own stays spent.
             if (p->bar) p->bar->globalCDTimer = p->bar->globalCooldown;
@@ -359,7 +367,7 @@ void SpellButtonGeneric::Update() {
         ring->fillAmount = spellCoolDown > 0.0f ? 1.0f - coolDownTimer / spellCoolDown : 0.0f;
     if (SpellBarManager* bar = p->bar; p->gcd && bar)
         p->gcd->fillAmount = bar->globalCooldown > 0.0f ? 1.0f - bar->globalCDTimer / bar->globalCooldown : 0.0f;
-    AutoCast(*p, battle->gc->get(), frozen);
+    AutoCast(*p, *battle->gc, frozen);
 }
 
 void SpellButtonGeneric::Activate() {
@@ -406,8 +414,11 @@ bool SpellButtonGeneric::AutoCastCondition() const {
     }
 }
 
-void SpellButtonGeneric::AutoCast(const Parts& p, GameController* gc, bool frozen) {
-    if (!gc || !gc->autoSpells || !Ready() || frozen || Stunned(p)) return;
+void SpellButtonGeneric::AutoCast(const Parts& p, const Ref<GameController>& controller, bool frozen) {
+    // The cheap reads first: a button cooling, frozen or stunned needs no look at the controller.
+    if (!Ready() || frozen || Stunned(p)) return;
+    GameController* gc = controller.get();
+    if (!gc || !gc->autoSpells) return;
     SpellButtonGeneric* best = nullptr;
     int32_t bestPriority = 5;
     for (const Ref<SpellButtonGeneric>& ref : allButtons) {

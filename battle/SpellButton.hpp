@@ -132,7 +132,7 @@ private:
     void WriteLabel(const Parts& p);
     // This button's spell may be chosen by the auto-cast (judged on its own hero).
     bool AutoCastCondition() const;
-    void AutoCast(const Parts& p, GameController* gc, bool frozen);
+    void AutoCast(const Parts& p, const Ref<GameController>& controller, bool frozen);
     void ApplyIcon();
     mutable Parts parts_;
     // The rect's height at rest; a waiting button stands 30 above it.
