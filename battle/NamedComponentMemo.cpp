@@ -5,14 +5,30 @@
 
 namespace heroclass {
 
-BaseCharacterClass* NamedComponentMemo::Of(const GameObject& hero, std::string_view className) {
+BaseCharacterClass* NamedComponentMemo::Look(const GameObject& hero, std::string_view className) {
     if (!haveName_ || className != name_) {
         name_.assign(className);
         named_ = ByName(className);
         haveName_ = true;
+        kept_ = false;
     }
     const Row* row = named_;
     if (!row) return nullptr;
+    const World& world = hero.world();
+    BaseCharacterClass* unit = Find(hero);
+    kept_ = hero.handleWorld() == world.id();
+    keptHero_ = &hero;
+    keptWorld_ = hero.handleWorld();
+    keptIndex_ = hero.handleIndex();
+    keptGeneration_ = hero.handleGeneration();
+    keptEpoch_ = world.lookupEpoch();
+    keptFind_ = row->find;
+    keptAnswer_ = unit;
+    return unit;
+}
+
+BaseCharacterClass* NamedComponentMemo::Find(const GameObject& hero) {
+    const Row* row = named_;
     // The row's component is the first hero component whenever that one is of the row's class:
     // a first component found to be of the row's class stays the answer while it is the first.
     BaseCharacterClass* first = first_.Of(&hero);

@@ -1,6 +1,8 @@
 #include "battle/SpellButton.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "battle/BattleManager.hpp"
 #include "battle/PlayerCharHealth.hpp"
@@ -65,6 +67,49 @@ namespace {
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
+// Two handles name the same object: the same three numbers, which are all a handle holds (read
+// as one 8-byte and one 4-byte word).
+template <class T>
+bool SameHandle(const Ref<T>& a, const Ref<T>& b) {
+    static_assert(sizeof(Ref<T>) == 12 && std::has_unique_object_representations_v<Ref<T>>);
+    uint64_t a8, b8;
+    uint32_t a4, b4;
+    std::memcpy(&a8, &a, 8);
+    std::memcpy(&b8, &b, 8);
+    std::memcpy(&a4, reinterpret_cast<const unsigned char*>(&a) + 8, 4);
+    std::memcpy(&b4, reinterpret_cast<const unsigned char*>(&b) + 8, 4);
+    return ((a8 ^ b8) | (a4 ^ b4)) == 0;
+}
+
+// Where the world being stepped keeps its values of the battle's class-wide fields. Each world's
+// value of such a field stays in place as values of new worlds are added, and is dropped only as
+// its world goes, which moves the count of worlds made and gone: a place found stays the place
+// while that count and the current world stand.
+struct BattlePlaces {
+    const bool* frozen = nullptr;
+    const float* battleSpeed = nullptr;
+    const Ref<BattleManager>* bm = nullptr;
+    const Ref<GameController>* gc = nullptr;
+    uint32_t world = 0;
+    uint64_t worlds = 0;
+};
+
+const BattlePlaces& Places() {
+    thread_local BattlePlaces places;
+    const uint32_t world = detail::CurrentWorldId();
+    const uint64_t worlds = detail::g_worldsVersion.load(std::memory_order_relaxed);
+    if (places.frozen && places.world == world && places.worlds == worlds) return places;
+    places.frozen = &GameController::frozen.value();
+    places.battleSpeed = &GameController::battleSpeed.value();
+    places.bm = &BattleManager::bm.value();
+    places.gc = &GameController::gameController.value();
+    places.world = world;
+    places.worlds = worlds;
+    return places;
+}
+
+bool EnemiesAt(const BattleManager* bm) { return bm && !bm->targets.empty() && bm->target.get() != nullptr; }
+
 Color Lerp(Color a, Color b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -75,9 +120,13 @@ Color Lerp(Color a, Color b, float t) {
 namespace spellbuttons {
 
 void Blink(GameObject& button, Image* image, float& flashTimer, float dimRGB, float restY) {
+    Blink(button, button.GetComponent<RectTransform>(), image, flashTimer, dimRGB, restY);
+}
+
+void Blink(GameObject& button, RectTransform* rect, Image* image, float& flashTimer, float dimRGB, float restY) {
     Vector3 p = button.transform.localPosition;
     button.transform.localPosition = {p.x, 30.0f, 0.0f};
-    if (auto* rect = button.GetComponent<RectTransform>()) rect->anchoredPosition.y = restY + 30.0f;
+    if (rect) rect->anchoredPosition.y = restY + 30.0f;
     World& w = button.world();
     flashTimer += w.unscaledDeltaTime();
     if (image) {
@@ -87,10 +136,12 @@ void Blink(GameObject& button, Image* image, float& flashTimer, float dimRGB, fl
     if (flashTimer >= 0.2f) flashTimer = 0.0f;
 }
 
-void Lower(GameObject& button, float restY) {
+void Lower(GameObject& button, float restY) { Lower(button, button.GetComponent<RectTransform>(), restY); }
+
+void Lower(GameObject& button, RectTransform* rect, float restY) {
     Vector3 p = button.transform.localPosition;
     button.transform.localPosition = {p.x, 0.0f, 0.0f};
-    if (auto* rect = button.GetComponent<RectTransform>()) rect->anchoredPosition.y = restY;
+    if (rect) rect->anchoredPosition.y = restY;
 }
 
 float RestY(const GameObject& button) {
@@ -157,20 +208,59 @@ Routine SpellButtonGeneric::SetSpellPriority() {
     for (SpellButtonGeneric* b : world().FindObjectsOfType<SpellButtonGeneric>()) allButtons.emplace_back(b);
 }
 
-bool SpellButtonGeneric::HeroStunned() const {
-    BaseCharacterClass* unit = heroClass_.Of(character.get());
-    return unit && unit->stunned;
+const SpellButtonGeneric::Parts& SpellButtonGeneric::Current() const {
+    const World& w = gameObject()->world();
+    const Parts& p = parts_;
+    if (p.kept && p.world == w.id() && p.epoch == w.lookupEpoch() && SameHandle(p.barRef, SpellButton::spellMngr) &&
+        SameHandle(p.heroRef, character) && SameHandle(p.labelRef, uniqueNameText) &&
+        SameHandle(p.highlightRef, Highlight) && SameHandle(p.stunnedRef, stunnedIndicator) &&
+        SameHandle(p.sliderRef, coolDownSlider) && SameHandle(p.ringRef, cooldownIndicator) &&
+        SameHandle(p.gcdRef, gcdIndicator))
+        return p;
+    return Resolve(w);
 }
 
-bool SpellButtonGeneric::HeroFallen() const {
-    BaseCharacterClass* unit = heroClass_.Of(character.get());
-    return !unit || !unit->enabled();
+const SpellButtonGeneric::Parts& SpellButtonGeneric::Resolve(const World& w) const {
+    Parts& p = parts_;
+    p.barRef = SpellButton::spellMngr;
+    p.heroRef = character;
+    p.labelRef = uniqueNameText;
+    p.highlightRef = Highlight;
+    p.stunnedRef = stunnedIndicator;
+    p.sliderRef = coolDownSlider;
+    p.ringRef = cooldownIndicator;
+    p.gcdRef = gcdIndicator;
+    p.bar = p.barRef.get();
+    p.hero = p.heroRef.get();
+    p.label = p.labelRef.get();
+    p.highlight = p.highlightRef.get();
+    p.stunnedIndicator = p.stunnedRef.get();
+    p.slider = p.sliderRef.get();
+    p.ring = p.ringRef.get();
+    p.gcd = p.gcdRef.get();
+    p.image = GetComponent<Image>();
+    p.rect = GetComponent<RectTransform>();
+    p.unit = heroClass_.Of(p.hero);
+    p.stats = p.hero ? heroStats_.Of(p.hero) : nullptr;
+    p.health = p.hero ? heroHealth_.Of(p.hero) : nullptr;
+    // A handle into another world would go unseen by this world's epoch: such parts are
+    // resolved afresh every time.
+    const uint32_t id = w.id();
+    auto here = [id](const auto& ref) { return ref.rawGeneration() == 0 || ref.rawWorld() == id; };
+    p.kept = here(p.barRef) && here(p.heroRef) && here(p.labelRef) && here(p.highlightRef) && here(p.stunnedRef) &&
+             here(p.sliderRef) && here(p.ringRef) && here(p.gcdRef);
+    p.world = id;
+    p.epoch = w.lookupEpoch();
+    return p;
 }
 
-bool SpellButtonGeneric::EnemiesExist() const {
-    BattleManager* bm = BattleManager::bm.get();
-    return bm && !bm->targets.empty() && bm->target.get() != nullptr;
-}
+bool SpellButtonGeneric::Stunned(const Parts& p) { return p.unit && p.unit->stunned; }
+
+bool SpellButtonGeneric::Fallen(const Parts& p) { return !p.unit || !p.unit->enabled(); }
+
+bool SpellButtonGeneric::HeroStunned() const { return Stunned(Current()); }
+
+bool SpellButtonGeneric::EnemiesExist() const { return EnemiesAt(BattleManager::bm.get()); }
 
 bool SpellButtonGeneric::IsAnyoneDying() const {
     BattleManager* bm = BattleManager::bm.get();
@@ -186,74 +276,98 @@ bool SpellButtonGeneric::IsAnyoneDying() const {
     return false;
 }
 
-void SpellButtonGeneric::ComboHighlight() {
-    Image* highlight = Highlight.get();
-    if (!highlight) return;
+void SpellButtonGeneric::ComboHighlight() { ComboHighlight(Current()); }
+
+bool SpellButtonGeneric::ComboHighlight(const Parts& p) {
+    Image* highlight = p.highlight;
+    if (!highlight) return false;
     bool on = false;
-    GameObject* hero = character.get();
     // The hero component named by the hero's class name (none for any other name); a button
     // still cooling shows no combo whatever the swing.
-    Character1Stats* stats = Ready() ? heroStats_.Of(hero) : nullptr;
-    if (BaseCharacterClass* unit = stats ? namedHero_.Of(*hero, stats->characterName) : nullptr) {
+    Character1Stats* stats = Ready() ? p.stats : nullptr;
+    if (BaseCharacterClass* unit = stats ? namedHero_.Of(*p.hero, stats->characterName) : nullptr) {
         on = unit->swingTimer >= 0.7f * stats->swingTime;
     }
+    if (highlight->enabled() == on) return false;
     highlight->SetEnabled(on);
+    return true;
+}
+
+void SpellButtonGeneric::WriteLabel(const Parts& p) {
+    Text* label = p.label;
+    if (!label || !p.hero) return;
+    const int32_t current = p.health ? p.health->currentHealth : 0;
+    const int32_t starting = p.health ? p.health->startingHealth : 0;
+    static const std::string kNoName;
+    const std::string& name = p.stats ? p.stats->uniqueName : kNoName;
+    // Written again only when the name or the health changed (or the label was written over).
+    if (labelLine_.empty() || current != labelCurrent_ || starting != labelStarting_ || name != labelName_ ||
+        label->text != labelLine_) {
+        labelCurrent_ = current;
+        labelStarting_ = starting;
+        labelName_ = name;
+        labelLine_.assign("<line-height=0><align=left>");
+        labelLine_ += name;
+        labelLine_ += "\n<line-height=1em><align=right>";
+        ui::AppendInt(labelLine_, current);
+        labelLine_ += '/';
+        ui::AppendInt(labelLine_, starting);
+        labelLine_ += ' ';
+        ui::SetInPlace(label->text, labelLine_);
+    }
 }
 
 void SpellButtonGeneric::Update() {
-    SpellBarManager* bar = SpellButton::spellMngr.get();
-    GameObject* hero = character.get();
-    if (Text* label = uniqueNameText.get(); label && hero) {
-        Character1Stats* stats = heroStats_.Of(hero);
-        PlayerCharHealth* health = heroHealth_.Of(hero);
-        const int32_t current = health ? health->currentHealth : 0;
-        const int32_t starting = health ? health->startingHealth : 0;
-        static const std::string kNoName;
-        const std::string& name = stats ? stats->uniqueName : kNoName;
-        // Written again only when the name or the health changed (or the label was written over).
-        if (labelLine_.empty() || current != labelCurrent_ || starting != labelStarting_ || name != labelName_ ||
-            label->text != labelLine_) {
-            labelCurrent_ = current;
-            labelStarting_ = starting;
-            labelName_ = name;
-            labelLine_.assign("<line-height=0><align=left>");
-            labelLine_ += name;
-            labelLine_ += "\n<line-height=1em><align=right>";
-            ui::AppendInt(labelLine_, current);
-            labelLine_ += '/';
-            ui::AppendInt(labelLine_, starting);
-            labelLine_ += ' ';
-            ui::SetInPlace(label->text, labelLine_);
-        }
-    }
-    if (EnemiesExist()) {
-        if (activated && (HeroStunned() || HeroFallen())) {
+    // Each call that can run other code (a tap granted, a cast sent, a part shown or hidden)
+    // is followed by a fresh look at the parts and the battle lock.
+    const Parts* p = &Current();
+    const BattlePlaces* battle = &Places();
+    WriteLabel(*p);
+    // Only a button that waits has anything to do with enemies present: the others skip the look.
+    if ((activated || queued) && EnemiesAt(battle->bm->get())) {
+        if (activated && (Stunned(*p) || Fallen(*p))) {
             // The cast is dropped: the global cooldown is given back, the spell's own stays spent.
-            if (bar) bar->globalCDTimer = bar->globalCooldown;
+            if (p->bar) p->bar->globalCDTimer = p->bar->globalCooldown;
             activated = false;
         }
-        if (queued && !HeroStunned()) Activate();
-        if (activated && !GameController::frozen) Spell();
+        if (queued && !Stunned(*p)) {
+            Activate();
+            p = &Current();
+            battle = &Places();
+        }
+        if (activated && !*battle->frozen) {
+            Spell();
+            p = &Current();
+            battle = &Places();
+        }
     }
-    ComboHighlight();
-    bool stunned = HeroStunned();
-    if (GameObject* indicator = stunnedIndicator.get()) indicator->SetActive(stunned);
+    if (ComboHighlight(*p)) {
+        p = &Current();
+        battle = &Places();
+    }
+    bool stunned = Stunned(*p);
+    if (GameObject* indicator = p->stunnedIndicator; indicator && indicator->activeSelf() != stunned) {
+        indicator->SetActive(stunned);
+        p = &Current();
+        battle = &Places();
+    }
     if (stunned) queued = false;
-    Image* image = GetComponent<Image>();
+    Image* image = p->image;
     if (image) image->color = coolDownTimer != spellCoolDown ? kGrey : Color::white();
     if (activated || queued)
-        spellbuttons::Blink(*gameObject(), image, flashTimer, 0.5f, restY_);
+        spellbuttons::Blink(*gameObject(), p->rect, image, flashTimer, 0.5f, restY_);
     else
-        spellbuttons::Lower(*gameObject(), restY_);
-    if (!GameController::frozen) coolDownTimer += world().deltaTime() * GameController::battleSpeed;
+        spellbuttons::Lower(*gameObject(), p->rect, restY_);
+    const bool frozen = *battle->frozen;
+    if (!frozen) coolDownTimer += world().deltaTime() * *battle->battleSpeed;
     coolDownTimer = std::min(coolDownTimer, spellCoolDown);
-    if (Slider* slider = coolDownSlider.get())
+    if (Slider* slider = p->slider)
         slider->value = spellCoolDown - coolDownTimer;
-    else if (Image* ring = cooldownIndicator.get())
+    else if (Image* ring = p->ring)
         ring->fillAmount = spellCoolDown > 0.0f ? 1.0f - coolDownTimer / spellCoolDown : 0.0f;
-    if (Image* gcd = gcdIndicator.get(); gcd && bar)
-        gcd->fillAmount = bar->globalCooldown > 0.0f ? 1.0f - bar->globalCDTimer / bar->globalCooldown : 0.0f;
-    AutoCast();
+    if (SpellBarManager* bar = p->bar; p->gcd && bar)
+        p->gcd->fillAmount = bar->globalCooldown > 0.0f ? 1.0f - bar->globalCDTimer / bar->globalCooldown : 0.0f;
+    AutoCast(*p, *battle->gc, frozen);
 }
 
 void SpellButtonGeneric::Activate() {
@@ -300,9 +414,11 @@ bool SpellButtonGeneric::AutoCastCondition() const {
     }
 }
 
-void SpellButtonGeneric::AutoCast() {
-    GameController* gc = GameController::gameController.get();
-    if (!gc || !gc->autoSpells || !Ready() || GameController::frozen || HeroStunned()) return;
+void SpellButtonGeneric::AutoCast(const Parts& p, const Ref<GameController>& controller, bool frozen) {
+    // The cheap reads first: a button cooling, frozen or stunned needs no look at the controller.
+    if (!Ready() || frozen || Stunned(p)) return;
+    GameController* gc = controller.get();
+    if (!gc || !gc->autoSpells) return;
     SpellButtonGeneric* best = nullptr;
     int32_t bestPriority = 5;
     for (const Ref<SpellButtonGeneric>& ref : allButtons) {

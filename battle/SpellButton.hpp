@@ -24,6 +24,7 @@ class GameController;
 class Healer;
 class Image;
 class PlayerCharHealth;
+class RectTransform;
 class Slider;
 class SpellBarManager;
 class Text;
@@ -87,12 +88,53 @@ public:
     bool HeroStunned() const;
 
 private:
+    // What the button reads every frame of its own object, its fields and its hero, resolved
+    // once and kept while nothing could have changed what a fresh resolve finds: the same world,
+    // the world's lookup epoch where it was (no object or component came or went, none was
+    // marked for destroy, none moved in the tree), every field still naming the object it named
+    // then, and all of those in this world.
+    struct Parts {
+        Ref<SpellBarManager> barRef;
+        Ref<GameObject> heroRef;
+        Ref<Text> labelRef;
+        Ref<Image> highlightRef;
+        Ref<GameObject> stunnedRef;
+        Ref<Slider> sliderRef;
+        Ref<Image> ringRef;
+        Ref<Image> gcdRef;
+        SpellBarManager* bar = nullptr;
+        GameObject* hero = nullptr;
+        Text* label = nullptr;
+        Image* highlight = nullptr;
+        GameObject* stunnedIndicator = nullptr;
+        Slider* slider = nullptr;
+        Image* ring = nullptr;
+        Image* gcd = nullptr;
+        // The button's own image and rect.
+        Image* image = nullptr;
+        RectTransform* rect = nullptr;
+        // The hero's class component, statistics and health.
+        BaseCharacterClass* unit = nullptr;
+        Character1Stats* stats = nullptr;
+        PlayerCharHealth* health = nullptr;
+        bool kept = false;
+        uint32_t world = 0;
+        uint64_t epoch = 0;
+    };
+    // The parts as a fresh resolve finds them now.
+    const Parts& Current() const;
+    const Parts& Resolve(const World& world) const;
+    static bool Stunned(const Parts& p);
     // The hero's class component is disabled or gone: it has fallen.
-    bool HeroFallen() const;
+    static bool Fallen(const Parts& p);
+    // True when it showed or hid the highlight.
+    bool ComboHighlight(const Parts& p);
+    void WriteLabel(const Parts& p);
     // This button's spell may be chosen by the auto-cast (judged on its own hero).
     bool AutoCastCondition() const;
-    void AutoCast();
+    void AutoCast(const Parts& p, const Ref<GameController>& controller, bool frozen);
     void ApplyIcon();
+    mutable Parts parts_;
     // The rect's height at rest; a waiting button stands 30 above it.
     float restY_ = 0.0f;
     // The hero component the hero's class name names (the combo highlight reads its swing).
@@ -102,8 +144,8 @@ private:
     int32_t labelCurrent_ = 0, labelStarting_ = 0;
     // The hero's parts the button reads every frame.
     mutable ComponentMemo<BaseCharacterClass> heroClass_;
-    ComponentMemo<Character1Stats> heroStats_;
-    ComponentMemo<PlayerCharHealth> heroHealth_;
+    mutable ComponentMemo<Character1Stats> heroStats_;
+    mutable ComponentMemo<PlayerCharHealth> heroHealth_;
 };
 
 class UltimateAttackButton : public SpellButton {
@@ -141,8 +183,11 @@ namespace spellbuttons {
 // The raised place and the blinking of a button that waits (activated or queued): the colour
 // blends toward dim for the first 0.1 s of each 0.2 s of real time and toward white after.
 void Blink(GameObject& button, Image* image, float& flashTimer, float dimRGB, float restY);
+// The same with the button's rect already found (nullptr without one).
+void Blink(GameObject& button, RectTransform* rect, Image* image, float& flashTimer, float dimRGB, float restY);
 // Back at rest: local height 0.
 void Lower(GameObject& button, float restY);
+void Lower(GameObject& button, RectTransform* rect, float restY);
 // The rest height of a button's rect (0 without one).
 float RestY(const GameObject& button);
 }  // namespace spellbuttons

@@ -2,6 +2,9 @@
 // dispatch of a cast through the spell table.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "battle/SpellRolls.hpp"
 #include "battle/SpellTable.hpp"
 #include "core/BattleLock.hpp"
@@ -432,4 +435,185 @@ TEST(SpellButtonDisplay, TheRingsShowTheShareOfEachCooldownStillToRun) {
     BattleLock::Freeze();
     k.Frames(1);
     EXPECT_FLOAT_EQ(k.bash->gcdIndicator->fillAmount, 0.75f);
+}
+
+// A button keeps what it resolved of its fields, its own object and its hero between frames.
+// After each change that can alter what a fresh look finds, its next frame must write to what a
+// fresh look finds: a field pointed elsewhere (with no object made or gone, so nothing else
+// tells), a part destroyed, a hero component replaced behind the same hero.
+TEST(SpellButtonParts, EachFrameWritesToWhatAFreshLookFindsAfterEveryChange) {
+    auto line = [](const std::string& name, int current, int starting) {
+        return "<line-height=0><align=left>" + name + "\n<line-height=1em><align=right>" + std::to_string(current) +
+               "/" + std::to_string(starting) + " ";
+    };
+    struct Spares {
+        GameObject* object = nullptr;
+        Image* image = nullptr;
+        Text* text = nullptr;
+        Slider* slider = nullptr;
+        GameObject* indicator = nullptr;
+        GameObject* other = nullptr;  // a second hero
+    };
+    struct Case {
+        const char* name;
+        // Between the settled frame and the checked one.
+        std::function<void(OneKnight&, Spares&)> change;
+        std::function<void(OneKnight&, Spares&)> check;
+    };
+    const Case cases[] = {
+        {"the highlight pointed at another image",
+         [](OneKnight& k, Spares& s) { k.bash->Highlight = s.image; },
+         [](OneKnight&, Spares& s) { EXPECT_TRUE(s.image->enabled()); }},
+        {"the stunned indicator pointed at another object",
+         [](OneKnight& k, Spares& s) { k.bash->stunnedIndicator = s.indicator; },
+         [](OneKnight&, Spares& s) { EXPECT_FALSE(s.indicator->activeSelf()) << "the hero is not stunned"; }},
+        {"the cooldown ring pointed at another image",
+         [](OneKnight& k, Spares& s) {
+             k.bash->cooldownIndicator = s.image;
+             k.bash->coolDownTimer = 0.0f;
+         },
+         [](OneKnight&, Spares& s) { EXPECT_GT(s.image->fillAmount, 0.9f); }},
+        {"the global cooldown ring pointed at another image",
+         [](OneKnight& k, Spares& s) {
+             k.bash->gcdIndicator = s.image;
+             k.bar->globalCDTimer = 0.25f;
+         },
+         [](OneKnight&, Spares& s) { EXPECT_FLOAT_EQ(s.image->fillAmount, 0.75f); }},
+        {"the name label pointed at another text",
+         [](OneKnight& k, Spares& s) { k.bash->uniqueNameText = s.text; },
+         [line](OneKnight&, Spares& s) { EXPECT_EQ(s.text->text, line("Knight", 500, 500)); }},
+        {"a slider given to the button",
+         [](OneKnight& k, Spares& s) {
+             k.bash->coolDownSlider = s.slider;
+             k.bash->coolDownTimer = 0.0f;
+         },
+         [](OneKnight& k, Spares& s) { EXPECT_GT(s.slider->value, k.bash->spellCoolDown - 0.1f); }},
+        {"the bar taken away",
+         [](OneKnight& k, Spares&) {
+             k.bash->spellMngr = nullptr;
+             k.bar->globalCDTimer = 0.25f;
+         },
+         [](OneKnight& k, Spares&) { EXPECT_EQ(k.bash->gcdIndicator->fillAmount, 0.0f); }},
+        {"the button given to another hero",
+         [](OneKnight& k, Spares& s) {
+             k.bash->character = s.other;
+             BarBattle::Unit(s.other)->stunned = true;
+         },
+         [line](OneKnight& k, Spares&) {
+             EXPECT_EQ(k.bash->uniqueNameText->text, line("Second", 500, 500));
+             EXPECT_TRUE(k.bash->HeroStunned());
+             EXPECT_TRUE(k.bash->stunnedIndicator->activeSelf());
+         }},
+        {"the hero's class component replaced",
+         [](OneKnight& k, Spares&) {
+             BaseCharacterClass* old = BarBattle::Unit(k.knight);
+             k.w.Destroy(old);
+             k.Frames(1);
+             k.Add<Character1>(k.knight)->stunned = true;
+         },
+         [](OneKnight& k, Spares&) {
+             EXPECT_TRUE(k.bash->HeroStunned());
+             EXPECT_TRUE(k.bash->stunnedIndicator->activeSelf());
+         }},
+        {"the hero's statistics replaced",
+         [](OneKnight& k, Spares&) {
+             k.w.Destroy(k.knight->GetComponent<Character1Stats>());
+             k.Frames(1);
+             auto* stats = k.knight->AddComponent<Character1Stats>();
+             stats->uniqueName = "Sir Cy";
+         },
+         [line](OneKnight& k, Spares&) {
+             // The fresh statistics' first frame has set the health's maximum anew: the line
+             // follows the components a fresh look finds.
+             PlayerCharHealth* health = BarBattle::Health(k.knight);
+             EXPECT_EQ(k.bash->uniqueNameText->text, line("Sir Cy", health->currentHealth, health->startingHealth));
+         }},
+        {"the hero's health replaced",
+         [](OneKnight& k, Spares&) {
+             k.w.Destroy(BarBattle::Health(k.knight));
+             k.Frames(1);
+             auto* health = k.knight->AddComponent<PlayerCharHealth>();
+             health->startingHealth = 90;
+             health->currentHealth = 80;
+         },
+         [line](OneKnight& k, Spares&) {
+             PlayerCharHealth* health = BarBattle::Health(k.knight);
+             EXPECT_NE(health->startingHealth, 500);
+             EXPECT_EQ(k.bash->uniqueNameText->text, line("Knight", health->currentHealth, health->startingHealth));
+         }},
+        {"the button's own image replaced",
+         [](OneKnight& k, Spares&) {
+             k.w.Destroy(k.bash->GetComponent<Image>());
+             k.Frames(1);
+             k.bash->gameObject()->AddComponent<Image>()->color = Color{0.1f, 0.2f, 0.3f, 1.0f};
+             k.bash->coolDownTimer = 0.0f;
+         },
+         [](OneKnight& k, Spares&) { EXPECT_EQ(k.bash->GetComponent<Image>()->color.r, 0.5f); }},
+        {"the highlight's object destroyed",
+         [](OneKnight& k, Spares&) { k.w.DestroyImmediate(k.bash->Highlight.get()->gameObject()); },
+         [](OneKnight& k, Spares&) { EXPECT_EQ(k.bash->Highlight.get(), nullptr); }},
+        {"the hero destroyed",
+         [](OneKnight& k, Spares&) {
+             k.w.DestroyImmediate(k.knight);
+             k.knight = nullptr;
+         },
+         [](OneKnight& k, Spares&) { EXPECT_FALSE(k.bash->HeroStunned()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneKnight k;
+        World::Scope scope(k.w);
+        Spares s;
+        s.object = k.w.CreateObject("Spare");
+        s.image = s.object->AddComponent<Image>();
+        s.image->SetEnabled(false);
+        s.image->fillAmount = 0.5f;
+        s.text = s.object->AddComponent<Text>();
+        s.slider = s.object->AddComponent<Slider>();
+        s.slider->maxValue = 100.0f;
+        s.indicator = k.w.CreateObject("Spare indicator");
+        s.other = k.Hero(Cls::Knight, 0, 1, "Second");
+        // Ready and late in the swing: the highlight is on.
+        BarBattle::Unit(k.knight)->swingTimer = 2.8f;
+        BattleLock::Freeze();
+        k.Frames(2);
+        ASSERT_TRUE(k.bash->Highlight->enabled());
+        ASSERT_FALSE(k.bash->stunnedIndicator->activeSelf());
+        c.change(k, s);
+        k.Frames(1);
+        c.check(k, s);
+    }
+}
+
+// The battle lock and speed a button reads are the stepped world's, while worlds are stepped in
+// turn and after other worlds have gone (their values leave the same lists).
+TEST(SpellButtonParts, TheLockReadIsTheSteppedWorldsWhileWorldsComeAndGo) {
+    auto first = std::make_unique<OneKnight>();
+    auto second = std::make_unique<OneKnight>();
+    OneKnight third;
+    auto lock = [](OneKnight& k, bool frozen) {
+        World::Scope scope(k.w);
+        frozen ? BattleLock::Freeze() : BattleLock::Unfreeze();
+        k.bash->coolDownTimer = 0.0f;
+    };
+    lock(*first, true);
+    lock(*second, false);
+    lock(third, false);
+    // The third world stepped last: what the buttons found is the third's as the others go.
+    for (int i = 0; i < 3; ++i) {
+        first->Frames(1);
+        second->Frames(1);
+        third.Frames(1);
+    }
+    EXPECT_EQ(first->bash->coolDownTimer, 0.0f);
+    EXPECT_GT(second->bash->coolDownTimer, 0.0f);
+    EXPECT_GT(third.bash->coolDownTimer, 0.0f);
+    first.reset();
+    second.reset();
+    lock(third, true);
+    third.Frames(2);
+    EXPECT_EQ(third.bash->coolDownTimer, 0.0f);
+    lock(third, false);
+    third.Frames(1);
+    EXPECT_GT(third.bash->coolDownTimer, 0.0f);
 }
