@@ -323,11 +323,11 @@ TEST(MainCameraModes, TheTurnToTheAimIsAFreshTurnAfterEveryChangeItReads) {
     const Case cases[] = {
         {"nothing", [](CameraRig&, GameObject&) {}},
         {"the camera turned by hand", [](CameraRig& r, GameObject&) { r.camera->transform.SetEulerAngles({0, 90, 0}); }},
-        {"the camera moved", [](CameraRig& r, GameObject&) { r.camera->transform.localPosition.x += 2; }},
+        {"the camera moved", [](CameraRig& r, GameObject&) { r.camera->transform.localPosition += Vector3{2, 0, 0}; }},
         {"the aim moved", [](CameraRig& r, GameObject&) { r.aim->transform.localPosition = {1, 0.5f, 4}; }},
         {"the holder above the camera turned",
          [](CameraRig&, GameObject& holder) { holder.transform.SetEulerAngles({0, 25, 0}); }},
-        {"the holder above the camera moved", [](CameraRig&, GameObject& holder) { holder.transform.localPosition.y = 1; }},
+        {"the holder above the camera moved", [](CameraRig&, GameObject& holder) { holder.transform.localPosition = Vector3{holder.transform.localPosition.x, 1, holder.transform.localPosition.z}; }},
         {"the camera taken out of its holder", [](CameraRig& r, GameObject&) { r.camera->SetParent(nullptr, false); }},
     };
     for (const Case& k : cases) {

@@ -76,11 +76,15 @@ TEST(CameraView, ProjectsAsAFreshProjectionAfterEveryChangeItReads) {
     };
     const Case cases[] = {
         {"nothing", [](Rig&) {}},
-        {"the camera moves", [](Rig& r) { r.eye->transform.localPosition.x += 0.25f; }},
+        {"the camera moves", [](Rig& r) { r.eye->transform.localPosition += Vector3{0.25f, 0, 0}; }},
         {"the camera turns", [](Rig& r) { r.eye->transform.LookAt({1, 0, 4}); }},
         {"the camera turns by a sliver of a bit",
-         [](Rig& r) { r.eye->transform.localRotation.w = std::nextafter(r.eye->transform.localRotation.w, 2.0f); }},
-        {"the arm above it moves", [](Rig& r) { r.arm->transform.localPosition.y = 3.0f; }},
+         [](Rig& r) {
+             Quaternion q = r.eye->transform.localRotation;
+             q.w = std::nextafter(q.w, 2.0f);
+             r.eye->transform.localRotation = q;
+         }},
+        {"the arm above it moves", [](Rig& r) { r.arm->transform.localPosition = Vector3{r.arm->transform.localPosition.x, 3.0f, r.arm->transform.localPosition.z}; }},
         {"the arm is scaled", [](Rig& r) { r.arm->transform.localScale = {0.5f, 0.5f, 0.5f}; }},
         {"the camera itself is scaled", [](Rig& r) { r.eye->transform.localScale = {2, 2, 2}; }},
         {"the rig turns", [](Rig& r) { r.root->transform.localRotation = Quaternion::Euler(0, 40, 0); }},
@@ -116,9 +120,9 @@ TEST(CameraView, TwoCamerasNeverShareAViewNumber) {
     const uint64_t first = r.cam->viewVersion(), other = second->viewVersion();
     EXPECT_NE(first, other);
     // The first camera moved and back where it was: a new number all the same, none the second had.
-    r.eye->transform.localPosition.z += 1;
+    r.eye->transform.localPosition += Vector3{0, 0, 1};
     const uint64_t moved = r.cam->viewVersion();
-    r.eye->transform.localPosition.z -= 1;
+    r.eye->transform.localPosition -= Vector3{0, 0, 1};
     EXPECT_NE(r.cam->viewVersion(), moved);
     EXPECT_NE(r.cam->viewVersion(), other);
     ExpectTheFreshProjections(*r.cam);
