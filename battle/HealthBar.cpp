@@ -322,6 +322,12 @@ void HealthBarFaceCamera::LateUpdate() {
     // Turning changes the frame's rotation only, not where it is.
     const Vector3 pos = pose_.Of(*gameObject());
     const bool frameStill = !pose_.LastLookFoundAChange();
+    // The frame (its own turn and size too), its parents and the camera where the last look left
+    // them, with the size it grows from and the distance as they were: this look would leave
+    // all of it the same.
+    if (frameStill && !cameraPose_.LastLookFoundAChange() && left_.valid && SameBits(startScale, left_.startScale) &&
+        SameBits(camDistance, left_.distance))
+        return;
     const Quaternion cameraTurn = camera.rotation;
     if (!haveForward_ || !SameBits(cameraTurn, cameraTurn_)) {
         cameraForward_ = cameraTurn * Vector3::forward();
@@ -348,6 +354,7 @@ void HealthBarFaceCamera::LateUpdate() {
     t.localScale = startScale * ScaleFactor();
     // The frames' spacing looks at this frame's area again.
     if (!SameBits(turnBefore, t.localRotation) || !SameBits(sizeBefore, t.localScale)) Spacing().Moved(gameObject());
+    left_ = {true, startScale, camDistance};
 }
 
 void AdjustHealthFrameHeight::Start() {

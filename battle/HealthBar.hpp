@@ -77,6 +77,12 @@ private:
     Vector3 cameraForward_{};
     TagLookup camera_{"MainCamera"};
     PositionMemo cameraPose_, pose_;
+    // What the last look left: the size the frame grows from and the distance.
+    struct Left {
+        bool valid = false;
+        Vector3 startScale{};
+        float distance = 0;
+    } left_;
 };
 
 // On the object directly under the health frame (the frame's spacing object).

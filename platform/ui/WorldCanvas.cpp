@@ -58,11 +58,38 @@ bool WorldCanvasPlacer::PlaceCanvasOf(const GameObject* object, Rect& local) {
     return true;
 }
 
-bool WorldCanvasPlacer::PlaceTreeOf(const GameObject* object, Rect& local) {
-    // Asked once for the whole tree: nothing to share with other rects.
+namespace {
+// The topmost canvas at or above each object asked for whole, kept from frame to frame while the
+// world's lookup epoch stands: a component that came or went, or an object taken to another
+// parent, would have moved it. Whether the canvas is a world canvas is read at each look.
+Canvas* KeptTopCanvas(const GameObject* object) {
+    struct Kept {
+        uint32_t world = 0;
+        uint64_t epoch = 0;
+        std::vector<std::pair<const GameObject*, Canvas*>> tops;
+    };
+    thread_local Kept kept;
+    const World& world = object->world();
+    if (world.id() != kept.world || world.lookupEpoch() != kept.epoch) {
+        kept.tops.clear();
+        kept.world = world.id();
+        kept.epoch = world.lookupEpoch();
+    }
+    for (const auto& [o, top] : kept.tops)
+        if (o == object) return top;
     Canvas* top = nullptr;
     for (const GameObject* g = object; g; g = g->parent())
         if (auto* c = g->GetComponent<Canvas>()) top = c;
+    // A few dozen trees are asked for a frame; more than that are looked up each time.
+    constexpr size_t kMostKept = 64;
+    if (kept.tops.size() < kMostKept) kept.tops.emplace_back(object, top);
+    return top;
+}
+}  // namespace
+
+bool WorldCanvasPlacer::PlaceTreeOf(const GameObject* object, Rect& local) {
+    // Asked once for the whole tree: nothing to share with other rects.
+    Canvas* top = KeptTopCanvas(object);
     if (!PlaceCanvas(top)) return false;
     if (top->gameObject() == object) {
         // The canvas itself (a health frame asked whole): a world canvas is centred on its object.

@@ -2,7 +2,9 @@
 // frames that make room for one another, and the floating numbers and words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/BuildInfo.hpp"
@@ -161,6 +163,53 @@ TEST(HealthBarFacing, AFrameStillFacesTheCameraAfterItsUnitTurnsUnderIt) {
         const Vector3 ahead = now * Vector3::forward(), wanted = facing * Vector3::forward();
         EXPECT_NEAR(Vector3::Dot(ahead, wanted), 1.0f, 1e-5f) << yaw;
         r.w.Frames(2);
+    }
+}
+
+// A frame whose look would leave it as it stands is left alone; after every kind of change it
+// faces the camera and keeps its size as a fresh look gives.
+TEST(HealthBarFacing, AFrameLeftAloneFollowsEveryChangeOfWhatItLooksAt) {
+    FrameRig r;
+    GameObject* unit = r.Unit("U", {1, 0, 2});
+    GameObject* frame = FrameRig::Frame(unit);
+    auto* face = frame->GetComponent<HealthBarFaceCamera>();
+    auto fresh = [&](const std::string& change) {
+        SCOPED_TRACE(change);
+        const Vector3 camPos = r.camera->transform.position();
+        const Vector3 pos = frame->transform.position();
+        const Vector3 along = camPos - r.camera->transform.rotation() * Vector3::forward() * 100.0f - pos;
+        const Vector3 ahead = frame->transform.rotation() * Vector3::forward();
+        EXPECT_NEAR(Vector3::Dot(ahead, along.normalized()), 1.0f, 1e-5f);
+        const float distance = std::max(Vector3::Distance(pos, camPos), HealthBarFaceCamera::kMinDistance);
+        EXPECT_FLOAT_EQ(face->camDistance, distance);
+        EXPECT_FLOAT_EQ(frame->transform.localScale.x, face->startScale.x * (distance * 0.2f));
+        EXPECT_FLOAT_EQ(frame->transform.localScale.y, face->startScale.y * (distance * 0.2f));
+    };
+    struct Case {
+        std::string change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the camera moves", [&] { r.camera->transform.localPosition = {-2, 3, -8}; }},
+        {"the camera turns", [&] { r.camera->transform.localRotation = Quaternion::Euler(10, 20, 0); }},
+        {"the unit walks", [&] { unit->transform.localPosition = {-1, 0, 5}; }},
+        {"the unit turns", [&] { unit->transform.localRotation = Quaternion::Euler(0, 120, 0); }},
+        {"the frame is turned by another", [&] { frame->transform.localRotation = Quaternion::Euler(0, 45, 0); }},
+        {"the frame is sized by another", [&] { frame->transform.localScale = {1, 1, 1}; }},
+        {"a new size to grow from", [&] { face->startScale = {0.02f, 0.03f, 0.02f}; }},
+        {"the distance written by another", [&] { face->camDistance = 99; }},
+        {"the unit under another", [&] { unit->SetParent(r.camera, true); }},
+        {"the camera moves with the unit under it", [&] { r.camera->transform.localPosition.x += 1.5f; }},
+    };
+    r.w.Frames(3);
+    fresh("the first frames");
+    for (const Case& k : cases) {
+        k.apply();
+        r.w.Frames(1);
+        fresh(k.change);
+        r.w.Frames(2);
+        fresh(k.change + ", frames later");
     }
 }
 

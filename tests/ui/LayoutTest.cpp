@@ -640,6 +640,54 @@ TEST(WorldCanvasesBelow, FindWhatASearchOfTheChildrenFindsAfterEveryChange) {
     }
 }
 
+// A tree asked for whole is placed on the canvas a fresh look up its parents finds, after every
+// change that can change which canvas that is.
+TEST(WorldCanvasPlacer, ATreeAskedForWholeIsPlacedOnItsCanvasAfterEveryChange) {
+    World w;
+    GameObject* camObject = w.CreateObject("Camera");
+    camObject->transform.localPosition = {0, 2, -10};
+    auto* cam = camObject->AddComponent<Camera>();
+    GameObject* hero = w.CreateObject("Hero");
+    hero->transform.localPosition = {1, 0, 3};
+    GameObject* frame = AddRect(w, "HealthFrame", hero, {.size = {160, 60}});
+    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    frame->transform.localScale = {0.01f, 0.01f, 0.01f};
+    GameObject* bar = AddPanel(w, "Bar", frame, {.position = {0, -14}, .size = {150, 8}});
+    GameObject* other = w.CreateObject("Other");
+    other->transform.localPosition = {-2, 1, 6};
+    GameObject* shelf = AddRect(w, "Shelf", other, {.size = {300, 100}});
+    shelf->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    shelf->transform.localScale = {0.02f, 0.02f, 0.02f};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"the first look", [] {}},
+        {"nothing changed", [] {}},
+        {"the hero moves", [&] { hero->transform.localPosition.x = -1; }},
+        {"the bar goes onto another canvas", [&] { bar->SetParent(shelf, false); }},
+        {"and back", [&] { bar->SetParent(frame, false); }},
+        {"a canvas above the frame", [&] { hero->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
+        {"that canvas is no world canvas", [&] { hero->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay; }},
+        {"that canvas is destroyed", [&] { w.Destroy(hero->GetComponent<Canvas>()); }},
+        {"the frame's own canvas is destroyed", [&] { w.Destroy(frame->GetComponent<Canvas>()); }},
+        {"a canvas again", [&] { frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        w.Step(1.0f / 60);
+        Rect fresh;
+        const bool placed = ui::WorldCanvasRectOnScreen(*cam, bar, fresh);
+        int visited = 0;
+        ui::WorldCanvasPlacer(*cam).ForEachGraphicOnScreen(bar, [&](const Graphic&, const Rect& r) {
+            ++visited;
+            ExpectRect(r, fresh);
+        });
+        EXPECT_EQ(visited, placed ? 1 : 0);
+    }
+}
+
 // ---------------------------------------------------------------- from scene data, by path
 
 class LayoutClickSink : public Component {
