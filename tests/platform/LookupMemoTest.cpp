@@ -31,6 +31,13 @@ struct Scene {
 
 std::vector<Marker*> Fresh(const World& w) { return w.FindObjectsOfType<Marker>(); }
 
+// A change, and whether what a test watches moves with it.
+struct MoveCase {
+    const char* change;
+    std::function<void()> apply;
+    bool moves;
+};
+
 TEST(LookupMemo, FollowsEveryChangeThatAltersTheAnswer) {
     struct Case {
         std::string change;
@@ -99,18 +106,14 @@ TEST(LookupMemo, FollowsEveryChangeThatAltersTheAnswer) {
 TEST(LookupMemo, TheEpochMovesWhenAnObjectTakesAnotherParentOrPlaceAmongItsSiblings) {
     Scene s;
     GameObject* sibling = s.w.CreateObject("Sibling", s.holder);
-    struct Case {
-        const char* change;
-        std::function<void()> apply;
-        bool moves;
-    } cases[] = {
+    const MoveCase cases[] = {
         {"to another place among its siblings", [&] { sibling->SetAsFirstSibling(); }, true},
         {"to another active parent", [&] { s.first->SetParent(s.second); }, true},
         {"to no parent", [&] { s.first->SetParent(nullptr); }, true},
         {"to the parent it has", [&] { sibling->SetParent(s.holder); }, false},
         {"a frame with nothing changed", [&] { s.w.Step(kFrame); }, false},
     };
-    for (const Case& k : cases) {
+    for (const MoveCase& k : cases) {
         SCOPED_TRACE(k.change);
         const uint64_t before = s.w.lookupEpoch();
         k.apply();
@@ -124,11 +127,7 @@ TEST(LookupMemo, ATreeStampMovesWithEveryChangeInTheTreeAndNoneElsewhere) {
     Scene s;
     GameObject* leaf = s.w.CreateObject("Leaf", s.first);
     GameObject* sibling = s.w.CreateObject("Sibling", s.holder);
-    struct Case {
-        const char* change;
-        std::function<void()> apply;
-        bool moves;
-    } cases[] = {
+    const MoveCase cases[] = {
         {"an object comes in the tree", [&] { s.w.CreateObject("New", leaf); }, true},
         {"a component comes in the tree", [&] { leaf->AddComponent<Marker>(); }, true},
         {"a component of the tree is marked for destroy", [&] { s.w.Destroy(leaf->GetComponent<Marker>()); }, true},
@@ -156,7 +155,7 @@ TEST(LookupMemo, ATreeStampMovesWithEveryChangeInTheTreeAndNoneElsewhere) {
         {"a tag in the tree changes", [&] { s.first->tag = "Untagged"; }, false},
         {"a frame with nothing changed", [&] { s.w.Step(kFrame); }, false},
     };
-    for (const Case& k : cases) {
+    for (const MoveCase& k : cases) {
         SCOPED_TRACE(k.change);
         const uint64_t before = s.holder->treeStamp();
         k.apply();
