@@ -200,7 +200,7 @@ TEST(HealthBarFacing, AFrameLeftAloneFollowsEveryChangeOfWhatItLooksAt) {
         {"a new size to grow from", [&] { face->startScale = {0.02f, 0.03f, 0.02f}; }},
         {"the distance written by another", [&] { face->camDistance = 99; }},
         {"the unit under another", [&] { unit->SetParent(r.camera, true); }},
-        {"the camera moves with the unit under it", [&] { r.camera->transform.localPosition.x += 1.5f; }},
+        {"the camera moves with the unit under it", [&] { r.camera->transform.localPosition += Vector3{1.5f, 0, 0}; }},
     };
     r.w.Frames(3);
     fresh("the first frames");

@@ -664,7 +664,7 @@ TEST(WorldCanvasPlacer, ATreeAskedForWholeIsPlacedOnItsCanvasAfterEveryChange) {
     } steps[] = {
         {"the first look", [] {}},
         {"nothing changed", [] {}},
-        {"the hero moves", [&] { hero->transform.localPosition.x = -1; }},
+        {"the hero moves", [&] { hero->transform.localPosition = Vector3{-1, hero->transform.localPosition.y, hero->transform.localPosition.z}; }},
         {"the bar goes onto another canvas", [&] { bar->SetParent(shelf, false); }},
         {"and back", [&] { bar->SetParent(frame, false); }},
         {"a canvas above the frame", [&] { hero->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
