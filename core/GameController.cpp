@@ -245,7 +245,7 @@ GameObject* GameController::CreateConfirmBox(const std::string& message, const s
         return nullptr;
     }
     GameObject* box = world().Instantiate(confirmBoxPrefab, menu);
-    box->transform.localPosition = {box->transform.localPosition.x, box->transform.localPosition.y, -44.0f};
+    box->transform.localPosition.SetPart(&Vector3::z, -44.0f);
     confBox = box;
     GameObject* label = box->GetChild(1);
     GameObject* buttons = box->GetChild(2);
@@ -332,8 +332,7 @@ GameObject* GameController::CreateSimpleMessage(const std::string& message) {
     }
     GameObject* box = world().Instantiate(simpleMessagePrefab, parent);
     GameObject* menu = world().FindWithTag("Menu");
-    if (parent == menu)
-        box->transform.localPosition = {box->transform.localPosition.x, box->transform.localPosition.y, -44.0f};
+    if (parent == menu) box->transform.localPosition.SetPart(&Vector3::z, -44.0f);
     if (Text* t = box->GetComponentInChildren<Text>(true)) t->text = message;
     return box;
 }

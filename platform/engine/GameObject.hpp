@@ -164,6 +164,12 @@ public:
     inline LocalValue& operator=(const V& v);
     LocalValue& operator+=(const V& d) { return *this = value() + d; }
     LocalValue& operator-=(const V& d) { return *this = value() - d; }
+    // Writes one part and keeps the others: `localPosition.SetPart(&Vector3::z, -44)`.
+    LocalValue& SetPart(float V::*part, float to) {
+        V v = value();
+        v.*part = to;
+        return *this = v;
+    }
 
     const V& value() const { return this->bits; }
     operator const V&() const { return this->bits; }

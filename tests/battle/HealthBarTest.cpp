@@ -243,8 +243,7 @@ TEST(HealthBarSpacing, AUnitWalkingInFrontOfASettledFrameLiftsItAndWalkingOnLets
     auto walkTo = [&](float x) {
         const float from = walker->transform.localPosition.x;
         for (int i = 1; i <= 40; ++i) {
-            const Vector3 at = walker->transform.localPosition;
-            walker->transform.localPosition = {from + (x - from) * static_cast<float>(i) / 40.0f, at.y, at.z};
+            walker->transform.localPosition.SetPart(&Vector3::x, from + (x - from) * static_cast<float>(i) / 40.0f);
             r.w.Frames(1);
         }
     };
@@ -293,9 +292,8 @@ TEST(HealthBarSpacing, RememberedLooksAnswerAsFreshLooksAfterEveryChange) {
         auto walk = [&](GameObject* u, float x, int steps) {
             const float from = u->transform.localPosition.x;
             for (int i = 1; i <= steps; ++i) {
-                Vector3 at = u->transform.localPosition;
-                at.x = from + (x - from) * static_cast<float>(i) / static_cast<float>(steps);
-                u->transform.localPosition = at;
+                u->transform.localPosition.SetPart(
+                    &Vector3::x, from + (x - from) * static_cast<float>(i) / static_cast<float>(steps));
                 record(1);
             }
         };
@@ -316,7 +314,7 @@ TEST(HealthBarSpacing, RememberedLooksAnswerAsFreshLooksAfterEveryChange) {
         record(40);
         far->SetParent(late, true);
         record(40);
-        late->transform.localPosition = Vector3{1.2f, late->transform.localPosition.y, late->transform.localPosition.z};
+        late->transform.localPosition.SetPart(&Vector3::x, 1.2f);
         record(40);
         back->GetChild(0)->GetComponent<HealthBarFaceCamera>()->startScale = {0.02f, 0.02f, 0.02f};
         record(40);

@@ -16,13 +16,6 @@ using namespace uitest;
 
 namespace {
 
-// A transform takes its local position whole; this writes one axis of it.
-void SetLocal(GameObject* o, float Vector3::*axis, float value) {
-    Vector3 p = o->transform.localPosition;
-    p.*axis = value;
-    o->transform.localPosition = p;
-}
-
 struct Field {
     World w;
     GameObject* camObject = w.CreateObject("Camera");
@@ -86,13 +79,13 @@ TEST(HealthFramesOnScreen, AnswerAsAFreshLookAfterEveryChangeAndAreKeptOtherwise
         {"nothing changed", kNothing, nullptr},
         {"the unit moves", kPlace, [&] { f.unit->transform.localPosition += Vector3{0.5f, 0, 0}; }},
         {"nothing changed again", kNothing, nullptr},
-        {"the wave above the unit moves", kPlace, [&] { SetLocal(f.wave, &Vector3::z, 4); }},
+        {"the wave above the unit moves", kPlace, [&] { f.wave->transform.localPosition.SetPart(&Vector3::z, 4); }},
         {"the wave turns", kPlace, [&] { f.wave->transform.SetEulerAngles({0, 30, 0}); }},
         {"the wave grows", kPlace, [&] { f.wave->transform.localScale = {1.5f, 1.5f, 1.5f}; }},
-        {"the frame rises", kPlace, [&] { SetLocal(f.frame, &Vector3::y, 2.6f); }},
+        {"the frame rises", kPlace, [&] { f.frame->transform.localPosition.SetPart(&Vector3::y, 2.6f); }},
         {"the frame is scaled", kPlace, [&] { f.frame->transform.localScale = {0.012f, 0.012f, 0.012f}; }},
         {"the frame turns", kPlace, [&] { f.frame->transform.SetEulerAngles({0, 180, 0}); }},
-        {"the camera moves", kPlace, [&] { SetLocal(f.camObject, &Vector3::x, 1); }},
+        {"the camera moves", kPlace, [&] { f.camObject->transform.localPosition.SetPart(&Vector3::x, 1); }},
         {"the camera turns", kPlace, [&] { f.camObject->transform.LookAt({2, 1, 3}); }},
         {"the camera's field of view widens", kPlace, [&] { f.cam->fieldOfView = 70; }},
         {"the screen grows taller", kPlace, [] { Camera::SetScreenSize({1920, 1200}); }},
@@ -110,8 +103,8 @@ TEST(HealthFramesOnScreen, AnswerAsAFreshLookAfterEveryChangeAndAreKeptOtherwise
         {"the frame turns into a screen canvas", kLayout,
          [&] { f.frame->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay; }},
         {"and back", kLayout, [&] { f.frame->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
-        {"the unit goes behind the camera", kPlace, [&] { SetLocal(f.unit, &Vector3::z, -30); }},
-        {"and comes back", kPlace, [&] { SetLocal(f.unit, &Vector3::z, 0); }},
+        {"the unit goes behind the camera", kPlace, [&] { f.unit->transform.localPosition.SetPart(&Vector3::z, -30); }},
+        {"and comes back", kPlace, [&] { f.unit->transform.localPosition.SetPart(&Vector3::z, 0); }},
         {"the frame moves over to the other unit", kLayout, [&] { f.frame->SetParent(f.other, false); }},
     };
     for (const Step& step : steps) {

@@ -327,7 +327,7 @@ TEST(MainCameraModes, TheTurnToTheAimIsAFreshTurnAfterEveryChangeItReads) {
         {"the aim moved", [](CameraRig& r, GameObject&) { r.aim->transform.localPosition = {1, 0.5f, 4}; }},
         {"the holder above the camera turned",
          [](CameraRig&, GameObject& holder) { holder.transform.SetEulerAngles({0, 25, 0}); }},
-        {"the holder above the camera moved", [](CameraRig&, GameObject& holder) { holder.transform.localPosition = Vector3{holder.transform.localPosition.x, 1, holder.transform.localPosition.z}; }},
+        {"the holder above the camera moved", [](CameraRig&, GameObject& holder) { holder.transform.localPosition.SetPart(&Vector3::y, 1); }},
         {"the camera taken out of its holder", [](CameraRig& r, GameObject&) { r.camera->SetParent(nullptr, false); }},
     };
     for (const Case& k : cases) {

@@ -80,11 +80,9 @@ TEST(CameraView, ProjectsAsAFreshProjectionAfterEveryChangeItReads) {
         {"the camera turns", [](Rig& r) { r.eye->transform.LookAt({1, 0, 4}); }},
         {"the camera turns by a sliver of a bit",
          [](Rig& r) {
-             Quaternion q = r.eye->transform.localRotation;
-             q.w = std::nextafter(q.w, 2.0f);
-             r.eye->transform.localRotation = q;
+             r.eye->transform.localRotation.SetPart(&Quaternion::w, std::nextafter(r.eye->transform.localRotation.w, 2.0f));
          }},
-        {"the arm above it moves", [](Rig& r) { r.arm->transform.localPosition = Vector3{r.arm->transform.localPosition.x, 3.0f, r.arm->transform.localPosition.z}; }},
+        {"the arm above it moves", [](Rig& r) { r.arm->transform.localPosition.SetPart(&Vector3::y, 3.0f); }},
         {"the arm is scaled", [](Rig& r) { r.arm->transform.localScale = {0.5f, 0.5f, 0.5f}; }},
         {"the camera itself is scaled", [](Rig& r) { r.eye->transform.localScale = {2, 2, 2}; }},
         {"the rig turns", [](Rig& r) { r.root->transform.localRotation = Quaternion::Euler(0, 40, 0); }},

@@ -433,11 +433,15 @@ TEST(CanvasRects, AWorldCanvasIsCentredOnItsObjectWhereverItHangs) {
     ExpectRect(ComputeRect(bar), {-75, -18, 150, 8});
 }
 
-// A health frame of every kind of part the layout knows: a row group with a fitted label, an
-// object without a rect, a nested canvas, an inactive branch and a disabled image. Laid out
-// from the top down in one walk, each graphic lands where it does when asked for alone.
-TEST(CanvasRects, OneWalkDownAWorldCanvasPlacesEachGraphicAsAskingForItAlone) {
-    World w;
+namespace {
+// A camera looking at a hero with a world-space health frame (160 x 60, at a hundredth of a unit
+// a point) hanging on it.
+struct HeroFrame {
+    Camera* cam;
+    GameObject* hero;
+    GameObject* frame;
+};
+HeroFrame AddHeroFrame(World& w) {
     GameObject* camObject = w.CreateObject("Camera");
     camObject->transform.localPosition = {0, 2, -10};
     auto* cam = camObject->AddComponent<Camera>();
@@ -445,8 +449,18 @@ TEST(CanvasRects, OneWalkDownAWorldCanvasPlacesEachGraphicAsAskingForItAlone) {
     hero->transform.localPosition = {1, 0, 3};
     GameObject* frame = AddRect(w, "HealthFrame", hero, {.size = {160, 60}});
     frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-    frame->AddComponent<Image>();
     frame->transform.localScale = {0.01f, 0.01f, 0.01f};
+    return {cam, hero, frame};
+}
+}  // namespace
+
+// A health frame of every kind of part the layout knows: a row group with a fitted label, an
+// object without a rect, a nested canvas, an inactive branch and a disabled image. Laid out
+// from the top down in one walk, each graphic lands where it does when asked for alone.
+TEST(CanvasRects, OneWalkDownAWorldCanvasPlacesEachGraphicAsAskingForItAlone) {
+    World w;
+    auto [cam, hero, frame] = AddHeroFrame(w);
+    frame->AddComponent<Image>();
     GameObject* row = AddRect(w, "Row", frame, {.position = {0, 10}, .size = {150, 20}});
     row->AddComponent<HorizontalLayoutGroup>()->spacing = 4;
     AddPanel(w, "Icon", row, {.size = {16, 16}});
@@ -644,14 +658,7 @@ TEST(WorldCanvasesBelow, FindWhatASearchOfTheChildrenFindsAfterEveryChange) {
 // change that can change which canvas that is.
 TEST(WorldCanvasPlacer, ATreeAskedForWholeIsPlacedOnItsCanvasAfterEveryChange) {
     World w;
-    GameObject* camObject = w.CreateObject("Camera");
-    camObject->transform.localPosition = {0, 2, -10};
-    auto* cam = camObject->AddComponent<Camera>();
-    GameObject* hero = w.CreateObject("Hero");
-    hero->transform.localPosition = {1, 0, 3};
-    GameObject* frame = AddRect(w, "HealthFrame", hero, {.size = {160, 60}});
-    frame->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-    frame->transform.localScale = {0.01f, 0.01f, 0.01f};
+    auto [cam, hero, frame] = AddHeroFrame(w);
     GameObject* bar = AddPanel(w, "Bar", frame, {.position = {0, -14}, .size = {150, 8}});
     GameObject* other = w.CreateObject("Other");
     other->transform.localPosition = {-2, 1, 6};
@@ -664,7 +671,7 @@ TEST(WorldCanvasPlacer, ATreeAskedForWholeIsPlacedOnItsCanvasAfterEveryChange) {
     } steps[] = {
         {"the first look", [] {}},
         {"nothing changed", [] {}},
-        {"the hero moves", [&] { hero->transform.localPosition = Vector3{-1, hero->transform.localPosition.y, hero->transform.localPosition.z}; }},
+        {"the hero moves", [&] { hero->transform.localPosition.SetPart(&Vector3::x, -1); }},
         {"the bar goes onto another canvas", [&] { bar->SetParent(shelf, false); }},
         {"and back", [&] { bar->SetParent(frame, false); }},
         {"a canvas above the frame", [&] { hero->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
